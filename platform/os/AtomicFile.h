@@ -1,0 +1,64 @@
+#pragma once
+// Writing files so that a reader never sees a half-written one.
+//
+// Every output of the program goes through here: the bytes go to a temporary file in the
+// target's own folder, are flushed to disk, and only then replace the target by rename(2).
+// On any failure the temporary file is removed and an existing target stays as it was.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace foliant {
+
+// A write that failed; what() names the path and the system's reason.
+class FileWriteError : public std::runtime_error {
+public:
+  FileWriteError(const std::filesystem::path& path, const std::string& reason);
+  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+  std::filesystem::path m_path;
+};
+
+// Streams bytes into a temporary file beside `target`; commit() moves it into place.
+// Destroying an uncommitted writer discards the temporary file and leaves `target` alone.
+// A replaced file keeps its permission bits; a new one gets 0666 minus the umask.
+class AtomicFileWriter {
+public:
+  explicit AtomicFileWriter(std::filesystem::path target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void write(const void* data, std::size_t size);
+  void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+  // Bytes written so far (the offset of the next byte).
+  [[nodiscard]] std::uint64_t position() const { return m_written; }
+
+  // Flushes, syncs and renames over the target. Throws FileWriteError; afterwards the
+  // writer is closed either way.
+  void commit();
+  // Drops the temporary file; the target is untouched. Safe to call more than once.
+  void discard() noexcept;
+
+  [[nodiscard]] const std::filesystem::path& target() const { return m_target; }
+
+private:
+  void flushBuffer();
+  [[noreturn]] void fail(const std::string& what, int err);
+
+  std::filesystem::path m_target;
+  std::filesystem::path m_tempPath;
+  int m_fd = -1;
+  std::string m_buffer;
+  std::uint64_t m_written = 0;
+};
+
+// Writes `bytes` as the whole new content of `target`.
+void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace foliant
