@@ -1,0 +1,42 @@
+#pragma once
+// Turning UTF-8 text into RTF text that any reader shows literally.
+//
+// The document declares code page 1252 and \uc1. ASCII letters pass through; "\", "{" and "}"
+// get a backslash; characters that code page 1252 holds at 0x80 and above, and control
+// characters, become \'hh of their code-page byte; every other character becomes \uN with N
+// the signed 16-bit UTF-16 unit (two escapes for characters beyond the Basic Multilingual
+// Plane), followed by its one fallback character "?" (\uc1) written as \'3f: some readers
+// skip everything up to the next blank after a bare "?", losing the rest of a file name.
+// Bytes that are not valid UTF-8 are taken as U+FFFD.
+
+#include <string>
+#include <string_view>
+
+namespace foliant {
+
+enum class LineBreaks {
+  AsParagraphs, // CR becomes "\par ", LF is dropped (body text)
+  AsBytes,      // CR and LF are escaped like any control character (names, field arguments)
+};
+
+// Appends `text` escaped to `out`.
+void AppendRTFText(std::string& out, std::string_view text, LineBreaks lineBreaks = LineBreaks::AsParagraphs);
+[[nodiscard]] std::string EscapeRTFText(std::string_view text, LineBreaks lineBreaks = LineBreaks::AsParagraphs);
+
+// Appends \uN and its fallback for one UTF-16 unit.
+void AppendRTFUnicodeUnit(std::string& out, char16_t unit);
+
+// Appends one Unicode character escaped (never a line break conversion).
+void AppendRTFCharacter(std::string& out, char32_t ch);
+
+// The code page 1252 byte of a character, or -1 when the code page lacks it.
+[[nodiscard]] int Cp1252ByteOf(char32_t ch);
+
+// Decodes one UTF-8 character at `pos` and advances `pos`; invalid or truncated sequences
+// yield U+FFFD and advance by one byte.
+[[nodiscard]] char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of `ch`.
+void AppendUtf8(std::string& out, char32_t ch);
+
+} // namespace foliant

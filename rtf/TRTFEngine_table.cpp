@@ -1,0 +1,106 @@
+#include "rtf/TRTFEngine.h"
+
+namespace foliant {
+namespace {
+
+// Single 10-twip lines in colour-table entry 0 on the four sides of a cell.
+constexpr std::string_view kCellBorders =
+    "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
+    "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
+
+const char* tableAlignmentWord(TRTFAlignment alignment) {
+  switch (alignment) {
+  case TRTFAlignment::Right:
+    return "\\trqr";
+  case TRTFAlignment::Center:
+    return "\\trqc";
+  case TRTFAlignment::Left:
+    break;
+  }
+  return "\\trql";
+}
+
+} // namespace
+
+void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
+  m_inTable = true;
+  m_rightEdge = 0;
+  m_columnCount = 0;
+  m_columns.clear();
+  m_tableAlignment = alignment;
+  m_borders = borders;
+  std::string text = "\\trowd\\trgaph108\\trleft-108";
+  text += tableAlignmentWord(alignment);
+  if (borders) {
+    text += kCellBorders;
+    text += ' ';
+  }
+  AddText(text, kTableBoundary);
+}
+
+void TRTFEngine::AddColumn(int widthTwips) {
+  m_rightEdge += widthTwips;
+  ++m_columnCount;
+  m_columns.push_back({clWhite, m_rightEdge});
+  AddText("\\cellx" + std::to_string(m_rightEdge), kCellBoundary);
+}
+
+void TRTFEngine::StartRow() {
+  m_rowOpen = true;
+  m_currentCell = 0;
+  for (Column& column : m_columns)
+    column.shading = clWhite;
+  AddText("\\pard\\intbl ", kRowStart);
+}
+
+void TRTFEngine::SetCellColor(TColor color) {
+  if (m_rowOpen && m_currentCell >= 0 && m_currentCell < static_cast<int>(m_columns.size()))
+    m_columns[static_cast<std::size_t>(m_currentCell)].shading = color;
+}
+
+void TRTFEngine::NextCell() {
+  AddText("\\cell ", kCellEnd);
+  ++m_currentCell;
+}
+
+void TRTFEngine::EndRow() {
+  if (!m_rowOpen)
+    return;
+  std::string& text = m_rowText;
+  text.clear();
+  for (int cell = m_currentCell; cell < m_columnCount; ++cell)
+    text += " \\cell";
+  // Word reads the cell properties from the definition repeated at the end of the row.
+  text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108";
+  text += tableAlignmentWord(m_tableAlignment);
+  if (m_borders)
+    text += kCellBorders;
+  for (const Column& column : m_columns) {
+    if (ColorToRGB(column.shading) != clWhite) {
+      const std::string index = std::to_string(m_header.ColorTable().GetIndex(column.shading));
+      text += "\\clcfpat" + index + "\\clshdng10000\\clcfpatraw" + index + "\\clshdngraw10000 ";
+    }
+    text += " \\cellx";
+    text += std::to_string(column.rightEdge);
+    if (m_borders)
+      text += kCellBorders;
+  }
+  text += "\\row }";
+  m_rowOpen = false;
+  m_currentCell = -1;
+  AddText(text, kFormatting);
+}
+
+void TRTFEngine::EndTable() {
+  if (!m_inTable)
+    return;
+  AddText("\\pard\\par", kTableBoundary);
+  m_inTable = false;
+}
+
+void TRTFEngine::ReopenTable() {
+  if (m_inTable)
+    StartTable(m_tableAlignment, m_borders);
+}
+
+} // namespace foliant

@@ -1,0 +1,33 @@
+#pragma once
+// The start of an RTF document: prologue, font table, colour table, view kind and \uc1.
+
+#include "rtf/TColorTable.h"
+#include "rtf/TFontTable.h"
+
+#include <string>
+
+namespace foliant {
+
+inline constexpr const char* RTFPrologue = "\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033";
+
+class TRTFHeader {
+public:
+  TFontTable& FontTable() { return m_fontTable; }
+  TColorTable& ColorTable() { return m_colorTable; }
+  [[nodiscard]] const TFontTable& FontTable() const { return m_fontTable; }
+  [[nodiscard]] const TColorTable& ColorTable() const { return m_colorTable; }
+
+  [[nodiscard]] int ViewKind() const { return m_viewKind; }
+  void SetViewKind(int viewKind) { m_viewKind = viewKind; }
+
+  // "{" + prologue + font table + colour table + "\viewkind4\uc1", nothing in between.
+  // \uc1: one fallback character follows each \uN the body writes.
+  [[nodiscard]] std::string GetText() const;
+
+private:
+  TFontTable m_fontTable;
+  TColorTable m_colorTable;
+  int m_viewKind = 4;
+};
+
+} // namespace foliant

@@ -1,0 +1,204 @@
+#include "rtf/TRTFEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace foliant;
+
+namespace {
+
+class RTFOutputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("foliant-rtf-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  static std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+      return output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+  }
+
+  fs::path m_dir;
+};
+
+// The document of a small grid as the grid export writes it: title, one table, footer.
+void writeGridDocument(TRTFEngine& rtf, const std::vector<std::vector<std::string>>& rows) {
+  FontSpec font;
+  rtf.SetFont(font);
+  rtf.SetColor(font.color);
+  rtf.NewParagraph();
+  rtf.SetAlignment(TRTFAlignment::Center);
+  rtf.AddText("Listing title");
+  rtf.NewParagraph();
+  rtf.StartTable(TRTFAlignment::Center, true);
+  for (std::size_t c = 0; c < rows.front().size(); ++c)
+    rtf.AddColumn(1400);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    rtf.StartRow();
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      rtf.SetFont(font);
+      if (c == 0) {
+        rtf.SetFontSize(2 * font.size);
+        rtf.SetColor(font.color);
+        rtf.SetAlignment(TRTFAlignment::Left);
+      }
+      if (r == 0) {
+        rtf.SetCellColor(clSilver);
+        if (!rtf.Bold())
+          rtf.SetBold(true);
+      } else if (rtf.Bold()) {
+        rtf.SetBold(false);
+      }
+      rtf.AddText(rows[r][c]);
+      rtf.NextCell();
+    }
+    rtf.EndRow();
+  }
+  rtf.EndTable();
+  rtf.SetAlignment(TRTFAlignment::Center);
+  rtf.AddText("Listing footer");
+  rtf.NewParagraph();
+}
+
+// unrtf's text output with characters beyond ASCII printed as "&#N;", decoded back to UTF-8.
+std::string decodeNumericReferences(const std::string& text) {
+  std::string out;
+  const std::regex reference("&#(\\d+);");
+  std::sregex_iterator it(text.begin(), text.end(), reference), end;
+  std::size_t last = 0;
+  char32_t highSurrogate = 0;
+  for (; it != end; ++it) {
+    out.append(text, last, static_cast<std::size_t>(it->position()) - last);
+    last = static_cast<std::size_t>(it->position() + it->length());
+    char32_t ch = static_cast<char32_t>(std::stoul((*it)[1]));
+    if (ch >= 0xD800 && ch < 0xDC00) {
+      highSurrogate = ch;
+      continue;
+    }
+    if (ch >= 0xDC00 && ch < 0xE000 && highSurrogate != 0)
+      ch = 0x10000 + ((highSurrogate - 0xD800) << 10) + (ch - 0xDC00);
+    highSurrogate = 0;
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (ch >> 18));
+      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  out.append(text, last);
+  return out;
+}
+
+} // namespace
+
+TEST_F(RTFOutputTest, FileHoldsTheDocumentAndCrLf) {
+  TRTFEngine rtf;
+  writeGridDocument(rtf, {{"Name", "Size"}, {"a.txt", "1"}});
+  const fs::path file = m_dir / "out.rtf";
+  rtf.SaveToFile(file);
+  const std::string bytes = read(file);
+  EXPECT_EQ(bytes, rtf.GetDocument() + "\r\n");
+  EXPECT_TRUE(bytes.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}"
+                                "{\\colortbl \\red0\\green0\\blue0;\\red192\\green192\\blue192;}\\viewkind4\\uc1"
+                                "\\f0\\cf0\\par\\pard\\qc Listing title\\par\\trowd\\trgaph108\\trleft-108\\trqc"
+                                "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0"));
+  EXPECT_TRUE(bytes.ends_with("\\par}\r\n"));
+
+  std::ostringstream stream;
+  rtf.SaveToStream(&stream);
+  EXPECT_EQ(stream.str(), rtf.GetDocument());
+  rtf.SaveToStream(nullptr);
+}
+
+TEST_F(RTFOutputTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
+  const fs::path file = m_dir / "out.rtf";
+  std::ofstream(file) << "old content";
+  TRTFEngine rtf;
+  rtf.AddText("new");
+  rtf.SaveToFile(file);
+  EXPECT_EQ(read(file), rtf.GetDocument() + "\r\n");
+
+  // A target that cannot be replaced: the error names it and the folder is left as it was.
+  const fs::path folder = m_dir / "folder.rtf";
+  fs::create_directories(folder / "inside");
+  try {
+    rtf.SaveToFile(folder);
+    ADD_FAILURE() << "no error";
+  } catch (const ERTFCannotCreate& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("Cannot Create " + folder.string())) << error.what();
+  }
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_THROW(rtf.SaveToFile(m_dir / "missing" / "out.rtf"), ERTFCannotCreate);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2); // no temporary left
+}
+
+TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
+  if (run("command -v unrtf").empty())
+    GTEST_SKIP() << "unrtf is not installed";
+  // unrtf's own text configuration, plus numeric output for characters beyond ASCII.
+  const fs::path config = m_dir / "unrtf";
+  fs::create_directories(config);
+  for (const auto& entry : fs::directory_iterator("/usr/share/unrtf"))
+    fs::copy(entry.path(), config / entry.path().filename());
+  std::ofstream(config / "text.conf", std::ios::app) << "unisymbol_print\n\t&#%;\n";
+
+  const std::vector<std::string> names = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "a{b}\\c.txt",
+                                          "x{\\rtf}}}y", "caf\xC3\xA9 \xF0\x9F\x98\x80.doc", "plain.txt"};
+  std::vector<std::vector<std::string>> rows = {{"Name", "Size"}};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    rows.push_back({names[i], std::to_string(1000 + i)});
+  TRTFEngine rtf;
+  writeGridDocument(rtf, rows);
+  rtf.MergeRTF("x{\\rtf}}}y"); // not a document: written as text
+  const fs::path file = m_dir / "grid.rtf";
+  rtf.SaveToFile(file);
+
+  const std::string text = decodeNumericReferences(run("unrtf -P " + config.string() + " --text " + file.string()));
+  std::vector<std::string> expected = {"Listing title", "Name", "Size"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    expected.push_back(names[i]);
+    expected.push_back(std::to_string(1000 + i));
+  }
+  expected.push_back("Listing footer");
+  expected.push_back("x{\\rtf}}}y");
+  std::size_t at = text.find("-----------------");
+  ASSERT_NE(at, std::string::npos) << text;
+  for (const std::string& piece : expected) {
+    const std::size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n" << text;
+    at = found + piece.size();
+  }
+}
