@@ -1,7 +1,7 @@
 #include "rtf/HTMLToRTF.h"
 
+#include "rtf/RTFText.h"
 #include "rtf/RasterImageList.h"
-#include "rtf/TFontCollection.h"
 #include "rtf/TRTFEngine.h"
 
 #include <array>
@@ -73,14 +73,6 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     return;
   result.append(text, pos);
   text = std::move(result);
-}
-
-std::string lowerCaseAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 int hexPair(std::string_view text, std::size_t at) {
@@ -316,7 +308,7 @@ void HTMLConverter::applyFontAttributes(std::string_view tag) {
   const std::string_view colorValue = valueIn(upperText, color);
   if (!colorValue.empty())
     m_engine.SetColor(colorValue.front() == '#' ? HexColorToColor(colorValue)
-                                                : ColorNameToColor(lowerCaseAscii(colorValue)));
+                                                : ColorNameToColor(LowerCaseAscii(colorValue)));
 
   const std::size_t size = upperText.find("SIZE");
   if (size == std::string::npos)

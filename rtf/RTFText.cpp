@@ -141,6 +141,21 @@ void AppendRTFText(std::string& out, std::string_view text, LineBreaks lineBreak
   }
 }
 
+namespace {
+
+std::string mapAscii(std::string_view text, char from, char to) {
+  std::string mapped(text);
+  for (char& c : mapped)
+    if (c >= from && c <= from + 25)
+      c = static_cast<char>(c - from + to);
+  return mapped;
+}
+
+} // namespace
+
+std::string UpperCaseAscii(std::string_view text) { return mapAscii(text, 'a', 'A'); }
+std::string LowerCaseAscii(std::string_view text) { return mapAscii(text, 'A', 'a'); }
+
 std::string EscapeRTFText(std::string_view text, LineBreaks lineBreaks) {
   std::string out;
   AppendRTFText(out, text, lineBreaks);

@@ -39,4 +39,8 @@ void AppendRTFCharacter(std::string& out, char32_t ch);
 // Appends the UTF-8 form of `ch`.
 void AppendUtf8(std::string& out, char32_t ch);
 
+// ASCII letter case (font names and HTML tags are compared this way; other bytes unchanged).
+[[nodiscard]] std::string UpperCaseAscii(std::string_view text);
+[[nodiscard]] std::string LowerCaseAscii(std::string_view text);
+
 } // namespace foliant

@@ -1,14 +1,8 @@
 #include "rtf/TFontCollection.h"
 
-namespace foliant {
+#include "rtf/RTFText.h"
 
-std::string UpperCaseAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
+namespace foliant {
 
 int TFontCollection::Add(std::string_view faceName) {
   const int index = Count();

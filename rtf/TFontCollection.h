@@ -26,7 +26,4 @@ private:
   std::unordered_map<std::string, int> m_indexByUpperName;
 };
 
-// ASCII upper case, the comparison font names and HTML tags use.
-[[nodiscard]] std::string UpperCaseAscii(std::string_view text);
-
 } // namespace foliant

@@ -5,18 +5,6 @@
 namespace foliant {
 namespace {
 
-const char* alignmentWord(TRTFAlignment alignment) {
-  switch (alignment) {
-  case TRTFAlignment::Right:
-    return "\\qr";
-  case TRTFAlignment::Center:
-    return "\\qc";
-  case TRTFAlignment::Left:
-    break;
-  }
-  return "\\ql";
-}
-
 bool endsWithControlWord(std::string_view rtf) {
   const char last = rtf.back();
   return (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9');
@@ -55,7 +43,8 @@ void TRTFEngine::appendGroup(std::string_view group) {
 }
 
 void TRTFEngine::SetAlignment(TRTFAlignment alignment) {
-  AddText(alignmentWord(alignment), kParagraphFormat);
+  const char word[] = {'\\', 'q', AlignmentLetter(alignment), '\0'};
+  AddText(word, kParagraphFormat);
   m_alignment = alignment;
 }
 
@@ -75,25 +64,15 @@ void TRTFEngine::SetFontSize(int halfPoints) {
   m_fontSize = halfPoints;
 }
 
-void TRTFEngine::SetBold(bool on) {
-  AddText(on ? "\\b" : "\\b0", kFormatting);
-  m_bold = on;
+void TRTFEngine::setCharacterFlag(bool& flag, bool on, std::string_view onWord, std::string_view offWord) {
+  AddText(on ? onWord : offWord, kFormatting);
+  flag = on;
 }
 
-void TRTFEngine::SetItalic(bool on) {
-  AddText(on ? "\\i" : "\\i0", kFormatting);
-  m_italic = on;
-}
-
-void TRTFEngine::SetUnderline(bool on) {
-  AddText(on ? "\\ul" : "\\ulnone", kFormatting);
-  m_underline = on;
-}
-
-void TRTFEngine::SetStrikeOut(bool on) {
-  AddText(on ? "\\strike" : "\\strike0", kFormatting);
-  m_strikeOut = on;
-}
+void TRTFEngine::SetBold(bool on) { setCharacterFlag(m_bold, on, "\\b", "\\b0"); }
+void TRTFEngine::SetItalic(bool on) { setCharacterFlag(m_italic, on, "\\i", "\\i0"); }
+void TRTFEngine::SetUnderline(bool on) { setCharacterFlag(m_underline, on, "\\ul", "\\ulnone"); }
+void TRTFEngine::SetStrikeOut(bool on) { setCharacterFlag(m_strikeOut, on, "\\strike", "\\strike0"); }
 
 void TRTFEngine::NewParagraph() {
   if (m_bulletsOpen)

@@ -34,6 +34,11 @@ class RasterImageList;
 
 enum class TRTFAlignment { Left, Right, Center };
 
+// "l", "r" or "c": the last letter of the alignment words (\ql, \trqc, ...).
+constexpr char AlignmentLetter(TRTFAlignment alignment) {
+  return alignment == TRTFAlignment::Right ? 'r' : alignment == TRTFAlignment::Center ? 'c' : 'l';
+}
+
 // The output file could not be written; what() is "Cannot Create " + the file name and the
 // system's reason. An existing file of that name is left as it was.
 class ERTFCannotCreate : public std::runtime_error {
@@ -161,6 +166,7 @@ private:
   // Appends RTF that ends in a group ("}"), so what follows needs no blank.
   void appendGroup(std::string_view group);
   void appendBulletText(std::string& out) const;
+  void setCharacterFlag(bool& flag, bool on, std::string_view onWord, std::string_view offWord);
 
   TRTFHeader m_header;
   ChunkedText m_body;

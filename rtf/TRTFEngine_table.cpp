@@ -8,16 +8,9 @@ constexpr std::string_view kCellBorders =
     "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
     "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
 
-const char* tableAlignmentWord(TRTFAlignment alignment) {
-  switch (alignment) {
-  case TRTFAlignment::Right:
-    return "\\trqr";
-  case TRTFAlignment::Center:
-    return "\\trqc";
-  case TRTFAlignment::Left:
-    break;
-  }
-  return "\\trql";
+void appendTableAlignment(std::string& out, TRTFAlignment alignment) {
+  out += "\\trq";
+  out += AlignmentLetter(alignment);
 }
 
 } // namespace
@@ -30,7 +23,7 @@ void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
   m_tableAlignment = alignment;
   m_borders = borders;
   std::string text = "\\trowd\\trgaph108\\trleft-108";
-  text += tableAlignmentWord(alignment);
+  appendTableAlignment(text, alignment);
   if (borders) {
     text += kCellBorders;
     text += ' ';
@@ -72,7 +65,7 @@ void TRTFEngine::EndRow() {
     text += " \\cell";
   // Word reads the cell properties from the definition repeated at the end of the row.
   text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108";
-  text += tableAlignmentWord(m_tableAlignment);
+  appendTableAlignment(text, m_tableAlignment);
   if (m_borders)
     text += kCellBorders;
   for (const Column& column : m_columns) {

@@ -2,38 +2,22 @@
 #include "rtf/RasterImageList.h"
 #include "rtf/TRTFEngine.h"
 
+#include "RTFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 
 using namespace foliant;
+using namespace foliant::rtftest;
 
 namespace {
-
-std::string bodyOf(const TRTFEngine& rtf) {
-  std::string body, fonts, colors;
-  rtf.GetParts(body, fonts, colors);
-  return body;
-}
 
 std::string converted(std::string_view html) {
   TRTFEngine rtf;
   rtf.AddHTML(html);
-  return bodyOf(rtf);
-}
-
-bool balanced(std::string_view rtf) {
-  int depth = 0;
-  for (std::size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\')
-      ++i;
-    else if (rtf[i] == '{')
-      ++depth;
-    else if (rtf[i] == '}' && --depth < 0)
-      return false;
-  }
-  return depth == 0;
+  return BodyOf(rtf);
 }
 
 // The conversion's first two steps as the dialect defines them: passes of "first
@@ -69,10 +53,8 @@ std::string referenceHashTags(std::string text) {
 
 std::string randomText(unsigned& seed, std::string_view alphabet, int length) {
   std::string text;
-  for (int i = 0; i < length; ++i) {
-    seed = seed * 1103515245 + 12345;
-    text += alphabet[(seed >> 16) % alphabet.size()];
-  }
+  for (int i = 0; i < length; ++i)
+    text += alphabet[NextRandom(seed, alphabet.size())];
   return text;
 }
 
@@ -146,7 +128,7 @@ TEST(HTMLToRTFTest, ColourNamesAndNumbers) {
 TEST(HTMLToRTFTest, AnchorBecomesOneHyperlinkField) {
   TRTFEngine rtf;
   rtf.AddHTML("<A HREF=\"http://Example.com/Page\">site</A> more</A>");
-  const std::string body = bodyOf(rtf);
+  const std::string body = BodyOf(rtf);
   EXPECT_EQ(body, "{\\field{\\*\\fldinst {\\rtlch \\af0\\afs20\\ltrch \\f0\\fs20  HYPERLINK \"http://Example.com/Page\" }}"
                   "{\\fldrslt {\\rtlch \\af0\\afs20 \\ltrch \\f0\\fs20\\ul\\cf0 site}}}\\f0\\cf1\\fs20  more");
   EXPECT_EQ(rtf.Header().ColorTable().Entry(0), clBlue);
@@ -167,7 +149,7 @@ TEST(HTMLToRTFTest, ImageListPictures) {
   TRTFEngine rtf;
   rtf.SetImageList(&images);
   rtf.AddHTML("<IMG SRC=\"idx:1\" WIDTH=\"5\">");
-  EXPECT_NE(bodyOf(rtf).find("\\picw405\\pich405"), std::string::npos);
+  EXPECT_NE(BodyOf(rtf).find("\\picw405\\pich405"), std::string::npos);
   const std::size_t size = rtf.BodySize();
   rtf.AddHTML("<IMG SRC=\"IDX:2\"><IMG SRC=\"c:\\pic.bmp\"><IMG SRC=\"IDX:99999999999\">");
   EXPECT_EQ(rtf.BodySize(), size);
@@ -194,18 +176,15 @@ TEST(HTMLToRTFTest, BrokenMarkupNeverBreaksTheDocument) {
   unsigned seed = 99;
   for (int round = 0; round < 5000; ++round) {
     std::string html;
-    seed = seed * 1103515245 + 12345;
-    const int count = static_cast<int>((seed >> 16) % 40);
-    for (int i = 0; i < count; ++i) {
-      seed = seed * 1103515245 + 12345;
-      html += pieces[(seed >> 16) % std::size(pieces)];
-    }
+    const std::size_t count = NextRandom(seed, 40);
+    for (std::size_t i = 0; i < count; ++i)
+      html += pieces[NextRandom(seed, std::size(pieces))];
     TRTFEngine rtf;
     rtf.SetImageList(&images);
     rtf.AddHTML(html);
     rtf.EndBullets();
     const std::string document = rtf.GetDocument();
-    ASSERT_TRUE(balanced(document)) << html;
+    ASSERT_TRUE(IsBalanced(document)) << html;
     for (const char c : document)
       ASSERT_TRUE((c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n') << html;
   }

@@ -1,16 +1,13 @@
 #include "rtf/TRTFEngine.h"
 
+#include "RTFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace foliant;
+using namespace foliant::rtftest;
 
 namespace {
-
-std::string bodyOf(const TRTFEngine& rtf) {
-  std::string body, fonts, colors;
-  rtf.GetParts(body, fonts, colors);
-  return body;
-}
 
 constexpr const char* kBorders = "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
                                  "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
@@ -35,7 +32,7 @@ TEST(RTFEngineBodyTest, TextAfterAControlWordGetsOneBlank) {
   rtf.SetItalic(false);
   rtf.SetUnderline(false);
   rtf.SetStrikeOut(false);
-  EXPECT_EQ(bodyOf(rtf), "\\b NameMore\\b0\\i\\ul\\strike x\\i0\\ulnone\\strike0");
+  EXPECT_EQ(BodyOf(rtf), "\\b NameMore\\b0\\i\\ul\\strike x\\i0\\ulnone\\strike0");
   EXPECT_FALSE(rtf.Bold());
   EXPECT_FALSE(rtf.Italic());
 }
@@ -44,7 +41,7 @@ TEST(RTFEngineBodyTest, TextIsEscapedAndLineBreaksBecomeParagraphs) {
   TRTFEngine rtf;
   rtf.AddText("a{b}\\c");
   rtf.AddText("first\r\nsecond");
-  EXPECT_EQ(bodyOf(rtf), " a\\{b\\}\\\\cfirst\\par second");
+  EXPECT_EQ(BodyOf(rtf), " a\\{b\\}\\\\cfirst\\par second");
 }
 
 TEST(RTFEngineBodyTest, AlignmentStartsWithPardOnlyAfterAParagraphEnd) {
@@ -54,7 +51,7 @@ TEST(RTFEngineBodyTest, AlignmentStartsWithPardOnlyAfterAParagraphEnd) {
   rtf.NewParagraph();
   rtf.SetAlignment(TRTFAlignment::Center);
   rtf.SetAlignment(TRTFAlignment::Right);
-  EXPECT_EQ(bodyOf(rtf), " x\\qc\\par\\pard\\qc\\qr");
+  EXPECT_EQ(BodyOf(rtf), " x\\qc\\par\\pard\\qc\\qr");
   EXPECT_EQ(rtf.Alignment(), TRTFAlignment::Right);
 }
 
@@ -70,7 +67,7 @@ TEST(RTFEngineBodyTest, FontsColoursAndSizesGoThroughTheTables) {
   rtf.SetFontSize(20);
   rtf.SetFontName("TAHOMA");
   rtf.PageBreak();
-  EXPECT_EQ(bodyOf(rtf), "\\f0\\cf0\\par\\f1\\cf1\\fs20\\f0\\par\\page ");
+  EXPECT_EQ(BodyOf(rtf), "\\f0\\cf0\\par\\f1\\cf1\\fs20\\f0\\par\\page ");
   EXPECT_EQ(rtf.FontSize(), 20);
   EXPECT_EQ(rtf.Color(), clRed);
   EXPECT_EQ(rtf.Header().FontTable().GetText(), "{\\fonttbl{\\f0\\fnil Tahoma;}{\\f1\\fnil Courier New;}}");
@@ -86,7 +83,7 @@ TEST(RTFEngineBodyTest, TitleThenTableStartsLikeTheGridExport) {
   rtf.AddText("Files");
   rtf.NewParagraph();
   rtf.StartTable(TRTFAlignment::Center, false);
-  EXPECT_EQ(bodyOf(rtf), "\\f0\\cf0\\par\\pard\\qc Files\\par\\trowd\\trgaph108\\trleft-108\\trqc");
+  EXPECT_EQ(BodyOf(rtf), "\\f0\\cf0\\par\\pard\\qc Files\\par\\trowd\\trgaph108\\trleft-108\\trqc");
 }
 
 TEST(RTFEngineBodyTest, TableRowWithBordersAndShading) {
@@ -110,7 +107,7 @@ TEST(RTFEngineBodyTest, TableRowWithBordersAndShading) {
                                "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc" +
                                kBorders + "\\clcfpat2\\clshdng10000\\clcfpatraw2\\clshdngraw10000  \\cellx1400" + kBorders +
                                " \\cellx2100" + kBorders + " \\cellx2800" + kBorders + "\\row }" + "\\pard\\par";
-  EXPECT_EQ(bodyOf(rtf), expected);
+  EXPECT_EQ(BodyOf(rtf), expected);
   EXPECT_FALSE(rtf.InTable());
   EXPECT_FALSE(rtf.RowOpen());
   EXPECT_EQ(rtf.CurrentCell(), -1);
@@ -129,7 +126,7 @@ TEST(RTFEngineBodyTest, ShadingIsResetForEachRowAndIgnoredOutsideOne) {
   rtf.StartRow();
   rtf.NextCell();
   rtf.EndRow();
-  EXPECT_EQ(bodyOf(rtf).find("\\clcfpat"), std::string::npos);
+  EXPECT_EQ(BodyOf(rtf).find("\\clcfpat"), std::string::npos);
   EXPECT_EQ(rtf.Header().ColorTable().Count(), 0);
 }
 
@@ -140,7 +137,7 @@ TEST(RTFEngineBodyTest, ReopenedTableStartsANewRowDefinition) {
   rtf.AddColumn(500);
   rtf.ReopenTable();
   rtf.AddColumn(900);
-  EXPECT_EQ(bodyOf(rtf), "\\trowd\\trgaph108\\trleft-108\\trqr\\cellx500\\trowd\\trgaph108\\trleft-108\\trqr\\cellx900");
+  EXPECT_EQ(BodyOf(rtf), "\\trowd\\trgaph108\\trleft-108\\trqr\\cellx500\\trowd\\trgaph108\\trleft-108\\trqr\\cellx900");
   EXPECT_EQ(rtf.ColumnCount(), 1);
 }
 
@@ -150,7 +147,7 @@ TEST(RTFEngineBodyTest, ClosingWithoutOpeningWritesNothing) {
   rtf.EndBullets();
   rtf.NextBullet();
   rtf.EndRow();
-  EXPECT_EQ(bodyOf(rtf), "");
+  EXPECT_EQ(BodyOf(rtf), "");
 }
 
 TEST(RTFEngineBodyTest, BulletList) {
@@ -163,7 +160,7 @@ TEST(RTFEngineBodyTest, BulletList) {
   rtf.NewParagraph();
   rtf.AddText("two");
   rtf.EndBullets();
-  EXPECT_EQ(bodyOf(rtf), "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+  EXPECT_EQ(BodyOf(rtf), "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
                          "\\ltrpar\\fi-720\\li720 one\\par {\\pntext\\f1\\'B7\\tab}two\\par\\pard\\ltrpar");
   EXPECT_FALSE(rtf.BulletsOpen());
 }
@@ -175,14 +172,14 @@ TEST(RTFEngineBodyTest, HyperlinkEscapesTextAndFieldArgument) {
   font.size = 10;
   font.color = clBlue;
   rtf.AddHyperlink("http://example.com/", "site", font);
-  EXPECT_EQ(bodyOf(rtf), "{\\field{\\*\\fldinst {\\rtlch \\af0\\afs20\\ltrch \\f0\\fs20  HYPERLINK "
+  EXPECT_EQ(BodyOf(rtf), "{\\field{\\*\\fldinst {\\rtlch \\af0\\afs20\\ltrch \\f0\\fs20  HYPERLINK "
                          "\"http://example.com/\" }}{\\fldrslt {\\rtlch \\af0\\afs20 \\ltrch \\f0\\fs20\\ul\\cf0 site}}}");
 
   TRTFEngine odd;
   odd.AddHyperlink("file:///C:\\a \"b\"{c}\xE2\x82\xAC", "a{b}\\c \xD1\x84", font);
-  const std::string body = bodyOf(odd);
+  const std::string body = BodyOf(odd);
   EXPECT_NE(body.find("HYPERLINK \"file:///C:\\\\\\\\a \\\\\"b\\\\\"\\{c\\}\\'80\" }}"), std::string::npos) << body;
   EXPECT_NE(body.find("\\cf0 a\\{b\\}\\\\c \\u1092\\'3f}}}"), std::string::npos) << body;
   odd.AddText("after");
-  EXPECT_EQ(bodyOf(odd).substr(bodyOf(odd).size() - 8), "}}}after");
+  EXPECT_EQ(BodyOf(odd).substr(BodyOf(odd).size() - 8), "}}}after");
 }

@@ -1,36 +1,20 @@
 #include "rtf/TRTFEngine.h"
 
+#include "RTFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace foliant;
+using namespace foliant::rtftest;
 
 namespace {
-
-std::string bodyOf(const TRTFEngine& rtf) {
-  std::string body, fonts, colors;
-  rtf.GetParts(body, fonts, colors);
-  return body;
-}
 
 // The merged text alone: a text written first leaves no pending blank.
 std::string merged(std::string_view rtf) {
   TRTFEngine engine;
   engine.AddText("|");
   engine.MergeRTF(rtf);
-  return bodyOf(engine).substr(2);
-}
-
-bool balanced(std::string_view rtf) {
-  int depth = 0;
-  for (std::size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\')
-      ++i;
-    else if (rtf[i] == '{')
-      ++depth;
-    else if (rtf[i] == '}' && --depth < 0)
-      return false;
-  }
-  return depth == 0;
+  return BodyOf(engine).substr(2);
 }
 
 } // namespace
@@ -39,7 +23,7 @@ TEST(RTFMergeTest, RenumbersColoursIntoTheDocument) {
   TRTFEngine rtf;
   rtf.MergeRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1"
                "\\pard\\cf1\\b Hi\\b0\\par}");
-  EXPECT_EQ(bodyOf(rtf), "\\pard\\cf0\\b Hi\\b0\\par");
+  EXPECT_EQ(BodyOf(rtf), "\\pard\\cf0\\b Hi\\b0\\par");
   EXPECT_EQ(rtf.Header().ColorTable().Count(), 1);
   EXPECT_EQ(rtf.Header().ColorTable().Entry(0), clRed);
   EXPECT_EQ(rtf.Header().FontTable().Count(), 0); // the body selects no font
@@ -50,7 +34,7 @@ TEST(RTFMergeTest, FontsAreRenumberedByName) {
   rtf.Header().FontTable().GetCode("Tahoma");
   rtf.MergeRTF("{\\rtf1{\\fonttbl{\\f0\\fnil Courier;}{\\f1\\fnil tahoma;}}\\viewkind4\\uc1\\f1 a\\f0 b\\f7 c"
                "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'B7}}}");
-  EXPECT_EQ(bodyOf(rtf), "\\f0 a\\f1 bc{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}");
+  EXPECT_EQ(BodyOf(rtf), "\\f0 a\\f1 bc{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}");
 }
 
 TEST(RTFMergeTest, KeepsOnlyTheAllowedWords) {
@@ -87,7 +71,7 @@ TEST(RTFMergeTest, PardIsDroppedInsideAnOpenTable) {
   rtf.AddColumn(100);
   rtf.StartRow();
   rtf.MergeRTF("{\\rtf1\\viewkind4\\uc1\\pard\\b x\\b0\\par}");
-  EXPECT_NE(bodyOf(rtf).find("\\pard\\intbl \\b x\\b0\\par"), std::string::npos) << bodyOf(rtf);
+  EXPECT_NE(BodyOf(rtf).find("\\pard\\intbl \\b x\\b0\\par"), std::string::npos) << BodyOf(rtf);
   EXPECT_EQ(merged("{\\rtf1\\viewkind4\\uc1\\pard x}"), "\\pard x");
 }
 
@@ -111,14 +95,14 @@ TEST(RTFMergeTest, TextThatIsNotAWholeDocumentIsWrittenAsText) {
 TEST(RTFMergeTest, MergedBodyStaysBalancedAndSeparatedFromNeighbours) {
   // \viewkind inside a nested group: the stripped body has an extra "}".
   const std::string odd = merged("{\\rtf1 {\\b \\viewkind4 x}}");
-  EXPECT_TRUE(balanced(odd)) << odd;
+  EXPECT_TRUE(IsBalanced(odd)) << odd;
   EXPECT_EQ(odd, "x");
 
   TRTFEngine rtf;
   rtf.SetBold(true);
   rtf.MergeRTF("{\\rtf1\\viewkind4\\uc1 Hi\\par}");
   rtf.AddText("next");
-  EXPECT_EQ(bodyOf(rtf), "\\b Hi\\par next");
+  EXPECT_EQ(BodyOf(rtf), "\\b Hi\\par next");
 }
 
 TEST(RTFMergeTest, StripHeader) {
@@ -134,16 +118,14 @@ TEST(RTFMergeTest, ArbitraryInputNeverUnbalancesTheDocument) {
   unsigned seed = 12345;
   for (int round = 0; round < 3000; ++round) {
     std::string body = "{\\rtf1{\\fonttbl{\\f0 A;}}{\\colortbl ;\\red1\\green2\\blue3;}";
-    const int count = static_cast<int>((seed = seed * 1103515245 + 12345) % 24);
-    for (int i = 0; i < count; ++i) {
-      seed = seed * 1103515245 + 12345;
-      body += pieces[(seed >> 16) % std::size(pieces)];
-    }
+    const std::size_t count = NextRandom(seed, 24);
+    for (std::size_t i = 0; i < count; ++i)
+      body += pieces[NextRandom(seed, std::size(pieces))];
     body += "}";
     TRTFEngine rtf;
     rtf.MergeRTF(body);
     const std::string document = rtf.GetDocument();
-    EXPECT_TRUE(balanced(document)) << body;
+    EXPECT_TRUE(IsBalanced(document)) << body;
     for (const char c : document)
       ASSERT_TRUE(c >= 0x20 && c < 0x7F) << body; // ASCII only
   }

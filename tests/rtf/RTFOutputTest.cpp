@@ -1,3 +1,4 @@
+#include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
 
 #include <gtest/gtest.h>
@@ -102,21 +103,7 @@ std::string decodeNumericReferences(const std::string& text) {
     if (ch >= 0xDC00 && ch < 0xE000 && highSurrogate != 0)
       ch = 0x10000 + ((highSurrogate - 0xD800) << 10) + (ch - 0xDC00);
     highSurrogate = 0;
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (ch >> 18));
-      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    AppendUtf8(out, ch);
   }
   out.append(text, last);
   return out;
