@@ -75,14 +75,7 @@ TEST(RTFEngineBodyTest, FontsColoursAndSizesGoThroughTheTables) {
 
 TEST(RTFEngineBodyTest, TitleThenTableStartsLikeTheGridExport) {
   TRTFEngine rtf;
-  FontSpec font;
-  rtf.SetFont(font);
-  rtf.SetColor(font.color);
-  rtf.NewParagraph();
-  rtf.SetAlignment(TRTFAlignment::Center);
-  rtf.AddText("Files");
-  rtf.NewParagraph();
-  rtf.StartTable(TRTFAlignment::Center, false);
+  WriteTitleAndTableStart(rtf, "Files", false);
   EXPECT_EQ(BodyOf(rtf), "\\f0\\cf0\\par\\pard\\qc Files\\par\\trowd\\trgaph108\\trleft-108\\trqc");
 }
 

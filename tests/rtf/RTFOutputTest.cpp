@@ -1,5 +1,6 @@
 #include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
+#include "RTFTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 namespace fs = std::filesystem;
 using namespace foliant;
+using namespace foliant::rtftest;
 
 namespace {
 
@@ -48,14 +50,8 @@ protected:
 
 // The document of a small grid as the grid export writes it: title, one table, footer.
 void writeGridDocument(TRTFEngine& rtf, const std::vector<std::vector<std::string>>& rows) {
-  FontSpec font;
-  rtf.SetFont(font);
-  rtf.SetColor(font.color);
-  rtf.NewParagraph();
-  rtf.SetAlignment(TRTFAlignment::Center);
-  rtf.AddText("Listing title");
-  rtf.NewParagraph();
-  rtf.StartTable(TRTFAlignment::Center, true);
+  const FontSpec font;
+  WriteTitleAndTableStart(rtf, "Listing title", true);
   for (std::size_t c = 0; c < rows.front().size(); ++c)
     rtf.AddColumn(1400);
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -28,6 +28,19 @@ inline bool IsBalanced(std::string_view rtf) {
   return depth == 0;
 }
 
+// The start of a grid document: default font and colour, a centred title paragraph, then a
+// centred table.
+inline void WriteTitleAndTableStart(TRTFEngine& rtf, std::string_view title, bool borders) {
+  const FontSpec font;
+  rtf.SetFont(font);
+  rtf.SetColor(font.color);
+  rtf.NewParagraph();
+  rtf.SetAlignment(TRTFAlignment::Center);
+  rtf.AddText(title);
+  rtf.NewParagraph();
+  rtf.StartTable(TRTFAlignment::Center, borders);
+}
+
 // A repeatable pseudo-random index below `count`.
 inline std::size_t NextRandom(unsigned& seed, std::size_t count) {
   seed = seed * 1103515245 + 12345;
