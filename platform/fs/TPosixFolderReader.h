@@ -7,7 +7,7 @@
 namespace foliant {
 
 // The reader of the real file system.
-class TPosixFolderReader final : public IFolderReader {
+class TPosixFolderReader : public IFolderReader {
 public:
   std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name,
                                           int& error) override;
