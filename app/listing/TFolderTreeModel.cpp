@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>

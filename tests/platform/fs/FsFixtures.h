@@ -91,9 +91,18 @@ inline void makeSmallFixture(const std::string& root) {
   stampSmallFixture(root);
 }
 
+// The shared tree maker: beside the source tree, or in the workplace's shared folder.
+inline std::string makeTreeScript() {
+  for (const std::string& candidate : {std::string(FOLIANT_SOURCE_DIR) + "/../shared/tools/make_tree.py",
+                                      std::string("/work/shared/tools/make_tree.py")}) {
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
+  }
+  throw std::runtime_error("make_tree.py not found beside the source tree");
+}
+
 // The tree of make_tree.py with its hostile names, made with Debian's Python.
 inline void makeOddTree(const std::string& dest, int files) {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " /work/shared/tools/make_tree.py '" +
+  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + makeTreeScript() + "' '" +
                               dest + "' " + std::to_string(files) + " --odd > /dev/null";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("make_tree.py failed: " + command);
 }
