@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QMetaObject>
+
 #include "app/listing/SizeText.h"
 #include "platform/fs/FileNameText.h"
 
@@ -30,17 +32,6 @@ std::string_view extensionOf(std::string_view name) {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Case-blind byte order: stable across locales and cheap for 10^6 names.
-int compareNames(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(foldAscii(a[i]));
-    const auto cb = static_cast<unsigned char>(foldAscii(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 } // namespace
 
 TFileListModel::TFileListModel(QObject* parent)
@@ -48,7 +39,10 @@ TFileListModel::TFileListModel(QObject* parent)
       m_columns{TListColumn::Name, TListColumn::InFolder, TListColumn::Size,
                 TListColumn::ItemType, TListColumn::DateModified} {}
 
+TFileListModel::~TFileListModel() { finishBackgroundSort(); }
+
 void TFileListModel::clear() {
+  finishBackgroundSort();
   beginResetModel();
   m_result.clear();
   m_order.clear();
@@ -217,16 +211,120 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
   return listColumnCaption(m_columns[static_cast<std::size_t>(section)]);
 }
 
+// What rows are sorted by, copied out of the model so that a worker thread can sort while
+// the model goes on; indexed by entry.
+struct TFileListModel::SortKeys {
+  enum class Kind { Name, Number, Text } kind = Kind::Name;
+  std::string folded;                    // names, A-Z folded, one after the other
+  std::vector<std::uint32_t> offsets;    // entry -> start in `folded`; one extra at the end
+  std::vector<std::int64_t> numbers;
+  std::vector<QString> texts;
+};
+
+std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(TListColumn column) const {
+  auto keys = std::make_shared<SortKeys>();
+  const std::uint32_t n = m_result.size();
+  switch (column) {
+    case TListColumn::Name:
+      keys->offsets.reserve(n + 1);
+      for (std::uint32_t e = 0; e < n; ++e) {
+        keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+        for (const char c : m_result.name(e)) keys->folded.push_back(foldAscii(c));
+      }
+      keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+      break;
+    case TListColumn::Size:
+    case TListColumn::DateModified:
+    case TListColumn::DateCreated:
+    case TListColumn::DateAccessed:
+      keys->kind = SortKeys::Kind::Number;
+      keys->numbers.resize(n);
+      for (std::uint32_t e = 0; e < n; ++e) {
+        const TFileStat& s = m_result.entry(e).stat;
+        keys->numbers[e] = column == TListColumn::Size ? (s.isFolder() ? folderSize(e).value_or(0) : s.size)
+                           : column == TListColumn::DateModified ? s.modifiedNs
+                           : column == TListColumn::DateCreated  ? s.createdNs
+                                                                 : s.accessedNs;
+      }
+      break;
+    default:
+      keys->kind = SortKeys::Kind::Text;
+      keys->texts.resize(n);
+      for (std::size_t row = 0; row < m_order.size(); ++row) {
+        keys->texts[m_order[row]] = cellText(static_cast<int>(row), column);
+      }
+  }
+  return keys;
+}
+
+std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                       bool descending) {
+  const auto sortBy = [&](auto less) {
+    if (descending) {
+      std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(b, a); });
+    } else {
+      std::stable_sort(order.begin(), order.end(), less);
+    }
+  };
+  switch (keys.kind) {
+    case SortKeys::Kind::Name: {
+      const std::string_view all(keys.folded);
+      const auto name = [&](std::uint32_t e) {
+        return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]);
+      };
+      sortBy([&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+      break;
+    }
+    case SortKeys::Kind::Number:
+      sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.numbers[a] < keys.numbers[b]; });
+      break;
+    case SortKeys::Kind::Text:
+      sortBy([&](std::uint32_t a, std::uint32_t b) {
+        return QString::compare(keys.texts[a], keys.texts[b], Qt::CaseInsensitive) < 0;
+      });
+      break;
+  }
+  return order;
+}
+
 void TFileListModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= columnCount()) return;
   m_sortColumn = column;
   m_sortOrder = order;
+  finishBackgroundSort();
+  const std::uint64_t epoch = ++m_sortEpoch;
+  auto keys = makeSortKeys(m_columns[static_cast<std::size_t>(column)]);
+  const bool descending = order == Qt::DescendingOrder;
+  if (rowCount() < kBackgroundSortRows) {
+    applyOrder(sortedOrder(m_order, *keys, descending));
+    emit sortFinished();
+    return;
+  }
+  m_sortDone = false;
+  m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
+    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
+    QMetaObject::invokeMethod(this, [this, epoch, sorted] {
+      // Rows added or a new sort or listing since the start make this order stale.
+      if (epoch == m_sortEpoch && sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
+      m_sortDone = true;
+      emit sortFinished();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void TFileListModel::finishBackgroundSort() {
+  ++m_sortEpoch;
+  if (m_sortThread.joinable()) m_sortThread.join();
+}
+
+void TFileListModel::applyOrder(std::vector<std::uint32_t> order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
   std::vector<std::uint32_t> persistentEntries;
   persistentEntries.reserve(static_cast<std::size_t>(before.size()));
   for (const QModelIndex& i : before) persistentEntries.push_back(entryAt(i.row()));
-  sortEntries(m_columns[static_cast<std::size_t>(column)], order);
+  m_order = std::move(order);
+  for (std::size_t row = 0; row < m_order.size(); ++row) m_rowOf[m_order[row]] = static_cast<std::uint32_t>(row);
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i) {
@@ -235,57 +333,6 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   }
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void TFileListModel::sortEntries(TListColumn column, Qt::SortOrder order) {
-  const TListingResult& r = m_result;
-  std::function<int(std::uint32_t, std::uint32_t)> compare;
-  switch (column) {
-    case TListColumn::Size:
-      compare = [&](std::uint32_t a, std::uint32_t b) {
-        const auto size = [&](std::uint32_t e) {
-          const TFileStat& s = r.entry(e).stat;
-          return s.isFolder() ? folderSize(e).value_or(0) : s.size;
-        };
-        const std::int64_t sa = size(a), sb = size(b);
-        return sa == sb ? 0 : (sa < sb ? -1 : 1);
-      };
-      break;
-    case TListColumn::DateModified:
-    case TListColumn::DateCreated:
-    case TListColumn::DateAccessed:
-      compare = [&, column](std::uint32_t a, std::uint32_t b) {
-        const auto time = [&](std::uint32_t e) {
-          const TFileStat& s = r.entry(e).stat;
-          return column == TListColumn::DateModified ? s.modifiedNs
-                 : column == TListColumn::DateCreated ? s.createdNs : s.accessedNs;
-        };
-        const std::int64_t ta = time(a), tb = time(b);
-        return ta == tb ? 0 : (ta < tb ? -1 : 1);
-      };
-      break;
-    case TListColumn::Name:
-      compare = [&](std::uint32_t a, std::uint32_t b) { return compareNames(r.name(a), r.name(b)); };
-      break;
-    default: {
-      // Text columns: computed once per row, not once per comparison.
-      std::vector<QString> keys(r.size());
-      for (std::size_t row = 0; row < m_order.size(); ++row) {
-        keys[m_order[row]] = cellText(static_cast<int>(row), column);
-      }
-      compare = [keys = std::move(keys)](std::uint32_t a, std::uint32_t b) {
-        return QString::compare(keys[a], keys[b], Qt::CaseInsensitive);
-      };
-    }
-  }
-  const bool descending = order == Qt::DescendingOrder;
-  std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int c = compare(a, b);
-    return descending ? c > 0 : c < 0;
-  });
-  for (std::size_t row = 0; row < m_order.size(); ++row) {
-    m_rowOf[m_order[row]] = static_cast<std::uint32_t>(row);
-  }
 }
 
 } // namespace foliant

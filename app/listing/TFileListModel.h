@@ -5,7 +5,10 @@
 #include <QAbstractTableModel>
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +33,7 @@ public:
   using FolderSizeRequest = std::function<void(std::uint32_t entry, std::string path)>;
 
   explicit TFileListModel(QObject* parent = nullptr);
+  ~TFileListModel() override;
 
   void clear();
   void appendBatch(const TSearchBatch& batch);
@@ -50,6 +54,10 @@ public:
   [[nodiscard]] QString cellText(int row, TListColumn column) const;
   [[nodiscard]] QString caption(int row) const;
 
+  // Lists of at least this many rows are sorted on a worker thread: the rows take their new
+  // order when it is done (sortFinished), and the user-interface thread stays free.
+  static constexpr int kBackgroundSortRows = 10'000;
+  [[nodiscard]] bool sorting() const { return m_sortThread.joinable() && !m_sortDone; }
   [[nodiscard]] int sortColumn() const { return m_sortColumn; }
   [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -59,11 +67,19 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+signals:
+  void sortFinished();
+
 private:
+  struct SortKeys;
   QString sizeText(std::uint32_t entry) const;
   QString typeText(std::uint32_t entry) const;
   QString ownerText(std::uint32_t uid) const;
-  void sortEntries(TListColumn column, Qt::SortOrder order);
+  [[nodiscard]] std::shared_ptr<const SortKeys> makeSortKeys(TListColumn column) const;
+  static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                bool descending);
+  void applyOrder(std::vector<std::uint32_t> order);
+  void finishBackgroundSort();
 
   TListingResult m_result;
   std::vector<std::uint32_t> m_order;  // row -> entry
@@ -74,6 +90,9 @@ private:
   mutable std::unordered_map<std::uint32_t, bool> m_sizeRequested;
   mutable std::unordered_map<std::uint32_t, QString> m_owners;
   FolderSizeRequest m_requestSize;
+  std::thread m_sortThread;
+  std::atomic<bool> m_sortDone{true};
+  std::uint64_t m_sortEpoch = 0;  // bumped by every sort and clear: late results are dropped
   int m_sortColumn = -1;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

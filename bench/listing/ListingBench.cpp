@@ -126,6 +126,9 @@ ListingRun runListing(const std::string& tree) {
     controller.SHTChange();
     while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.seconds = seconds(std::chrono::steady_clock::now() - t0);
+    // The last sort of a large list ends on a worker after the end of the search: the
+    // stall measurement goes on until its order has been applied.
+    while (controller.fileList().sorting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.longestStallMs = ticks.stopMs();
     const TListingResult& result = controller.fileList().result();
     run.entries = result.size();
