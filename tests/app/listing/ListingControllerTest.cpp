@@ -94,11 +94,18 @@ TEST(ListingController, CountsPanelAfterEachFilter) {
   }
 }
 
-TEST(ListingController, BusyStateAndHooksInOrder) {
+// The small fixture, listed by a fresh controller.
+class SmallFixtureListing : public ::testing::Test {
+protected:
+  SmallFixtureListing() {
+    test::makeSmallFixture(dir.path());
+    h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+  }
   test::TempDir dir;
-  test::makeSmallFixture(dir.path());
   Harness h;
-  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+};
+
+TEST_F(SmallFixtureListing, BusyStateAndHooksInOrder) {
   h.controller.setCommandLineRun(dir.path(), false);
   h.list();
   EXPECT_EQ(h.window.events,
@@ -114,11 +121,7 @@ TEST(ListingController, BusyStateAndHooksInOrder) {
   EXPECT_EQ(list.cellText(3, TListColumn::ItemType), "File folder");
 }
 
-TEST(ListingController, CaptionsWithoutExtensionsAndSizesInBytes) {
-  test::TempDir dir;
-  test::makeSmallFixture(dir.path());
-  Harness h;
-  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+TEST_F(SmallFixtureListing, CaptionsWithoutExtensionsAndSizesInBytes) {
   h.window.controls.extensions = false;
   h.window.controls.sizeInBytes = true;
   h.list();
@@ -127,11 +130,7 @@ TEST(ListingController, CaptionsWithoutExtensionsAndSizesInBytes) {
   EXPECT_EQ(list.cellText(1, TListColumn::Size), "6000");
 }
 
-TEST(ListingController, FolderSizesArriveThroughTheModel) {
-  test::TempDir dir;
-  test::makeSmallFixture(dir.path());
-  Harness h;
-  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+TEST_F(SmallFixtureListing, FolderSizesArriveThroughTheModel) {
   h.window.controls.folderSizes = true;
   h.list();
   TFileListModel& list = h.controller.fileList();
@@ -289,11 +288,7 @@ TEST(ListingController, SlowWarningMessagesAndAnswers) {
   }
 }
 
-TEST(ListingController, OptionBoxesSpringBackWhileBusyOrInShellMode) {
-  test::TempDir dir;
-  test::makeSmallFixture(dir.path());
-  Harness h;
-  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+TEST_F(SmallFixtureListing, OptionBoxesSpringBackWhileBusyOrInShellMode) {
   h.list();
   h.window.idle = false;
   EXPECT_FALSE(h.controller.cbExtClick(false));
