@@ -1,0 +1,338 @@
+#include "app/listing/TFileListModel.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+#include <QMetaObject>
+
+#include "app/listing/SizeText.h"
+#include "platform/fs/FileNameText.h"
+
+namespace foliant {
+namespace {
+
+QString shown(std::string_view bytes) { return QString::fromStdString(decodeFileName(bytes)); }
+
+QString dateText(std::int64_t ns) {
+  const QDateTime time = QDateTime::fromMSecsSinceEpoch(ns / 1'000'000).toLocalTime();
+  return QLocale::system().toString(time, QLocale::ShortFormat);
+}
+
+std::string_view extensionOf(std::string_view name) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return name.substr(dot + 1);
+}
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+TFileListModel::TFileListModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      m_columns{TListColumn::Name, TListColumn::InFolder, TListColumn::Size,
+                TListColumn::ItemType, TListColumn::DateModified} {}
+
+TFileListModel::~TFileListModel() { finishBackgroundSort(); }
+
+void TFileListModel::clear() {
+  finishBackgroundSort();
+  beginResetModel();
+  m_result.clear();
+  m_order.clear();
+  m_order.shrink_to_fit();
+  m_rowOf.clear();
+  m_rowOf.shrink_to_fit();
+  m_folderSizes.clear();
+  m_sizeRequested.clear();
+  endResetModel();
+}
+
+void TFileListModel::appendBatch(const TSearchBatch& batch) {
+  if (batch.entries.empty()) {
+    m_result.append(batch);  // folder announcements only
+    return;
+  }
+  const int first = static_cast<int>(m_order.size());
+  beginInsertRows({}, first, first + static_cast<int>(batch.entries.size()) - 1);
+  const std::uint32_t base = m_result.size();
+  m_result.append(batch);
+  for (std::uint32_t e = base; e < m_result.size(); ++e) {
+    m_rowOf.push_back(static_cast<std::uint32_t>(m_order.size()));
+    m_order.push_back(e);
+  }
+  endInsertRows();
+}
+
+void TFileListModel::setColumns(std::vector<TListColumn> columns) {
+  beginResetModel();
+  m_columns = std::move(columns);
+  m_sortColumn = -1;
+  endResetModel();
+}
+
+int TFileListModel::columnOf(TListColumn column) const {
+  const auto it = std::find(m_columns.begin(), m_columns.end(), column);
+  return it == m_columns.end() ? -1 : static_cast<int>(it - m_columns.begin());
+}
+
+void TFileListModel::setDisplay(const TFileListDisplay& display) {
+  m_display = display;
+  if (!m_order.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TFileListModel::setFolderSize(std::uint32_t entry, std::int64_t bytes) {
+  if (entry >= m_result.size()) return;
+  m_folderSizes[entry] = bytes;
+  const int column = columnOf(TListColumn::Size);
+  if (column >= 0) {
+    const QModelIndex cell = index(static_cast<int>(m_rowOf[entry]), column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+  }
+}
+
+std::optional<std::int64_t> TFileListModel::folderSize(std::uint32_t entry) const {
+  const auto it = m_folderSizes.find(entry);
+  if (it == m_folderSizes.end()) return std::nullopt;
+  return it->second;
+}
+
+QString TFileListModel::caption(int row) const {
+  const std::uint32_t e = entryAt(row);
+  const std::string_view name = m_result.name(e);
+  if (m_result.entry(e).stat.isFolder() || m_display.showExtensions) return shown(name);
+  const std::string_view ext = extensionOf(name);
+  return shown(ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1));
+}
+
+QString TFileListModel::sizeText(std::uint32_t e) const {
+  const TFileStat& stat = m_result.entry(e).stat;
+  if (!stat.isFolder()) {
+    return m_display.sizeInBytes ? QString::number(stat.size) : listing::FormatFileSize(stat.size);
+  }
+  if (!m_display.folderSizes) return {};
+  const auto known = folderSize(e);
+  if (!known) {
+    // Reading a folder's size for the first time starts its computation.
+    if (m_requestSize && !m_sizeRequested[e]) {
+      m_sizeRequested[e] = true;
+      m_requestSize(e, m_result.fullPath(e));
+    }
+    return {};
+  }
+  return m_display.sizeInBytes ? QString::number(*known) : listing::FormatFileSize(*known);
+}
+
+QString TFileListModel::typeText(std::uint32_t e) const {
+  const TFileStat& stat = m_result.entry(e).stat;
+  if (stat.isFolder()) return QStringLiteral("File folder");
+  if (stat.isSymlink()) return QStringLiteral("Link");
+  const std::string_view ext = extensionOf(m_result.name(e));
+  if (ext.empty()) return QStringLiteral("File");
+  return shown(ext).toUpper() + QStringLiteral(" File");
+}
+
+QString TFileListModel::ownerText(std::uint32_t uid) const {
+  auto it = m_owners.find(uid);
+  if (it == m_owners.end()) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    QString name = QString::number(uid);
+    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+      name = QString::fromLocal8Bit(found->pw_name);
+    }
+    it = m_owners.emplace(uid, name).first;
+  }
+  return it->second;
+}
+
+QString TFileListModel::cellText(int row, TListColumn column) const {
+  const std::uint32_t e = entryAt(row);
+  const TEntryRecord& entry = m_result.entry(e);
+  switch (column) {
+    case TListColumn::Name: return caption(row);
+    case TListColumn::InFolder:
+    case TListColumn::ParentFolder: return shown(m_result.folderPath(entry.folder));
+    case TListColumn::Size: return sizeText(e);
+    case TListColumn::ItemType: return typeText(e);
+    case TListColumn::DateModified: return dateText(entry.stat.modifiedNs);
+    case TListColumn::DateCreated: return dateText(entry.stat.createdNs);
+    case TListColumn::DateAccessed: return dateText(entry.stat.accessedNs);
+    case TListColumn::Attributes: {
+      QString a;
+      if (entry.stat.isFolder()) a += QLatin1Char('D');
+      if (m_result.name(e).front() == '.') a += QLatin1Char('H');
+      if ((entry.stat.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a += QLatin1Char('R');
+      if (entry.stat.isSymlink()) a += QLatin1Char('L');
+      return a;
+    }
+    case TListColumn::Owner: return ownerText(entry.stat.uid);
+    case TListColumn::FullPath: return shown(m_result.fullPath(e));
+    case TListColumn::FolderName: return shown(m_result.folderName(entry.folder));
+    case TListColumn::ShortPath:
+    case TListColumn::ShortName: return {};
+  }
+  return {};
+}
+
+int TFileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int TFileListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant TFileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  const TListColumn column = m_columns[static_cast<std::size_t>(index.column())];
+  if (role == Qt::DisplayRole) return cellText(index.row(), column);
+  if (role == Qt::TextAlignmentRole && column == TListColumn::Size) {
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  if (role == Qt::ToolTipRole && column == TListColumn::Name) {
+    return shown(fullPath(index.row()));
+  }
+  return {};
+}
+
+QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= columnCount()) {
+    return {};
+  }
+  return listColumnCaption(m_columns[static_cast<std::size_t>(section)]);
+}
+
+// What rows are sorted by, copied out of the model so that a worker thread can sort while
+// the model goes on; indexed by entry.
+struct TFileListModel::SortKeys {
+  enum class Kind { Name, Number, Text } kind = Kind::Name;
+  std::string folded;                    // names, A-Z folded, one after the other
+  std::vector<std::uint32_t> offsets;    // entry -> start in `folded`; one extra at the end
+  std::vector<std::int64_t> numbers;
+  std::vector<QString> texts;
+};
+
+std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(TListColumn column) const {
+  auto keys = std::make_shared<SortKeys>();
+  const std::uint32_t n = m_result.size();
+  switch (column) {
+    case TListColumn::Name:
+      keys->offsets.reserve(n + 1);
+      for (std::uint32_t e = 0; e < n; ++e) {
+        keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+        for (const char c : m_result.name(e)) keys->folded.push_back(foldAscii(c));
+      }
+      keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+      break;
+    case TListColumn::Size:
+    case TListColumn::DateModified:
+    case TListColumn::DateCreated:
+    case TListColumn::DateAccessed:
+      keys->kind = SortKeys::Kind::Number;
+      keys->numbers.resize(n);
+      for (std::uint32_t e = 0; e < n; ++e) {
+        const TFileStat& s = m_result.entry(e).stat;
+        keys->numbers[e] = column == TListColumn::Size ? (s.isFolder() ? folderSize(e).value_or(0) : s.size)
+                           : column == TListColumn::DateModified ? s.modifiedNs
+                           : column == TListColumn::DateCreated  ? s.createdNs
+                                                                 : s.accessedNs;
+      }
+      break;
+    default:
+      keys->kind = SortKeys::Kind::Text;
+      keys->texts.resize(n);
+      for (std::size_t row = 0; row < m_order.size(); ++row) {
+        keys->texts[m_order[row]] = cellText(static_cast<int>(row), column);
+      }
+  }
+  return keys;
+}
+
+std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                       bool descending) {
+  const auto sortBy = [&](auto less) {
+    if (descending) {
+      std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(b, a); });
+    } else {
+      std::stable_sort(order.begin(), order.end(), less);
+    }
+  };
+  switch (keys.kind) {
+    case SortKeys::Kind::Name: {
+      const std::string_view all(keys.folded);
+      const auto name = [&](std::uint32_t e) {
+        return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]);
+      };
+      sortBy([&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+      break;
+    }
+    case SortKeys::Kind::Number:
+      sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.numbers[a] < keys.numbers[b]; });
+      break;
+    case SortKeys::Kind::Text:
+      sortBy([&](std::uint32_t a, std::uint32_t b) {
+        return QString::compare(keys.texts[a], keys.texts[b], Qt::CaseInsensitive) < 0;
+      });
+      break;
+  }
+  return order;
+}
+
+void TFileListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  m_sortColumn = column;
+  m_sortOrder = order;
+  finishBackgroundSort();
+  const std::uint64_t epoch = ++m_sortEpoch;
+  auto keys = makeSortKeys(m_columns[static_cast<std::size_t>(column)]);
+  const bool descending = order == Qt::DescendingOrder;
+  if (rowCount() < kBackgroundSortRows) {
+    applyOrder(sortedOrder(m_order, *keys, descending));
+    emit sortFinished();
+    return;
+  }
+  m_sortDone = false;
+  m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
+    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
+    QMetaObject::invokeMethod(this, [this, epoch, sorted] {
+      // Rows added or a new sort or listing since the start make this order stale.
+      if (epoch == m_sortEpoch && sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
+      m_sortDone = true;
+      emit sortFinished();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void TFileListModel::finishBackgroundSort() {
+  ++m_sortEpoch;
+  if (m_sortThread.joinable()) m_sortThread.join();
+}
+
+void TFileListModel::applyOrder(std::vector<std::uint32_t> order) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::uint32_t> persistentEntries;
+  persistentEntries.reserve(static_cast<std::size_t>(before.size()));
+  for (const QModelIndex& i : before) persistentEntries.push_back(entryAt(i.row()));
+  m_order = std::move(order);
+  for (std::size_t row = 0; row < m_order.size(); ++row) m_rowOf[m_order[row]] = static_cast<std::uint32_t>(row);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    after.push_back(index(static_cast<int>(m_rowOf[persistentEntries[static_cast<std::size_t>(i)]]),
+                          before[i].column()));
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace foliant

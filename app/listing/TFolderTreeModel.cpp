@@ -1,0 +1,261 @@
+#include "app/listing/TFolderTreeModel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+
+#include "platform/fs/FileNameText.h"
+#include "platform/fs/TMountTable.h"
+#include "platform/fs/UserPlaces.h"
+
+namespace foliant {
+
+struct TFolderTreeModel::Node {
+  Node* parent = nullptr;
+  std::vector<std::unique_ptr<Node>> children;
+  TFolderLocation location;
+  QString caption;
+  enum class State { Unread, Reading, Read } state = State::Read;
+  int row = 0;
+
+  Node* add(std::unique_ptr<Node> child) {
+    child->parent = this;
+    child->row = static_cast<int>(children.size());
+    children.push_back(std::move(child));
+    return children.back().get();
+  }
+};
+
+namespace {
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool caseBlindLess(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(foldAscii(x)) < static_cast<unsigned char>(foldAscii(y));
+  });
+}
+
+bool hasZipExtension(std::string_view name) {
+  TFolderLocation probe;
+  probe.path = std::string(name);
+  return probe.isZipFile();
+}
+
+std::string childPath(const std::string& parent, const std::string& name) {
+  return parent.ends_with('/') ? parent + name : parent + "/" + name;
+}
+
+} // namespace
+
+std::unique_ptr<TFolderTreeModel::Node> TFolderTreeModel::makeNode(TFolderLocation::Kind kind, std::string path,
+                                                 QString caption, bool readable) {
+  auto node = std::make_unique<Node>();
+  node->location = {kind, std::move(path)};
+  node->caption = std::move(caption);
+  node->state = readable ? Node::State::Unread : Node::State::Read;
+  return node;
+}
+
+TFolderTreeModel::TFolderTreeModel(QObject* parent) : QAbstractItemModel(parent) { buildPlaces(); }
+
+TFolderTreeModel::~TFolderTreeModel() = default;
+
+void TFolderTreeModel::buildPlaces() {
+  using Kind = TFolderLocation::Kind;
+  m_root = std::make_unique<Node>();
+  m_root->add(makeNode(Kind::FileSystem, homeFolder(), QStringLiteral("Home"), true));
+  m_root->add(makeNode(Kind::FileSystem, desktopFolder(), QStringLiteral("Desktop"), true));
+  Node* computer = m_root->add(makeNode(Kind::Computer, {}, QStringLiteral("Computer"), false));
+  for (const TMount& volume : TMountTable::current().volumes()) {
+    computer->add(makeNode(Kind::FileSystem, volume.mountPoint,
+                           QString::fromStdString(decodeFileName(volume.mountPoint)), true));
+  }
+  m_root->add(makeNode(Kind::Trash, {}, QStringLiteral("Trash"), false));
+  m_root->add(makeNode(Kind::Recent, {}, QStringLiteral("Recent"), false));
+  m_root->add(makeNode(Kind::Fonts, {}, QStringLiteral("Fonts"), false));
+}
+
+void TFolderTreeModel::setShowHidden(bool show) {
+  if (show == m_showHidden) return;
+  beginResetModel();
+  m_showHidden = show;
+  ++m_epoch;
+  m_pendingLoads = 0;
+  buildPlaces();
+  endResetModel();
+}
+
+std::vector<std::string> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (name.front() == '.' && !showHidden) continue;
+    bool folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      // The tree may step through a link to a folder: it never walks on by itself.
+      struct stat st {};
+      folder = fstatat(dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (folder || ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && hasZipExtension(name))) {
+      names.emplace_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end(), caseBlindLess);
+  return names;
+}
+
+void TFolderTreeModel::insertChildren(Node* node, std::vector<std::string> names) {
+  node->state = Node::State::Read;
+  if (names.empty()) {
+    const QModelIndex index = indexOf(node);
+    emit dataChanged(index, index);  // the expander goes away
+    emit folderLoaded(index);
+    return;
+  }
+  const QModelIndex parentIndex = indexOf(node);
+  beginInsertRows(parentIndex, 0, static_cast<int>(names.size()) - 1);
+  node->children.reserve(names.size());
+  for (std::string& name : names) {
+    const bool zip = hasZipExtension(name);
+    QString caption = QString::fromStdString(decodeFileName(name));
+    node->add(makeNode(TFolderLocation::Kind::FileSystem, childPath(node->location.path, name),
+                       std::move(caption), !zip));
+  }
+  endInsertRows();
+  emit folderLoaded(parentIndex);
+}
+
+void TFolderTreeModel::loadNow(Node* node) {
+  if (node->state == Node::State::Unread) {
+    insertChildren(node, readSubfolders(node->location.path, m_showHidden));
+  }
+}
+
+bool TFolderTreeModel::canFetchMore(const QModelIndex& parent) const {
+  const Node* node = nodeOf(parent);
+  return node != m_root.get() && node->state == Node::State::Unread;
+}
+
+void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
+  Node* node = nodeOf(parent);
+  if (node == m_root.get() || node->state != Node::State::Unread) return;
+  node->state = Node::State::Reading;
+  ++m_pendingLoads;
+  const std::string path = node->location.path;
+  const bool hidden = m_showHidden;
+  const std::uint64_t epoch = m_epoch;
+  QPointer<TFolderTreeModel> self(this);
+  QThreadPool::globalInstance()->start([self, node, path, hidden, epoch] {
+    auto names = std::make_shared<std::vector<std::string>>(readSubfolders(path, hidden));
+    if (!self) return;
+    QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
+      // A rebuild since the request freed `node`: the result is dropped unread.
+      if (!self || epoch != self->m_epoch) return;
+      --self->m_pendingLoads;
+      if (node->state == Node::State::Reading) self->insertChildren(node, std::move(*names));
+    }, Qt::QueuedConnection);
+  });
+}
+
+QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {
+  if (path.empty() || path.front() != '/') return {};
+  // The deepest place whose path is a prefix of `path`: Home, Desktop or a volume.
+  Node* best = nullptr;
+  const auto consider = [&](Node* n) {
+    const std::string& p = n->location.path;
+    if (n->location.kind != TFolderLocation::Kind::FileSystem || p.empty()) return;
+    const bool prefix = path == p || (path.rfind(p, 0) == 0 && (p.ends_with('/') || path[p.size()] == '/'));
+    if (prefix && (!best || p.size() > best->location.path.size())) best = n;
+  };
+  for (auto& top : m_root->children) {
+    consider(top.get());
+    for (auto& child : top->children) {
+      if (top->location.kind == TFolderLocation::Kind::Computer) consider(child.get());
+    }
+  }
+  if (best == nullptr) return {};
+  Node* node = best;
+  std::string_view rest = std::string_view(path).substr(best->location.path.size());
+  while (!rest.empty()) {
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    if (rest.empty()) break;
+    const std::string component(rest.substr(0, rest.find('/')));
+    rest.remove_prefix(component.size());
+    if (node->state == Node::State::Reading) {
+      --m_pendingLoads;  // read here and now; the worker's result will find it read
+      node->state = Node::State::Unread;
+    }
+    loadNow(node);
+    const auto it = std::find_if(node->children.begin(), node->children.end(), [&](const auto& c) {
+      return c->location.path == childPath(node->location.path, component);
+    });
+    if (it == node->children.end()) return {};
+    node = it->get();
+  }
+  return indexOf(node);
+}
+
+QModelIndex TFolderTreeModel::placeIndex(TFolderLocation::Kind kind) const {
+  for (const auto& top : m_root->children) {
+    if (top->location.kind == kind) return indexOf(top.get());
+  }
+  return {};
+}
+
+TFolderLocation TFolderTreeModel::location(const QModelIndex& index) const {
+  const Node* node = nodeOf(index);
+  return node == m_root.get() ? TFolderLocation{} : node->location;
+}
+
+TFolderTreeModel::Node* TFolderTreeModel::nodeOf(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<Node*>(index.internalPointer()) : m_root.get();
+}
+
+QModelIndex TFolderTreeModel::indexOf(Node* node) const {
+  if (node == nullptr || node == m_root.get()) return {};
+  return createIndex(node->row, 0, node);
+}
+
+QModelIndex TFolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  const Node* node = nodeOf(parent);
+  if (column != 0 || row < 0 || row >= static_cast<int>(node->children.size())) return {};
+  return createIndex(row, 0, node->children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex TFolderTreeModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  return indexOf(nodeOf(child)->parent);
+}
+
+int TFolderTreeModel::rowCount(const QModelIndex& parent) const {
+  return static_cast<int>(nodeOf(parent)->children.size());
+}
+
+int TFolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool TFolderTreeModel::hasChildren(const QModelIndex& parent) const {
+  const Node* node = nodeOf(parent);
+  return node->state != Node::State::Read || !node->children.empty();
+}
+
+QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const Node* node = nodeOf(index);
+  if (role == Qt::DisplayRole) return node->caption;
+  if (role == Qt::ToolTipRole && !node->location.path.empty()) {
+    return QString::fromStdString(decodeFileName(node->location.path));
+  }
+  return {};
+}
+
+} // namespace foliant

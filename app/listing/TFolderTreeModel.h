@@ -1,0 +1,71 @@
+#pragma once
+// The lazy folder tree behind the folder tree and the folder combo. Places at the top:
+// Home, Desktop, Computer (the mounted file systems below it), Trash, Recent, Fonts. A
+// folder's subfolders (and ZIP files, which list like folders) are read on a worker
+// thread the first time the folder is expanded, so a folder of 10^5 entries never holds up
+// the user-interface thread for the reading; only the finished, sorted rows are inserted.
+
+#include <QAbstractItemModel>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/listing/TFolderLocation.h"
+
+namespace foliant {
+
+class TFolderTreeModel : public QAbstractItemModel {
+  Q_OBJECT
+public:
+  explicit TFolderTreeModel(QObject* parent = nullptr);
+  ~TFolderTreeModel() override;
+
+  // Hidden folders (names starting with ".") are shown only when asked; changing it
+  // rebuilds the tree.
+  void setShowHidden(bool show);
+  [[nodiscard]] bool showHidden() const { return m_showHidden; }
+
+  [[nodiscard]] TFolderLocation location(const QModelIndex& index) const;
+  // The node of a file-system folder (raw bytes), its ancestors read at once on the way;
+  // invalid when the path cannot be reached.
+  QModelIndex indexForPath(const std::string& path);
+  // The top-level node of a place.
+  [[nodiscard]] QModelIndex placeIndex(TFolderLocation::Kind kind) const;
+  // True while some folder's children are being read.
+  [[nodiscard]] bool loading() const { return m_pendingLoads > 0; }
+
+  // Reads the subfolder names of `path` (raw bytes), sorted case-blind: what a worker does.
+  static std::vector<std::string> readSubfolders(const std::string& path, bool showHidden);
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+signals:
+  // The children of `parent` have been read and inserted.
+  void folderLoaded(const QModelIndex& parent);
+
+private:
+  struct Node;
+  static std::unique_ptr<Node> makeNode(TFolderLocation::Kind kind, std::string path,
+                                        QString caption, bool readable);
+  void buildPlaces();
+  Node* nodeOf(const QModelIndex& index) const;
+  QModelIndex indexOf(Node* node) const;
+  void insertChildren(Node* node, std::vector<std::string> names);
+  void loadNow(Node* node);
+
+  std::unique_ptr<Node> m_root;
+  bool m_showHidden = false;
+  std::uint64_t m_epoch = 1;  // bumped on rebuild: late worker results are dropped
+  int m_pendingLoads = 0;
+};
+
+} // namespace foliant

@@ -1,0 +1,30 @@
+#pragma once
+// The columns the file list can show for a listed entry.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace foliant {
+
+enum class TListColumn : std::uint8_t {
+  Name,
+  InFolder,
+  Size,
+  ItemType,
+  DateModified,
+  DateCreated,
+  DateAccessed,
+  Attributes,
+  ParentFolder,
+  Owner,
+  FullPath,
+  FolderName,
+  ShortPath,  // "8.3 Full Path": Linux has no short names, so it stays empty
+  ShortName,  // "8.3 FileName"
+};
+
+// The header caption of a column.
+[[nodiscard]] QString listColumnCaption(TListColumn column);
+
+} // namespace foliant

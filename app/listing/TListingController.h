@@ -1,0 +1,101 @@
+#pragma once
+// The directory listing of the main window: starts a listing when the folder or an option
+// changes, takes the search's batches on the user-interface thread, finishes, stops and
+// refreshes it, and keeps the status bar texts. Talks to the window only through
+// IListingWindow.
+//
+// No nested event loop: batches arrive as queued events, so a folder change, a refresh or
+// the window's closing can never run inside the handling of a batch. Each search has a
+// generation number; batches and ends of any other search are dropped.
+
+#include <QObject>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/listing/IListingWindow.h"
+#include "app/listing/TFileListModel.h"
+#include "app/listing/TShellListModel.h"
+#include "platform/fs/ISearchConsumer.h"
+#include "platform/fs/TFileSearch.h"
+#include "platform/fs/TFolderSizer.h"
+
+namespace foliant {
+
+class TListingController : public QObject, private ISearchConsumer {
+  Q_OBJECT
+public:
+  explicit TListingController(IListingWindow& window, TFileSearch::Config config = {},
+                              QObject* parent = nullptr);
+  ~TListingController() override;
+
+  // ListingEnabled: listing handlers act only when it is set.
+  void setListingEnabled(bool enabled) { m_listingEnabled = enabled; }
+  [[nodiscard]] bool listingEnabled() const { return m_listingEnabled; }
+  // CommandLineRun with its folder (raw bytes) and recursion ("/Y").
+  void setCommandLineRun(std::string folder, bool recursive);
+  void clearCommandLineRun() { m_commandLineRun = false; }
+  [[nodiscard]] bool commandLineRun() const { return m_commandLineRun; }
+  [[nodiscard]] bool stopRequested() const { return m_stopRequested; }
+
+  [[nodiscard]] TFileListModel& fileList() { return m_fileList; }
+  [[nodiscard]] TShellListModel& shellList() { return m_shellList; }
+  [[nodiscard]] bool fileListVisible() const { return m_fileListVisible; }
+  // True while a file-list search runs whose end has not been handled yet.
+  [[nodiscard]] bool searching() const { return m_activeGeneration != 0; }
+
+  // The window's handlers.
+  void RefreshFileList();
+  void SHTChange();
+  void StopSearchButtonClick();
+  void SlowWarning(TListingBox box, bool checked);
+  // These three return false when the change is refused (busy or shell mode): the window
+  // then puts its box back without running the handler again.
+  bool cbExtClick(bool checked);
+  bool cbHiddenClick(bool checked);
+  bool cbSizeinbytesClick(bool checked);
+  void cbSearchFilesFoldersChange() { RefreshFileList(); }
+  void edMaskEnterPressed() { RefreshFileList(); }
+  void btnRefreshClick() { RefreshFileList(); }
+  // Closing: the search is stopped and both lists are cleared.
+  void shutDown();
+
+  // The search options a listing of `folder` would use with `controls`.
+  [[nodiscard]] static TSearchOptions searchOptions(const TListingControls& controls,
+                                                    std::string folder, bool recursive);
+
+signals:
+  // A listing has ended and its end has been handled (file list or shell list).
+  void listingFinished();
+
+private:
+  void searchBatch(std::uint64_t generation, TSearchBatch batch) override;
+  void searchEnded(std::uint64_t generation, const TSearchSummary& summary) override;
+  void SFLAddItem(std::uint64_t generation, const TSearchBatch& batch);
+  void SFLEndSearch(std::uint64_t generation, const TSearchSummary& summary);
+  void SHLPopulated();
+  void listShellFolder(const TFolderLocation& location, const TListingControls& controls);
+  void listFileSystemFolder(const TFolderLocation& location, const TListingControls& controls);
+  void abandonSearch();
+  void resortIfDue(bool last);
+  void folderSizeReady(std::uint64_t ticket, std::uint64_t entry, std::int64_t bytes);
+
+  IListingWindow& m_window;
+  TFileListModel m_fileList;
+  TShellListModel m_shellList;
+  TFileSearch m_search;
+  TFolderSizer m_sizer;
+  std::uint64_t m_activeGeneration = 0;
+  bool m_listingEnabled = false;
+  bool m_commandLineRun = false;
+  std::string m_commandLineFolder;
+  bool m_commandLineRecursive = false;
+  bool m_stopRequested = false;
+  bool m_fileListVisible = true;
+  bool m_honourStop = false;  // Subfolders or Folder Sizes ticked for the running listing
+  std::chrono::steady_clock::time_point m_lastSort;
+};
+
+} // namespace foliant

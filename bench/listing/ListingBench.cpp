@@ -1,0 +1,228 @@
+// Listing benchmark: the window's own listing code (TListingController over a window
+// without a display) against find(1) on the same warm tree, with the longest stall of a
+// simulated user-interface timer and the peak memory per entry; then the folder tree
+// model on one folder of 10^5 subfolders, against QFileSystemModel.
+//
+// usage: bench_listing [TREE [FILES]]   (default /tmp/foliant-bench-tree, 200000)
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/listing/IListingWindow.h"
+#include "app/listing/TFolderTreeModel.h"
+#include "app/listing/TListingController.h"
+
+namespace {
+
+using namespace foliant;
+
+class BenchWindow : public IListingWindow {
+public:
+  TFolderLocation folder;
+  TListingControls controls;
+  bool idle = true;
+  TListingControls listingControls() const override { return controls; }
+  TFolderLocation selectedFolder() const override { return folder; }
+  bool isIdle() const override { return idle; }
+  bool sizeColumnShown() const override { return true; }
+  void processStarted() override { idle = false; }
+  void processCompleted() override { idle = true; }
+  void setStatusText(int, const QString&) override {}
+  void showMessage(const QString&) override {}
+  bool confirmWarning(const QString&, const QString&) override { return true; }
+  void setBoxChecked(TListingBox, bool) override {}
+  void setSearchMode(bool) override {}
+  void setDatePickerTimesToMidnight() override {}
+  void setTreeShowsHidden(bool) override {}
+  void fileListEnded() override {}
+  void shellListPopulated() override {}
+  void commandLineRunEnded() override {}
+  void restoreReverseSort() override {}
+};
+
+double seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+long statusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
+  }
+  return 0;
+}
+
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Measures the longest gap between two ticks of a 5 ms timer on this thread.
+class TickRecorder : public QObject {
+public:
+  TickRecorder() {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+      const qint64 now = m_clock.nsecsElapsed();
+      m_longest = std::max(m_longest, now - m_last);
+      m_last = now;
+    });
+  }
+  void start() {
+    m_clock.start();
+    m_last = 0;
+    m_longest = 0;
+    m_timer.start();
+  }
+  double stopMs() {
+    m_timer.stop();
+    m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+    return static_cast<double>(m_longest) / 1e6;
+  }
+
+private:
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  qint64 m_last = 0;
+  qint64 m_longest = 0;
+};
+
+struct ListingRun {
+  double seconds = 0;
+  double longestStallMs = 0;
+  std::uint64_t entries = 0;
+  std::uint64_t nameBytes = 0;
+  double peakKbAboveStart = 0;
+};
+
+ListingRun runListing(const std::string& tree) {
+  ListingRun run;
+  BenchWindow window;
+  window.folder = {TFolderLocation::Kind::FileSystem, tree};
+  window.controls.subfolders = true;
+  window.controls.hidden = true;
+  TickRecorder ticks;
+  resetPeakMemory();
+  const long startKb = statusKb("VmRSS:");
+  {
+    TListingController controller(window);
+    controller.setListingEnabled(true);
+    bool finished = false;
+    QObject::connect(&controller, &TListingController::listingFinished, [&] { finished = true; });
+    ticks.start();
+    const auto t0 = std::chrono::steady_clock::now();
+    controller.SHTChange();
+    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    run.seconds = seconds(std::chrono::steady_clock::now() - t0);
+    // The last sort of a large list ends on a worker after the end of the search: the
+    // stall measurement goes on until its order has been applied.
+    while (controller.fileList().sorting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    run.longestStallMs = ticks.stopMs();
+    const TListingResult& result = controller.fileList().result();
+    run.entries = result.size();
+    for (std::uint32_t i = 0; i < result.size(); ++i) run.nameBytes += result.name(i).size();
+    run.peakKbAboveStart = static_cast<double>(statusKb("VmHWM:") - startKb);
+  }
+  return run;
+}
+
+double runFind(const std::string& tree) {
+  const std::string command = "find '" + tree + "' -printf '%p\\t%s\\t%T@\\n' > /dev/null 2>&1";
+  const auto t0 = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) == -1) return -1;
+  return seconds(std::chrono::steady_clock::now() - t0);
+}
+
+void benchListing(const std::string& tree) {
+  runFind(tree);  // warm the cache
+  runListing(tree);
+  double bestFind = 1e9, bestOurs = 1e9, worstStall = 0;
+  ListingRun first;
+  for (int i = 0; i < 5; ++i) {
+    bestFind = std::min(bestFind, runFind(tree));
+    const ListingRun run = runListing(tree);
+    if (i == 0) first = run;
+    bestOurs = std::min(bestOurs, run.seconds);
+    worstStall = std::max(worstStall, run.longestStallMs);
+  }
+  const double perEntry = (first.peakKbAboveStart * 1024.0 - static_cast<double>(first.nameBytes)) /
+                          static_cast<double>(first.entries);
+  std::printf("listing: %llu entries, names %.1f MB\n", static_cast<unsigned long long>(first.entries),
+              static_cast<double>(first.nameBytes) / 1e6);
+  std::printf("  find -printf: %.3f s   ours (to end-of-search handled): %.3f s   ratio %.2f\n", bestFind,
+              bestOurs, bestOurs / bestFind);
+  std::printf("  longest stall of the UI timer: %.1f ms (worst of 5 runs)\n", worstStall);
+  std::printf("  peak memory above start: %.1f MB = %.0f bytes per entry beyond the names\n",
+              first.peakKbAboveStart / 1024.0, perEntry);
+}
+
+void benchFolderModel(const std::string& folder, int count) {
+  struct stat st {};
+  if (stat((folder + "/d99999").c_str(), &st) != 0) {
+    mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < count; ++i) mkdir((folder + "/d" + std::to_string(i)).c_str(), 0755);
+  }
+  TickRecorder ticks;
+  {
+    TFolderTreeModel model;
+    const QModelIndex index = model.indexForPath(folder);
+    bool loaded = false;
+    QObject::connect(&model, &TFolderTreeModel::folderLoaded, [&] { loaded = true; });
+    ticks.start();
+    const auto t0 = std::chrono::steady_clock::now();
+    model.fetchMore(index);
+    const double fetchCallMs = seconds(std::chrono::steady_clock::now() - t0) * 1e3;
+    while (!loaded) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("folder tree model, %d subfolders: fetchMore returns in %.2f ms, rows in %.1f ms, "
+                "longest UI stall %.1f ms, %d rows\n",
+                count, fetchCallMs, seconds(std::chrono::steady_clock::now() - t0) * 1e3, ticks.stopMs(),
+                model.rowCount(index));
+  }
+  {
+    QFileSystemModel model;
+    model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    bool loaded = false;
+    QObject::connect(&model, &QFileSystemModel::directoryLoaded, [&] { loaded = true; });
+    ticks.start();
+    const auto t0 = std::chrono::steady_clock::now();
+    const QModelIndex index = model.setRootPath(QString::fromStdString(folder));
+    while (!loaded || model.rowCount(index) < count) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      if (seconds(std::chrono::steady_clock::now() - t0) > 120) break;
+    }
+    std::printf("QFileSystemModel, same folder: rows in %.1f ms, longest UI stall %.1f ms, %d rows\n",
+                seconds(std::chrono::steady_clock::now() - t0) * 1e3, ticks.stopMs(), model.rowCount(index));
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-bench-tree";
+  const std::string files = argc > 2 ? argv[2] : "200000";
+  struct stat st {};
+  if (stat((tree + "/odd").c_str(), &st) != 0) {
+    std::string script = std::string(FOLIANT_SOURCE_DIR) + "/../shared/tools/make_tree.py";
+    if (access(script.c_str(), R_OK) != 0) script = "/work/shared/tools/make_tree.py";
+    const std::string make = "/usr/bin/python3 '" + script + "' '" + tree + "' " + files + " --odd";
+    std::printf("making the tree: %s\n", make.c_str());
+    if (std::system(make.c_str()) != 0) return 1;
+  }
+  benchListing(tree);
+  benchFolderModel(tree + "-wide", 100000);
+  return 0;
+}

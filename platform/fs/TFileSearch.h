@@ -1,0 +1,58 @@
+#pragma once
+// The threaded file search: lists a folder, one level or recursively, through the filters of
+// TSearchOptions, on worker threads, and hands what it finds to an ISearchConsumer in batches.
+//
+// Folders are read with openat/fdopendir/readdir and one statx per entry, never following
+// a symbolic link (a link to "." cannot loop; a broken link is an entry like any other).
+// A folder that cannot be read is skipped, counted and named in the end summary.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "platform/fs/IFolderReader.h"
+#include "platform/fs/ISearchConsumer.h"
+#include "platform/fs/TSearchOptions.h"
+
+namespace foliant {
+
+class TSearchRun;
+
+class TFileSearch {
+public:
+  struct Config {
+    unsigned workers = 0;                                 // 0: up to 4, by the machine
+    std::chrono::milliseconds batchInterval{400};         // at most one batch this often
+    std::shared_ptr<IFolderReader> reader;                // null: the real file system
+  };
+
+  explicit TFileSearch(ISearchConsumer& consumer);
+  TFileSearch(ISearchConsumer& consumer, Config config);
+  ~TFileSearch();  // stops a running search and waits for its threads
+  TFileSearch(const TFileSearch&) = delete;
+  TFileSearch& operator=(const TFileSearch&) = delete;
+
+  // Stops a running search, then starts one with `options` and returns its generation
+  // number (1, 2, ...). Returns at once; results arrive through the consumer.
+  std::uint64_t start(TSearchOptions options);
+  // Starts again with the options of the last start.
+  std::uint64_t refresh();
+  // Asks the running search to stop and waits until its threads have ended; its last batch
+  // and its end (summary.cancelled) have then been delivered. Does nothing when idle.
+  void stop();
+
+  [[nodiscard]] std::uint64_t generation() const;
+  // True from start() until the end of that search has been delivered.
+  [[nodiscard]] bool running() const;
+  [[nodiscard]] const TSearchOptions& lastOptions() const { return m_lastOptions; }
+
+private:
+  ISearchConsumer& m_consumer;
+  Config m_config;
+  TSearchOptions m_lastOptions;
+  std::uint64_t m_generation = 0;
+  std::unique_ptr<TSearchRun> m_run;
+};
+
+} // namespace foliant

@@ -1,0 +1,104 @@
+#include "platform/fs/TMountTable.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace foliant {
+namespace {
+
+// mountinfo escapes blank, tab, newline and backslash as three octal digits.
+std::string unescapeOctal(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() &&
+        std::all_of(field.begin() + static_cast<long>(i) + 1, field.begin() + static_cast<long>(i) + 4,
+                    [](char c) { return c >= '0' && c <= '7'; })) {
+      out.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                      (field[i + 3] - '0')));
+      i += 3;
+    } else {
+      out.push_back(field[i]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> splitBlanks(std::string_view line) {
+  std::vector<std::string_view> fields;
+  while (!line.empty()) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    line.remove_prefix(start);
+    const std::size_t end = line.find(' ');
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end);
+  }
+  return fields;
+}
+
+bool isPseudoFileSystem(std::string_view type) {
+  static constexpr std::array<std::string_view, 24> kPseudo = {
+      "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2", "securityfs",
+      "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf",
+      "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs", "overlay", "ramfs"};
+  return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
+}
+
+} // namespace
+
+TMountTable TMountTable::parse(std::string_view text) {
+  TMountTable table;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string_view> f = splitBlanks(line);
+    const auto dash = std::find(f.begin(), f.end(), "-");
+    if (f.size() < 10 || dash == f.end() || f.end() - dash < 3 || dash - f.begin() < 6) continue;
+    table.m_mounts.push_back({unescapeOctal(f[4]), unescapeOctal(dash[2]), std::string(dash[1])});
+  }
+  return table;
+}
+
+TMountTable TMountTable::current() {
+  std::ifstream in("/proc/self/mountinfo");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str());
+}
+
+std::vector<TMount> TMountTable::volumes() const {
+  std::vector<TMount> result;
+  for (const TMount& m : m_mounts) {
+    if (m.fsType == "overlay" && m.mountPoint == "/") {
+      result.push_back(m);  // the root of a container is still the user's file system
+    } else if (!isPseudoFileSystem(m.fsType)) {
+      result.push_back(m);
+    }
+  }
+  return result;
+}
+
+std::vector<TShellItem> TMountTable::computerItems() const {
+  std::vector<TShellItem> items;
+  for (const TMount& m : volumes()) {
+    TShellItem item;
+    item.name = m.mountPoint;
+    item.path = m.mountPoint;
+    item.location = m.source;
+    item.type = m.fsType;
+    item.folder = true;
+    struct stat st {};
+    if (stat(m.mountPoint.c_str(), &st) == 0) {
+      item.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+} // namespace foliant

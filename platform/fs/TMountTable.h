@@ -1,0 +1,37 @@
+#pragma once
+// The mounted file systems, from /proc/self/mountinfo: the "Computer" folder and the file
+// system places of the folder tree, and the tops where per-volume trash folders live.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs/TShellItem.h"
+
+namespace foliant {
+
+struct TMount {
+  std::string mountPoint;  // raw bytes, escapes (\040 ...) undone
+  std::string source;
+  std::string fsType;
+};
+
+class TMountTable {
+public:
+  // Parses the text of a mountinfo file; malformed lines are skipped.
+  static TMountTable parse(std::string_view text);
+  // Reads /proc/self/mountinfo (an empty table when it cannot be read).
+  static TMountTable current();
+
+  [[nodiscard]] const std::vector<TMount>& mounts() const { return m_mounts; }
+  // Mounts that hold files a user keeps: kernel pseudo file systems and snap/loop
+  // squashfs images are left out.
+  [[nodiscard]] std::vector<TMount> volumes() const;
+  // The volumes as entries of the "Computer" folder.
+  [[nodiscard]] std::vector<TShellItem> computerItems() const;
+
+private:
+  std::vector<TMount> m_mounts;
+};
+
+} // namespace foliant

@@ -1,0 +1,84 @@
+#include "platform/fs/TPosixFolderReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace foliant {
+namespace {
+
+std::int64_t toNanoseconds(const struct statx_timestamp& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+TOpenFolder::~TOpenFolder() {
+  if (m_dir != nullptr) closedir(m_dir);
+}
+
+int TOpenFolder::fd() const { return dirfd(m_dir); }
+
+std::unique_ptr<TOpenFolder> TPosixFolderReader::openFolder(const TOpenFolder* parent,
+                                                            const char* name, int& error) {
+  const int base = parent != nullptr ? parent->fd() : AT_FDCWD;
+  const int fd = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    error = errno;
+    close(fd);
+    return nullptr;
+  }
+  error = 0;
+  return std::make_unique<TOpenFolder>(dir);
+}
+
+int TPosixFolderReader::readFolder(
+    TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) {
+  while (true) {
+    errno = 0;
+    const struct dirent* entry = readdir(folder.dir());
+    if (entry == nullptr) return errno;
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (!visit(std::string_view(name), entry->d_type)) return 0;
+  }
+}
+
+int TPosixFolderReader::statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) {
+  struct statx sx {};
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_ATIME |
+                        STATX_MTIME | STATX_BTIME;
+  if (statx(folder.fd(), name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &sx) != 0) {
+    return errno;
+  }
+  stat.size = static_cast<std::int64_t>(sx.stx_size);
+  stat.mode = sx.stx_mode;
+  stat.uid = sx.stx_uid;
+  stat.modifiedNs = toNanoseconds(sx.stx_mtime);
+  stat.accessedNs = toNanoseconds(sx.stx_atime);
+  stat.flags = 0;
+  if ((sx.stx_mask & STATX_BTIME) != 0) {
+    stat.createdNs = toNanoseconds(sx.stx_btime);
+    stat.flags |= TFileStat::kHasCreated;
+  } else {
+    stat.createdNs = stat.modifiedNs;
+  }
+  if (S_ISDIR(sx.stx_mode)) stat.flags |= TFileStat::kFolder;
+  if (S_ISLNK(sx.stx_mode)) stat.flags |= TFileStat::kSymlink;
+  return 0;
+}
+
+std::shared_ptr<IFolderReader> posixFolderReader() {
+  static const auto reader = std::make_shared<TPosixFolderReader>();
+  return reader;
+}
+
+} // namespace foliant

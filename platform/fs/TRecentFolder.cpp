@@ -1,0 +1,71 @@
+#include "platform/fs/TRecentFolder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <pugixml.hpp>
+
+#include "platform/fs/FileNameText.h"
+#include "platform/fs/UserPlaces.h"
+
+namespace foliant {
+namespace {
+
+// "2024-01-31T10:20:30Z" (fractions of a second allowed), UTC.
+std::int64_t parseIsoUtc(const char* text) {
+  std::tm tm{};
+  if (sscanf(text, "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+             &tm.tm_min, &tm.tm_sec) != 6) {
+    return 0;
+  }
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return static_cast<std::int64_t>(timegm(&tm)) * 1'000'000'000;
+}
+
+} // namespace
+
+std::vector<TShellItem> TRecentFolder::items(const std::string& xbelPath) {
+  struct stat st {};
+  if (stat(xbelPath.c_str(), &st) != 0) return {};
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_file(xbelPath.c_str());
+  if (!parsed) {
+    throw TRecentFolderError("Cannot read the recent files list \"" + decodeFileName(xbelPath) +
+                             "\": " + parsed.description() + " (offset " +
+                             std::to_string(parsed.offset) + ")");
+  }
+  std::vector<TShellItem> items;
+  for (const pugi::xml_node bookmark : doc.child("xbel").children("bookmark")) {
+    const std::string href = bookmark.attribute("href").as_string();
+    if (href.rfind("file://", 0) != 0) continue;
+    std::string path = percentDecode(std::string_view(href).substr(7));
+    if (path.empty() || path.front() != '/') {
+      path = path.substr(std::min(path.find('/'), path.size()));  // file://host/path
+    }
+    if (path.empty()) continue;
+    TShellItem item;
+    item.path = path;
+    item.name = path.substr(path.find_last_of('/') + 1);
+    item.location = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
+    item.modifiedNs = parseIsoUtc(bookmark.attribute("modified").as_string());
+    struct stat target {};
+    if (stat(path.c_str(), &target) == 0) {
+      item.folder = S_ISDIR(target.st_mode);
+      if (!item.folder) item.size = static_cast<std::int64_t>(target.st_size);
+    }
+    item.type = item.folder ? "Folder" : "Recent file";
+    items.push_back(std::move(item));
+  }
+  std::stable_sort(items.begin(), items.end(), [](const TShellItem& a, const TShellItem& b) {
+    return a.modifiedNs > b.modifiedNs;
+  });
+  return items;
+}
+
+std::vector<TShellItem> TRecentFolder::currentItems() {
+  return items(dataHomeFolder() + "/recently-used.xbel");
+}
+
+} // namespace foliant

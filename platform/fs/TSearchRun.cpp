@@ -1,0 +1,206 @@
+#include "platform/fs/TSearchRun.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace foliant {
+namespace {
+
+std::string normalizedStart(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string childPath(const std::string& parent, std::string_view name) {
+  std::string path;
+  path.reserve(parent.size() + 1 + name.size());
+  path = parent;
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+} // namespace
+
+TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
+                       ISearchConsumer& consumer, std::shared_ptr<IFolderReader> reader,
+                       unsigned workers, std::chrono::milliseconds interval)
+    : m_options(std::move(options)),
+      m_mask(m_options.filter),
+      m_generation(generation),
+      m_consumer(consumer),
+      m_reader(std::move(reader)),
+      m_interval(interval) {
+  WorkItem root;
+  root.path = normalizedStart(m_options.folder);
+  root.folderId = 0;
+  TFolderRecord record;
+  record.id = 0;
+  record.nameLength = static_cast<std::uint32_t>(root.path.size());
+  record.nameOffset = m_pending.addName(root.path);
+  m_pending.folders.push_back(record);
+  m_stack.push_back(std::move(root));
+
+  m_workersRunning = workers;
+  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { workerLoop(); });
+  m_delivery = std::thread([this] { deliveryLoop(); });
+}
+
+TSearchRun::~TSearchRun() {
+  cancel();
+  join();
+}
+
+void TSearchRun::cancel() {
+  m_cancel.store(true, std::memory_order_relaxed);
+  std::lock_guard lock(m_workMutex);  // no worker may miss the wake-up between test and wait
+  m_workCv.notify_all();
+}
+
+void TSearchRun::join() {
+  for (std::thread& worker : m_workers) {
+    if (worker.joinable()) worker.join();
+  }
+  if (m_delivery.joinable()) m_delivery.join();
+}
+
+bool TSearchRun::onDeliveryThread() const {
+  return std::this_thread::get_id() == m_delivery.get_id();
+}
+
+void TSearchRun::workerLoop() {
+  WorkItem item;
+  while (takeWork(item)) finishWork(processFolder(item));
+  std::lock_guard lock(m_outMutex);
+  --m_workersRunning;
+  m_outCv.notify_all();
+}
+
+bool TSearchRun::takeWork(WorkItem& item) {
+  std::unique_lock lock(m_workMutex);
+  m_workCv.wait(lock, [&] {
+    return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed);
+  });
+  if (m_cancel.load(std::memory_order_relaxed) || m_stack.empty()) return false;
+  item = std::move(m_stack.back());
+  m_stack.pop_back();
+  ++m_busy;
+  return true;
+}
+
+void TSearchRun::finishWork(std::vector<WorkItem> children) {
+  std::lock_guard lock(m_workMutex);
+  --m_busy;
+  for (WorkItem& child : children) m_stack.push_back(std::move(child));
+  if (m_stack.empty() && m_busy == 0) {
+    m_workDone = true;
+    m_workCv.notify_all();
+  } else if (!children.empty()) {
+    m_workCv.notify_all();
+  }
+}
+
+std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
+  int error = 0;
+  const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
+  std::shared_ptr<TOpenFolder> folder = m_reader->openFolder(item.parent.get(), name, error);
+  item.parent.reset();
+  if (!folder) {
+    noteUnreadable(item.path, error);
+    return {};
+  }
+  FolderHarvest found;
+  harvest(*folder, item.path, found);
+  return publish(item, std::move(folder), found);
+}
+
+void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out) {
+  std::string text = childPath(path, "");
+  const std::size_t base = text.size();
+  const int error = m_reader->readFolder(folder, [&](std::string_view name, unsigned char type) {
+    if (m_cancel.load(std::memory_order_relaxed)) return false;
+    if (name.front() == '.' && !m_options.includeHidden) return true;
+    const bool maybeFolder = m_options.recursive && (type == DT_DIR || type == DT_UNKNOWN);
+    bool nameMatches = true;
+    if (!m_mask.matchesEverything()) {
+      text.resize(base);
+      text.append(name);
+      nameMatches = m_mask.matches(m_options.matchFullPath ? std::string_view(text) : name);
+    }
+    if (!nameMatches && !maybeFolder) return true;
+    TEntryRecord entry;
+    if (m_reader->statEntry(folder, name.data(), entry.stat) != 0) return true;  // gone meanwhile
+    if (m_options.recursive && entry.stat.isFolder()) out.subfolders.emplace_back(name);
+    if (nameMatches && m_options.admits(entry.stat)) {
+      entry.nameLength = static_cast<std::uint32_t>(name.size());
+      entry.nameOffset = out.found.addName(name);
+      out.found.entries.push_back(entry);
+    }
+    return true;
+  });
+  if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
+}
+
+std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
+                                                      std::shared_ptr<TOpenFolder> folder,
+                                                      FolderHarvest& found) {
+  std::vector<WorkItem> children;
+  children.reserve(found.subfolders.size());
+  std::lock_guard lock(m_outMutex);
+  const std::uint64_t base = m_pending.names.size();
+  m_pending.names.append(found.found.names);
+  for (TEntryRecord entry : found.found.entries) {
+    entry.nameOffset += base;
+    entry.folder = item.folderId;
+    m_pending.entries.push_back(entry);
+  }
+  m_summary.entriesListed += found.found.entries.size();
+  for (const std::string& name : found.subfolders) {
+    TFolderRecord record;
+    record.id = m_nextFolderId++;
+    record.parent = item.folderId;
+    record.nameLength = static_cast<std::uint32_t>(name.size());
+    record.nameOffset = m_pending.addName(name);
+    m_pending.folders.push_back(record);
+    WorkItem child;
+    child.parent = folder;
+    child.path = childPath(item.path, name);
+    child.nameStart = child.path.size() - name.size();
+    child.folderId = record.id;
+    children.push_back(std::move(child));
+  }
+  return children;
+}
+
+void TSearchRun::noteUnreadable(const std::string& path, int error) {
+  std::lock_guard lock(m_outMutex);
+  if (m_summary.unreadableFolders++ == 0) {
+    m_summary.firstUnreadableFolder = path;
+    m_summary.firstUnreadableError = error;
+  }
+}
+
+void TSearchRun::deliveryLoop() {
+  std::unique_lock lock(m_outMutex);
+  auto next = std::chrono::steady_clock::now() + m_interval;
+  while (!m_outCv.wait_until(lock, next, [&] { return m_workersRunning == 0; })) {
+    if (!m_pending.entries.empty()) {
+      TSearchBatch batch = std::exchange(m_pending, TSearchBatch{});
+      lock.unlock();
+      m_consumer.searchBatch(m_generation, std::move(batch));
+      lock.lock();
+    }
+    next = std::chrono::steady_clock::now() + m_interval;
+  }
+  TSearchBatch last = std::exchange(m_pending, TSearchBatch{});
+  TSearchSummary summary = m_summary;
+  summary.cancelled = m_cancel.load(std::memory_order_relaxed);
+  lock.unlock();
+  if (!last.empty()) m_consumer.searchBatch(m_generation, std::move(last));
+  m_ended.store(true, std::memory_order_release);
+  m_consumer.searchEnded(m_generation, summary);
+}
+
+} // namespace foliant

@@ -1,0 +1,87 @@
+#pragma once
+// One file search in progress: its worker threads, its work stack and its delivery thread.
+// Private to TFileSearch.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fs/IFolderReader.h"
+#include "platform/fs/ISearchConsumer.h"
+#include "platform/fs/TFileMask.h"
+#include "platform/fs/TSearchOptions.h"
+
+namespace foliant {
+
+class TSearchRun {
+public:
+  TSearchRun(TSearchOptions options, std::uint64_t generation, ISearchConsumer& consumer,
+             std::shared_ptr<IFolderReader> reader, unsigned workers,
+             std::chrono::milliseconds interval);
+  ~TSearchRun();  // cancels and joins
+  TSearchRun(const TSearchRun&) = delete;
+  TSearchRun& operator=(const TSearchRun&) = delete;
+
+  void cancel();
+  void join();
+  [[nodiscard]] bool ended() const { return m_ended.load(std::memory_order_acquire); }
+  [[nodiscard]] bool onDeliveryThread() const;
+
+private:
+  // A folder waiting to be read: opened through its parent's handle, which stays open
+  // until every child has been opened.
+  struct WorkItem {
+    std::shared_ptr<TOpenFolder> parent;
+    std::string path;             // raw bytes, for masks and reports
+    std::size_t nameStart = 0;    // where the last component starts in `path`
+    std::uint32_t folderId = 0;
+  };
+  // What one folder yielded, before it is published.
+  struct FolderHarvest {
+    TSearchBatch found;                // entries only
+    std::vector<std::string> subfolders;
+  };
+
+  void workerLoop();
+  bool takeWork(WorkItem& item);
+  void finishWork(std::vector<WorkItem> children);
+  std::vector<WorkItem> processFolder(WorkItem& item);
+  void harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out);
+  std::vector<WorkItem> publish(const WorkItem& item, std::shared_ptr<TOpenFolder> folder,
+                                FolderHarvest& harvest);
+  void noteUnreadable(const std::string& path, int error);
+  void deliveryLoop();
+
+  const TSearchOptions m_options;
+  const TFileMask m_mask;
+  const std::uint64_t m_generation;
+  ISearchConsumer& m_consumer;
+  const std::shared_ptr<IFolderReader> m_reader;
+  const std::chrono::milliseconds m_interval;
+  std::atomic<bool> m_cancel{false};
+  std::atomic<bool> m_ended{false};
+
+  std::mutex m_workMutex;  // guards the work stack and the busy count
+  std::condition_variable m_workCv;
+  std::vector<WorkItem> m_stack;  // LIFO: keeps few parent handles open at a time
+  unsigned m_busy = 0;
+  bool m_workDone = false;
+
+  std::mutex m_outMutex;  // guards what waits for delivery
+  std::condition_variable m_outCv;
+  TSearchBatch m_pending;
+  TSearchSummary m_summary;
+  std::uint32_t m_nextFolderId = 1;
+  unsigned m_workersRunning = 0;
+
+  std::vector<std::thread> m_workers;
+  std::thread m_delivery;
+};
+
+} // namespace foliant

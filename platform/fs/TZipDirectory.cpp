@@ -1,0 +1,294 @@
+#include "platform/fs/TZipDirectory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <unordered_set>
+
+#include "platform/fs/FileNameText.h"
+
+namespace foliant {
+namespace {
+
+constexpr std::uint32_t kEndOfDirectory = 0x06054b50;
+constexpr std::uint32_t kZip64Locator = 0x07064b50;
+constexpr std::uint32_t kZip64End = 0x06064b50;
+constexpr std::uint32_t kDirectoryHeader = 0x02014b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kHeaderSize = 46;
+
+// Code page 437, bytes 0x80 to 0xFF.
+constexpr char16_t kCp437High[128] = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x20A7, 0x192,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x3B1, 0xDF, 0x393, 0x3C0, 0x3A3, 0x3C3, 0xB5, 0x3C4, 0x3A6, 0x398, 0x3A9, 0x3B4, 0x221E, 0x3C6,
+    0x3B5, 0x2229, 0x2261, 0xB1, 0x2265, 0x2264, 0x2320, 0x2321, 0xF7, 0x2248, 0xB0, 0x2219, 0xB7,
+    0x221A, 0x207F, 0xB2, 0x25A0, 0xA0};
+
+void appendUtf8(std::string& out, char16_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    appendUtf8(out, b < 0x80 ? char16_t(b) : kCp437High[b - 0x80]);
+  }
+  return out;
+}
+
+std::int64_t dosTimeToNs(std::uint16_t time, std::uint16_t date) {
+  std::tm tm{};
+  tm.tm_year = 80 + (date >> 9);
+  tm.tm_mon = std::clamp((date >> 5) & 0x0F, 1, 12) - 1;
+  tm.tm_mday = std::clamp(date & 0x1F, 1, 31);
+  tm.tm_hour = std::min(time >> 11, 23);
+  tm.tm_min = std::min((time >> 5) & 0x3F, 59);
+  tm.tm_sec = std::min((time & 0x1F) * 2, 59);
+  return static_cast<std::int64_t>(timegm(&tm)) * 1'000'000'000;
+}
+
+// Bounds-checked little-endian reads over the file. Only the parts asked for are loaded
+// (the tail with the end record, then the central directory), so a ZIP file of any size
+// costs only its directory.
+class Cursor {
+public:
+  using Loader = std::function<std::string(std::uint64_t offset, std::uint64_t length)>;
+  Cursor(std::uint64_t fileSize, Loader loader, const std::string& label)
+      : m_size(fileSize), m_load(std::move(loader)), m_label(label) {}
+
+  [[noreturn]] void fail(const std::string& what, std::uint64_t offset) const {
+    throw TZipError("Corrupt ZIP file \"" + decodeFileName(m_label) + "\": " + what +
+                    " (offset " + std::to_string(offset) + ")");
+  }
+  // Makes [offset, offset + length) readable; fails when it is not inside the file.
+  void need(std::uint64_t offset, std::uint64_t length, const char* what) const {
+    if (offset > m_size || length > m_size - offset) {
+      fail(std::string(what) + " lies outside the file", offset);
+    }
+    if (window(offset, length) == nullptr) m_windows.push_back({offset, m_load(offset, length)});
+  }
+  [[nodiscard]] std::uint64_t le(std::uint64_t offset, int width) const {
+    need(offset, width, "a field");
+    const Window* w = window(offset, width);
+    std::uint64_t v = 0;
+    for (int i = width - 1; i >= 0; --i) {
+      v = (v << 8) | static_cast<unsigned char>(w->bytes[offset - w->start + i]);
+    }
+    return v;
+  }
+  [[nodiscard]] std::string_view slice(std::uint64_t offset, std::uint64_t length,
+                                       const char* what) const {
+    need(offset, length, what);
+    const Window* w = window(offset, length);
+    return std::string_view(w->bytes).substr(offset - w->start, length);
+  }
+  [[nodiscard]] std::uint64_t size() const { return m_size; }
+
+private:
+  struct Window {
+    std::uint64_t start;
+    std::string bytes;
+  };
+  [[nodiscard]] const Window* window(std::uint64_t offset, std::uint64_t length) const {
+    for (const Window& w : m_windows) {
+      if (offset >= w.start && offset - w.start <= w.bytes.size() &&
+          length <= w.bytes.size() - (offset - w.start)) {
+        return &w;
+      }
+    }
+    return nullptr;
+  }
+
+  std::uint64_t m_size;
+  Loader m_load;
+  const std::string& m_label;
+  mutable std::vector<Window> m_windows;
+};
+
+struct DirectoryPlace {
+  std::uint64_t entries = 0;
+  std::uint64_t size = 0;
+  std::uint64_t offset = 0;
+};
+
+std::uint64_t findEndRecord(const Cursor& c) {
+  if (c.size() < kEndSize) c.fail("the file is too short to be a ZIP file", 0);
+  // The end record and its ZIP64 locator sit in the last 64 KiB + 98 bytes.
+  const std::uint64_t tail = std::min<std::uint64_t>(c.size(), kEndSize + 0xFFFF + 76);
+  c.need(c.size() - tail, tail, "the end of the file");
+  const std::uint64_t lowest = c.size() > kEndSize + 0xFFFF ? c.size() - kEndSize - 0xFFFF : 0;
+  for (std::uint64_t at = c.size() - kEndSize + 1; at-- > lowest;) {
+    if (c.le(at, 4) == kEndOfDirectory && at + kEndSize + c.le(at + 20, 2) <= c.size()) return at;
+  }
+  c.fail("no end of central directory record", c.size());
+}
+
+DirectoryPlace locateDirectory(const Cursor& c) {
+  const std::uint64_t end = findEndRecord(c);
+  DirectoryPlace place{c.le(end + 10, 2), c.le(end + 12, 4), c.le(end + 16, 4)};
+  const bool zip64 = place.entries == 0xFFFF || place.size == 0xFFFFFFFF ||
+                     place.offset == 0xFFFFFFFF;
+  if (zip64 && end >= 20 && c.le(end - 20, 4) == kZip64Locator) {
+    const std::uint64_t record = c.le(end - 20 + 8, 8);
+    if (c.le(record, 4) != kZip64End) c.fail("bad ZIP64 end of central directory record", record);
+    place = {c.le(record + 32, 8), c.le(record + 40, 8), c.le(record + 48, 8)};
+  }
+  c.need(place.offset, place.size, "the central directory");
+  // Each header takes at least 46 bytes: a count the directory cannot hold is a lie.
+  if (place.entries > place.size / kHeaderSize) {
+    c.fail("entry count " + std::to_string(place.entries) + " exceeds the central directory",
+           place.offset);
+  }
+  return place;
+}
+
+// ZIP64 extended information (header id 1) replaces the 32-bit fields that are 0xFFFFFFFF.
+void applyZip64Extra(const Cursor& c, std::uint64_t extra, std::uint64_t extraLength,
+                     TZipEntry& entry) {
+  std::uint64_t at = extra;
+  const std::uint64_t end = extra + extraLength;
+  while (at + 4 <= end) {
+    const std::uint64_t id = c.le(at, 2);
+    const std::uint64_t length = c.le(at + 2, 2);
+    if (at + 4 + length > end) c.fail("an extra field overruns its header", at);
+    if (id == 1) {
+      std::uint64_t field = at + 4;
+      if (entry.size == 0xFFFFFFFF && field + 8 <= at + 4 + length) {
+        entry.size = c.le(field, 8);
+        field += 8;
+      }
+      if (entry.compressedSize == 0xFFFFFFFF && field + 8 <= at + 4 + length) {
+        entry.compressedSize = c.le(field, 8);
+      }
+    }
+    at += 4 + length;
+  }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<TZipEntry> readEntries(const Cursor& c) {
+  const DirectoryPlace place = locateDirectory(c);
+  std::vector<TZipEntry> entries;
+  entries.reserve(place.entries);
+  std::uint64_t at = place.offset;
+  const std::uint64_t end = place.offset + place.size;
+  for (std::uint64_t i = 0; i < place.entries; ++i) {
+    if (at + kHeaderSize > end) c.fail("entry " + std::to_string(i) + " lies past the directory", at);
+    if (c.le(at, 4) != kDirectoryHeader) c.fail("entry " + std::to_string(i) + " has a bad signature", at);
+    const std::uint64_t flags = c.le(at + 8, 2);
+    const std::uint64_t nameLength = c.le(at + 28, 2);
+    const std::uint64_t extraLength = c.le(at + 30, 2);
+    const std::uint64_t commentLength = c.le(at + 32, 2);
+    const std::uint64_t next = at + kHeaderSize + nameLength + extraLength + commentLength;
+    if (next > end) c.fail("entry " + std::to_string(i) + " overruns the central directory", at);
+    const std::string_view rawName = c.slice(at + kHeaderSize, nameLength, "an entry name");
+    TZipEntry entry;
+    entry.name = (flags & 0x800) != 0 ? decodeFileName(rawName) : cp437ToUtf8(rawName);
+    std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+    entry.folder = !entry.name.empty() && entry.name.back() == '/';
+    entry.compressedSize = c.le(at + 20, 4);
+    entry.size = c.le(at + 24, 4);
+    entry.modifiedNs = dosTimeToNs(static_cast<std::uint16_t>(c.le(at + 12, 2)),
+                                   static_cast<std::uint16_t>(c.le(at + 14, 2)));
+    applyZip64Extra(c, at + kHeaderSize + nameLength, extraLength, entry);
+    entries.push_back(std::move(entry));
+    at = next;
+  }
+  return entries;
+}
+
+} // namespace
+
+TZipDirectory TZipDirectory::parse(std::string_view bytes, const std::string& label) {
+  const Cursor c(bytes.size(), [&](std::uint64_t offset, std::uint64_t length) {
+    return std::string(bytes.substr(offset, length));
+  }, label);
+  TZipDirectory directory;
+  directory.m_entries = readEntries(c);
+  return directory;
+}
+
+TZipDirectory TZipDirectory::read(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    throw TZipError("Cannot open ZIP file \"" + decodeFileName(path) + "\": " + std::strerror(error));
+  }
+  const auto load = [&](std::uint64_t offset, std::uint64_t length) {
+    std::string bytes(length, '\0');
+    std::uint64_t done = 0;
+    while (done < length) {
+      const ssize_t n = pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (n <= 0) {
+        throw TZipError("Cannot read ZIP file \"" + decodeFileName(path) + "\": " +
+                        (n < 0 ? std::strerror(errno) : "the file ended early"));
+      }
+      done += static_cast<std::uint64_t>(n);
+    }
+    return bytes;
+  };
+  TZipDirectory directory;
+  try {
+    const Cursor c(static_cast<std::uint64_t>(st.st_size), load, path);
+    directory.m_entries = readEntries(c);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+  return directory;
+}
+
+std::vector<TShellItem> TZipDirectory::children(const std::string& zipPath,
+                                                std::string_view prefix) const {
+  std::vector<TShellItem> items;
+  std::unordered_set<std::string> seen;
+  for (const TZipEntry& entry : m_entries) {
+    std::string_view name(entry.name);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    name.remove_prefix(prefix.size());
+    const std::size_t slash = name.find('/');
+    const bool folder = slash != std::string_view::npos;
+    const std::string_view child = name.substr(0, slash);
+    if (child.empty() || !seen.insert(std::string(child)).second) continue;
+    TShellItem item;
+    item.name = std::string(child);
+    item.folder = folder;
+    item.path = zipPath + "/" + std::string(prefix) + item.name;
+    item.location = zipPath + (prefix.empty() ? "" : "/" + std::string(prefix.substr(0, prefix.size() - 1)));
+    item.type = folder ? "Folder" : "Compressed file";
+    if (!folder || slash + 1 == name.size()) item.modifiedNs = entry.modifiedNs;
+    if (!folder) item.size = static_cast<std::int64_t>(entry.size);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+} // namespace foliant

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <thread>
+
+#include "app/listing/SizeText.h"
+#include "platform/fs/TPosixFolderReader.h"
+#include "tests/app/listing/FakeListingWindow.h"
+#include "tests/platform/fs/FsFixtures.h"
+
+namespace foliant {
+namespace {
+
+using test::FakeListingWindow;
+
+TEST(FormatFileSize, Thresholds) {
+  const std::vector<std::pair<std::int64_t, const char*>> cases = {
+      {0, " bytes"},          {1024, "1024 bytes"},       {1025, "1 KB"},
+      {1536, "1.5 KB"},       {6150, "6.01 KB"},          {1 << 20, "1024 KB"},
+      {(1 << 20) + 1, "1 MB"}, {(1LL << 30) + 1, "1 GB"}, {5LL << 30, "5 GB"},
+  };
+  for (const auto& [size, text] : cases) EXPECT_EQ(listing::FormatFileSize(size), text) << size;
+}
+
+// A controller over a fake window with the listing enabled.
+struct Harness {
+  explicit Harness(TFileSearch::Config config = {}) : controller(window, std::move(config)) {
+    window.controller = &controller;
+    controller.setListingEnabled(true);
+  }
+  // Lists and waits for the end of the listing.
+  void list() {
+    QSignalSpy finished(&controller, &TListingController::listingFinished);
+    controller.SHTChange();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; }));
+  }
+  FakeListingWindow window;
+  TListingController controller;
+};
+
+struct PanelCase {
+  const char* label;
+  std::function<void(TListingControls&)> set;
+  const char* panel0;
+};
+
+TEST(ListingController, CountsPanelAfterEachFilter) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  const auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(15, 30)); };
+  const std::vector<PanelCase> cases = {
+      {"mask * one level", [](TListingControls&) {}, "Files: 3-Size: 6.01 KB, Dirs: 1"},
+      {"Subfolders", [](TListingControls& c) { c.subfolders = true; }, "Files: 4-Size: 12.84 KB, Dirs: 1"},
+      {"Hidden", [](TListingControls& c) { c.hidden = true; }, "Files: 4-Size: 6.02 KB, Dirs: 1"},
+      {"*.txt", [](TListingControls& c) { c.mask = "*.txt"; }, "Files: 2-Size: 5.96 KB, Dirs: 0"},
+      {"*.txt with Subfolders", [](TListingControls& c) { c.mask = "*.txt"; c.subfolders = true; },
+       "Files: 3-Size: 12.79 KB, Dirs: 0"},
+      {"mask without wildcard", [](TListingControls& c) { c.mask = "c.lo"; }, "Files: 1-Size: 50 bytes, Dirs: 0"},
+      {"Files only", [](TListingControls& c) { c.filesFolders = 0; }, "Files: 3-Size: 6.01 KB, Dirs: 0"},
+      {"Folders only", [](TListingControls& c) { c.filesFolders = 1; }, "Files: 0-Size:  bytes, Dirs: 1"},
+      {"> 5 KB drops folders", [](TListingControls& c) { c.searchSize = true; c.sizeText = "5"; },
+       "Files: 1-Size: 5.86 KB, Dirs: 0"},
+      {"< 1 KB keeps folders", [](TListingControls& c) { c.searchSize = true; c.sizeComparison = 1; c.sizeText = "1"; },
+       "Files: 2-Size: 150 bytes, Dirs: 1"},
+      {"size text abc: no bound", [](TListingControls& c) { c.searchSize = true; c.sizeText = "abc"; },
+       "Files: 3-Size: 6.01 KB, Dirs: 1"},
+      {"size beyond 64 bits: no bound",
+       [](TListingControls& c) { c.searchSize = true; c.sizeComparison = 1; c.sizeText = "99999999999999999999"; },
+       "Files: 3-Size: 6.01 KB, Dirs: 1"},
+      {"size box unticked", [](TListingControls& c) { c.sizeText = "5"; }, "Files: 3-Size: 6.01 KB, Dirs: 1"},
+      {"modified dates, maximum day at midnight",
+       [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 20); },
+       "Files: 1-Size: 100 bytes, Dirs: 1"},
+      {"modified dates with Subfolders",
+       [&](TListingControls& c) {
+         c.searchDate = true; c.subfolders = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 20);
+       },
+       "Files: 2-Size: 6.93 KB, Dirs: 1"},
+      {"accessed dates",
+       [&](TListingControls& c) {
+         c.searchDate = true; c.dateKind = 0; c.minDate = day(2019, 1, 10); c.maxDate = day(2019, 1, 20);
+       },
+       "Files: 1-Size: 100 bytes, Dirs: 1"},
+  };
+  for (const PanelCase& c : cases) {
+    test::stampSmallFixture(dir.path());
+    Harness h;
+    h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+    c.set(h.window.controls);
+    h.list();
+    EXPECT_EQ(h.window.panels[0], c.panel0) << c.label;
+    EXPECT_EQ(h.window.panels[1], "Ready...") << c.label;
+  }
+}
+
+// The small fixture, listed by a fresh controller.
+class SmallFixtureListing : public ::testing::Test {
+protected:
+  SmallFixtureListing() {
+    test::makeSmallFixture(dir.path());
+    h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+  }
+  test::TempDir dir;
+  Harness h;
+};
+
+TEST_F(SmallFixtureListing, BusyStateAndHooksInOrder) {
+  h.controller.setCommandLineRun(dir.path(), false);
+  h.list();
+  EXPECT_EQ(h.window.events,
+            (std::vector<QString>{"started", "search mode", "file list ended", "completed", "command line save",
+                                  "reverse sort restored"}));
+  // Sorted by name, names as bytes, extensions shown.
+  TFileListModel& list = h.controller.fileList();
+  ASSERT_EQ(list.rowCount(), 4);
+  EXPECT_EQ(list.cellText(0, TListColumn::Name), "a.txt");
+  EXPECT_EQ(list.cellText(3, TListColumn::Name), "sub");
+  EXPECT_EQ(list.fullPath(3), dir.path() + "/sub/");
+  EXPECT_EQ(list.cellText(1, TListColumn::Size), "5.86 KB");
+  EXPECT_EQ(list.cellText(3, TListColumn::ItemType), "File folder");
+}
+
+TEST_F(SmallFixtureListing, CaptionsWithoutExtensionsAndSizesInBytes) {
+  h.window.controls.extensions = false;
+  h.window.controls.sizeInBytes = true;
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  EXPECT_EQ(list.cellText(1, TListColumn::Name), "b");
+  EXPECT_EQ(list.cellText(1, TListColumn::Size), "6000");
+}
+
+TEST_F(SmallFixtureListing, FolderSizesArriveThroughTheModel) {
+  h.window.controls.folderSizes = true;
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  const int sizeColumn = list.columnOf(TListColumn::Size);
+  QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+  EXPECT_EQ(list.data(list.index(3, sizeColumn), Qt::DisplayRole).toString(), "");  // starts the computation
+  ASSERT_TRUE(test::waitUntil([&] { return changed.count() > 0; }));
+  EXPECT_EQ(list.data(list.index(3, sizeColumn), Qt::DisplayRole).toString(), "6.84 KB");
+}
+
+TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 30);
+  class DenyLocked : public TPosixFolderReader {
+  public:
+    std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
+      if (parent != nullptr && std::string_view(name) == "locked") {
+        error = EACCES;
+        return nullptr;
+      }
+      return TPosixFolderReader::openFolder(parent, name, error);
+    }
+  };
+  TFileSearch::Config config;
+  config.reader = std::make_shared<DenyLocked>();
+  Harness h(config);
+  h.window.folder = {TFolderLocation::Kind::FileSystem, root};
+  h.window.controls.subfolders = true;
+  h.list();
+  EXPECT_EQ(h.window.panels[1],
+            QString::fromStdString("Ready... 1 unreadable folder(s) skipped, first: " + root + "/odd/locked"));
+  // The odd names are shown decoded, never dropped.
+  bool latin1Shown = false;
+  TFileListModel& list = h.controller.fileList();
+  for (int row = 0; row < list.rowCount(); ++row) {
+    latin1Shown |= list.cellText(row, TListColumn::Name) == QStringLiteral("latin1-\uFFFDt\uFFFD.txt");
+  }
+  EXPECT_TRUE(latin1Shown);
+}
+
+// A reader that delivers one entry at a time, slowly, so that a listing is still running
+// when the test acts.
+class SlowReader : public TPosixFolderReader {
+public:
+  int statEntry(const TOpenFolder& f, const char* name, TFileStat& s) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    return TPosixFolderReader::statEntry(f, name, s);
+  }
+};
+
+TFileSearch::Config slowConfig() {
+  TFileSearch::Config config;
+  config.reader = std::make_shared<SlowReader>();
+  config.workers = 1;
+  config.batchInterval = std::chrono::milliseconds(20);
+  return config;
+}
+
+TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 300);
+  for (const bool subfolders : {true, false}) {
+    Harness h(slowConfig());
+    h.window.folder = {TFolderLocation::Kind::FileSystem, root + (subfolders ? "" : "/odd")};
+    h.window.controls.subfolders = subfolders;
+    h.window.controls.hidden = true;
+    QSignalSpy finished(&h.controller, &TListingController::listingFinished);
+    h.controller.SHTChange();
+    ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
+    h.controller.StopSearchButtonClick();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; }));
+    const auto all = test::walkTree(subfolders ? root : root + "/odd", true);
+    const std::size_t expectedOneLevel = std::count_if(all.begin(), all.end(), [](const std::string& p) {
+      return p.find('/') == std::string::npos || p.find('/') == p.size() - 1;
+    });
+    if (subfolders) {
+      EXPECT_LT(static_cast<std::size_t>(h.controller.fileList().rowCount()), all.size());
+    } else {
+      EXPECT_EQ(static_cast<std::size_t>(h.controller.fileList().rowCount()), expectedOneLevel);
+    }
+    EXPECT_TRUE(h.window.idle);
+  }
+}
+
+TEST(ListingController, BatchesOfAnEarlierSearchAreDropped) {
+  test::TempDir dir;
+  const std::string big = dir.path() + "/tree";
+  test::makeOddTree(big, 300);
+  const std::string small = dir.path() + "/small";
+  mkdir(small.c_str(), 0755);
+  test::makeSmallFixture(small);
+  Harness h(slowConfig());
+  h.window.folder = {TFolderLocation::Kind::FileSystem, big};
+  h.window.controls.subfolders = true;
+  h.controller.SHTChange();
+  ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
+  // The folder changes while the first search still delivers.
+  h.window.folder = {TFolderLocation::Kind::FileSystem, small};
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  ASSERT_EQ(list.rowCount(), 5);
+  for (int row = 0; row < list.rowCount(); ++row) {
+    EXPECT_EQ(list.fullPath(row).rfind(small + "/", 0), 0u) << list.fullPath(row);
+  }
+  EXPECT_EQ(h.window.panels[0], "Files: 4-Size: 12.84 KB, Dirs: 1");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list.rowCount(), 5) << "nothing of the first search comes after the end";
+}
+
+TEST(ListingController, SlowWarningMessagesAndAnswers) {
+  struct Case {
+    const char* label;
+    TListingBox box;
+    bool sizeColumn;
+    int filesFolders;
+    bool answerYes;
+    std::vector<QString> messages;
+    bool boxTickedAfter;
+    bool relisted;
+  };
+  const QString noSize = "Size Column needs to be selected for this option to have an effect.";
+  const QString noSizeFilesOnly =
+      "Folders need to be shown and Size Column needs to be selected\n\rfor this option to have an effect.";
+  const QString filesOnly = "You Have Files Only Selected\n\rFolders need to be shown for this option to have an effect.";
+  const std::vector<Case> cases = {
+      {"Subfolders, Yes", TListingBox::Subfolders, true, 2, true, {}, true, true},
+      {"Subfolders, No", TListingBox::Subfolders, true, 2, false, {}, false, true},
+      {"sizes without Size column", TListingBox::FolderSizes, false, 2, true, {noSize}, true, false},
+      {"sizes without Size column, files only", TListingBox::FolderSizes, false, 0, true, {noSizeFilesOnly}, true, false},
+      {"sizes, files only", TListingBox::FolderSizes, true, 0, true, {filesOnly}, false, true},
+      {"sizes, Yes", TListingBox::FolderSizes, true, 2, true, {}, true, true},
+  };
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  for (const Case& c : cases) {
+    Harness h;
+    h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+    h.window.sizeColumn = c.sizeColumn;
+    h.window.controls.filesFolders = c.filesFolders;
+    h.window.answerYes = c.answerYes;
+    (c.box == TListingBox::Subfolders ? h.window.controls.subfolders : h.window.controls.folderSizes) = true;
+    h.controller.SlowWarning(c.box, true);
+    test::waitUntil([&] { return !h.controller.searching(); });
+    EXPECT_EQ(h.window.messages, c.messages) << c.label;
+    const bool ticked = c.box == TListingBox::Subfolders ? h.window.controls.subfolders : h.window.controls.folderSizes;
+    EXPECT_EQ(ticked, c.boxTickedAfter) << c.label;
+    const bool relisted = std::count(h.window.events.begin(), h.window.events.end(), "started") > 0;
+    EXPECT_EQ(relisted, c.relisted) << c.label;
+    const bool asked = std::any_of(h.window.events.begin(), h.window.events.end(), [](const QString& e) {
+      return e == "confirm Warning: SLOW on larger directories...Continue";
+    });
+    EXPECT_EQ(asked, c.messages.empty() || c.messages[0] != filesOnly) << c.label;
+  }
+}
+
+TEST_F(SmallFixtureListing, OptionBoxesSpringBackWhileBusyOrInShellMode) {
+  h.list();
+  h.window.idle = false;
+  EXPECT_FALSE(h.controller.cbExtClick(false));
+  EXPECT_FALSE(h.controller.cbHiddenClick(true));
+  h.window.idle = true;
+  h.window.sizeColumn = false;
+  EXPECT_TRUE(h.controller.cbSizeinbytesClick(true));
+  EXPECT_EQ(h.window.messages,
+            (std::vector<QString>{"Size Column will need to be shown for this option to have an effect."}));
+  test::waitUntil([&] { return !h.controller.searching(); });
+  h.window.folder = {TFolderLocation::Kind::Fonts, {}};
+  h.list();
+  EXPECT_FALSE(h.controller.fileListVisible());
+  EXPECT_FALSE(h.controller.cbExtClick(true));
+}
+
+TEST(ListingController, ZipFolderInShellModeAndCorruptZipMessage) {
+  test::TempDir dir;
+  const std::string zip = dir.path() + "/Archive.ZIP";
+  const std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                             "z.writestr('one.txt', 'x')\nz.writestr('two.log', 'y')\nz.writestr('.dot', 'z')\n"
+                             "z.writestr('in/three.txt', 'w')\nz.close()\n";
+  test::writeBytes(dir.path() + "/make.py", 0);
+  std::ofstream(dir.path() + "/make.py") << script;
+  ASSERT_EQ(std::system((std::string(FOLIANT_SYSTEM_PYTHON) + " " + dir.path() + "/make.py " + zip).c_str()), 0);
+  Harness h;
+  h.window.folder = {TFolderLocation::Kind::FileSystem, zip};
+  h.window.controls.mask = "*.txt";
+  h.list();
+  EXPECT_EQ(h.window.panels[0], "Items: 1");
+  EXPECT_EQ(h.controller.shellList().cellText(0, 0), "one.txt");
+  h.window.controls.mask = "*";
+  h.window.controls.filesFolders = 1;
+  h.list();
+  EXPECT_EQ(h.window.panels[0], "Items: 1");
+  EXPECT_EQ(h.controller.shellList().cellText(0, 0), "in");
+  std::ofstream(zip, std::ios::trunc) << "PK not really";
+  h.list();
+  ASSERT_EQ(h.window.messages.size(), 1u);
+  EXPECT_TRUE(h.window.messages[0].startsWith("Corrupt ZIP file")) << h.window.messages[0].toStdString();
+  EXPECT_EQ(h.window.panels[0], "Items: 0");
+  EXPECT_TRUE(h.window.idle);
+}
+
+} // namespace
+} // namespace foliant

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "platform/fs/FileNameText.h"
+#include "platform/fs/TFileSearch.h"
+#include "platform/fs/TListingResult.h"
+#include "platform/fs/TPosixFolderReader.h"
+#include "tests/platform/fs/FsFixtures.h"
+
+namespace foliant {
+namespace {
+
+struct Listing {
+  std::set<std::string> paths;  // relative to the start folder; folders end with "/"
+  TSearchSummary summary;
+  std::uint64_t batches = 0;
+};
+
+Listing runSearch(TSearchOptions options, TFileSearch::Config config = {}) {
+  test::CollectingConsumer consumer;
+  std::string root = options.folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  {
+    TFileSearch search(consumer, std::move(config));
+    search.start(std::move(options));
+    EXPECT_TRUE(consumer.waitForEnds(1));
+  }
+  TListingResult result;
+  Listing listing;
+  for (const auto& [generation, batch] : consumer.batches) {
+    result.append(batch);
+    ++listing.batches;
+  }
+  for (std::uint32_t i = 0; i < result.size(); ++i) {
+    listing.paths.insert(result.fullPath(i).substr(root.size() + 1));
+  }
+  listing.summary = consumer.ends.at(0).second;
+  return listing;
+}
+
+// Fails the opening of every folder with the given name, as a folder without read
+// permission does for a user other than root.
+class DenyingReader : public IFolderReader {
+public:
+  explicit DenyingReader(std::string deniedName) : m_denied(std::move(deniedName)) {}
+  std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
+    if (parent != nullptr && m_denied == name) {
+      error = EACCES;
+      return nullptr;
+    }
+    return m_real.openFolder(parent, name, error);
+  }
+  int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
+    return m_real.readFolder(folder, visit);
+  }
+  int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) override {
+    return m_real.statEntry(folder, name, stat);
+  }
+
+private:
+  std::string m_denied;
+  TPosixFolderReader m_real;
+};
+
+std::int64_t ns(std::time_t t) { return static_cast<std::int64_t>(t) * 1'000'000'000; }
+
+struct FilterCase {
+  const char* label;
+  std::function<void(TSearchOptions&)> set;
+  std::set<std::string> expected;
+};
+
+TEST(FileSearch, FiltersOfTheSmallFixture) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  const std::int64_t jan10 = ns(test::localTime(2020, 1, 10, 0));
+  const std::int64_t jan20 = ns(test::localTime(2020, 1, 20, 0));
+  const std::vector<FilterCase> cases = {
+      {"all, one level", [](TSearchOptions&) {}, {"a.txt", "b.txt", "c.log", "sub/"}},
+      {"all, recursive", [](TSearchOptions& o) { o.recursive = true; },
+       {"a.txt", "b.txt", "c.log", "sub/", "sub/d.txt"}},
+      {"hidden", [](TSearchOptions& o) { o.includeHidden = true; }, {"a.txt", "b.txt", "c.log", ".h.txt", "sub/"}},
+      {"*.txt recursive: folders only by their own name, recursion regardless",
+       [](TSearchOptions& o) { o.filter = "*.txt"; o.recursive = true; }, {"a.txt", "b.txt", "sub/d.txt"}},
+      {"two masks with blanks", [](TSearchOptions& o) { o.filter = " *.log ; a* "; o.matchFullPath = false; },
+       {"a.txt", "c.log"}},
+      {"mask without wildcard matches inside", [](TSearchOptions& o) { o.filter = "c.lo"; }, {"c.log"}},
+      {"case-blind mask", [](TSearchOptions& o) { o.filter = "*.TXT"; }, {"a.txt", "b.txt"}},
+      {"? is one character", [](TSearchOptions& o) { o.filter = "*/?.txt"; }, {"a.txt", "b.txt"}},
+      {"files only", [](TSearchOptions& o) { o.kinds = TFileKindChoice::FilesOnly; }, {"a.txt", "b.txt", "c.log"}},
+      {"folders only", [](TSearchOptions& o) { o.kinds = TFileKindChoice::FoldersOnly; }, {"sub/"}},
+      {"at least 5000 bytes drops folders", [](TSearchOptions& o) { o.minFileSize = 5000; o.recursive = true; },
+       {"b.txt", "sub/d.txt"}},
+      {"at most 1000 bytes keeps folders (size 0)", [](TSearchOptions& o) { o.maxFileSize = 1000; },
+       {"a.txt", "c.log", "sub/"}},
+      {"modified window ends at the maximum's midnight",
+       [&](TSearchOptions& o) { o.modified = {jan10, jan20}; o.recursive = true; }, {"a.txt", "sub/", "sub/d.txt"}},
+      {"accessed window", [&](TSearchOptions& o) {
+         o.accessed = {ns(test::localTime(2019, 1, 10, 0)), ns(test::localTime(2019, 1, 20, 0))};
+       }, {"a.txt", "sub/"}},
+      {"open-ended window", [&](TSearchOptions& o) { o.modified.minNs = jan20; }, {"b.txt", "c.log"}},
+  };
+  for (const FilterCase& c : cases) {
+    test::stampSmallFixture(dir.path());
+    TSearchOptions options;
+    options.folder = dir.path();
+    c.set(options);
+    EXPECT_EQ(runSearch(options).paths, c.expected) << c.label;
+  }
+}
+
+TEST(FileSearch, RecursiveListingEqualsAWalkOfTheOddTree) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 2000);
+  for (const bool hidden : {false, true}) {
+    TSearchOptions options;
+    options.folder = root + "/";  // a trailing slash changes nothing
+    options.recursive = true;
+    options.includeHidden = hidden;
+    const Listing listing = runSearch(options);
+    EXPECT_EQ(listing.paths, test::walkTree(root, hidden)) << "hidden " << hidden;
+    EXPECT_FALSE(listing.summary.cancelled);
+    EXPECT_EQ(listing.summary.unreadableFolders, 0u) << "root reads the mode-0 folder";
+    // Links are entries, never folders: the loop ends and the broken link is listed.
+    EXPECT_TRUE(listing.paths.count("odd/loop-link"));
+    EXPECT_TRUE(listing.paths.count("odd/broken-link"));
+    EXPECT_FALSE(listing.paths.count("odd/loop-link/"));
+    for (const char* odd : {"odd/with space.txt", "odd/tab\tname.txt", "odd/new\nline.txt",
+                            "odd/=1+1", "odd/back\\slash", "odd/trailing space ", "odd/emoji 🎉.png",
+                            "odd/latin1-\xe9t\xe9.txt", "odd/huge-sparse.bin", "odd/locked/secret.txt"}) {
+      EXPECT_TRUE(listing.paths.count(odd)) << odd;
+    }
+    EXPECT_EQ(listing.paths.count("odd/.hidden"), hidden ? 1u : 0u);
+  }
+}
+
+TEST(FileSearch, UnreadableFolderIsSkippedCountedAndNamed) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 50);
+  TSearchOptions options;
+  options.folder = root;
+  options.recursive = true;
+  TFileSearch::Config config;
+  config.reader = std::make_shared<DenyingReader>("locked");
+  const Listing listing = runSearch(options, config);
+  EXPECT_EQ(listing.summary.unreadableFolders, 1u);
+  EXPECT_EQ(listing.summary.firstUnreadableFolder, root + "/odd/locked");
+  EXPECT_EQ(listing.summary.firstUnreadableError, EACCES);
+  EXPECT_TRUE(listing.paths.count("odd/locked/")) << "the folder itself is still an entry";
+  EXPECT_FALSE(listing.paths.count("odd/locked/secret.txt"));
+  std::set<std::string> expected = test::walkTree(root, false);
+  expected.erase("odd/locked/secret.txt");
+  EXPECT_EQ(listing.paths, expected) << "the listing goes on past the unreadable folder";
+}
+
+TEST(FileSearch, UnreadableFolderWithoutPrivileges) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 50);
+  const std::string helper = std::string(FOLIANT_BINARY_DIR) + "/tests/platform/fs/fs_search_probe";
+  const std::string command = (getuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") +
+                              helper + " '" + root + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[4096] = {};
+  std::string output;
+  while (fgets(line, sizeof line, pipe) != nullptr) output += line;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_EQ(output, "unreadable 1 " + root + "/odd/locked\n");
+}
+
+TEST(FileSearch, BatchesComeAtMostEveryIntervalAndStopEndsTheSearch) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 2000);
+  test::CollectingConsumer consumer;
+  TFileSearch::Config config;
+  config.batchInterval = std::chrono::milliseconds(400);
+  TFileSearch search(consumer, config);
+  TSearchOptions options;
+  options.folder = root;
+  options.recursive = true;
+  const std::uint64_t first = search.start(options);
+  const std::uint64_t second = search.start(options);  // stops the first
+  EXPECT_EQ(second, first + 1);
+  ASSERT_TRUE(consumer.waitForEnds(2));
+  EXPECT_EQ(consumer.ends[0].first, first);
+  EXPECT_EQ(consumer.ends[1].first, second);
+  EXPECT_FALSE(consumer.ends[1].second.cancelled);
+  search.stop();  // after the end: nothing more arrives
+  EXPECT_EQ(consumer.ends.size(), 2u);
+  // A fast search of a small tree comes in one batch at its end.
+  std::size_t secondBatches = 0;
+  for (const auto& [generation, batch] : consumer.batches) secondBatches += generation == second;
+  EXPECT_EQ(secondBatches, 1u);
+}
+
+TEST(FileSearch, StopCancelsARunningSearch) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  // A reader that takes its time, so that the stop finds the search running.
+  class SlowReader : public TPosixFolderReader {
+  public:
+    int statEntry(const TOpenFolder& f, const char* name, TFileStat& s) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return TPosixFolderReader::statEntry(f, name, s);
+    }
+  };
+  test::CollectingConsumer consumer;
+  TFileSearch::Config config;
+  config.reader = std::make_shared<SlowReader>();
+  config.workers = 1;
+  TFileSearch search(consumer, config);
+  TSearchOptions options;
+  options.folder = dir.path();
+  options.recursive = true;
+  search.start(options);
+  EXPECT_TRUE(search.running());
+  search.stop();
+  ASSERT_EQ(consumer.ends.size(), 1u) << "the end arrives before stop() returns";
+  EXPECT_TRUE(consumer.ends[0].second.cancelled);
+  EXPECT_LT(consumer.ends[0].second.entriesListed, 5u);
+  EXPECT_FALSE(search.running());
+}
+
+TEST(FileSearch, StartFolderThatIsMissingIsReportedNotThrown) {
+  TSearchOptions options;
+  options.folder = "/nonexistent-folder-for-listing";
+  const Listing listing = runSearch(options);
+  EXPECT_TRUE(listing.paths.empty());
+  EXPECT_EQ(listing.summary.unreadableFolders, 1u);
+  EXPECT_EQ(listing.summary.firstUnreadableError, ENOENT);
+}
+
+TEST(ListingResult, RejectsEntriesOfUnannouncedFolders) {
+  TListingResult result;
+  TSearchBatch batch;
+  TEntryRecord entry;
+  entry.folder = 3;
+  entry.nameLength = 1;
+  entry.nameOffset = batch.addName("x");
+  batch.entries.push_back(entry);
+  EXPECT_THROW(result.append(batch), std::invalid_argument);
+}
+
+} // namespace
+} // namespace foliant

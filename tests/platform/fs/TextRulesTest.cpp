@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/fs/FileNameText.h"
+#include "platform/fs/TFileMask.h"
+#include "platform/fs/TSearchOptions.h"
+
+namespace foliant {
+namespace {
+
+TEST(FileNameText, InvalidBytesBecomeReplacementCharactersNeverDropped) {
+  const std::string r = "\xEF\xBF\xBD";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain.txt", "plain.txt"},
+      {"ünïcödé — 日本語 🎉", "ünïcödé — 日本語 🎉"},
+      {"latin1-\xe9t\xe9.txt", "latin1-" + r + "t" + r + ".txt"},
+      {"\x80", r},                                // stray continuation byte
+      {"a\xC3", "a" + r},                         // truncated at the end
+      {"\xE6\x97x", r + "x"},                     // truncated 3-byte sequence: one U+FFFD
+      {"\xC0\xAF", r + r},                        // overlong form
+      {"\xED\xA0\x80", r + r + r},                // surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},        // above U+10FFFF
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(decodeFileName(in), out) << in;
+    EXPECT_EQ(isValidUtf8(in), in == out) << in;
+  }
+}
+
+TEST(FileMask, Wildcards) {
+  struct Case {
+    const char* filter;
+    const char* text;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*", "anything", true},
+      {"", "anything", true},
+      {";;", "anything", true},
+      {"*.txt", "a.txt", true},
+      {"*.txt", "a.txt.bak", false},
+      {"*.txt;*.doc", "x.DOC", true},
+      {"doc", "my document.pdf", true},       // no wildcard: inside the name
+      {"a*b*c", "axxbyyc", true},
+      {"a*b*c", "axxbyy", false},
+      {"*aaa*aab", "aaaaaaaaaaaaaaaaaaaaaab", true},
+      {"?.txt", "é.txt", true},              // one character, two bytes
+      {"??.txt", "é.txt", false},
+      {"*/sub/*", "/tmp/x/sub/d.txt", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TFileMask(c.filter).matches(c.text), c.matches) << c.filter << " / " << c.text;
+  }
+}
+
+TEST(SizeFilterText, WholeNumbersOfKilobytesOnly) {
+  const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
+      {"5", 5000},
+      {"0", 0},
+      {" 7 ", 7000},
+      {"-2", -2000},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"5.5", std::nullopt},
+      {"9223372036854775", 9223372036854775000},
+      {"9223372036854776", std::nullopt},       // times 1000 passes 2^63
+      {"99999999999999999999", std::nullopt},   // passes 2^64 already
+  };
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(sizeLimitFromKilobytesText(text), bytes) << text;
+}
+
+} // namespace
+} // namespace foliant
