@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   struct stat st {};
   if (stat((tree + "/odd").c_str(), &st) != 0) {
     std::string script = std::string(FOLIANT_SOURCE_DIR) + "/../shared/tools/make_tree.py";
-    if (access(script.c_str(), R_OK) != 0) script = "/work/shared/tools/make_tree.py";
+    if (access(script.c_str(), R_OK) != 0) script = std::string(FOLIANT_SOURCE_DIR) + "/tools/make_tree.py";
     const std::string make = "/usr/bin/python3 '" + script + "' '" + tree + "' " + files + " --odd";
     std::printf("making the tree: %s\n", make.c_str());
     if (std::system(make.c_str()) != 0) return 1;

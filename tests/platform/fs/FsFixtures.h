@@ -91,10 +91,10 @@ inline void makeSmallFixture(const std::string& root) {
   stampSmallFixture(root);
 }
 
-// The shared tree maker: beside the source tree, or in the workplace's shared folder.
+// The tree maker: the shared one beside the source tree when present, else our copy in tools/.
 inline std::string makeTreeScript() {
   for (const std::string& candidate : {std::string(FOLIANT_SOURCE_DIR) + "/../shared/tools/make_tree.py",
-                                      std::string("/work/shared/tools/make_tree.py")}) {
+                                      std::string(FOLIANT_SOURCE_DIR) + "/tools/make_tree.py"}) {
     if (access(candidate.c_str(), R_OK) == 0) return candidate;
   }
   throw std::runtime_error("make_tree.py not found beside the source tree");
