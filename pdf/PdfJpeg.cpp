@@ -28,11 +28,16 @@ void onError(j_common_ptr cinfo) {
 
 void onMessage(j_common_ptr, int) {}
 
-// The steps below hold only plain data between setjmp and the calls that may jump.
-bool readHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size) {
-  cinfo->err = jpeg_std_error(&err->base);
+jpeg_error_mgr* installErrorManager(ErrorManager* err) {
+  jpeg_std_error(&err->base);
   err->base.error_exit = onError;
   err->base.emit_message = onMessage;
+  return &err->base;
+}
+
+// The steps below hold only plain data between setjmp and the calls that may jump.
+bool readHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size) {
+  cinfo->err = installErrorManager(err);
   if (setjmp(err->jump)) {
     jpeg_destroy_decompress(cinfo);
     return false;
@@ -61,9 +66,7 @@ bool decode(jpeg_decompress_struct* cinfo, ErrorManager* err, unsigned char* out
 
 bool encode(jpeg_compress_struct* cinfo, ErrorManager* err, int width, int height, const unsigned char* rgb,
             int quality, unsigned char** outBuffer, unsigned long* outSize) {
-  cinfo->err = jpeg_std_error(&err->base);
-  err->base.error_exit = onError;
-  err->base.emit_message = onMessage;
+  cinfo->err = installErrorManager(err);
   if (setjmp(err->jump)) {
     jpeg_destroy_compress(cinfo);
     return false;

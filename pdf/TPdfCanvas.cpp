@@ -110,35 +110,28 @@ void TPdfCanvas::SetDash(std::span<const int> dashes, int phase) {
   }
 }
 
-void TPdfCanvas::SetLineWidth(double width) {
+void TPdfCanvas::numbersOp(std::initializer_list<double> operands, std::string_view op) {
   if (TPdfWrite* w = writer()) {
-    w->AddRealSpaced(width).Add("w\n");
-    m_lineWidth = width;
+    for (const double v : operands) w->AddRealSpaced(v);
+    w->Add(op);
   }
 }
 
-void TPdfCanvas::SetMiterLimit(double limit) {
-  if (TPdfWrite* w = writer()) w->AddRealSpaced(limit).Add("M\n");
+void TPdfCanvas::SetLineWidth(double width) {
+  if (writer() == nullptr) return;
+  numbersOp({width}, "w\n");
+  m_lineWidth = width;
 }
 
-void TPdfCanvas::MoveTo(double x, double y) {
-  if (TPdfWrite* w = writer()) w->AddRealSpaced(x).AddRealSpaced(y).Add("m\n");
-}
-
-void TPdfCanvas::LineTo(double x, double y) {
-  if (TPdfWrite* w = writer()) w->AddRealSpaced(x).AddRealSpaced(y).Add("l\n");
-}
+void TPdfCanvas::SetMiterLimit(double limit) { numbersOp({limit}, "M\n"); }
+void TPdfCanvas::MoveTo(double x, double y) { numbersOp({x, y}, "m\n"); }
+void TPdfCanvas::LineTo(double x, double y) { numbersOp({x, y}, "l\n"); }
 
 void TPdfCanvas::CurveToC(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (TPdfWrite* w = writer()) {
-    for (const double v : {x1, y1, x2, y2, x3, y3}) w->AddRealSpaced(v);
-    w->Add("c\n");
-  }
+  numbersOp({x1, y1, x2, y2, x3, y3}, "c\n");
 }
 
-void TPdfCanvas::Rectangle(double x, double y, double width, double height) {
-  if (TPdfWrite* w = writer()) w->AddRealSpaced(x).AddRealSpaced(y).AddRealSpaced(width).AddRealSpaced(height).Add("re\n");
-}
+void TPdfCanvas::Rectangle(double x, double y, double width, double height) { numbersOp({x, y, width, height}, "re\n"); }
 
 void TPdfCanvas::ClosePath() { op("h\n"); }
 

@@ -12,6 +12,7 @@
 #include "platform/base/FontSpec.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -177,6 +178,8 @@ private:
   // The content writer, nullptr when no page is attached.
   TPdfWrite* writer();
   void op(std::string_view text);
+  // Each operand as a real followed by a blank, then the operator.
+  void numbersOp(std::initializer_list<double> operands, std::string_view op);
   [[nodiscard]] double mappedX(double x) const;
   [[nodiscard]] double mappedY(double y) const;
 

@@ -17,15 +17,10 @@ void TPdfCanvas::BeginText() { op("BT\n"); }
 void TPdfCanvas::EndText() { op("ET\n"); }
 void TPdfCanvas::MoveToNextLine() { op("T*\n"); }
 
-void TPdfCanvas::MoveTextPoint(double x, double y) {
-  if (TPdfWrite* w = writer()) w->AddRealSpaced(x).AddRealSpaced(y).Add("Td\n");
-}
+void TPdfCanvas::MoveTextPoint(double x, double y) { numbersOp({x, y}, "Td\n"); }
 
 void TPdfCanvas::SetTextMatrix(double a, double b, double c, double d, double x, double y) {
-  if (TPdfWrite* w = writer()) {
-    for (const double v : {a, b, c, d, x, y}) w->AddRealSpaced(v);
-    w->Add("Tm\n");
-  }
+  numbersOp({a, b, c, d, x, y}, "Tm\n");
 }
 
 void TPdfCanvas::SetWordSpace(double width) {

@@ -21,7 +21,7 @@ std::unique_ptr<TPdfObject> coordinate(std::int32_t v) {
 
 } // namespace
 
-TPdfDestination::TPdfDestination(TPdfDocument& doc) : m_page(&doc.Canvas().GetPage()) {}
+TPdfDestination::TPdfDestination(TPdfDocument& doc) : m_pageNumber(doc.Canvas().GetPage().ObjectNumber()) {}
 
 void TPdfDestination::SetValue(int index, std::int32_t value) { m_values.at(static_cast<std::size_t>(index)) = value < 0 ? -1 : value; }
 
@@ -34,7 +34,7 @@ void TPdfDestination::SetZoom(double zoom) {
 
 std::unique_ptr<TPdfArray> TPdfDestination::GetValue() const {
   auto a = std::make_unique<TPdfArray>();
-  a->AddReference(*m_page);
+  a->AddItem(std::make_unique<TPdfVirtualObject>(m_pageNumber));
   a->AddItem(std::make_unique<TPdfName>(kTypeNames[m_type]));
   const auto left = m_values[0], top = m_values[1], right = m_values[2], bottom = m_values[3];
   switch (m_type) {

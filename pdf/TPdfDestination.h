@@ -9,7 +9,6 @@ namespace foliant {
 
 class TPdfArray;
 class TPdfDocument;
-class TPdfPage;
 
 enum TPdfDestinationType : std::uint8_t { dtXYZ = 0, dtFit, dtFitH, dtFitV, dtFitR, dtFitB, dtFitBH, dtFitBV };
 
@@ -18,7 +17,8 @@ public:
   // On the document's current page; without one EPdfInvalidOperation "GetPage".
   explicit TPdfDestination(TPdfDocument& doc);
 
-  [[nodiscard]] TPdfPage& Page() const { return *m_page; }
+  // The number of the page's dictionary (the page itself may be written and freed already).
+  [[nodiscard]] std::int32_t PageObjectNumber() const { return m_pageNumber; }
   [[nodiscard]] TPdfDestinationType DestinationType() const { return m_type; }
   void SetDestinationType(TPdfDestinationType type) { m_type = type; }
   // Index 0 left, 1 top, 2 right, 3 bottom; a negative value stores -1 (unset).
@@ -32,7 +32,7 @@ public:
   [[nodiscard]] std::unique_ptr<TPdfArray> GetValue() const;
 
 private:
-  TPdfPage* m_page;
+  std::int32_t m_pageNumber;
   TPdfDestinationType m_type = dtXYZ;
   std::array<std::int32_t, 4> m_values{-1, -1, -1, -1};
   double m_zoom = 1.0;

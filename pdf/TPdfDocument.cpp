@@ -60,6 +60,7 @@ void TPdfDocument::NewDocument() {
   m_metadata = nullptr;
   m_pageCount = 0;
   m_flushCandidates.clear();
+  m_finishedPages.clear();
   m_saved = false;
   buildModel();
 }
@@ -107,6 +108,7 @@ TPdfPage& TPdfDocument::AddPage() {
   if (m_currentPages == nullptr) throw EPdfInvalidOperation("AddPage");
   // A page that was never flushed keeps its content until the end; close its q levels.
   m_canvas->FinishPage();
+  if (m_canvas->HasPage()) m_finishedPages.push_back(m_canvas->GetPage().ObjectNumber());
   auto page = std::make_unique<TPdfPage>(*this, m_defaultPageWidth, m_defaultPageHeight);
   TPdfPage* p = m_xref->Add(std::move(page));
   ++m_pageCount;
@@ -153,6 +155,7 @@ void TPdfDocument::SetUsePdf15(bool value) {
 }
 
 void TPdfDocument::SetFileIdentifier(const std::array<std::uint8_t, 16>& id) {
+  if (Saving() || m_saved) throw EPdfInvalidOperation("SetFileIdentifier: the file is being written");
   m_fileId = id;
   m_fileIdSet = true;
   if (m_pdfA1 || m_encryption) attachEncryption();
@@ -187,7 +190,10 @@ void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
   m_trueTypeFonts = std::move(families);
   m_lastFontName.clear();
   m_lastFontIndex = -1;
-  m_fontFallBackIndex = -1;
+  // The fallback face: Arial Unicode MS, else the first family that calls itself Unicode.
+  m_fontFallBackIndex = GetTrueTypeFontIndex("Arial Unicode MS");
+  for (std::size_t i = 0; m_fontFallBackIndex < 0 && i < m_trueTypeFonts.size(); ++i)
+    if (m_trueTypeFonts[i].find("Unicode") != std::string::npos) m_fontFallBackIndex = static_cast<int>(i);
 }
 
 int TPdfDocument::GetTrueTypeFontIndex(std::string_view name) {

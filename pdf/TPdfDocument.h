@@ -141,7 +141,8 @@ public:
   [[nodiscard]] TPdfFont* GetRegisteredNotTrueTypeFont(std::string_view name) const;
   void SetFontProvider(TPdfFontProvider* provider) { m_fontProvider = provider; }
   [[nodiscard]] TPdfFontProvider* FontProvider() const { return m_fontProvider; }
-  // The installed TrueType family names (UTF-8), kept sorted ASCII case-insensitively.
+  // The installed TrueType family names (UTF-8), kept sorted ASCII case-insensitively; also
+  // picks the fallback face ("Arial Unicode MS", else the first family containing "Unicode").
   void SetTrueTypeFamilies(std::vector<std::string> families);
   [[nodiscard]] const std::vector<std::string>& TrueTypeFonts() const { return m_trueTypeFonts; }
   // Index of a family (ASCII case-insensitive), -1 when absent; the last hit is cached.
@@ -234,6 +235,7 @@ private:
   std::unique_ptr<TPdfWrite> m_writer;
   bool m_saved = false;
   std::vector<std::int32_t> m_flushCandidates;
+  std::vector<std::int32_t> m_finishedPages;  // pages no longer current, not yet written
 };
 
 } // namespace foliant

@@ -55,9 +55,15 @@ void TPdfDocument::writeObjectsNotYetWritten(bool atEnd) {
       m_xref->WriteObject(*m_writer, n, true);
     }
     m_flushCandidates.clear();
+    // A page that is no longer current cannot change any more: write it now rather than
+    // holding every page dictionary until the end, so memory stays flat in the page count.
+    for (const std::int32_t n : m_finishedPages)
+      if (!m_xref->Item(static_cast<std::size_t>(n)).Written()) m_xref->WriteObject(*m_writer, n, true);
+    m_finishedPages.clear();
     return;
   }
   m_flushCandidates.clear();
+  m_finishedPages.clear();
   const TPdfObject* xrefStream = m_trailer->CrossReferenceStream();
   for (std::size_t i = 1; i < m_xref->ItemCount(); ++i) {
     TPdfXrefEntry& e = m_xref->Item(i);

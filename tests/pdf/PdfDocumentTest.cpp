@@ -104,6 +104,9 @@ TEST(PdfDocument, DirectSavingWritesEachPageAndFreesIt) {
     EXPECT_EQ(doc.Xref().Item(static_cast<std::size_t>(contentNumbers.back())).Value, nullptr);
     EXPECT_EQ(out.Data().find("/Type/Catalog"), std::string::npos) << "held back until the end";
     EXPECT_THROW(doc.Canvas().Rectangle(0, 0, 1, 1), EPdfInvalidOperation) << "content already written";
+    if (i > 0) {
+      EXPECT_EQ(doc.Xref().Item(5).Value, nullptr) << "the first page is written once another is current";
+    }
   }
   doc.SaveToStreamDirectEnd();
   const std::string& pdf = out.Data();
@@ -195,6 +198,22 @@ TEST(PdfDocument, PageFormatsAndSizes) {
   doc.SetPageHeightPt(400);
   EXPECT_EQ(doc.DefaultPageFormat(), pfCustom);
   EXPECT_EQ(doc.AddPage().PageHeightPt(), 400);
+}
+
+TEST(PdfDocument, FamilyListIsSearchedWithoutCaseAndPicksTheFallback) {
+  TPdfDocument doc;
+  doc.SetTrueTypeFamilies({"Liberation Sans", "DejaVu Sans", "Noto Sans Unicode", "arial", "Code2000 Unicode"});
+  EXPECT_EQ(doc.TrueTypeFonts().front(), "arial");
+  EXPECT_EQ(doc.GetTrueTypeFontIndex("ARIAL"), 0);
+  EXPECT_EQ(doc.GetTrueTypeFontIndex("liberation sans"), 3);
+  EXPECT_EQ(doc.GetTrueTypeFontIndex("Missing"), -1);
+  EXPECT_EQ(doc.TrueTypeFonts()[static_cast<std::size_t>(doc.FontFallBackIndex())], "Code2000 Unicode");
+  doc.SetTrueTypeFamilies({"Arial Unicode MS", "Code2000 Unicode"});
+  EXPECT_EQ(doc.FontFallBackIndex(), 0);
+  doc.SetTrueTypeFamilies({"Arial"});
+  EXPECT_EQ(doc.FontFallBackIndex(), -1);
+  doc.ChooseFallbackFont("arial");
+  EXPECT_EQ(doc.FontFallBackIndex(), 0);
 }
 
 TEST(PdfDocument, InformationEntriesRoundTrip) {

@@ -40,6 +40,8 @@ struct EncryptionCase {
   const char* keyBits;
 };
 
+void PrintTo(const EncryptionCase& c, std::ostream* os) { *os << c.keyBits << "-bit key"; }
+
 class PdfEncryption : public ::testing::TestWithParam<EncryptionCase> {};
 
 TEST_P(PdfEncryption, ReadersOpenItWithThePasswords) {
