@@ -35,17 +35,17 @@ void TPdfFontWinAnsi::SelectForWinAnsiRun(TPdfCanvas& canvas) {
 
 void TPdfFontWinAnsi::showWinAnsiRun(TPdfCanvas& canvas, std::u16string_view run, bool& nextLine) {
   SelectForWinAnsiRun(canvas);
-  TPdfWrite& w = canvas.Contents();
-  w.Add('(');
+  std::string bytes;
+  bytes.reserve(run.size());
   for (const char16_t c : run) {
     int code = pdftext::WinAnsiCode(c);
     if (code < 0) code = '?';
     if (code == 160) code = 32;  // a no-break space draws as a space
     AddUsedWinAnsiChar(static_cast<std::uint8_t>(code));
-    if (code == '(' || code == ')' || code == '\\') w.Add('\\');
-    w.Add(static_cast<char>(code));
+    bytes += static_cast<char>(code);
   }
-  w.Add(')');
+  TPdfWrite& w = canvas.Contents();
+  w.Add('(').AddEscaped(bytes).Add(')');
   CloseTextRun(w, nextLine);
 }
 

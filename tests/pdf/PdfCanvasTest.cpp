@@ -139,6 +139,45 @@ TEST_F(PdfCanvasTest, RestoreBringsBackTheTextAndPenStateOfTheMatchingSave) {
   EXPECT_THROW(canvas.GRestore(), EPdfInvalidOperation);
 }
 
+// Three clipped cells as the metafile renderer draws them: the scaling of a cell is set
+// before its q and reset inside it. The second and third cells ask for 100 % and must get
+// it, so a reader measures the same text at the same width there.
+TEST_F(PdfCanvasTest, ScalingOfOneClippedCellDoesNotLeakIntoTheNext) {
+  auto cell = [&](double x, double scaling, const char* text) {
+    canvas.SetHorizontalScaling(scaling);
+    canvas.GSave();
+    canvas.Rectangle(x, 690, 180, 30);
+    canvas.Clip();
+    canvas.NewPath();
+    canvas.BeginText();
+    canvas.SetFont("Helvetica", 12);
+    canvas.MoveTextPoint(x + 2, 700);
+    canvas.ShowTextUtf8(text);
+    canvas.EndText();
+    canvas.SetHorizontalScaling(100);
+    canvas.GRestore();
+  };
+  cell(20, 150, "Wide");
+  cell(220, 100, "Same");
+  cell(420, 100, "Same");
+  pdftest::TempDir dir;
+  const auto path = dir.File("cells.pdf");
+  pdftest::SaveToFile(doc, path);
+  const auto r = pdftest::Run("pdftotext -bbox " + pdftest::Quote(path) + " -");
+  ASSERT_EQ(r.Err, "");
+  std::vector<double> widths;
+  std::size_t at = 0;
+  while ((at = r.Out.find("<word xMin=\"", at)) != std::string::npos) {
+    const double xMin = std::stod(r.Out.substr(at + 12));
+    const std::size_t xMaxAt = r.Out.find("xMax=\"", at) + 6;
+    widths.push_back(std::stod(r.Out.substr(xMaxAt)) - xMin);
+    at = xMaxAt;
+  }
+  ASSERT_EQ(widths.size(), 3u) << r.Out;
+  EXPECT_NEAR(widths[1], widths[2], 0.01);
+  EXPECT_GT(widths[0], widths[1] * 1.3);
+}
+
 TEST_F(PdfCanvasTest, UnbalancedSavesAreClosedAtTheEndOfThePage) {
   canvas.GSave();
   canvas.GSave();
