@@ -27,14 +27,32 @@ QRectF deviceRect(const Rect& d) {
   return QRectF(n.left, n.top, n.width(), n.height());
 }
 
+// The system font engine's raw font when it is the very face file we measured with (same
+// glyph numbers): print engines can then embed it as a font and keep the text searchable.
+// Otherwise the file itself, which print engines draw as outlines.
+QRawFont loadRawFont(const FontFace& face) {
+  QFont request(QString::fromStdString(face.familyName()));
+  request.setStyleName(QString::fromStdString(face.styleName()));
+  request.setHintingPreference(QFont::PreferNoHinting);
+  QRawFont system = QRawFont::fromFont(request);
+  bool same = system.isValid();
+  for (char32_t cp : {U'A', U'g', U'0', U'\u00E9'}) {
+    if (!same)
+      break;
+    const QList<quint32> g = system.glyphIndexesForString(QString::fromUcs4(&cp, 1));
+    same = g.size() == 1 && g[0] == face.glyphIndex(cp);
+  }
+  if (same && system.familyName().toStdString() == face.familyName())
+    return system;
+  return QRawFont(QString::fromStdString(face.filePath()), 12, QFont::PreferNoHinting);
+}
+
 // Raw fonts are costly to open: keep them per thread (a canvas is used on one thread).
 QRawFont rawFont(const FontFace& face, double pixelSize) {
-  thread_local std::map<std::string, QRawFont> cache;
-  auto it = cache.find(face.filePath());
-  if (it == cache.end()) {
-    QRawFont font(QString::fromStdString(face.filePath()), 12, QFont::PreferNoHinting);
-    it = cache.emplace(face.filePath(), font).first;
-  }
+  thread_local std::map<const FontFace*, QRawFont> cache;
+  auto it = cache.find(&face);
+  if (it == cache.end())
+    it = cache.emplace(&face, loadRawFont(face)).first;
   QRawFont sized = it->second;
   sized.setPixelSize(pixelSize);
   return sized;
