@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -9,7 +10,9 @@
 namespace foliant {
 namespace {
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
+// far beyond any page).
+int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
 
 } // namespace
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_BITFIELDS = 3;
-constexpr std::int64_t kMaxPixels = 1LL << 28; // refuse absurd sizes from damaged headers
+constexpr std::int64_t kMaxPixels = 1LL << 26; // 64 M pixels: refuse absurd sizes from damaged headers
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);

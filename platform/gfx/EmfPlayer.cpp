@@ -4,6 +4,7 @@
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -12,6 +13,15 @@ namespace foliant {
 namespace {
 
 using Object = std::variant<std::monostate, Pen, Brush, LogFont>;
+
+Point safe(Point p) { return {clampCoordinate(p.x), clampCoordinate(p.y)}; }
+Size safe(Size s) { return {clampCoordinate(s.cx), clampCoordinate(s.cy)}; }
+Rect safe(const Rect& r) { return {clampCoordinate(r.left), clampCoordinate(r.top), clampCoordinate(r.right), clampCoordinate(r.bottom)}; }
+std::vector<Point> safe(std::vector<Point> points) {
+  for (Point& p : points)
+    p = safe(p);
+  return points;
+}
 
 int wholeDpi(double dpi) {
   const double r = std::round(dpi);
@@ -27,25 +37,25 @@ public:
   void play(const EmfRecordView& r) {
     switch (r.type()) {
     case EMR_SETMAPMODE: m_target.setMapMode(static_cast<MapMode>(r.u32(8))); break;
-    case EMR_SETWINDOWORGEX: m_target.setWindowOrg(r.pointL(8)); break;
-    case EMR_SETWINDOWEXTEX: m_target.setWindowExt(r.sizeL(8)); break;
-    case EMR_SETVIEWPORTORGEX: m_target.setViewportOrg(r.pointL(8)); break;
-    case EMR_SETVIEWPORTEXTEX: m_target.setViewportExt(r.sizeL(8)); break;
+    case EMR_SETWINDOWORGEX: m_target.setWindowOrg(safe(r.pointL(8))); break;
+    case EMR_SETWINDOWEXTEX: m_target.setWindowExt(safe(r.sizeL(8))); break;
+    case EMR_SETVIEWPORTORGEX: m_target.setViewportOrg(safe(r.pointL(8))); break;
+    case EMR_SETVIEWPORTEXTEX: m_target.setViewportExt(safe(r.sizeL(8))); break;
     case EMR_SAVEDC: m_target.save(); break;
     case EMR_RESTOREDC: restore(r.i32(8)); break;
-    case EMR_INTERSECTCLIPRECT: m_target.intersectClipRect(r.rectL(8)); break;
+    case EMR_INTERSECTCLIPRECT: m_target.intersectClipRect(safe(r.rectL(8))); break;
     case EMR_SETTEXTCOLOR: m_target.setTextColor(static_cast<TColor>(r.u32(8) & 0xFFFFFF)); break;
     case EMR_SETBKCOLOR: m_target.setBkColor(static_cast<TColor>(r.u32(8) & 0xFFFFFF)); break;
     case EMR_SETBKMODE: m_target.setBkMode(static_cast<int>(r.u32(8))); break;
     case EMR_SETTEXTALIGN: m_target.setTextAlign(r.u32(8)); break;
-    case EMR_MOVETOEX: m_target.moveTo(r.pointL(8)); break;
-    case EMR_LINETO: m_target.lineTo(r.pointL(8)); break;
-    case EMR_RECTANGLE: m_target.rectangle(r.rectL(8)); break;
-    case EMR_ELLIPSE: m_target.ellipse(r.rectL(8)); break;
+    case EMR_MOVETOEX: m_target.moveTo(safe(r.pointL(8))); break;
+    case EMR_LINETO: m_target.lineTo(safe(r.pointL(8))); break;
+    case EMR_RECTANGLE: m_target.rectangle(safe(r.rectL(8))); break;
+    case EMR_ELLIPSE: m_target.ellipse(safe(r.rectL(8))); break;
     case EMR_POLYLINE:
-    case EMR_POLYLINE16: m_target.polyline(decodePolyPoints(r)); break;
+    case EMR_POLYLINE16: m_target.polyline(safe(decodePolyPoints(r))); break;
     case EMR_POLYGON:
-    case EMR_POLYGON16: m_target.polygon(decodePolyPoints(r)); break;
+    case EMR_POLYGON16: m_target.polygon(safe(decodePolyPoints(r))); break;
     case EMR_CREATEPEN:
     case EMR_EXTCREATEPEN: {
       const EmfPenObject p = decodeCreatePen(r);
@@ -117,7 +127,7 @@ private:
   void restore(std::int32_t which) {
     // Negative: that many levels back; positive: back to the state saved as that level.
     // Never below the replay's own save.
-    int steps = which < 0 ? -which : m_target.saveDepth() - (m_baseDepth + which) + 1;
+    long long steps = which < 0 ? -static_cast<long long>(which) : static_cast<long long>(m_target.saveDepth()) - m_baseDepth - which + 1;
     while (steps-- > 0 && m_target.saveDepth() > m_baseDepth)
       m_target.restore();
   }
@@ -126,20 +136,24 @@ private:
                std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits, std::uint32_t rop) {
     Bitmap bmp = decodeDib(info, bits, r.fileOffset());
     // Crop to the source rectangle when it is a proper part of the bitmap.
-    if (srcSize.cx > 0 && srcSize.cy > 0 && src.x >= 0 && src.y >= 0 && src.x + srcSize.cx <= bmp.width &&
-        src.y + srcSize.cy <= bmp.height && (srcSize.cx != bmp.width || srcSize.cy != bmp.height)) {
+    if (srcSize.cx > 0 && srcSize.cy > 0 && src.x >= 0 && src.y >= 0 && 0LL + src.x + srcSize.cx <= bmp.width &&
+        0LL + src.y + srcSize.cy <= bmp.height && (srcSize.cx != bmp.width || srcSize.cy != bmp.height)) {
       Bitmap part(srcSize.cx, srcSize.cy);
       for (int y = 0; y < srcSize.cy; ++y)
         for (int x = 0; x < srcSize.cx; ++x)
           part.setPixel(x, y, bmp.pixel(src.x + x, src.y + y));
       bmp = std::move(part);
     }
-    m_target.stretchBitmap({dest.x, dest.y, dest.x + destSize.cx, dest.y + destSize.cy}, bmp, rop);
+    dest = safe(dest);
+    destSize = safe(destSize);
+    m_target.stretchBitmap({dest.x, dest.y, clampCoordinate(0LL + dest.x + destSize.cx), clampCoordinate(0LL + dest.y + destSize.cy)}, bmp, rop);
   }
 
   void bitBlt(const EmfRecordView& r) {
     const EmfBitBlt b = decodeBitBlt(r);
-    const Rect dest{b.dest.x, b.dest.y, b.dest.x + b.destSize.cx, b.dest.y + b.destSize.cy};
+    const Point at = safe(b.dest);
+    const Size size = safe(b.destSize);
+    const Rect dest{at.x, at.y, clampCoordinate(0LL + at.x + size.cx), clampCoordinate(0LL + at.y + size.cy)};
     if (b.info.empty()) {
       if (b.rop == PATCOPY)
         m_target.fillRect(dest);
@@ -155,9 +169,14 @@ private:
   }
 
   void text(const EmfRecordView& r) {
-    const EmfExtTextOut t = decodeExtTextOut(r);
+    EmfExtTextOut t = decodeExtTextOut(r);
     const bool hasRect = (t.options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
-    m_target.extTextOut(t.reference, t.options & ~ETO_PDY, hasRect ? &t.rect : nullptr, t.text, t.dx);
+    t.rect = safe(t.rect);
+    // No advance may push a line beyond the coordinate range, however long the text.
+    const long long limit = t.text.empty() ? 0 : kMaxCoordinate / static_cast<long long>(t.text.size());
+    for (int& d : t.dx)
+      d = static_cast<int>(std::clamp<long long>(d, -limit, limit));
+    m_target.extTextOut(safe(t.reference), t.options & ~ETO_PDY, hasRect ? &t.rect : nullptr, t.text, t.dx);
   }
 
   Canvas& m_target;

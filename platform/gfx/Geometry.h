@@ -41,6 +41,13 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Coordinates beyond what GDI accepts (signed 28 bits) are clamped to that range, so that
+// arithmetic on values read from damaged files cannot overflow.
+inline constexpr int kMaxCoordinate = (1 << 27) - 1;
+inline int clampCoordinate(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
 // The overlap of two normalized rectangles; empty (all zero) when they do not meet.
 inline Rect intersect(const Rect& a, const Rect& b) {
   Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};

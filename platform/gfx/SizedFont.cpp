@@ -1,19 +1,28 @@
 #include "platform/gfx/SizedFont.h"
 
 #include "platform/gfx/FontLibrary.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/gfx/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace foliant {
 namespace {
 
-int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
+// far beyond any page).
+int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
 
 } // namespace
 
+// Ems beyond this (in any unit) come only from damaged requests; clamping keeps every
+// metric and sum comfortably inside int.
+constexpr double kMaxEm = 1 << 22;
+
 SizedFont::SizedFont(const FontFace& face, double emHeight, double emWidth, const LogFont& request)
-    : m_face(&face), m_emHeight(emHeight), m_emWidth(emWidth), m_request(request) {}
+    : m_face(&face), m_emHeight(std::clamp(emHeight, 0.0, kMaxEm)), m_emWidth(std::clamp(emWidth, 0.0, kMaxEm)),
+      m_request(request) {}
 
 SizedFont SizedFont::fromLogFont(const LogFont& font, double defaultEm, double xPerY) {
   const FontFace& face = FontLibrary::instance().resolve(font.faceName, font.weight, font.italic);

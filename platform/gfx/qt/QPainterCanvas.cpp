@@ -197,7 +197,9 @@ void QPainterCanvas::paintText(const TextRun& run) {
 void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseline) {
   const SizedFont& sf = sizedFont();
   const double emPixels = sf.emHeight() * std::abs(scaleY());
-  if (emPixels <= 0.01)
+  // Nothing legible lies outside this range; a damaged record must not make the rasterizer
+  // build glyphs the size of a house.
+  if (emPixels <= 0.01 || emPixels > 20000)
     return;
   const double stretch = sf.emWidth() * std::abs(scaleX()) / emPixels;
   const double baseY = deviceY(baseline);

@@ -97,7 +97,7 @@ TEST(EmfCorruption, FuzzedFilesNeverReadOutOfRange) {
   const std::vector<std::uint8_t> good = testing::recordSamplePage();
   std::mt19937 rng(20240611);
   int rejected = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 10000; ++round) {
     std::vector<std::uint8_t> bytes = good;
     const int edits = 1 + static_cast<int>(rng() % 8);
     for (int e = 0; e < edits; ++e) {

@@ -1,6 +1,7 @@
 #include "EmfTestPage.h"
 #include "QtTestApp.h"
 
+#include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/qt/EmfQtRenderer.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
@@ -9,6 +10,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace foliant {
 namespace {
@@ -97,6 +100,37 @@ TEST(QPainterCanvasText, InkMatchesTheMeasuredWidthAndClip) {
   EXPECT_GT(inkIn(img, 100, 120, 160, 180), 50);
   EXPECT_EQ(inkIn(img, 161, 110, 390, 190), 0);
   EXPECT_TRUE(near(img.pixel(401, 122), qRgb(255, 255, 0)));
+}
+
+} // namespace
+} // namespace foliant
+
+namespace foliant {
+namespace {
+
+// Damaged pages on the preview path: the painter survives every one of them.
+TEST(QPainterPlayer, DamagedPagesRenderOrRaiseCleanly) {
+  const auto good = testing::recordSamplePage();
+  std::mt19937 rng(7);
+  int rendered = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    for (int e = 0; e < 4; ++e) {
+      const std::size_t at = rng() % bytes.size();
+      if (rng() % 2)
+        bytes[at] = static_cast<std::uint8_t>(rng());
+      else if (at + 4 <= bytes.size())
+        for (int i = 0; i < 4; ++i)
+          bytes[(at & ~std::size_t{3}) + i] = (rng() & 1) ? 0xFF : (i == 3 ? 0x80 : 0);
+    }
+    try {
+      const EmfReader reader(bytes);
+      renderEmfToImage(reader, 80, 113);
+      ++rendered;
+    } catch (const EmfFormatError&) {
+    }
+  }
+  EXPECT_GT(rendered, 10);
 }
 
 } // namespace
