@@ -301,6 +301,28 @@ void Canvas::textRect(const Rect& r, Point p, std::string_view utf8) {
   extTextOut(p, options, &r, utf8ToUtf16(utf8));
 }
 
+Canvas::TextBox Canvas::textBox(const TextRun& run) const {
+  const TextMetrics tm = textMetrics();
+  TextBox box;
+  box.width = std::accumulate(run.dx.begin(), run.dx.end(), 0);
+  box.height = tm.height;
+  box.down = scaleY() > 0 ? 1.0 : -1.0;
+  box.left = run.origin.x;
+  const std::uint32_t h = m_state.textAlign & TA_HORIZONTAL_MASK;
+  if (h == TA_CENTER)
+    box.left -= box.width / 2.0;
+  else if (h == TA_RIGHT)
+    box.left -= box.width;
+  box.baseline = run.origin.y;
+  const std::uint32_t v = m_state.textAlign & TA_VERTICAL_MASK;
+  if (v == TA_TOP)
+    box.baseline += box.down * tm.ascent;
+  else if (v == TA_BOTTOM)
+    box.baseline -= box.down * tm.descent;
+  box.top = box.baseline - box.down * tm.ascent;
+  return box;
+}
+
 void Canvas::stretchBitmap(const Rect& dest, const Bitmap& bitmap, std::uint32_t rop) {
   if (!bitmap.isNull() && !dest.isEmpty())
     paintBitmap(dest, bitmap, rop);

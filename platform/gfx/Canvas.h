@@ -163,6 +163,17 @@ public:
 protected:
   enum class StateItem { MapMode, WindowOrg, WindowExt, ViewportOrg, ViewportExt, Font, Pen, Brush,
                          TextColor, BkColor, BkMode, TextAlign, Position };
+  // Where a text run lies under the current alignment and font, in logical units.
+  struct TextBox {
+    double left = 0;     // start of the first character
+    double baseline = 0;
+    double top = 0;      // top of the character cells
+    int width = 0;       // sum of the advances
+    int height = 0;      // cell height (ascent + descent)
+    double down = 1;     // +1 or -1: the logical direction of "down the page"
+  };
+  [[nodiscard]] TextBox textBox(const TextRun& run) const;
+
   // Hooks, called after the base class has updated its state. Coordinates are logical.
   virtual void stateChanged(StateItem) {}
   virtual void stateSaved() {}

@@ -272,22 +272,10 @@ void EmfRecorder::addDeviceBounds(Rect d) {
 void EmfRecorder::addBounds(const Rect& logical) { addDeviceBounds(lpToDp(logical)); }
 
 Rect EmfRecorder::textBounds(const TextRun& run) const {
-  const int width = std::accumulate(run.dx.begin(), run.dx.end(), 0);
-  const TextMetrics tm = textMetrics();
-  const int down = scaleY() > 0 ? 1 : -1;
-  int left = run.origin.x;
-  const std::uint32_t h = textAlign() & TA_HORIZONTAL_MASK;
-  if (h == TA_CENTER)
-    left -= width / 2;
-  else if (h == TA_RIGHT)
-    left -= width;
-  int top = run.origin.y;
-  const std::uint32_t v = textAlign() & TA_VERTICAL_MASK;
-  if (v == TA_BASELINE)
-    top -= down * tm.ascent;
-  else if (v == TA_BOTTOM)
-    top -= down * tm.height;
-  return lpToDp(Rect{left, top, left + width, top + down * tm.height});
+  const TextBox box = textBox(run);
+  const int left = static_cast<int>(std::lround(box.left));
+  const int top = static_cast<int>(std::lround(box.top));
+  return lpToDp(Rect{left, top, left + box.width, top + static_cast<int>(box.down) * box.height});
 }
 
 // --- paint hooks

@@ -88,20 +88,30 @@ EmfBrushObject decodeCreateBrush(const EmfRecordView& r) {
   return b;
 }
 
+namespace {
+
+// The four fields offBmi, cbBmi, offBits, cbBits at `at`, and the parts they point to.
+void decodeBitmapParts(const EmfRecordView& r, std::size_t at, std::span<const std::uint8_t>& info,
+                       std::span<const std::uint8_t>& bits) {
+  const std::uint32_t offBmi = r.u32(at), cbBmi = r.u32(at + 4), offBits = r.u32(at + 8), cbBits = r.u32(at + 12);
+  if (cbBmi > 0) {
+    info = r.slice(offBmi, cbBmi);
+    bits = r.slice(offBits, cbBits);
+  }
+}
+
+} // namespace
+
 EmfStretchDib decodeStretchDib(const EmfRecordView& r) {
   EmfStretchDib d;
   d.bounds = r.rectL(8);
   d.dest = r.pointL(24);
   d.src = r.pointL(32);
   d.srcSize = r.sizeL(40);
-  const std::uint32_t offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60);
+  decodeBitmapParts(r, 48, d.info, d.bits);
   d.usage = r.u32(64);
   d.rop = r.u32(68);
   d.destSize = r.sizeL(72);
-  if (cbBmi > 0) {
-    d.info = r.slice(offBmi, cbBmi);
-    d.bits = r.slice(offBits, cbBits);
-  }
   return d;
 }
 
@@ -112,11 +122,7 @@ EmfBitBlt decodeBitBlt(const EmfRecordView& r) {
   b.destSize = r.sizeL(32);
   b.rop = r.u32(40);
   b.src = r.pointL(44);
-  const std::uint32_t offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
-  if (cbBmi > 0) {
-    b.info = r.slice(offBmi, cbBmi);
-    b.bits = r.slice(offBits, cbBits);
-  }
+  decodeBitmapParts(r, 84, b.info, b.bits);
   return b;
 }
 

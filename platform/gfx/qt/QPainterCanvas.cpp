@@ -156,22 +156,7 @@ void QPainterCanvas::paintPoly(std::span<const Point> points, bool closed) {
 void QPainterCanvas::paintFillRect(const Rect& r) { m_painter.fillRect(deviceRect(lpToDp(r)), qColor(brush().color)); }
 
 void QPainterCanvas::paintText(const TextRun& run) {
-  const TextMetrics tm = textMetrics();
-  const int width = std::accumulate(run.dx.begin(), run.dx.end(), 0);
-  const double down = scaleY() > 0 ? 1.0 : -1.0; // logical direction of "down the page"
-  double startX = run.origin.x;
-  const std::uint32_t h = textAlign() & TA_HORIZONTAL_MASK;
-  if (h == TA_CENTER)
-    startX -= width / 2.0;
-  else if (h == TA_RIGHT)
-    startX -= width;
-  double baseline = run.origin.y;
-  const std::uint32_t v = textAlign() & TA_VERTICAL_MASK;
-  if (v == TA_TOP)
-    baseline += down * tm.ascent;
-  else if (v == TA_BOTTOM)
-    baseline -= down * tm.descent;
-
+  const TextBox box = textBox(run);
   m_painter.save();
   // The opaque and clip rectangles are upright even for rotated text, as in GDI.
   if (run.rect && (run.options & ETO_OPAQUE))
@@ -185,12 +170,12 @@ void QPainterCanvas::paintText(const TextRun& run) {
     m_painter.translate(-pivot);
   }
   if (bkMode() == OPAQUE) {
-    const double top = baseline - down * tm.ascent;
-    const QRectF box = QRectF(QPointF(deviceX(startX), deviceY(top)), QPointF(deviceX(startX + width), deviceY(top + down * tm.height))).normalized();
-    m_painter.fillRect(box, qColor(bkColor()));
+    const QPointF a(deviceX(box.left), deviceY(box.top));
+    const QPointF b(deviceX(box.left + box.width), deviceY(box.top + box.down * box.height));
+    m_painter.fillRect(QRectF(a, b).normalized(), qColor(bkColor()));
   }
-  drawGlyphs(run, startX, baseline);
-  drawDecorations(startX, baseline, width);
+  drawGlyphs(run, box.left, box.baseline);
+  drawDecorations(box.left, box.baseline, box.width);
   m_painter.restore();
 }
 

@@ -1,3 +1,5 @@
+#include "TestFonts.h"
+
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Utf16.h"
 
@@ -32,12 +34,7 @@ protected:
 
 DeviceInfo a4At600() { return {600, 600, 4961, 7016}; }
 
-LogFont arial(int height) {
-  LogFont f;
-  f.faceName = "Arial";
-  f.height = height;
-  return f;
-}
+using testing::arial;
 
 TEST(CanvasMapping, MetricModesAndClipBox) {
   SpyCanvas c(a4At600());

@@ -1,3 +1,4 @@
+#include "../gfx/TestFonts.h"
 #include "../gfx/QtTestApp.h"
 
 #include "platform/gfx/EmfPlayer.h"
@@ -45,12 +46,7 @@ private:
   std::filesystem::path m_path;
 };
 
-LogFont arial(int height) {
-  LogFont f;
-  f.faceName = "Arial";
-  f.height = height;
-  return f;
-}
+using testing::arial;
 
 TEST(FakePrinter, IsAnA4PrinterAt600Dpi) {
   FakePrinter printer;
