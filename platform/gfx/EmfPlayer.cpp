@@ -30,7 +30,9 @@ int wholeDpi(double dpi) {
 
 class Player {
 public:
-  Player(const EmfReader& reader, Canvas& target) : m_target(target), m_baseDepth(target.saveDepth()) {
+  Player(const EmfReader& reader, Canvas& target, Point offset)
+      : m_target(target), m_baseDepth(target.saveDepth()), m_offset(safe(offset)) {
+    m_target.setViewportOrg(m_offset);
     m_objects.resize(std::min<std::size_t>(reader.header().handles, 65536) + 1);
   }
 
@@ -39,7 +41,11 @@ public:
     case EMR_SETMAPMODE: m_target.setMapMode(static_cast<MapMode>(r.u32(8))); break;
     case EMR_SETWINDOWORGEX: m_target.setWindowOrg(safe(r.pointL(8))); break;
     case EMR_SETWINDOWEXTEX: m_target.setWindowExt(safe(r.sizeL(8))); break;
-    case EMR_SETVIEWPORTORGEX: m_target.setViewportOrg(safe(r.pointL(8))); break;
+    case EMR_SETVIEWPORTORGEX: {
+      const Point p = safe(r.pointL(8));
+      m_target.setViewportOrg({p.x + m_offset.x, p.y + m_offset.y});
+      break;
+    }
     case EMR_SETVIEWPORTEXTEX: m_target.setViewportExt(safe(r.sizeL(8))); break;
     case EMR_SAVEDC: m_target.save(); break;
     case EMR_RESTOREDC: restore(r.i32(8)); break;
@@ -181,12 +187,13 @@ private:
 
   Canvas& m_target;
   int m_baseDepth;
+  Point m_offset;
   std::vector<Object> m_objects;
 };
 
 } // namespace
 
-void playEmf(const EmfReader& metafile, Canvas& target) {
+void playEmf(const EmfReader& metafile, Canvas& target, Point deviceOffset) {
   // The metafile's state changes and unbalanced saves stay inside the replay.
   const int depth = target.save();
   struct Unwind {
@@ -197,7 +204,7 @@ void playEmf(const EmfReader& metafile, Canvas& target) {
         canvas.restore();
     }
   } unwind{target, depth};
-  Player player(metafile, target);
+  Player player(metafile, target, deviceOffset);
   for (EmfRecordView r : metafile)
     player.play(r);
 }

@@ -14,8 +14,10 @@
 namespace foliant {
 
 // The canvas should have the metafile's reference device (see deviceOf) so that metric
-// mapping modes and pixel sizes come out as recorded.
-void playEmf(const EmfReader& metafile, Canvas& target);
+// mapping modes and pixel sizes come out as recorded. `deviceOffset` shifts the whole page
+// on the target device (it is added to every viewport origin), e.g. (-offsetX, -offsetY)
+// to put a page's corner on the paper's corner of a printer.
+void playEmf(const EmfReader& metafile, Canvas& target, Point deviceOffset = {});
 
 // The reference device a metafile was recorded for (resolution rounded when within 0.05 of
 // a whole number, so 600 stays 600 after the millimetre round trip).

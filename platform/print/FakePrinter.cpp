@@ -1,5 +1,7 @@
 #include "platform/print/FakePrinter.h"
 
+#include "platform/gfx/EmfPlayer.h"
+
 #include <cmath>
 
 namespace foliant {
@@ -48,6 +50,7 @@ void FakePrinter::beginDoc() {
     throw PrinterError("A print job is already running on \"" + m_config.name + "\"");
   checkFailure("start the job");
   m_current.clear();
+  m_placements.clear();
   startPage();
 }
 
@@ -82,6 +85,14 @@ Canvas& FakePrinter::canvas() {
   if (!m_recorder)
     throw PrinterError("No print job is running");
   return *m_recorder;
+}
+
+void FakePrinter::drawPage(const EmfReader& page, const Rect& target) {
+  if (!m_recorder)
+    throw PrinterError("No print job is running");
+  const Rect t = target.normalized();
+  m_placements.push_back({pageNumber(), t, page.header().devicePixels});
+  playEmf(page, *m_recorder, {t.left, t.top});
 }
 
 } // namespace foliant

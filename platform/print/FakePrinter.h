@@ -40,6 +40,16 @@ public:
   [[nodiscard]] bool printing() const override { return m_recorder != nullptr; }
   [[nodiscard]] int pageNumber() const override { return m_recorder ? static_cast<int>(m_current.size()) + 1 : 0; }
   Canvas& canvas() override;
+  // Replays the page into the current page's metafile, shifted to the target's corner. The
+  // recording cannot scale, so a target of another size is kept in placements() for tests
+  // to check and the page is replayed at its own size.
+  void drawPage(const EmfReader& page, const Rect& target) override;
+  struct Placement {
+    int pageNumber;
+    Rect target;
+    Size pageSize; // the placed metafile's reference size in pixels
+  };
+  [[nodiscard]] const std::vector<Placement>& placements() const { return m_placements; }
 
   // Pages of the last finished job, as metafile bytes.
   [[nodiscard]] const std::vector<std::vector<std::uint8_t>>& pages() const { return m_pages; }
@@ -64,6 +74,7 @@ private:
   int m_abortedJobs = 0;
   std::string m_lastJobName;
   bool m_failNext = false;
+  std::vector<Placement> m_placements;
 };
 
 } // namespace foliant

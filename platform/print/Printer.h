@@ -14,6 +14,7 @@
 // canvas() returns the current page's canvas and must be fetched again after newPage().
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/EmfReader.h"
 #include "platform/gfx/Geometry.h"
 
 #include <stdexcept>
@@ -75,6 +76,11 @@ public:
   [[nodiscard]] virtual int pageNumber() const = 0;
   // The current page's canvas; throws PrinterError outside a job.
   virtual Canvas& canvas() = 0;
+  // Draws a recorded page (a metafile) on the current page so that its whole reference
+  // surface fills `target` (page-canvas pixels): at (-offsetX, -offsetY) with the page's
+  // own size to print it unscaled, or a paper-sized rectangle to fit another printer.
+  // Throws PrinterError outside a job.
+  virtual void drawPage(const EmfReader& page, const Rect& target) = 0;
 };
 
 // Paper sizes in millimetres (portrait).

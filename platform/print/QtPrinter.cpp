@@ -1,5 +1,6 @@
 #include "platform/print/QtPrinter.h"
 
+#include "platform/gfx/qt/EmfQtRenderer.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/os/AtomicFile.h"
 
@@ -182,6 +183,13 @@ Canvas& QtPrinter::canvas() {
   if (!m_canvas)
     throw PrinterError("No print job is running");
   return *m_canvas;
+}
+
+void QtPrinter::drawPage(const EmfReader& page, const Rect& target) {
+  if (!m_painter)
+    throw PrinterError("No print job is running");
+  const Rect t = target.normalized();
+  renderEmf(*m_painter, page, QRectF(t.left, t.top, t.width(), t.height()));
 }
 
 } // namespace foliant

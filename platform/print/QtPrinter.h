@@ -50,6 +50,7 @@ public:
   [[nodiscard]] bool printing() const override;
   [[nodiscard]] int pageNumber() const override { return m_page; }
   Canvas& canvas() override;
+  void drawPage(const EmfReader& page, const Rect& target) override;
 
   // The QPrinter itself, for the print and page-setup dialogs of the GUI.
   QPrinter& qprinter() { return *m_printer; }

@@ -2,6 +2,7 @@
 #include "../gfx/QtTestApp.h"
 
 #include "platform/gfx/EmfPlayer.h"
+#include "platform/gfx/EmfRecorder.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
@@ -107,6 +108,55 @@ TEST(FakePrinter, AFailedJobIsAbortedAndLeavesNoPages) {
   printer.failNext(true);
   EXPECT_THROW(printer.beginDoc(), PrinterError);
   EXPECT_FALSE(printer.printing());
+}
+
+// A report page recorded at the printer's resolution, as the report engine stores it.
+std::vector<std::uint8_t> recordedPage(const PrinterCaps& caps, const char* text) {
+  EmfRecorder page({caps.dpiX, caps.dpiY, caps.paperWidthPx, caps.paperHeightPx});
+  page.setFont(arial(-100));
+  page.setBkMode(TRANSPARENT);
+  page.textOut({600, 600}, text);
+  page.setBrush({BS_SOLID, clBlack});
+  page.rectangle({200, 200, 400, 400});
+  return page.finish();
+}
+
+TEST(FakePrinter, PlacesRecordedPagesOnThePaper) {
+  FakePrinter printer;
+  const PrinterCaps caps = printer.caps();
+  const auto bytes = recordedPage(caps, "Stored page");
+  const EmfReader stored(bytes);
+  printer.beginDoc();
+  printer.drawPage(stored, caps.paperRect());
+  printer.endDoc();
+  ASSERT_EQ(printer.placements().size(), 1u);
+  EXPECT_EQ(printer.placements()[0].target, caps.paperRect());
+  const EmfReader printed(printer.pages()[0]);
+  // Page pixel (200, 200) lands 100 pixels further up and left: the paper's corner.
+  EXPECT_EQ(printed.header().bounds.left, 100);
+  bool shifted = false;
+  for (EmfRecordView r : printed)
+    if (r.type() == EMR_SETVIEWPORTORGEX)
+      shifted = r.pointL(8) == Point{-100, -100};
+  EXPECT_TRUE(shifted);
+  EXPECT_THROW(printer.drawPage(stored, caps.paperRect()), PrinterError);
+}
+
+TEST(QtPrinter, PrintsRecordedPagesWithSearchableText) {
+  TempDir dir;
+  const auto file = dir.path() / "pages.pdf";
+  auto printer = QtPrinter::toPdfFile(file, 300);
+  const PrinterCaps caps = printer->caps();
+  const auto first = recordedPage(caps, "Stored page one");
+  const auto second = recordedPage(caps, "Stored page two");
+  printer->beginDoc();
+  printer->drawPage(EmfReader(first), caps.paperRect());
+  printer->newPage();
+  printer->drawPage(EmfReader(second), caps.paperRect());
+  printer->endDoc();
+  const std::string text = run("pdftotext '" + file.string() + "' - 2>&1");
+  EXPECT_NE(text.find("Stored page one"), std::string::npos) << text;
+  EXPECT_NE(text.find("Stored page two"), std::string::npos) << text;
 }
 
 TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
