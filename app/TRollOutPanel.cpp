@@ -22,6 +22,8 @@ TRollOutPanel::TRollOutPanel(const QString& caption, QWidget* parent)
   connect(m_header, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
 }
 
+QString TRollOutPanel::caption() const { return m_header->text(); }
+
 void TRollOutPanel::setCollapsed(bool collapsed) {
   if (collapsed == m_collapsed)
     return;

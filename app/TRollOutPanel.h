@@ -13,6 +13,7 @@ class TRollOutPanel : public QWidget {
 public:
   explicit TRollOutPanel(const QString& caption, QWidget* parent = nullptr);
 
+  [[nodiscard]] QString caption() const;
   [[nodiscard]] bool collapsed() const { return m_collapsed; }
   void setCollapsed(bool collapsed);
   // Holds the panel's controls.
