@@ -2,6 +2,7 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TUpDown.h"
 #include "app/UnityLauncherEntry.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,9 @@ TEST(UnityLauncherEntry, WithoutABusItDoesNothing) {
   UnityLauncherEntry entry(QString(), "foliantpro.desktop");
   EXPECT_FALSE(entry.connected());
   entry.showTaskbarProgress(TaskbarProgressState::Normal, 50);
-  qputenv("DBUS_SESSION_BUS_ADDRESS", "");
-  qputenv("XDG_RUNTIME_DIR", "/nonexistent");
+  test::ScopedEnvironment env;
+  env.unset("DBUS_SESSION_BUS_ADDRESS");
+  env.set("XDG_RUNTIME_DIR", "/nonexistent");
   EXPECT_TRUE(UnityLauncherEntry::sessionBusAddress().isEmpty());
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -167,16 +169,42 @@ TEST_F(SettingsStorageTest, FilesOfOtherRootsOrEmptyFilesCountAsCorrupt) {
   }
 }
 
+// What a user without write access to the settings folder gets: a warning, no save.
+bool refusesToOverwrite(const fs::path& path) {
+  TAppXMLFileStorage storage(path);
+  if (!storage.loadWarning() || storage.canSave())
+    return false;
+  try {
+    storage.save();
+    return false;
+  } catch (const std::runtime_error&) {
+  }
+  return test::readFile(path) == "not xml";
+}
+
 TEST_F(SettingsStorageTest, ABadFileThatCannotBeMovedIsNeverOverwritten) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may write into a read-only folder";
   test::writeFile(file(), "not xml");
-  ::chmod(file().parent_path().c_str(), 0500);
-  TAppXMLFileStorage storage(file());
-  ::chmod(file().parent_path().c_str(), 0700);
-  EXPECT_TRUE(storage.loadWarning());
-  EXPECT_FALSE(storage.canSave());
-  EXPECT_THROW(storage.save(), std::runtime_error);
+  if (::geteuid() != 0) {
+    ::chmod(file().parent_path().c_str(), 0500);
+    const bool refused = refusesToOverwrite(file());
+    ::chmod(file().parent_path().c_str(), 0700);
+    EXPECT_TRUE(refused);
+    return;
+  }
+  // Root may write anywhere: check as an unprivileged user in a child process.
+  ::chmod(m_temp.path().c_str(), 0755);
+  for (fs::path folder = file().parent_path(); folder != m_temp.path(); folder = folder.parent_path())
+    ::chmod(folder.c_str(), 0755);
+  ::chmod(file().c_str(), 0644);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped && refusesToOverwrite(file()) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(test::readFile(file()), "not xml");
 }
 

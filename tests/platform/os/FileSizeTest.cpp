@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 using foliant::FormatFileSize;
@@ -13,6 +14,8 @@ struct SizeCase {
   std::int64_t size;
   const char* text;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.size << " bytes"; }
 
 class FormatFileSizeTable : public ::testing::TestWithParam<SizeCase> {};
 
