@@ -10,7 +10,7 @@ namespace foliant {
 
 std::vector<TDumpedRecord> ReadAllRecords(TXlsByteSource& stream) {
   std::vector<TDumpedRecord> records;
-  while (!stream.IsEndOfStream(4)) {
+  while (stream.GetPosition() <= stream.GetSize() && stream.GetSize() - stream.GetPosition() >= 4) {
     TDumpedRecord record;
     record.Offset = stream.GetPosition();
     std::uint8_t header[4];
