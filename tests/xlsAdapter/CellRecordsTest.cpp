@@ -14,7 +14,7 @@
 namespace foliant {
 namespace {
 
-TEST(RK, DecodesEveryForm) {
+TEST(XlsRK, DecodesEveryForm) {
   const std::pair<std::uint32_t, double> cases[] = {
       {0x00000007, 0.01}, {0x00000002, 0}, {0xFFFFFFFE, -1}, {0x3FF00001, 0.01}, {0x3FF00000, 1}, {0x1D6F3456, 123456789},
   };
@@ -23,7 +23,7 @@ TEST(RK, DecodesEveryForm) {
   }
 }
 
-TEST(RK, EncodesOnlyWhatComesBackBitForBit) {
+TEST(XlsRK, EncodesOnlyWhatComesBackBitForBit) {
   const std::pair<double, std::int64_t> cases[] = {
       {1.0, 0x3FF00000},        {1.5, 0x3FF80000},  {0.01, 0x3FF00001},       {1.23, 0x405EC001},
       {123456789, 0x1D6F3456},  {0.1, 0x40240001},  {-0.0, 0},                {1234567890, -1},
@@ -51,7 +51,7 @@ TEST(RK, EncodesOnlyWhatComesBackBitForBit) {
   }
 }
 
-TEST(CellRecords, BoolErrValues) {
+TEST(XlsCellRecords, BoolErrValues) {
   auto cell = TBoolErrRecord::Create(0, 0, 15);
   EXPECT_EQ(cell->GetValue(), TXlsValue::Boolean(false));
   cell->SetValue(TXlsValue::Text("#N/A"));
@@ -78,7 +78,7 @@ TEST(CellRecords, BoolErrValues) {
   EXPECT_EQ(cell->GetValue(), TXlsValue::Text("#NULL!"));  // unknown codes read as #NULL!
 }
 
-TEST(CellRecords, NumbersNeverStoreInfinitiesOrNaN) {
+TEST(XlsCellRecords, NumbersNeverStoreInfinitiesOrNaN) {
   auto number = TNumberRecord::Create(1, 2, 15);
   number->SetValue(TXlsValue::Double(1.0 / 3));
   EXPECT_EQ(number->GetValue(), TXlsValue::Double(1.0 / 3));
@@ -102,7 +102,7 @@ TEST(CellRecords, NumbersNeverStoreInfinitiesOrNaN) {
   }
 }
 
-TEST(CellRecords, NewCellsCarryPositionAndFormat) {
+TEST(XlsCellRecords, NewCellsCarryPositionAndFormat) {
   const auto blank = TBlankRecord::Create(7, 3, 21);
   EXPECT_EQ(blank->DataSize(), 6);
   EXPECT_EQ(blank->GetRow(), 7);

@@ -10,7 +10,7 @@
 namespace foliant {
 namespace {
 
-TEST(ExcelString, BuildsEightOrSixteenBitImages) {
+TEST(XlsExcelString, BuildsEightOrSixteenBitImages) {
   const TExcelString latin(2, std::u16string_view(u"caf\u00E9"));
   EXPECT_FALSE(latin.Is16Bit());
   EXPECT_EQ(latin.TotalSize(), 2 + 1 + 4);
@@ -28,7 +28,7 @@ TEST(ExcelString, BuildsEightOrSixteenBitImages) {
   EXPECT_EQ(rich.TotalSize(), 2 + 1 + 3 + 2 + 8);
 }
 
-TEST(ExcelString, LimitsOnCountFields) {
+TEST(XlsExcelString, LimitsOnCountFields) {
   try {
     TExcelString(1, std::u16string(256, u'x'));
     FAIL();
@@ -48,7 +48,7 @@ TEST(ExcelString, LimitsOnCountFields) {
   EXPECT_EQ(TExcelString(2, std::u16string(40000, u'b')).CharCount(), 32767);
 }
 
-TEST(ExcelString, ReadsAcrossContinueRecordsKeepingRunsAndPhoneticBytes) {
+TEST(XlsExcelString, ReadsAcrossContinueRecordsKeepingRunsAndPhoneticBytes) {
   // "ab" 8-bit in the record; the CONTINUE switches to 16-bit for "Ж", then 1 run and 3
   // phonetic bytes.
   TBaseRecord record(0x00FC, {3, 0, 0x0C, 1, 0, 3, 0, 0, 0, 'a', 'b'});

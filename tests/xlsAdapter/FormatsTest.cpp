@@ -18,7 +18,7 @@ TXlsFont Arial(std::uint16_t points) {
   return font;
 }
 
-TEST(Fonts, IndexFourDoesNotExist) {
+TEST(XlsFonts, IndexFourDoesNotExist) {
   TFontRecordList fonts;
   for (int i = 0; i < 3; ++i) {
     fonts.Add(TFontRecord::CreateFromFont(Arial(static_cast<std::uint16_t>(20 + i))));
@@ -34,7 +34,7 @@ TEST(Fonts, IndexFourDoesNotExist) {
   EXPECT_EQ(fonts.PositionOf(99), 0u);
 }
 
-TEST(Fonts, DescriptionRoundTrips) {
+TEST(XlsFonts, DescriptionRoundTrips) {
   TXlsFont font;
   font.Name = "DejaVu Sans \u00C9";
   font.Height = 230;
@@ -51,7 +51,7 @@ TEST(Fonts, DescriptionRoundTrips) {
   EXPECT_EQ(record->GetFont(), font);
 }
 
-TEST(NumberFormats, BuiltInsUserFormatsAndLocaleDates) {
+TEST(XlsNumberFormats, BuiltInsUserFormatsAndLocaleDates) {
   TFormatRecordList formats;
   EXPECT_EQ(FindOrAddFormat(formats, "0.00%"), 10);
   EXPECT_EQ(FindOrAddFormat(formats, ""), 0);
@@ -75,7 +75,7 @@ TEST(NumberFormats, BuiltInsUserFormatsAndLocaleDates) {
   EXPECT_EQ(BuiltInFormatText(14, german), "mm/dd/YYYY");
 }
 
-TEST(CellFormats, BordersClampAndEqualDescriptionsShareAnXf) {
+TEST(XlsCellFormats, BordersClampAndEqualDescriptionsShareAnXf) {
   TFontRecordList fonts;
   TFormatRecordList formats;
   TXlsFormat format;
@@ -118,7 +118,7 @@ TEST(CellFormats, BordersClampAndEqualDescriptionsShareAnXf) {
   EXPECT_FALSE(used[1]);
 }
 
-TEST(Palette, DefaultsAndRangeChecks) {
+TEST(XlsPalette, DefaultsAndRangeChecks) {
   EXPECT_EQ(StandardPaletteColor(0), 0x000000);
   EXPECT_EQ(StandardPaletteColor(2), 0x0000FF);   // red, red in the low byte
   EXPECT_EQ(StandardPaletteColor(55), 0x333333);

@@ -57,7 +57,7 @@ std::uint32_t Le32(const Bytes& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-TEST(Ole2CopyWrite, SmallStreamIsPaddedToTheCutoffAndTheRestIsCopied) {
+TEST(XlsOle2CopyWrite, SmallStreamIsPaddedToTheCutoffAndTheRestIsCopied) {
   const Bytes input = TemplateBytes();
   const Bytes records = Pattern(3000);
   const Bytes output = CopyWrite(input, u"Workbook", records);
@@ -85,14 +85,14 @@ TEST(Ole2CopyWrite, SmallStreamIsPaddedToTheCutoffAndTheRestIsCopied) {
   }
 }
 
-TEST(Ole2CopyWrite, WholeSectorStreamsGetNoPadding) {
+TEST(XlsOle2CopyWrite, WholeSectorStreamsGetNoPadding) {
   const Bytes data = Pattern(512 * 17);
   const Bytes output = CopyWrite(TemplateBytes(), u"workbook", data);
   EXPECT_TRUE(xlstest::CheckCompoundFile(output).empty());
   EXPECT_EQ(ReadStream(output, "Workbook"), data);
 }
 
-TEST(Ole2CopyWrite, LargeStreamGetsDifatSectorsAndReadersAcceptIt) {
+TEST(XlsOle2CopyWrite, LargeStreamGetsDifatSectorsAndReadersAcceptIt) {
   const Bytes data = Pattern(7'500'000);
   const Bytes output = CopyWrite(TemplateBytes(), u"Workbook", data);
   const auto problems = xlstest::CheckCompoundFile(output);
@@ -122,7 +122,7 @@ print(sorted('/'.join(e) for e in ole.listdir()), len(data), hashlib.sha256(data
   EXPECT_NE(result.output.find("'Workbook'"), std::string::npos) << result.output;
 }
 
-TEST(Ole2CopyWrite, NothingIsWrittenWithoutFinish) {
+TEST(XlsOle2CopyWrite, NothingIsWrittenWithoutFinish) {
   const auto folder = xlstest::TestFolder("ole2-discard");
   const auto target = folder / "out.xls";
   const Bytes input = TemplateBytes();
@@ -155,7 +155,7 @@ TEST(Ole2CopyWrite, NothingIsWrittenWithoutFinish) {
   EXPECT_EQ(xlstest::ReadFile(target).size(), 13824u);
 }
 
-TEST(Ole2CopyWrite, InvalidOperationsAreRefused) {
+TEST(XlsOle2CopyWrite, InvalidOperationsAreRefused) {
   const Bytes input = TemplateBytes();
   const TOle2MemorySource source(input);
   TOle2File file(source);
@@ -172,7 +172,7 @@ TEST(Ole2CopyWrite, InvalidOperationsAreRefused) {
   EXPECT_THROW(file.SelectStream(std::string_view("Workbook")), EExcelException);
 }
 
-TEST(Ole2CopyWrite, MiniStreamsAndOtherStreamsSurviveTheCopy) {
+TEST(XlsOle2CopyWrite, MiniStreamsAndOtherStreamsSurviveTheCopy) {
   const Bytes big = Pattern(9000);
   const Bytes small = Pattern(300);
   const Bytes input = xlstest::BuildTestContainer({{u"Workbook", Pattern(4096)}, {u"Other", big}, {u"Note", small}});
@@ -184,7 +184,7 @@ TEST(Ole2CopyWrite, MiniStreamsAndOtherStreamsSurviveTheCopy) {
   EXPECT_EQ(ReadStream(output, "Workbook"), data);
 }
 
-TEST(Ole2CopyWrite, DeletedStreamsLeaveASoundTree) {
+TEST(XlsOle2CopyWrite, DeletedStreamsLeaveASoundTree) {
   const Bytes input = xlstest::BuildTestContainer(
       {{u"Workbook", Pattern(4096)}, {u"A", Pattern(5000)}, {u"BB", Pattern(100)}, {u"CCC", Pattern(4200)}});
   const Bytes output = CopyWrite(input, u"Workbook", Pattern(4096), {u"bb", u"A"});

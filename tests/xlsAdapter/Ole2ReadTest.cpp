@@ -29,7 +29,7 @@ Bytes ReadAll(TOle2File& file, std::string_view name) {
   return bytes;
 }
 
-TEST(Ole2Read, TemplateFatHasItsSectorsThenFreeEntriesForUnusedDifatSlots) {
+TEST(XlsOle2Read, TemplateFatHasItsSectorsThenFreeEntriesForUnusedDifatSlots) {
   const TOle2MemorySource source(XlsTemplateResource());
   const TOle2File file(source);
   EXPECT_EQ(file.Header().SectorSize(), 512u);
@@ -42,7 +42,7 @@ TEST(Ole2Read, TemplateFatHasItsSectorsThenFreeEntriesForUnusedDifatSlots) {
   EXPECT_EQ(file.Root().Type(), TOle2EntryType::Root);
 }
 
-TEST(Ole2Read, StreamsAreFoundIgnoringCase) {
+TEST(XlsOle2Read, StreamsAreFoundIgnoringCase) {
   const TOle2MemorySource source(XlsTemplateResource());
   TOle2File file(source);
   for (const char* name : {"Workbook", "workbook", "WORKBOOK", "\x05summaryinformation"}) {
@@ -59,7 +59,7 @@ TEST(Ole2Read, StreamsAreFoundIgnoringCase) {
   }
 }
 
-TEST(Ole2Read, ReadingPastTheEndReportsTheMissingBytes) {
+TEST(XlsOle2Read, ReadingPastTheEndReportsTheMissingBytes) {
   const TOle2MemorySource source(XlsTemplateResource());
   TOle2File file(source);
   file.SelectStream(std::string_view("Workbook"));
@@ -75,7 +75,7 @@ TEST(Ole2Read, ReadingPastTheEndReportsTheMissingBytes) {
   }
 }
 
-TEST(Ole2Read, StreamsEitherSideOfTheCutoff) {
+TEST(XlsOle2Read, StreamsEitherSideOfTheCutoff) {
   // 4,096 bytes live in regular sectors, 4,095 in the mini stream; both read back intact,
   // in one piece and in odd-sized pieces.
   const Bytes regular = Sequence(4096, 1);
@@ -98,7 +98,7 @@ TEST(Ole2Read, StreamsEitherSideOfTheCutoff) {
   EXPECT_EQ(pieces, mini);
 }
 
-TEST(Ole2Read, PlainStreamsOpenOnlyWhenAllowed) {
+TEST(XlsOle2Read, PlainStreamsOpenOnlyWhenAllowed) {
   const Bytes plain{0x09, 0x08, 0x10, 0x00};
   const TOle2MemorySource source(plain);
   EXPECT_THROW(TOle2File file(source), EExcelException);
@@ -109,7 +109,7 @@ TEST(Ole2Read, PlainStreamsOpenOnlyWhenAllowed) {
   EXPECT_EQ(read, plain);
 }
 
-TEST(Ole2Read, DamagedTablesAreRefusedCleanly) {
+TEST(XlsOle2Read, DamagedTablesAreRefusedCleanly) {
   const auto span = XlsTemplateResource();
   const Bytes original(span.begin(), span.end());
   const auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) {

@@ -15,7 +15,7 @@ namespace {
 using xlstest::Saved;
 using xlstest::Words;
 
-TEST(OptionRecords, Zoom) {
+TEST(XlsOptionRecords, Zoom) {
   const std::pair<std::pair<std::uint16_t, std::uint16_t>, int> reads[] = {{{3, 2}, 150}, {{1, 3}, 33}, {{5, 0}, 100}, {{1, 8}, 12}};
   for (const auto& [fraction, zoom] : reads) {
     EXPECT_EQ(TSCLRecord(kSclRecordId, Words({fraction.first, fraction.second})).Zoom(), zoom);
@@ -24,7 +24,7 @@ TEST(OptionRecords, Zoom) {
   EXPECT_EQ(TSCLRecord::Create(401)->Data(), Words({400, 100}));
 }
 
-TEST(OptionRecords, SetupWithoutPrinterSettings) {
+TEST(XlsOptionRecords, SetupWithoutPrinterSettings) {
   TRecordData data(34, 0);
   SetWord(data, 0, 9);
   SetWord(data, 10, 0x0204);
@@ -42,7 +42,7 @@ TEST(OptionRecords, SetupWithoutPrinterSettings) {
   EXPECT_EQ(setup.Options(), 0x00FF);
 }
 
-TEST(OptionRecords, OutlineGutters) {
+TEST(XlsOptionRecords, OutlineGutters) {
   auto guts = TGutsRecord::Create();
   guts->SetRowLevel(3);
   EXPECT_EQ(guts->GetWord(0), 65);
@@ -57,7 +57,7 @@ TEST(OptionRecords, OutlineGutters) {
   EXPECT_TRUE(dynamic_cast<TGutsRecord&>(*guts->Clone()).Recalc());
 }
 
-TEST(OptionRecords, SaveTimeCorrections) {
+TEST(XlsOptionRecords, SaveTimeCorrections) {
   TWindow1Record window1(kWindow1RecordId, TRecordData(18, 0));
   const TRecordData saved = Saved(window1);
   EXPECT_EQ(GetWord(saved, 4 + 4), 1);
@@ -73,7 +73,7 @@ TEST(OptionRecords, SaveTimeCorrections) {
   EXPECT_EQ(dynamic_cast<TWindow2Record&>(*window2.Clone()).Options(), 0x00B6);
 }
 
-TEST(OptionRecords, ActivePaneFollowsTheSplits) {
+TEST(XlsOptionRecords, ActivePaneFollowsTheSplits) {
   auto pane = TPaneRecord::Create();
   pane->SetVerticalSplit(0);
   EXPECT_EQ(pane->ActivePane(), 3);
@@ -82,7 +82,7 @@ TEST(OptionRecords, ActivePaneFollowsTheSplits) {
   EXPECT_EQ(pane->ActivePane(), 1);
 }
 
-TEST(OptionRecords, FlagsAndTexts) {
+TEST(XlsOptionRecords, FlagsAndTexts) {
   EXPECT_FALSE(TRefModeRecord(kRefModeRecordId, Words({1})).IsR1C1());
   EXPECT_TRUE(TRefModeRecord(kRefModeRecordId, Words({0})).IsR1C1());
   EXPECT_TRUE(TRefModeRecord(kRefModeRecordId, Words({2})).IsR1C1());

@@ -28,7 +28,7 @@ std::string MessageOf(const std::function<void()>& action) {
   return "no error";
 }
 
-TEST(RecordFactory, UnknownRecordsComeBackByteForByte) {
+TEST(XlsRecordFactory, UnknownRecordsComeBackByteForByte) {
   TRecordData stream;
   AppendRecord(stream, 0x0862, {1, 2, 3, 4, 5});
   AppendRecord(stream, 0x0000, {});
@@ -45,7 +45,7 @@ TEST(RecordFactory, UnknownRecordsComeBackByteForByte) {
   EXPECT_EQ(Saved(*records[1]).size(), 4u);  // a record of size 0 is its header alone
 }
 
-TEST(RecordFactory, ContinueRecordsChainToTheRecordBefore) {
+TEST(XlsRecordFactory, ContinueRecordsChainToTheRecordBefore) {
   TRecordData stream;
   AppendRecord(stream, 0x0862, TRecordData(10, 0xAA));
   AppendRecord(stream, kContinueRecordId, TRecordData(20, 0xBB));
@@ -62,7 +62,7 @@ TEST(RecordFactory, ContinueRecordsChainToTheRecordBefore) {
             "Trying to add more than one CONTINUE record to the same record");
 }
 
-TEST(RecordFactory, AStreamWithoutEofStillEnds) {
+TEST(XlsRecordFactory, AStreamWithoutEofStillEnds) {
   TRecordData stream;
   AppendRecord(stream, 0x0862, {1});
   stream.push_back(0x0A);  // fewer than 4 bytes left
@@ -79,7 +79,7 @@ TRecordData FormulaData() {
   return data;
 }
 
-TEST(RecordFactory, StringArrayAndTableFollowOnlyTheirOwners) {
+TEST(XlsRecordFactory, StringArrayAndTableFollowOnlyTheirOwners) {
   TRecordData good;
   AppendRecord(good, 0x0006, FormulaData());
   AppendRecord(good, 0x0221, TRecordData(14, 0));  // ARRAY: attached to the formula
@@ -102,7 +102,7 @@ TEST(RecordFactory, StringArrayAndTableFollowOnlyTheirOwners) {
   }
 }
 
-TEST(RecordFactory, FormulaCachedResultsAndItsStringRecord) {
+TEST(XlsRecordFactory, FormulaCachedResultsAndItsStringRecord) {
   TRecordData data = FormulaData();
   SetByte(data, 6, 1);  // boolean
   SetByte(data, 8, 1);
@@ -130,14 +130,14 @@ TEST(RecordFactory, FormulaCachedResultsAndItsStringRecord) {
   EXPECT_EQ(parts, expected);
 }
 
-TEST(RecordFactory, EncryptedWorkbooksAreRefused) {
+TEST(XlsRecordFactory, EncryptedWorkbooksAreRefused) {
   TRecordData stream;
   AppendRecord(stream, 0x002F, TRecordData(54, 0));
   AppendRecord(stream, kEofRecordId, {});
   EXPECT_EQ(MessageOf([&] { (void)ReadRecords(stream); }), "File is password protected");
 }
 
-TEST(RecordFactory, LaterRegistrationsTakeOverAnId) {
+TEST(XlsRecordFactory, LaterRegistrationsTakeOverAnId) {
   struct TCustom final : TBaseRecord {
     using TBaseRecord::TBaseRecord;
   };
@@ -152,7 +152,7 @@ TEST(RecordFactory, LaterRegistrationsTakeOverAnId) {
             nullptr);
 }
 
-TEST(RecordReaders, DataAndStringsCrossContinueRecords) {
+TEST(XlsRecordReaders, DataAndStringsCrossContinueRecords) {
   TBaseRecord record(0x00FC, {1, 2, 3});
   record.AddContinue(std::make_unique<TContinueRecord>(kContinueRecordId, TRecordData{4, 5}));
   const TBaseRecord* current = &record;
@@ -173,7 +173,7 @@ TEST(RecordReaders, DataAndStringsCrossContinueRecords) {
   EXPECT_EQ(option & 1, 1);
 }
 
-TEST(RecordFactory, DamagedRecordsAreRefusedNotReadPastTheirData) {
+TEST(XlsRecordFactory, DamagedRecordsAreRefusedNotReadPastTheirData) {
   const std::pair<std::uint16_t, TRecordData> cases[] = {
       {kBlankRecordId, TRecordData(4, 0)},
       {kNumberRecordId, TRecordData(10, 0)},
@@ -204,7 +204,7 @@ TEST(RecordFactory, DamagedRecordsAreRefusedNotReadPastTheirData) {
   EXPECT_EQ(MessageOf([&] { (void)ReadRecords(oldBof); }), "Template file is saved with an invalid Excel version");
 }
 
-TEST(RowColRecords, InsertedRowsMoveRecordsWithinTheSheet) {
+TEST(XlsRowColRecords, InsertedRowsMoveRecordsWithinTheSheet) {
   TSheetInfo info;
   info.InsSheet = 0;
   info.FormulaSheet = 0;

@@ -33,7 +33,7 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> Written(TCellRecordList& li
 
 using Records = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
 
-TEST(CellRecordList, AdjacentBlanksAndRkNumbersBecomeRuns) {
+TEST(XlsCellRecordList, AdjacentBlanksAndRkNumbersBecomeRuns) {
   TCellRecordList empty;
   EXPECT_EQ(empty.TotalSize(), 0);
   EXPECT_TRUE(Written(empty, kWholeSheetRange).empty());
@@ -61,7 +61,7 @@ TEST(CellRecordList, AdjacentBlanksAndRkNumbersBecomeRuns) {
             (Records{{kMulRKRecordId, 18}, {kNumberRecordId, 14}, {kBlankRecordId, 6}}));
 }
 
-TEST(CellRecordList, MulRkReadIsSplitAndWrittenBackAlike) {
+TEST(XlsCellRecordList, MulRkReadIsSplitAndWrittenBackAlike) {
   TRecordData data = xlstest::Words({0, 5});
   for (int i = 0; i < 3; ++i) {
     AppendWord(data, 15);
@@ -86,7 +86,7 @@ TEST(CellRecordList, MulRkReadIsSplitAndWrittenBackAlike) {
   EXPECT_EQ(sink.Bytes(), expected);
 }
 
-TEST(RecordList, KeepsTheTotalOfItsRecords) {
+TEST(XlsRecordList, KeepsTheTotalOfItsRecords) {
   TBaseRecordList list;
   list.AddRecord(std::make_unique<TBaseRecord>(0x0862, TRecordData(10)));
   list.AddRecord(nullptr);
@@ -101,7 +101,7 @@ TEST(RecordList, KeepsTheTotalOfItsRecords) {
   EXPECT_EQ(static_cast<std::int64_t>(sink.Bytes().size()), copy.TotalSize());
 }
 
-TEST(RecordList, FindsColumnsAndSharedFormulasByBinarySearch) {
+TEST(XlsRecordList, FindsColumnsAndSharedFormulasByBinarySearch) {
   TCellRecordList row;
   for (std::uint16_t column : {9, 2, 5}) {
     row.Add(TBlankRecord::Create(0, column, 15));
@@ -133,7 +133,7 @@ std::unique_ptr<TNameRecord> Name(char letter, std::int32_t sheet) {
   return std::make_unique<TNameRecord>(kNameRecordId, data);
 }
 
-TEST(NameRecordList, SheetCopiesAndDeletionsCarryLocalNames) {
+TEST(XlsNameRecordList, SheetCopiesAndDeletionsCarryLocalNames) {
   TNameRecordList names;
   names.Add(Name('A', 0));
   names.Add(Name('B', 1));

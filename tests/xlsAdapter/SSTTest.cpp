@@ -48,7 +48,7 @@ std::vector<std::u16string> Reload(TSST& sst) {
   return texts;
 }
 
-TEST(SST, LongEightBitTextContinuesWithAFreshOptionByte) {
+TEST(XlsSST, LongEightBitTextContinuesWithAFreshOptionByte) {
   TSST sst;
   (void)sst.AddString(std::u16string(9000, u'x'));
   const auto records = Save(sst);
@@ -64,7 +64,7 @@ TEST(SST, LongEightBitTextContinuesWithAFreshOptionByte) {
   EXPECT_EQ(Reload(sst), (std::vector<std::u16string>{std::u16string(9000, u'x')}));
 }
 
-TEST(SST, SixteenBitTextSwitchesWidthAtTheBreak) {
+TEST(XlsSST, SixteenBitTextSwitchesWidthAtTheBreak) {
   std::u16string text(4999, u'a');
   text += u'\u0416';
   TSST sst;
@@ -77,7 +77,7 @@ TEST(SST, SixteenBitTextSwitchesWidthAtTheBreak) {
   EXPECT_EQ(Reload(sst), (std::vector<std::u16string>{text}));
 }
 
-TEST(SST, UnicodeRoundTripsExactly) {
+TEST(XlsSST, UnicodeRoundTripsExactly) {
   const std::vector<std::u16string> texts = {u"\u00E9t\u00E9", u"\u0416\u0443\u0440\u043D\u0430\u043B", u"\u6F22\u5B57",
                                              u"smile \U0001F600", std::u16string(5000, u'\u6F22') + u"\U0001F600"};
   TSST sst;
@@ -91,7 +91,7 @@ TEST(SST, UnicodeRoundTripsExactly) {
   EXPECT_EQ(reloaded, expected);
 }
 
-TEST(SST, ExtSstBuckets) {
+TEST(XlsSST, ExtSstBuckets) {
   for (const auto& [count, perBucket, buckets] : {std::tuple{20, 8, 3}, std::tuple{2000, 16, 125}, std::tuple{0, 8, 0}}) {
     TSST sst;
     for (int i = 0; i < count; ++i) {
@@ -105,7 +105,7 @@ TEST(SST, ExtSstBuckets) {
   }
 }
 
-TEST(SST, SizesMatchTheBytesForMixedTablesAndRunsAreNeverCut) {
+TEST(XlsSST, SizesMatchTheBytesForMixedTablesAndRunsAreNeverCut) {
   std::mt19937 random(7);
   TSST sst;
   for (int i = 0; i < 3000; ++i) {
@@ -140,7 +140,7 @@ TEST(SST, SizesMatchTheBytesForMixedTablesAndRunsAreNeverCut) {
   }
 }
 
-TEST(SST, ReferenceCountsAre32Bits) {
+TEST(XlsSST, ReferenceCountsAre32Bits) {
   TSST sst;
   const auto entry = sst.AddString("shared");
   for (int i = 1; i < 70000; ++i) {
@@ -157,7 +157,7 @@ TEST(SST, ReferenceCountsAre32Bits) {
   EXPECT_EQ(GetCardinal(records[0].data, 0), 70000u - 65536u);
 }
 
-TEST(SST, LabelCellsShareEntriesAndUnusedTextsAreDropped) {
+TEST(XlsSST, LabelCellsShareEntriesAndUnusedTextsAreDropped) {
   TSST sst;
   auto first = TLabelSSTRecord::CreateFromData(0, 0, 15, sst);
   auto second = TLabelSSTRecord::CreateFromData(1, 0, 15, sst);
@@ -185,7 +185,7 @@ TEST(SST, LabelCellsShareEntriesAndUnusedTextsAreDropped) {
   EXPECT_EQ(GetCardinal(saved, 4 + 6), sst.SavedIndex(second->Entry()));
 }
 
-TEST(SST, LoadedCellsAttachByIndexWithinTheTable) {
+TEST(XlsSST, LoadedCellsAttachByIndexWithinTheTable) {
   TSST sst;
   (void)sst.AddString("only");
   TLabelSSTRecord inRange(kLabelSstRecordId, xlstest::Words({0, 0, 15, 0, 0}));

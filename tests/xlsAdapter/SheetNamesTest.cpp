@@ -8,7 +8,7 @@
 namespace foliant {
 namespace {
 
-TEST(SheetNames, MadeValid) {
+TEST(XlsSheetNames, MadeValid) {
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(u"Q1/Q2:2024"), u"Q1_Q2.2024");
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(u"a\\b?c[d]e*"), u"a_b_c_d_e_");
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(std::u16string(40, u'x')).size(), 31u);
@@ -23,7 +23,7 @@ TEST(SheetNames, MadeValid) {
   }
 }
 
-TEST(SheetNames, UniqueIgnoringCaseOverTheWholeName) {
+TEST(XlsSheetNames, UniqueIgnoringCaseOverTheWholeName) {
   TSheetNameList names;
   names.Add(u"Data");
   EXPECT_EQ(names.MakeUniqueName(u"Data"), u"Data1");
@@ -45,7 +45,7 @@ TEST(SheetNames, UniqueIgnoringCaseOverTheWholeName) {
   EXPECT_EQ(second.size(), 31u);
 }
 
-TEST(SheetNames, Renames) {
+TEST(XlsSheetNames, Renames) {
   TSheetNameList names;
   names.Add(u"One");
   names.Add(u"Two");

@@ -30,7 +30,7 @@ std::vector<std::uint16_t> Ids(const std::vector<TDumpedRecord>& records) {
   return ids;
 }
 
-TEST(WorkbookGlobals, TemplateLoadsIntoItsLists) {
+TEST(XlsWorkbookGlobals, TemplateLoadsIntoItsLists) {
   xlstest::TemplateGlobals t;
   auto& g = t.globals;
   EXPECT_EQ(t.header.Id, kBofRecordId);  // the worksheet follows
@@ -50,7 +50,7 @@ TEST(WorkbookGlobals, TemplateLoadsIntoItsLists) {
   EXPECT_EQ(g.Formats().GetFormat(5), "#,##0 \"DM\";-#,##0 \"DM\"");
 }
 
-TEST(WorkbookGlobals, SaveKeepsOrderAndDropsIndexRecords) {
+TEST(XlsWorkbookGlobals, SaveKeepsOrderAndDropsIndexRecords) {
   xlstest::TemplateGlobals t;
   const auto records = SaveAndList(t.globals);
   const auto ids = Ids(records);
@@ -84,7 +84,7 @@ TEST(WorkbookGlobals, SaveKeepsOrderAndDropsIndexRecords) {
   EXPECT_EQ(second.Bytes(), sink.Bytes());
 }
 
-TEST(WorkbookGlobals, TemplateFlagPaletteAndOptions) {
+TEST(XlsWorkbookGlobals, TemplateFlagPaletteAndOptions) {
   xlstest::TemplateGlobals t;
   auto& g = t.globals;
   const std::int64_t before = g.TotalSize();
@@ -111,7 +111,7 @@ TEST(WorkbookGlobals, TemplateFlagPaletteAndOptions) {
   EXPECT_FALSE(g.SaveExternalLinkValues());
 }
 
-TEST(WorkbookGlobals, SheetListOperations) {
+TEST(XlsWorkbookGlobals, SheetListOperations) {
   xlstest::TemplateGlobals t;
   auto& g = t.globals;
   g.InsertSheets(-1, 1, 2, 0, "Sheet");
@@ -137,7 +137,7 @@ TEST(WorkbookGlobals, SheetListOperations) {
   EXPECT_EQ(g.ActiveSheet(), 1);
 }
 
-TEST(WorkbookGlobals, WorkbooksWithACodeProjectKeepTheirSheets) {
+TEST(XlsWorkbookGlobals, WorkbooksWithACodeProjectKeepTheirSheets) {
   TRecordData stream;
   xlstest::AppendRecord(stream, kBofRecordId, xlstest::Words({0x0600, 5}));
   xlstest::AppendRecord(stream, 0x00D3, {});
@@ -165,7 +165,7 @@ TEST(WorkbookGlobals, WorkbooksWithACodeProjectKeepTheirSheets) {
   (void)SaveAndList(g);
 }
 
-TEST(WorkbookGlobals, UnsavedSectionsAreRefused) {
+TEST(XlsWorkbookGlobals, UnsavedSectionsAreRefused) {
   TWorkbookGlobals g;
   TMemoryByteSink sink;
   try {
@@ -177,7 +177,7 @@ TEST(WorkbookGlobals, UnsavedSectionsAreRefused) {
   EXPECT_TRUE(sink.Bytes().empty());
 }
 
-TEST(NamedRanges, ValidNames) {
+TEST(XlsNamedRanges, ValidNames) {
   for (const char16_t* valid : {u"ABC1", u"A_1", u"_x", u"R1C1x", u"C", u"Total", u"\u0001"}) {
     EXPECT_TRUE(IsValidNamedRangeName(valid)) << std::string(valid, valid + 1);
   }
@@ -201,7 +201,7 @@ std::unique_ptr<TNameRecord> BuildName(const TXlsNamedRange& range) {
   return std::make_unique<TNameRecord>(0x0018, data);
 }
 
-TEST(NamedRanges, AddReplacesTheSameNameAndBuiltInsDropTheCountry) {
+TEST(XlsNamedRanges, AddReplacesTheSameNameAndBuiltInsDropTheCountry) {
   xlstest::TemplateGlobals t;
   auto& g = t.globals;
   TXlsNamedRange range{"Total", "=Sheet1!$A$1", 0, 0};

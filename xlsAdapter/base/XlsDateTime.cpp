@@ -533,9 +533,13 @@ std::string FloatToText(double value, const TXlsFormatSettings& settings) {
     if (digits.size() > 1) {
       out += settings.DecimalSeparator + digits.substr(1);
     }
-    out += "E" + std::to_string(exponent);
+    out += 'E';
+    out += std::to_string(exponent);
   } else if (exponent < 0) {
-    out += "0" + settings.DecimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    out += '0';
+    out += settings.DecimalSeparator;
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
   } else {
     const auto integerDigits = static_cast<std::size_t>(exponent + 1);
     if (digits.size() <= integerDigits) {
