@@ -11,6 +11,15 @@
 
 namespace foliant::xlstest {
 
+// Reads the workbook globals from the start of a workbook stream; Header is left at the
+// record after them.
+inline void LoadGlobals(TXlsByteSource& stream, TRecordHeader& header, TWorkbookGlobals& globals) {
+  ReadRecordHeader(stream, header);
+  auto bof = CreateRecordFromStream(stream, header);
+  TSST unused;
+  globals.LoadFromStream(stream, header, std::move(bof), unused);
+}
+
 // The template's globals; Stream is left at the worksheet's BOF header (in Header).
 struct TemplateGlobals {
   TOle2MemorySource source{XlsTemplateResource()};
@@ -20,10 +29,7 @@ struct TemplateGlobals {
 
   TemplateGlobals() {
     file.SelectStream(std::string_view("Workbook"));
-    ReadRecordHeader(file, header);
-    auto bof = CreateRecordFromStream(file, header);
-    TSST unused;
-    globals.LoadFromStream(file, header, std::move(bof), unused);
+    LoadGlobals(file, header, globals);
   }
 };
 

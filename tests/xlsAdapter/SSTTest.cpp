@@ -32,15 +32,20 @@ std::vector<WrittenRecord> Save(TSST& sst) {
   return records;
 }
 
-// Loads the SST written by Save into a fresh table (the way the globals read it).
-std::vector<std::u16string> Reload(TSST& sst) {
+// Saves the table and reads it into Loaded through the record factory, the way the globals
+// read it.
+void SaveAndLoad(TSST& sst, TSST& loaded) {
   TMemoryByteSink sink;
   sst.SaveToStream(sink);
   TRecordData stream = sink.Bytes();
   xlstest::AppendRecord(stream, kEofRecordId, {});
   auto records = xlstest::ReadRecords(stream);
-  TSST loaded;
   loaded.LoadFromRecord(*records[0]);
+}
+
+std::vector<std::u16string> Reload(TSST& sst) {
+  TSST loaded;
+  SaveAndLoad(sst, loaded);
   std::vector<std::u16string> texts;
   for (std::size_t i = 0; i < loaded.Count(); ++i) {
     texts.push_back(loaded.Text16(loaded.EntryAt(i)));
@@ -126,13 +131,8 @@ TEST(XlsSST, SizesMatchTheBytesForMixedTablesAndRunsAreNeverCut) {
     EXPECT_LE(record.data.size(), 8224u);
   }
   // Every entry reads back with its runs.
-  TMemoryByteSink sink;
-  sst.SaveToStream(sink);
-  TRecordData stream = sink.Bytes();
-  xlstest::AppendRecord(stream, kEofRecordId, {});
-  auto read = xlstest::ReadRecords(stream);
   TSST loaded;
-  loaded.LoadFromRecord(*read[0]);
+  SaveAndLoad(sst, loaded);
   ASSERT_EQ(loaded.Count(), sst.Count());
   for (std::size_t i = 0; i < sst.Count(); ++i) {
     ASSERT_EQ(loaded.Text16(loaded.EntryAt(i)), sst.Text16(sst.EntryAt(i)));

@@ -74,11 +74,8 @@ TEST(XlsWorkbookGlobals, SaveKeepsOrderAndDropsIndexRecords) {
   t.globals.SaveToStream(sink);
   TMemoryByteSource source(sink.Bytes());
   TRecordHeader header;
-  ReadRecordHeader(source, header);
-  auto bof = CreateRecordFromStream(source, header);
   TWorkbookGlobals again;
-  TSST unused;
-  again.LoadFromStream(source, header, std::move(bof), unused);
+  xlstest::LoadGlobals(source, header, again);
   TMemoryByteSink second;
   again.SaveToStream(second);
   EXPECT_EQ(second.Bytes(), sink.Bytes());
@@ -147,11 +144,8 @@ TEST(XlsWorkbookGlobals, WorkbooksWithACodeProjectKeepTheirSheets) {
   xlstest::AppendRecord(stream, kEofRecordId, {});
   TMemoryByteSource source(stream);
   TRecordHeader header;
-  ReadRecordHeader(source, header);
-  auto bof = CreateRecordFromStream(source, header);
   TWorkbookGlobals g;
-  TSST unused;
-  g.LoadFromStream(source, header, std::move(bof), unused);
+  xlstest::LoadGlobals(source, header, g);
   EXPECT_TRUE(g.HasMacros());
   try {
     g.DeleteSheets(0, 1);

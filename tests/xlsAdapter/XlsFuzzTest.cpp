@@ -3,6 +3,7 @@
 // access (run under the sanitizers).
 
 #include "resources/xls/XlsTemplateResource.h"
+#include "tests/xlsAdapter/GlobalsTestSupport.h"
 #include "tests/xlsAdapter/RecordTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
@@ -30,11 +31,8 @@ void LoadEverything(const Bytes& bytes) {
   TOle2File file(source);
   file.SelectStream(std::string_view("Workbook"));
   TRecordHeader header;
-  ReadRecordHeader(file, header);
-  auto bof = CreateRecordFromStream(file, header);
   TWorkbookGlobals globals;
-  TSST unused;
-  globals.LoadFromStream(file, header, std::move(bof), unused);
+  xlstest::LoadGlobals(file, header, globals);
   std::vector<std::unique_ptr<TBaseRecord>> cells;
   for (int i = 0; i < 10000 && header.Id != kEofRecordId; ++i) {
     auto record = CreateRecordFromStream(file, header);

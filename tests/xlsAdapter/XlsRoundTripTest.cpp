@@ -84,11 +84,8 @@ TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
   TOle2File container(source);
   container.SelectStream(std::string_view("Workbook"));
   TRecordHeader header;
-  ReadRecordHeader(container, header);
-  auto bof = CreateRecordFromStream(container, header);
   TWorkbookGlobals globals;
-  TSST unused;
-  globals.LoadFromStream(container, header, std::move(bof), unused);
+  xlstest::LoadGlobals(container, header, globals);
   std::vector<std::string> loaded;
   for (std::size_t i = 0; i < globals.SST().Count(); ++i) {
     loaded.push_back(globals.SST().Text(globals.SST().EntryAt(i)));
