@@ -60,11 +60,11 @@ struct TMergedRange {
 // A partial look, laid over the grid's rules for one column or one cell. Unset fields keep
 // what the rules below them give.
 struct TCellStyle {
-  std::optional<FontSpec> Font;
-  std::optional<TColor> Background;
-  std::optional<TAlignment> Alignment;
-  std::optional<TVAlignment> VAlignment;
-  std::optional<bool> WordWrap;
+  std::optional<FontSpec> Font = {};
+  std::optional<TColor> Background = {};
+  std::optional<TAlignment> Alignment = {};
+  std::optional<TVAlignment> VAlignment = {};
+  std::optional<bool> WordWrap = {};
   bool operator==(const TCellStyle&) const = default;
 };
 
