@@ -1,9 +1,10 @@
 #include "gridout/DelimitedCell.h"
 
-#include "gridout/CellScan.h"
 #include "gridout/CellText.h"
 #include "gridout/OemText.h"
 #include "gridout/Utf8Text.h"
+
+#include <utility>
 
 namespace foliant {
 namespace {
@@ -20,19 +21,23 @@ bool isPlainDelimiter(std::string_view delimiter) {
 
 // The doubled-quote text with its CR LF pairs replaced by `pairBy` (0: keep the LF only).
 void appendQuotedBody(std::string& out, std::string_view text, char pairBy) {
+  std::size_t run = 0; // start of the bytes not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') {
-      out.append("\"\"");
+      out.append(text.data() + run, i + 1 - run);
+      out.push_back('"');
+      run = i + 1;
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out.append(text.data() + run, i - run);
       if (pairBy) {
         out.push_back(pairBy);
         ++i;
       }
-    } else {
-      out.push_back(c);
+      run = i + 1;
     }
   }
+  out.append(text.data() + run, text.size() - run);
 }
 
 } // namespace
@@ -74,40 +79,42 @@ std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules
   return s;
 }
 
-void AppendDelimitedCell(std::string& out, std::string_view text, const TDelimitedCellRules& rules) {
-  if (rules.OemConvert || rules.CaretEscapes || !isPlainDelimiter(rules.Delimiter)) {
-    out.append(EncodeDelimitedCell(text, rules));
+TDelimitedCellWriter::TDelimitedCellWriter(TDelimitedCellRules rules)
+    : m_rules(std::move(rules)),
+      m_onePass(!m_rules.OemConvert && !m_rules.CaretEscapes && isPlainDelimiter(m_rules.Delimiter)),
+      m_special({'"', static_cast<unsigned char>(m_rules.Delimiter.empty() ? ',' : m_rules.Delimiter[0]), '\r', '\n'},
+                true, false) {}
+
+void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view text) const {
+  if (!m_onePass) {
+    out.append(EncodeDelimitedCell(text, m_rules));
     return;
   }
-  const char delimiter = rules.Delimiter[0];
-  TByteScan scan;
-  scan.bytes = {'"', static_cast<unsigned char>(delimiter), '\r', '\n'};
-  scan.count = 4;
-  scan.highBit = true;
-  if (!scan.foundIn(text)) {
-    if (text.empty() && !rules.QuoteAllCells) {
-      if (rules.EmptyCellQuotes)
+  if (!m_special.foundIn(text)) {
+    if (text.empty() && !m_rules.QuoteAllCells) {
+      if (m_rules.EmptyCellQuotes)
         out.append("\"\"");
       return;
     }
-    if (rules.QuoteAllCells)
+    if (m_rules.QuoteAllCells)
       out.push_back('"');
     out.append(text);
-    if (rules.QuoteAllCells)
+    if (m_rules.QuoteAllCells)
       out.push_back('"');
     return;
   }
   if (!isAscii(text) && !isValidUtf8(text)) {
-    AppendDelimitedCell(out, sanitizeUtf8(text), rules);
+    Append(out, sanitizeUtf8(text));
     return;
   }
+  const char delimiter = m_rules.Delimiter[0];
   bool hasQuote = false, hasDelimiter = false, hasBreak = false;
   for (const char c : text) {
     hasQuote |= c == '"';
     hasDelimiter |= c == delimiter;
     hasBreak |= c == '\r' || c == '\n';
   }
-  const bool quoted = rules.QuoteAllCells || (hasQuote && !hasDelimiter);
+  const bool quoted = m_rules.QuoteAllCells || (hasQuote && !hasDelimiter);
   const bool broken = hasDelimiter || hasBreak;
   if (!quoted && !broken) {
     out.append(text);

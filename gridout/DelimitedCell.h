@@ -1,6 +1,7 @@
 #pragma once
 // How the delimited writer writes one cell: quoting, empty cells and line breaks.
 
+#include "gridout/CellScan.h"
 #include "gridout/TGridSaveOptions.h"
 
 #include <string>
@@ -31,7 +32,26 @@ struct TDelimitedCellRules {
 // except for its CR LF pairs.
 std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules& rules);
 
-// Appends the same result as EncodeDelimitedCell, in one pass for the usual cell.
-void AppendDelimitedCell(std::string& out, std::string_view text, const TDelimitedCellRules& rules);
+// Appends cells as EncodeDelimitedCell gives them, in one pass for the usual cell.
+class TDelimitedCellWriter {
+public:
+  explicit TDelimitedCellWriter(TDelimitedCellRules rules);
+
+  void Append(std::string& out, std::string_view text) const {
+    // The usual cell (nothing to quote, no line break, plain ASCII) goes as it is.
+    if (m_onePass && !text.empty() && !m_rules.QuoteAllCells && !m_special.foundIn(text))
+      out.append(text);
+    else
+      appendCarefully(out, text);
+  }
+  [[nodiscard]] const TDelimitedCellRules& Rules() const { return m_rules; }
+
+private:
+  void appendCarefully(std::string& out, std::string_view text) const;
+
+  TDelimitedCellRules m_rules;
+  bool m_onePass; // a plain one-byte delimiter, no caret escapes, no OEM round trip
+  TByteScan<4> m_special;
+};
 
 } // namespace foliant

@@ -70,6 +70,16 @@ public:
     return m_extras ? std::span<const TCellExtras>(*m_extras) : std::span<const TCellExtras>();
   }
 
+  // Asks the processor to start loading the row's cell block (a hint for sequential
+  // readers; the blocks of consecutive rows are separate allocations).
+  void prefetch() const {
+    if (!m_data)
+      return;
+    const std::size_t bytes = textOffset(cellCount()) + textBytes();
+    for (std::size_t at = 0; at < bytes; at += 64)
+      __builtin_prefetch(m_data.get() + at);
+  }
+
   // Heap bytes the row owns (its cell block and extras), for memory accounting.
   [[nodiscard]] std::size_t heapBytes() const;
 

@@ -141,24 +141,11 @@ void TCellGrid::RemoveRows(int row, int count) {
 
 // ---- Cells ------------------------------------------------------------------------------
 
-const TGridRow* TCellGrid::rowAt(int row) const {
-  return (row >= 0 && row < RowCount()) ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
-}
-
-TGridRow* TCellGrid::rowAt(int row) {
-  return (row >= 0 && row < RowCount()) ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
-}
-
 TGridRow& TCellGrid::writableRow(int col, int row) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= m_allColCount)
     throw std::out_of_range("Cell " + cellName(col, row) + " is outside the grid of " + std::to_string(m_allColCount) +
                             " columns and " + std::to_string(RowCount()) + " rows");
   return m_rows[static_cast<std::size_t>(row)];
-}
-
-const TCellExtras* TCellGrid::extrasAt(int col, int row) const {
-  const TGridRow* r = rowAt(row);
-  return (r && r->hasExtras()) ? r->extras(col) : nullptr;
 }
 
 TCellExtras& TCellGrid::writableExtras(int col, int row) { return writableRow(col, row).ensureExtras(col); }

@@ -211,6 +211,8 @@ public:
   // the base fonts are PrintSettings().Font and FixedFont.
   [[nodiscard]] TCellAppearance CellAppearance(int col, int row,
                                                TAppearanceUse use = TAppearanceUse::Screen) const;
+  // CellAppearance(col, row).Alignment, cheaper.
+  [[nodiscard]] TAlignment CellAlignment(int col, int row) const;
 
   // ---- Sizes --------------------------------------------------------------------------
 
@@ -293,8 +295,22 @@ public:
   // CheckFalseText; a markup cell loses its tags without KeepHTMLTags; a rich-text cell
   // gives its plain text (lines ending in CR LF), or with RTFAsRawText its source without
   // CR and LF; finally OnSaveCell. The result views the grid or `scratch`.
-  std::string_view CellSaveText(int col, int row, std::string& scratch) const;
+  std::string_view CellSaveText(int col, int row, std::string& scratch) const {
+    // The usual cell (a text cell without extras) is its stored text.
+    if (row >= 0 && row < RowCount() && col >= 0 && col < m_allColCount && !m_events.OnSaveCell) {
+      const TGridRow& r = m_rows[static_cast<std::size_t>(row)];
+      if (!r.hasExtras() && r.kind(col) == ckText)
+        return r.text(col);
+    }
+    return cellSaveTextCarefully(col, row, scratch);
+  }
   [[nodiscard]] std::string CellSaveText(int col, int row) const;
+  // A hint for code that reads the grid row by row: start loading `row` (ignored outside
+  // the grid). Call it a few rows ahead.
+  void PrefetchRow(int row) const {
+    if (row >= 0 && row < RowCount())
+      m_rows[static_cast<std::size_t>(row)].prefetch();
+  }
   // The stored text of a cell without HTML tags (HTMLStrip).
   [[nodiscard]] std::string StrippedCell(int col, int row) const;
 
@@ -324,6 +340,7 @@ public:
   [[nodiscard]] std::size_t MemoryBytes() const;
 
 private:
+  std::string_view cellSaveTextCarefully(int col, int row, std::string& scratch) const;
   [[nodiscard]] const TGridRow* rowAt(int row) const;
   [[nodiscard]] TGridRow* rowAt(int row);
   TGridRow& writableRow(int col, int row);
@@ -384,5 +401,41 @@ private:
   TMouseActions m_mouseActions;
   TCellGridEvents m_events;
 };
+
+// ---- Small lookups, inline because every writer asks them for every cell ---------------
+
+inline const TGridRow* TCellGrid::rowAt(int row) const {
+  return (row >= 0 && row < RowCount()) ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+inline TGridRow* TCellGrid::rowAt(int row) {
+  return (row >= 0 && row < RowCount()) ? &m_rows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+inline const TCellExtras* TCellGrid::extrasAt(int col, int row) const {
+  const TGridRow* r = rowAt(row);
+  return (r && r->hasExtras()) ? r->extras(col) : nullptr;
+}
+
+inline bool TCellGrid::IsFixedCell(int col, int row) const {
+  return row < m_fixedRows || row >= RowCount() - m_fixedFooters || col < m_fixedCols ||
+         col >= m_allColCount - m_fixedRightCols;
+}
+
+inline TAlignment TCellGrid::CellAlignment(int col, int row) const {
+  if (const TCellExtras* e = extrasAt(col, row); e && e->Style && e->Style->Alignment)
+    return *e->Style->Alignment;
+  if (IsFixedCell(col, row))
+    return taLeftJustify;
+  const TCellStyle* style = ColumnStyle(col);
+  return (style && style->Alignment) ? *style->Alignment : taLeftJustify;
+}
+
+inline const TCellStyle* TCellGrid::ColumnStyle(int realCol) const {
+  if (realCol < 0 || realCol >= static_cast<int>(m_columnStyles.size()))
+    return nullptr;
+  const auto& style = m_columnStyles[static_cast<std::size_t>(realCol)];
+  return style ? &*style : nullptr;
+}
 
 } // namespace foliant

@@ -50,7 +50,7 @@ TGridRect TCellGrid::SaveRange() const {
 
 // ---- Cell text as saved -----------------------------------------------------------------
 
-std::string_view TCellGrid::CellSaveText(int col, int row, std::string& scratch) const {
+std::string_view TCellGrid::cellSaveTextCarefully(int col, int row, std::string& scratch) const {
   const TGridRow* r = (col >= 0 && col < m_allColCount) ? rowAt(row) : nullptr;
   std::string_view text = r ? r->text(col) : std::string_view();
   const TCellKind kind = r ? r->kind(col) : ckText;

@@ -43,13 +43,6 @@ void TCellGrid::SetColumnStyle(int realCol, const TCellStyle& style) {
   m_columnStyles[static_cast<std::size_t>(realCol)] = style;
 }
 
-const TCellStyle* TCellGrid::ColumnStyle(int realCol) const {
-  if (realCol < 0 || realCol >= static_cast<int>(m_columnStyles.size()))
-    return nullptr;
-  const auto& style = m_columnStyles[static_cast<std::size_t>(realCol)];
-  return style ? &*style : nullptr;
-}
-
 void TCellGrid::SetCellStyle(int col, int row, const TCellStyle& style) { writableExtras(col, row).Style = style; }
 
 const TCellStyle* TCellGrid::CellStyle(int col, int row) const {
@@ -62,11 +55,6 @@ void TCellGrid::ClearCellStyle(int col, int row) {
     r->extras(col)->Style.reset();
     dropEmptyExtras(col, row);
   }
-}
-
-bool TCellGrid::IsFixedCell(int col, int row) const {
-  return row < m_fixedRows || row >= RowCount() - m_fixedFooters || col < m_fixedCols ||
-         col >= m_allColCount - m_fixedRightCols;
 }
 
 TCellAppearance TCellGrid::CellAppearance(int col, int row, TAppearanceUse use) const {

@@ -19,8 +19,10 @@ int rowPercent(int row, int rowCount) {
 
 void TDelimitedTextWriter::Write(TFileStringList& out) const {
   const TGridSaveOptions& options = m_grid.SaveOptions();
-  const TDelimitedCellRules rules = TDelimitedCellRules::FromOptions(options);
+  const TDelimitedCellWriter cells(TDelimitedCellRules::FromOptions(options));
+  const std::string& delimiter = cells.Rules().Delimiter;
   const int extra = options.IncludeHiddenCols ? m_grid.HiddenColCount() : 0;
+  const bool realIsDisplayed = options.IncludeHiddenCols || m_grid.HiddenColCount() == 0;
   const int firstCol = m_grid.SaveRangeFirstCol();
   const int lastCol = m_grid.SaveRangeLastCol() + extra;
   const auto& progress = m_grid.Events().OnFileProgress;
@@ -29,10 +31,14 @@ void TDelimitedTextWriter::Write(TFileStringList& out) const {
   for (int row = m_grid.SaveRangeFirstRow(); row <= m_grid.SaveRangeLastRow(); ++row) {
     std::string& line = out.Buffer();
     for (int col = firstCol; col <= lastCol; ++col) {
-      if (col != firstCol)
-        line.append(rules.Delimiter);
-      const int real = options.IncludeHiddenCols ? col : m_grid.RealColIndex(col);
-      AppendDelimitedCell(line, m_grid.CellSaveText(real, row, scratch), rules);
+      if (col != firstCol) {
+        if (delimiter.size() == 1)
+          line.push_back(delimiter[0]);
+        else
+          line.append(delimiter);
+      }
+      const int real = realIsDisplayed ? col : m_grid.RealColIndex(col);
+      cells.Append(line, m_grid.CellSaveText(real, row, scratch));
     }
     out.WriteLn();
     if (progress) {

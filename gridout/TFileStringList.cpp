@@ -26,6 +26,8 @@ std::string readWholeFile(const std::filesystem::path& file) {
 
 } // namespace
 
+TFileStringList::TFileStringList(TTextFileSink& sink) : m_sink(&sink) { m_buffer.reserve(2 * kFlushBytes); }
+
 void TFileStringList::WriteLn(std::string_view text) {
   m_buffer.append(text);
   m_buffer.append("\r\n");
@@ -68,8 +70,14 @@ void TFileStringList::AddLinesOfFile(const std::filesystem::path& file) {
 void TFileStringList::Flush() {
   if (!m_sink || m_lineStart == 0)
     return;
-  m_sink->write(std::string_view(m_buffer).substr(0, m_lineStart));
-  m_buffer.erase(0, m_lineStart);
+  // The finished lines go to the sink as they are; the current line moves to the buffer
+  // the sink gives back.
+  const std::string currentLine = m_buffer.substr(m_lineStart);
+  m_buffer.resize(m_lineStart);
+  m_buffer = m_sink->write(std::move(m_buffer));
+  if (m_buffer.capacity() < 2 * kFlushBytes)
+    m_buffer.reserve(2 * kFlushBytes);
+  m_buffer.append(currentLine);
   m_lineStart = 0;
 }
 

@@ -18,7 +18,7 @@ public:
   // Keeps every line in memory (Text()).
   TFileStringList() = default;
   // Hands finished lines to `sink` as they accumulate; call Flush() at the end.
-  explicit TFileStringList(TTextFileSink& sink) : m_sink(&sink) {}
+  explicit TFileStringList(TTextFileSink& sink);
   TFileStringList(const TFileStringList&) = delete;
   TFileStringList& operator=(const TFileStringList&) = delete;
 

@@ -10,6 +10,8 @@
 namespace foliant {
 namespace {
 
+constexpr int kPrefetchRows = 4;
+
 std::size_t charCount(std::string_view text) { return isAscii(text) ? text.size() : codePointCount(text); }
 
 // Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
@@ -33,9 +35,16 @@ std::size_t appendAligned(std::string& out, std::string_view text, std::size_t l
   return before + length + after;
 }
 
+std::size_t findLineBreak(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n')
+      return i;
+  return std::string_view::npos;
+}
+
 // Splits off the text before the first line break; returns false when there is none.
 bool splitLine(std::string_view& rest, std::string_view& line) {
-  const std::size_t brk = rest.find_first_of("\r\n");
+  const std::size_t brk = findLineBreak(rest);
   line = rest.substr(0, brk);
   if (brk == std::string_view::npos) {
     rest = {};
@@ -60,7 +69,7 @@ int longestLine(std::string_view text, bool multiline) {
 } // namespace
 
 TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
-    : m_grid(grid), m_multiline(grid.SaveOptions().Multilinecells) {
+    : m_grid(grid), m_multiline(grid.SaveOptions().Multilinecells), m_special({'\r', '\n'}, true, false) {
   const TGridSaveOptions& options = grid.SaveOptions();
   const int extra = options.IncludeHiddenCols ? grid.HiddenColCount() : 0;
   const int firstCol = (options.IncludeFixedCells || options.IncludeFixedCols) ? 0 : grid.FixedCols();
@@ -69,34 +78,88 @@ TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
   m_firstRow = (options.IncludeFixedCells || options.IncludeFixedRows) ? 0 : grid.FixedRows();
 }
 
-std::string_view TFormattedTextWriter::cellText(int realCol, int row) {
+std::string_view TFormattedTextWriter::cellText(int realCol, int row, bool& plain) {
   const std::string_view text = m_grid.CellSaveText(realCol, row, m_scratch);
-  if (isAscii(text) || isValidUtf8(text))
+  plain = !m_special.foundIn(text);
+  if (plain || isValidUtf8(text))
     return text;
   m_text = sanitizeUtf8(text);
   return m_text;
 }
 
+int TFormattedTextWriter::cellWidth(int realCol, int row, bool& plain) {
+  const std::string_view text = cellText(realCol, row, plain);
+  return plain ? static_cast<int>(text.size()) : longestLine(text, m_multiline);
+}
+
 int TFormattedTextWriter::ColumnTextWidth(const TCellGrid& grid, int realCol) {
   TFormattedTextWriter writer(grid);
   int widest = 0;
+  bool plain;
   for (int row = 0; row < grid.RowCount(); ++row)
-    widest = std::max(widest, longestLine(writer.cellText(realCol, row), writer.m_multiline));
+    widest = std::max(widest, writer.cellWidth(realCol, row, plain));
   return widest;
 }
 
-// One pass over the rows for all columns at once.
+// One pass over the rows for all columns at once; it notes which cells are plain ASCII on
+// one line, so that the writing pass need not look at them again.
 void TFormattedTextWriter::measureColumns() {
   m_widths.assign(m_realCols.size(), 0);
-  for (int row = 0; row < m_grid.RowCount(); ++row)
-    for (std::size_t k = 0; k < m_realCols.size(); ++k)
-      m_widths[k] = std::max(m_widths[k], longestLine(cellText(m_realCols[k], row), m_multiline));
+  m_plain.assign(static_cast<std::size_t>(m_grid.RowCount()) * m_realCols.size(), false);
+  std::size_t cell = 0;
+  m_lineWidth = 0;
+  for (int row = 0; row < m_grid.RowCount(); ++row) {
+    m_grid.PrefetchRow(row + kPrefetchRows);
+    for (std::size_t k = 0; k < m_realCols.size(); ++k, ++cell) {
+      bool plain;
+      m_widths[k] = std::max(m_widths[k], cellWidth(m_realCols[k], row, plain));
+      m_plain[cell] = plain;
+    }
+  }
+  for (const int width : m_widths)
+    m_lineWidth += static_cast<std::size_t>(width) + 1;
 }
 
 void TFormattedTextWriter::Write(TFileStringList& out) {
   measureColumns();
-  for (int row = m_firstRow; row < m_grid.RowCount(); ++row)
-    writeRow(out, row);
+  for (int row = m_firstRow; row < m_grid.RowCount(); ++row) {
+    m_grid.PrefetchRow(row + kPrefetchRows);
+    if (plainRow(row))
+      writePlainRow(out, row);
+    else
+      writeRow(out, row);
+  }
+}
+
+bool TFormattedTextWriter::plainRow(int row) const {
+  const std::size_t first = static_cast<std::size_t>(row) * m_realCols.size();
+  for (std::size_t k = 0; k < m_realCols.size(); ++k)
+    if (!m_plain[first + k])
+      return false;
+  return true;
+}
+
+// A row of one-line ASCII cells: every column takes exactly its width plus one blank, so
+// the line is laid out in blanks first and the texts copied into their places.
+void TFormattedTextWriter::writePlainRow(TFileStringList& out, int row) {
+  std::string& line = out.Buffer();
+  const std::size_t start = line.size();
+  line.append(m_lineWidth, ' ');
+  std::size_t at = start;
+  for (std::size_t k = 0; k < m_realCols.size(); ++k) {
+    const int col = m_realCols[k];
+    const std::string_view text = m_grid.CellSaveText(col, row, m_scratch);
+    const auto width = static_cast<std::size_t>(m_widths[k]);
+    std::size_t before = 0;
+    if (text.size() < width) {
+      const TAlignment alignment = m_grid.CellAlignment(col, row);
+      before = alignment == taRightJustify ? width - text.size()
+                                           : (alignment == taCenter ? (width - text.size() + 1) / 2 : 0);
+    }
+    text.copy(line.data() + at + before, text.size());
+    at += width + 1;
+  }
+  out.WriteLn();
 }
 
 void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
@@ -106,9 +169,17 @@ void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
   for (std::size_t k = 0; k < m_realCols.size(); ++k) {
     const int col = m_realCols[k];
     const auto width = static_cast<std::size_t>(m_widths[k]);
-    const TAlignment alignment = m_grid.CellAppearance(col, row).Alignment;
-    std::string_view rest = cellText(col, row);
-    std::string_view first;
+    const TAlignment alignment = m_grid.CellAlignment(col, row);
+    bool plain = m_plain[static_cast<std::size_t>(row) * m_realCols.size() + k];
+    std::string_view rest = plain ? m_grid.CellSaveText(col, row, m_scratch) : cellText(col, row, plain);
+    std::string_view first = rest;
+    if (plain) {
+      const std::size_t written = appendAligned(line, first, first.size(), width, alignment);
+      if (written <= width)
+        line.append(width - written + 1, ' ');
+      offset += width + 1;
+      continue;
+    }
     if (splitLine(rest, first) && m_multiline) {
       std::string_view piece;
       for (std::size_t n = 0;; ++n) {

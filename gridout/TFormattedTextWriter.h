@@ -5,6 +5,7 @@
 // Line breaks are CR LF, CR or LF alike; without Multilinecells a cell gives its first line.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/CellScan.h"
 #include "gridout/TFileStringList.h"
 
 #include <string>
@@ -26,21 +27,28 @@ public:
 
 private:
   void measureColumns();
+  [[nodiscard]] bool plainRow(int row) const;
+  void writePlainRow(TFileStringList& out, int row);
   void writeRow(TFileStringList& out, int row);
   void addContinuation(std::size_t line, std::size_t offset, std::string_view piece, int width, TAlignment alignment);
-  // The cell's save text, well formed, in m_text.
-  std::string_view cellText(int realCol, int row);
+  // The cell's save text, well formed; `plain` when it is ASCII on one line.
+  std::string_view cellText(int realCol, int row, bool& plain);
+  // Characters of the cell's longest line.
+  int cellWidth(int realCol, int row, bool& plain);
 
   const TCellGrid& m_grid;
   bool m_multiline;
   std::vector<int> m_realCols; // written columns, left to right
   std::vector<int> m_widths;   // their widths in characters
+  std::vector<bool> m_plain;   // by row and written column: ASCII on one line
+  std::size_t m_lineWidth = 0; // of a main line: every width plus one
   int m_firstRow = 0;
   std::vector<std::string> m_continuations;
   std::vector<std::size_t> m_continuationLengths; // in characters
   std::size_t m_continuationCount = 0;
   std::string m_scratch;
   std::string m_text;
+  TByteScan<2> m_special; // line breaks and non-ASCII
 };
 
 } // namespace foliant

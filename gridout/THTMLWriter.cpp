@@ -45,7 +45,9 @@ bool onlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == s
 
 } // namespace
 
-THTMLWriter::THTMLWriter(const TCellGrid& grid) : m_grid(grid), m_settings(grid.HTMLSettings()) {
+THTMLWriter::THTMLWriter(const TCellGrid& grid)
+    : m_grid(grid), m_settings(grid.HTMLSettings()), m_escape({'&', '<', '>', '"', '\r'}, true, true),
+      m_escapeBlanks({'&', '<', '>', '"', '\r', ' '}, true, true), m_markup({'\r'}, true, true) {
   const TGridSaveOptions& options = grid.SaveOptions();
   const bool withFixedCols = options.IncludeFixedCells || options.IncludeFixedCols;
   const bool withFixedRows = options.IncludeFixedCells || options.IncludeFixedRows;
@@ -265,16 +267,10 @@ void THTMLWriter::appendContent(std::string& out, std::string_view text, TCellKi
   const bool body = form == Form::Body && escape;
   const bool entities = body && m_settings.ConvertSpecialChars;
   const bool nonBreaking = body && m_settings.NonBreakingText;
-  TByteScan scan;
-  scan.bytes = {'&', '<', '>', '"', '\r', ' '};
-  scan.count = nonBreaking ? 6 : 5;
-  scan.highBit = true;
-  scan.controls = true;
-  if (!escape) {
-    scan.bytes = {'\r'};
-    scan.count = 1;
-  }
-  if (!scan.foundIn(text)) {
+  const bool special = escape ? (nonBreaking ? m_escapeBlanks.foundIn(text) : m_escape.foundIn(text))
+                              : m_markup.foundIn(text);
+  const bool plain = !special;
+  if (plain) {
     out.append(text);
     return;
   }

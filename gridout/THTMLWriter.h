@@ -8,6 +8,7 @@
 // are not UTF-8, control characters other than TAB, CR and LF) become U+FFFD.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/CellScan.h"
 #include "gridout/TFileStringList.h"
 
 #include <array>
@@ -73,6 +74,11 @@ private:
   std::unordered_map<std::string, int> m_styleByDeclarations;
   std::vector<std::array<CachedTag, 2>> m_tagCache; // per written column
   std::string m_scratch;
+  // Bytes that send a cell down the careful path: text cells, text cells whose blanks
+  // become "&nbsp;", markup cells.
+  TByteScan<5> m_escape;
+  TByteScan<6> m_escapeBlanks;
+  TByteScan<1> m_markup;
 };
 
 } // namespace foliant

@@ -103,7 +103,7 @@ TEST(GridoutDelimitedCell, OnePassMatchesTheRules) {
     options.Delimiter = std::array<char32_t, 4>{0, U';', U'\t', U'\u00A7'}[random() % 4];
     const TDelimitedCellRules rules = TDelimitedCellRules::FromOptions(options);
     std::string fast;
-    AppendDelimitedCell(fast, text, rules);
+    TDelimitedCellWriter(rules).Append(fast, text);
     ASSERT_EQ(fast, EncodeDelimitedCell(text, rules)) << "cell " << toHex(text);
   }
 }
