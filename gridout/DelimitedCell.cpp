@@ -82,8 +82,7 @@ std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules
 TDelimitedCellWriter::TDelimitedCellWriter(TDelimitedCellRules rules)
     : m_rules(std::move(rules)),
       m_onePass(!m_rules.OemConvert && !m_rules.CaretEscapes && isPlainDelimiter(m_rules.Delimiter)),
-      m_special({'"', static_cast<unsigned char>(m_rules.Delimiter.empty() ? ',' : m_rules.Delimiter[0]), '\r', '\n'},
-                true, false) {}
+      m_special({'"', static_cast<unsigned char>(m_rules.Delimiter.empty() ? ',' : m_rules.Delimiter[0])}, true, true) {}
 
 void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view text) const {
   if (!m_onePass) {

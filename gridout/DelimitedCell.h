@@ -51,7 +51,7 @@ private:
 
   TDelimitedCellRules m_rules;
   bool m_onePass; // a plain one-byte delimiter, no caret escapes, no OEM round trip
-  TByteScan<4> m_special;
+  TByteScan<2> m_special; // quote, delimiter, control characters (CR, LF), non-ASCII
 };
 
 } // namespace foliant

@@ -175,11 +175,6 @@ void TCellGrid::SetRow(int row, std::span<const std::string_view> texts, std::sp
   writableRow(0, row).assign(texts, kinds);
 }
 
-TCellKind TCellGrid::CellKind(int col, int row) const {
-  const TGridRow* r = rowAt(row);
-  return r ? r->kind(col) : ckText;
-}
-
 void TCellGrid::SetCellKind(int col, int row, TCellKind kind) {
   TGridRow& r = writableRow(col, row);
   if (r.kind(col) != kind)

@@ -105,7 +105,10 @@ public:
   // Stores a whole row at once (the fast way to fill); `kinds` is empty (all text) or as
   // long as `texts`. Cells past texts.size() become empty.
   void SetRow(int row, std::span<const std::string_view> texts, std::span<const TCellKind> kinds = {});
-  [[nodiscard]] TCellKind CellKind(int col, int row) const;
+  [[nodiscard]] TCellKind CellKind(int col, int row) const {
+    const TGridRow* r = rowAt(row);
+    return r ? r->kind(col) : ckText;
+  }
   void SetCellKind(int col, int row, TCellKind kind);
 
   // The shown text: what the grid displays, the stored text unless a shown text was set
@@ -213,6 +216,12 @@ public:
                                                TAppearanceUse use = TAppearanceUse::Screen) const;
   // CellAppearance(col, row).Alignment, cheaper.
   [[nodiscard]] TAlignment CellAlignment(int col, int row) const;
+  // Rows of one look class give the same CellAppearance(col, row, use) for every column
+  // (the rules depend only on the class and the column), so a writer may work a look out
+  // once per class and column. kOwnLook: some cell of the row has extras of its own; ask
+  // cell by cell.
+  static constexpr std::uint32_t kOwnLook = 0xFFFFFFFF;
+  [[nodiscard]] std::uint32_t RowLookClass(int row, TAppearanceUse use = TAppearanceUse::Screen) const;
 
   // ---- Sizes --------------------------------------------------------------------------
 
@@ -351,7 +360,13 @@ private:
   void rebuildMergeIndex();
   void shiftMergesForInsert(int row, int count);
   void shiftMergesForRemove(int row, int count);
-  [[nodiscard]] std::optional<std::uint32_t> mergeIndexOf(int col, int row) const;
+  // The merged block holding a cell, or kNoMerge. (A plain index: an optional built on the
+  // stack and read back whole stalls the processor in the writers' inner loops.)
+  static constexpr std::uint32_t kNoMerge = 0xFFFFFFFF;
+  [[nodiscard]] std::uint32_t mergeIndexOf(int col, int row) const {
+    return m_merges.empty() ? kNoMerge : findMergeIndex(col, row);
+  }
+  [[nodiscard]] std::uint32_t findMergeIndex(int col, int row) const;
   using TLineHeightCache = std::vector<std::pair<const FontSpec*, int>>;
   [[nodiscard]] int cellTextWidth(int col, int row) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;
@@ -420,6 +435,53 @@ inline const TCellExtras* TCellGrid::extrasAt(int col, int row) const {
 inline bool TCellGrid::IsFixedCell(int col, int row) const {
   return row < m_fixedRows || row >= RowCount() - m_fixedFooters || col < m_fixedCols ||
          col >= m_allColCount - m_fixedRightCols;
+}
+
+inline TCellSpan TCellGrid::CellSpan(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  if (i == kNoMerge)
+    return {};
+  const TMergedRange& m = m_merges[i];
+  return (m.Col == col && m.Row == row) ? m.Span : TCellSpan{};
+}
+
+inline std::optional<TGridCoord> TCellGrid::MergeBase(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  if (i == kNoMerge)
+    return std::nullopt;
+  return TGridCoord{m_merges[i].Col, m_merges[i].Row};
+}
+
+inline bool TCellGrid::IsBaseCell(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  return i != kNoMerge && m_merges[i].Col == col && m_merges[i].Row == row;
+}
+
+inline bool TCellGrid::IsCoveredCell(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  return i != kNoMerge && !(m_merges[i].Col == col && m_merges[i].Row == row);
+}
+
+inline bool TCellGrid::IsXMerged(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  return i != kNoMerge && m_merges[i].Span.X > 0;
+}
+
+inline bool TCellGrid::IsYMerged(int col, int row) const {
+  const std::uint32_t i = mergeIndexOf(col, row);
+  return i != kNoMerge && m_merges[i].Span.Y > 0;
+}
+
+inline std::uint32_t TCellGrid::RowLookClass(int row, TAppearanceUse use) const {
+  const TGridRow* r = rowAt(row);
+  if (!r || r->hasExtras())
+    return kOwnLook;
+  if (row < m_fixedRows)
+    return 0;
+  if (row >= RowCount() - m_fixedFooters)
+    return 1;
+  const bool banded = m_bands.Active && (use == TAppearanceUse::Screen || m_bands.Print);
+  return banded ? 2 + static_cast<std::uint32_t>((row - m_fixedRows) % 2) : 2;
 }
 
 inline TAlignment TCellGrid::CellAlignment(int col, int row) const {

@@ -81,48 +81,9 @@ void TCellGrid::shiftMergesForRemove(int row, int count) {
   rebuildMergeIndex();
 }
 
-std::optional<std::uint32_t> TCellGrid::mergeIndexOf(int col, int row) const {
-  if (m_mergeIndex.empty())
-    return std::nullopt;
+std::uint32_t TCellGrid::findMergeIndex(int col, int row) const {
   const auto it = m_mergeIndex.find(cellKey(col, row));
-  if (it == m_mergeIndex.end())
-    return std::nullopt;
-  return it->second;
-}
-
-TCellSpan TCellGrid::CellSpan(int col, int row) const {
-  const auto i = mergeIndexOf(col, row);
-  if (!i)
-    return {};
-  const TMergedRange& m = m_merges[*i];
-  return (m.Col == col && m.Row == row) ? m.Span : TCellSpan{};
-}
-
-std::optional<TGridCoord> TCellGrid::MergeBase(int col, int row) const {
-  const auto i = mergeIndexOf(col, row);
-  if (!i)
-    return std::nullopt;
-  return TGridCoord{m_merges[*i].Col, m_merges[*i].Row};
-}
-
-bool TCellGrid::IsBaseCell(int col, int row) const {
-  const auto base = MergeBase(col, row);
-  return base && base->Col == col && base->Row == row;
-}
-
-bool TCellGrid::IsCoveredCell(int col, int row) const {
-  const auto base = MergeBase(col, row);
-  return base && !(base->Col == col && base->Row == row);
-}
-
-bool TCellGrid::IsXMerged(int col, int row) const {
-  const auto i = mergeIndexOf(col, row);
-  return i && m_merges[*i].Span.X > 0;
-}
-
-bool TCellGrid::IsYMerged(int col, int row) const {
-  const auto i = mergeIndexOf(col, row);
-  return i && m_merges[*i].Span.Y > 0;
+  return it == m_mergeIndex.end() ? kNoMerge : it->second;
 }
 
 std::vector<TMergedRange> TCellGrid::MergedRanges() const {

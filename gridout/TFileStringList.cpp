@@ -39,14 +39,12 @@ void TFileStringList::AddLine(std::string_view line) {
   whole.append("\r\n");
   m_buffer.insert(m_lineStart, whole);
   m_lineStart += whole.size();
-  ++m_count;
   if (m_sink && m_lineStart >= kFlushBytes)
     Flush();
 }
 
 void TFileStringList::lineEnded() {
   m_lineStart = m_buffer.size();
-  ++m_count;
   if (m_sink && m_lineStart >= kFlushBytes)
     Flush();
 }

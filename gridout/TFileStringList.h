@@ -36,10 +36,9 @@ public:
   void AddLinesOfFile(const std::filesystem::path& file);
 
   // The buffer Write() appends to: finished lines not yet handed on, then the current line.
-  // Writers may append to it directly.
+  // Writers may append to it directly, whole lines included (with their CR LF); blocks are
+  // handed to the sink at the next WriteLn.
   [[nodiscard]] std::string& Buffer() { return m_buffer; }
-  // Finished lines so far.
-  [[nodiscard]] std::size_t Count() const { return m_count; }
   // In memory: every finished line, each ended by CR LF (the current line is left out).
   [[nodiscard]] std::string Text() const { return m_buffer.substr(0, m_lineStart); }
   // Hands every finished line to the sink.
@@ -51,7 +50,6 @@ private:
   TTextFileSink* m_sink = nullptr;
   std::string m_buffer;
   std::size_t m_lineStart = 0; // where the current line begins in m_buffer
-  std::size_t m_count = 0;
 };
 
 // Writes a text file through `fill`, which adds its lines to the list: the lines of the

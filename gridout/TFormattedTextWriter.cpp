@@ -69,7 +69,7 @@ int longestLine(std::string_view text, bool multiline) {
 } // namespace
 
 TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
-    : m_grid(grid), m_multiline(grid.SaveOptions().Multilinecells), m_special({'\r', '\n'}, true, false) {
+    : m_grid(grid), m_multiline(grid.SaveOptions().Multilinecells), m_special({'\r'}, true, true) {
   const TGridSaveOptions& options = grid.SaveOptions();
   const int extra = options.IncludeHiddenCols ? grid.HiddenColCount() : 0;
   const int firstCol = (options.IncludeFixedCells || options.IncludeFixedCols) ? 0 : grid.FixedCols();

@@ -48,7 +48,7 @@ private:
   std::size_t m_continuationCount = 0;
   std::string m_scratch;
   std::string m_text;
-  TByteScan<2> m_special; // line breaks and non-ASCII
+  TByteScan<1> m_special; // control characters (line breaks among them) and non-ASCII
 };
 
 } // namespace foliant

@@ -46,8 +46,8 @@ bool onlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == s
 } // namespace
 
 THTMLWriter::THTMLWriter(const TCellGrid& grid)
-    : m_grid(grid), m_settings(grid.HTMLSettings()), m_escape({'&', '<', '>', '"', '\r'}, true, true),
-      m_escapeBlanks({'&', '<', '>', '"', '\r', ' '}, true, true), m_markup({'\r'}, true, true) {
+    : m_grid(grid), m_settings(grid.HTMLSettings()), m_escape({'&', '<', '>', '"'}, true, true),
+      m_escapeBlanks({'&', '<', '>', '"', ' '}, true, true), m_markup({'\r'}, true, true) {
   const TGridSaveOptions& options = grid.SaveOptions();
   const bool withFixedCols = options.IncludeFixedCells || options.IncludeFixedCols;
   const bool withFixedRows = options.IncludeFixedCells || options.IncludeFixedRows;
@@ -56,7 +56,9 @@ THTMLWriter::THTMLWriter(const TCellGrid& grid)
     m_realCols.push_back(grid.RealColIndex(col));
   m_headerRow = grid.FixedRows() > 0 && withFixedRows && grid.RowCount() > 0;
   m_firstRow = m_headerRow ? 1 : (withFixedRows ? 0 : grid.FixedRows());
-  m_tagCache.resize(m_realCols.size());
+  m_lookCache.resize(m_realCols.size());
+  m_classTags.assign(kClassKeys * m_realCols.size(), kNoTag);
+  m_cellByCell = grid.HasMergedCells();
 }
 
 void THTMLWriter::Write(TFileStringList& out) {
@@ -71,17 +73,35 @@ void THTMLWriter::Write(TFileStringList& out) {
   writeClosing(out);
 }
 
-// The style block precedes the table, so the classes are numbered in a first pass.
+// The style block precedes the table, so a first pass numbers the classes in the order the
+// table uses them.
 void THTMLWriter::collectStyles() {
   auto visit = [this](int row, Form form) {
+    const std::uint32_t key = classKey(row, form);
     for (std::size_t k = 0; k < m_realCols.size(); ++k)
-      if (!m_grid.IsCoveredCell(m_realCols[k], row))
-        tagFor(k, lookOf(m_realCols[k], row, form));
+      if (key != kCellByCell || !m_grid.IsCoveredCell(m_realCols[k], row))
+        cellTag(k, row, form, key);
   };
   if (m_headerRow)
     visit(0, Form::Header);
   for (int row = m_firstRow; row < m_grid.RowCount(); ++row)
     visit(row, Form::Body);
+}
+
+std::uint32_t THTMLWriter::classKey(int row, Form form) const {
+  const std::uint32_t lookClass = m_cellByCell ? TCellGrid::kOwnLook : m_grid.RowLookClass(row);
+  if (lookClass >= kClassKeys / 2)
+    return kCellByCell;
+  return lookClass * 2 + (form == Form::Header ? 1 : 0);
+}
+
+std::uint32_t THTMLWriter::cellTag(std::size_t column, int row, Form form, std::uint32_t key) {
+  if (key == kCellByCell)
+    return tagFor(column, lookOf(m_realCols[column], row, form));
+  std::uint32_t& tag = m_classTags[key * m_realCols.size() + column];
+  if (tag == kNoTag)
+    tag = tagFor(column, lookOf(m_realCols[column], row, form));
+  return tag;
 }
 
 void THTMLWriter::writeProlog(TFileStringList& out) const {
@@ -127,27 +147,28 @@ void THTMLWriter::writeClosing(TFileStringList& out) const {
 
 void THTMLWriter::writeRow(TFileStringList& out, int row, Form form) {
   out.WriteLn("<tr>");
+  std::string& line = out.Buffer();
+  const std::uint32_t key = classKey(row, form);
   for (std::size_t k = 0; k < m_realCols.size(); ++k) {
     const int col = m_realCols[k];
-    if (m_grid.IsCoveredCell(col, row))
+    if (key == kCellByCell && m_grid.IsCoveredCell(col, row))
       continue;
-    const CachedTag& tag = tagFor(k, lookOf(col, row, form));
-    std::string& line = out.Buffer();
+    const std::string& tag = m_tags[cellTag(k, row, form, key)];
     const TCellSpan span = m_grid.CellSpan(col, row);
     if (span.X == 0 && span.Y == 0) {
-      line.append(tag.open);
+      line.append(tag);
     } else {
       // Span attributes go between the class and the rest of the tag.
-      const std::size_t classEnd = tag.open.find('"', tag.open.find('"') + 1) + 1;
-      line.append(tag.open, 0, classEnd);
+      const std::size_t classEnd = tag.find('"', tag.find('"') + 1) + 1;
+      line.append(tag, 0, classEnd);
       if (span.X > 0)
         line.append(" colspan=\"" + std::to_string(span.X + 1) + "\"");
       if (span.Y > 0)
         line.append(" rowspan=\"" + std::to_string(span.Y + 1) + "\"");
-      line.append(tag.open, classEnd);
+      line.append(tag, classEnd);
     }
     appendCellBody(line, m_grid.CellSaveText(col, row, m_scratch), m_grid.CellKind(col, row), form);
-    out.WriteLn("</td>");
+    line.append("</td>\r\n");
   }
   out.WriteLn("</tr>");
 }
@@ -166,28 +187,28 @@ THTMLWriter::CellLook THTMLWriter::lookOf(int realCol, int row, Form form) const
 
 // The last two looks of each column are kept with their tags: a column rarely changes look
 // from one row to the next, and bands alternate between two.
-const THTMLWriter::CachedTag& THTMLWriter::tagFor(std::size_t column, const CellLook& look) {
-  std::array<CachedTag, 2>& slots = m_tagCache[column];
-  if (slots[0].filled && slots[0].look == look)
-    return slots[0];
-  if (slots[1].filled && slots[1].look == look) {
+std::uint32_t THTMLWriter::tagFor(std::size_t column, const CellLook& look) {
+  std::array<CachedLook, 2>& slots = m_lookCache[column];
+  if (slots[0].tag != kNoTag && slots[0].look == look)
+    return slots[0].tag;
+  if (slots[1].tag != kNoTag && slots[1].look == look) {
     std::swap(slots[0], slots[1]);
-    return slots[0];
+    return slots[0].tag;
   }
-  slots[1] = std::move(slots[0]);
-  CachedTag& tag = slots[0];
   std::string declarations = styleDeclarations(look);
-  const auto [it, added] = m_styleByDeclarations.emplace(declarations, static_cast<int>(m_styles.size()));
+  const auto [style, added] = m_styleByDeclarations.emplace(declarations, static_cast<int>(m_styles.size()));
   if (added)
     m_styles.push_back(std::move(declarations));
-  tag.look = look;
-  tag.filled = true;
-  tag.style = it->second;
-  tag.open = "<td class=\"c" + std::to_string(tag.style) + "\"";
+  std::string tag = "<td class=\"c" + std::to_string(style->second) + "\"";
   if (!look.wordWrap)
-    tag.open += " nowrap=\"nowrap\"";
-  tag.open += widthAttribute(column, look.form) + ">";
-  return tag;
+    tag += " nowrap=\"nowrap\"";
+  tag += widthAttribute(column, look.form) + ">";
+  const auto [known, fresh] = m_tagNumbers.emplace(tag, static_cast<std::uint32_t>(m_tags.size()));
+  if (fresh)
+    m_tags.push_back(std::move(tag));
+  slots[1] = slots[0];
+  slots[0] = {look, known->second};
+  return known->second;
 }
 
 std::string THTMLWriter::styleDeclarations(const CellLook& look) const {

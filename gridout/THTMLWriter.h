@@ -12,6 +12,7 @@
 #include "gridout/TFileStringList.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,22 +43,27 @@ private:
     Form form = Form::Body;
     bool operator==(const CellLook&) const = default;
   };
-  struct CachedTag {
+  struct CachedLook {
     CellLook look;
-    bool filled = false;
-    int style = 0;
-    std::string open; // "<td class=... >" without span attributes
+    std::uint32_t tag = kNoTag;
   };
+  static constexpr std::uint32_t kNoTag = 0xFFFFFFFF;
+  // Rows are worked out per look class of the grid (two forms of four classes), unless
+  // cells are merged or a row has looks of its own: then cell by cell.
+  static constexpr std::uint32_t kClassKeys = 8;
+  static constexpr std::uint32_t kCellByCell = 0xFFFFFFFF;
 
   void collectStyles();
   void writeProlog(TFileStringList& out) const;
   void writeStyleBlock(TFileStringList& out) const;
   void writeTableStart(TFileStringList& out) const;
   void writeRow(TFileStringList& out, int row, Form form);
+  [[nodiscard]] std::uint32_t classKey(int row, Form form) const;
+  std::uint32_t cellTag(std::size_t column, int row, Form form, std::uint32_t key);
   void writeClosing(TFileStringList& out) const;
 
   [[nodiscard]] CellLook lookOf(int realCol, int row, Form form) const;
-  const CachedTag& tagFor(std::size_t column, const CellLook& look);
+  std::uint32_t tagFor(std::size_t column, const CellLook& look);
   [[nodiscard]] std::string styleDeclarations(const CellLook& look) const;
   [[nodiscard]] std::string widthAttribute(std::size_t column, Form form) const;
   void appendCellBody(std::string& out, std::string_view text, TCellKind kind, Form form) const;
@@ -72,12 +78,17 @@ private:
   bool m_headerRow = false;
   std::vector<std::string> m_styles;                // declarations, by class number
   std::unordered_map<std::string, int> m_styleByDeclarations;
-  std::vector<std::array<CachedTag, 2>> m_tagCache; // per written column
+  std::vector<std::string> m_tags;                  // distinct opening tags, without spans
+  std::unordered_map<std::string, std::uint32_t> m_tagNumbers;
+  std::vector<std::array<CachedLook, 2>> m_lookCache; // per written column, the last two looks
+  std::vector<std::uint32_t> m_classTags;           // by class key and written column
+  bool m_cellByCell = false;                        // merged cells: no classes
   std::string m_scratch;
   // Bytes that send a cell down the careful path: text cells, text cells whose blanks
   // become "&nbsp;", markup cells.
-  TByteScan<5> m_escape;
-  TByteScan<6> m_escapeBlanks;
+  // (Control characters, CR among them, and non-ASCII bytes are looked for by all three.)
+  TByteScan<4> m_escape;
+  TByteScan<5> m_escapeBlanks;
   TByteScan<1> m_markup;
 };
 

@@ -4,10 +4,12 @@
 //   gridout_bench [ROWS] [FOLDER]   (defaults: 1000000 rows, /dev/shm or the temp folder)
 //
 // Memory is read from /proc/self/status: the grid's size is the growth of the resident set
-// while it is filled; the peak of each write is taken after clearing the high-water mark.
+// while it is filled; the peak of each write is taken after clearing the high-water mark,
+// and given as (peak - resident set before the grid) / the grid's size.
 
 #include "gridout/TCellGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -148,11 +150,18 @@ int main(int argc, char** argv) {
       {"TXT", folder / "gridout-bench.txt", [&](const fs::path& f) { grid.SaveAsFormattedText(f); }},
       {"HTML", folder / "gridout-bench.html", [&](const fs::path& f) { grid.SaveAsHTML(f); }},
   };
+  // Each write runs kRuns times; the best time counts (the machine may be shared), the
+  // highest peak counts.
+  constexpr int kRuns = 3;
   double csvTime = 0;
   for (const Output& out : outputs) {
-    resetPeak();
-    const double t = seconds([&] { out.write(out.file); });
-    const long peakOverBaseline = statusKb("VmHWM") - baseline;
+    double t = 1e9;
+    long peakOverBaseline = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      resetPeak();
+      t = std::min(t, seconds([&] { out.write(out.file); }));
+      peakOverBaseline = std::max(peakOverBaseline, statusKb("VmHWM") - baseline);
+    }
     if (csvTime == 0)
       csvTime = t;
     std::printf("%-4s %7.3f s  (%.2fx our CSV)  %7.1f MB file  peak %.2fx the grid\n", out.name, t, t / csvTime,
@@ -160,7 +169,9 @@ int main(int argc, char** argv) {
   }
 
   const fs::path pythonFile = folder / "gridout-bench-python.csv";
-  const double pythonTime = pythonCsvSeconds(rows, pythonFile);
+  double pythonTime = 1e9;
+  for (int run = 0; run < 2; ++run)
+    pythonTime = std::min(pythonTime, pythonCsvSeconds(rows, pythonFile));
   std::printf("Python csv %7.3f s: our CSV is %.1fx faster; files %s\n", pythonTime, pythonTime / csvTime,
               sameFiles(outputs[0].file, pythonFile) ? "identical" : "DIFFER");
 

@@ -146,7 +146,17 @@ TEST(GridoutCellGrid, LooksComeFromRules) {
   EXPECT_EQ(*grid.CellAppearance(2, 1).Font, link);
   EXPECT_EQ(grid.CellAppearance(2, 1).Alignment, taRightJustify);
 
+  // Rows of one look class look alike column by column.
+  EXPECT_EQ(grid.RowLookClass(1), grid.RowLookClass(3));
+  EXPECT_NE(grid.RowLookClass(1), grid.RowLookClass(2));
+  EXPECT_EQ(grid.RowLookClass(2, TAppearanceUse::Print), grid.RowLookClass(1, TAppearanceUse::Print));
+  for (int col = 0; col < 3; ++col) {
+    EXPECT_EQ(grid.CellAppearance(col, 1).Background, grid.CellAppearance(col, 3).Background);
+    EXPECT_EQ(grid.CellAppearance(col, 1).Font, grid.CellAppearance(col, 3).Font);
+  }
+
   grid.SetCellStyle(0, 0, {.Background = clRed, .VAlignment = vtaBottom});
+  EXPECT_EQ(grid.RowLookClass(0), TCellGrid::kOwnLook);
   EXPECT_EQ(grid.CellAppearance(0, 0).Background, clRed) << "a cell's own style wins, fixed or not";
   EXPECT_EQ(grid.CellAppearance(0, 0).VAlignment, vtaBottom);
   grid.ClearCellStyle(0, 0);
