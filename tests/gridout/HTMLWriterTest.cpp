@@ -106,6 +106,18 @@ TEST_F(GridoutHTMLWriter, StylesAreSharedAndNumberedByFirstUse) {
   EXPECT_NE(g.BuildHTML().find(".c0 {font-size:10pt;font-family: Arial;vertical-align: top}"), std::string::npos);
 }
 
+TEST_F(GridoutHTMLWriter, ACellsOwnStyleGetsItsOwnClass) {
+  TCellGrid g = listGrid({{"A", "B"}, {"1", "2"}, {"3", "4"}});
+  g.SetCellStyle(1, 1, {.Alignment = taCenter});
+  const std::string html = g.BuildHTML();
+  EXPECT_EQ(cellLine(html, 2), "<td class=\"c1\" nowrap=\"nowrap\">1</td>");
+  EXPECT_EQ(cellLine(html, 3), "<td class=\"c2\" nowrap=\"nowrap\">2</td>");
+  EXPECT_EQ(cellLine(html, 5), "<td class=\"c1\" nowrap=\"nowrap\">4</td>");
+  EXPECT_NE(html.find(".c2 {background-color: #FFFFFF;color: #000000;font-size:10pt;font-family: Arial;"
+                      "text-align: center;vertical-align: top}"),
+            std::string::npos);
+}
+
 TEST_F(GridoutHTMLWriter, MergedCellsSpan) {
   TCellGrid g = listGrid({{"A", "B", "C", "D"}, {"wide", "x", "y", "z"}, {"1", "2", "3", "4"}});
   g.MergeCells(0, 1, 3, 2);
