@@ -7,27 +7,13 @@
 #include "gridout/Utf8Text.h"
 #include "platform/os/AtomicFile.h"
 
-#include <csignal>
 #include <random>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace foliant::test {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// A grid of the given rows (all the same width), no fixed row.
-TCellGrid gridOf(const std::vector<std::vector<std::string>>& rows) {
-  TCellGrid grid;
-  grid.SetFixedRows(0);
-  grid.SetRowCount(static_cast<int>(rows.size()));
-  grid.SetColCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
-  for (int r = 0; r < grid.RowCount(); ++r)
-    for (int c = 0; c < grid.ColCount(); ++c)
-      grid.SetCell(c, r, rows[r][c]);
-  return grid;
-}
 
 class GridoutDelimitedText : public ScratchFolderTest {
 protected:
@@ -213,22 +199,10 @@ TEST_F(GridoutDelimitedText, FullDiskLeavesTheOldFile) {
   grid.SetRowCount(20000);
   for (int r = 0; r < grid.RowCount(); ++r)
     grid.SetCell(0, r, std::string(200, 'x'));
-  // A file-size limit makes write(2) fail as a full disk would.
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1 << 20;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  bool threw = false;
-  try {
-    grid.SaveAsDelimitedText(file);
-  } catch (const FileWriteError&) {
-    threw = true;
+  {
+    const FileSizeLimit fullDisk(1 << 20);
+    EXPECT_THROW(grid.SaveAsDelimitedText(file), FileWriteError);
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_TRUE(threw);
   EXPECT_EQ(readFile(file), "precious");
   EXPECT_EQ(entryCount(), 1u);
 }

@@ -9,16 +9,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 class GridoutFormattedText : public ScratchFolderTest {
 protected:
-  TCellGrid grid(const std::vector<std::vector<std::string>>& rows) {
-    TCellGrid g;
-    g.SetFixedRows(1);
-    g.SetRowCount(static_cast<int>(rows.size()));
-    g.SetColCount(static_cast<int>(rows[0].size()));
-    for (int r = 0; r < g.RowCount(); ++r)
-      for (int c = 0; c < g.ColCount(); ++c)
-        g.SetCell(c, r, rows[r][c]);
-    return g;
-  }
+  static TCellGrid grid(const std::vector<std::vector<std::string>>& rows) { return gridOf(rows, 1); }
   // The written lines, without the preamble.
   std::string save(const TCellGrid& g) {
     const fs::path file = m_dir / "out.txt";

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers of the grid tests: a scratch folder, file reading, outside programs, hex texts.
 
+#include "gridout/TCellGrid.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +98,40 @@ protected:
   }
 
   fs::path m_dir;
+};
+
+// A grid of the given rows (all of one width) with `fixedRows` fixed rows.
+inline TCellGrid gridOf(const std::vector<std::vector<std::string>>& rows, int fixedRows = 0) {
+  TCellGrid grid;
+  grid.SetFixedRows(fixedRows);
+  grid.SetRowCount(static_cast<int>(rows.size()));
+  grid.SetColCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+  for (int r = 0; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.ColCount(); ++c)
+      grid.SetCell(c, r, rows[r][c]);
+  return grid;
+}
+
+// A file-size limit for the current scope: write(2) then fails as on a full disk.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  struct rlimit m_old {};
+  void (*m_oldHandler)(int) = nullptr;
 };
 
 // File names a Linux folder can hold, hostile to every output format.

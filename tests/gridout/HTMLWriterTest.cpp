@@ -7,16 +7,7 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-TCellGrid listGrid(const std::vector<std::vector<std::string>>& rows) {
-  TCellGrid g;
-  g.SetFixedRows(1);
-  g.SetRowCount(static_cast<int>(rows.size()));
-  g.SetColCount(static_cast<int>(rows[0].size()));
-  for (int r = 0; r < g.RowCount(); ++r)
-    for (int c = 0; c < g.ColCount(); ++c)
-      g.SetCell(c, r, rows[r][c]);
-  return g;
-}
+TCellGrid listGrid(const std::vector<std::vector<std::string>>& rows) { return gridOf(rows, 1); }
 
 // The line of the n-th written cell (0-based), without its CR LF.
 std::string cellLine(const std::string& html, int n) {

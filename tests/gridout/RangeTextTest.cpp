@@ -1,23 +1,12 @@
-#include "gridout/CFHTML.h"
-#include "gridout/TCellGrid.h"
+#include "GridTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "gridout/CFHTML.h"
 
 #include <string>
 #include <vector>
 
-namespace foliant {
+namespace foliant::test {
 namespace {
-
-TCellGrid gridOf(const std::vector<std::vector<std::string>>& rows) {
-  TCellGrid g;
-  g.SetRowCount(static_cast<int>(rows.size()));
-  g.SetColCount(static_cast<int>(rows[0].size()));
-  for (int r = 0; r < g.RowCount(); ++r)
-    for (int c = 0; c < g.ColCount(); ++c)
-      g.SetCell(c, r, rows[r][c]);
-  return g;
-}
 
 TEST(GridoutRangeAsText, TabsBetweenCellsAndLineEndsBetweenRows) {
   TCellGrid two = gridOf({{"a", "b"}, {"c", "d"}});
@@ -69,4 +58,4 @@ TEST(GridoutCFHTML, HeaderOffsetsPointAtTheFragment) {
 }
 
 } // namespace
-} // namespace foliant
+} // namespace foliant::test
