@@ -315,7 +315,8 @@ public:
   }
   [[nodiscard]] std::string CellSaveText(int col, int row) const;
   // A hint for code that reads the grid row by row: start loading `row` (ignored outside
-  // the grid). Call it a few rows ahead.
+  // the grid). Call it kPrefetchAhead rows ahead of the row being read.
+  static constexpr int kPrefetchAhead = 4;
   void PrefetchRow(int row) const {
     if (row >= 0 && row < RowCount())
       m_rows[static_cast<std::size_t>(row)].prefetch();

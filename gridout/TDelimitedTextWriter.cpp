@@ -29,6 +29,7 @@ void TDelimitedTextWriter::Write(TFileStringList& out) const {
   int lastPercent = -1;
   std::string scratch;
   for (int row = m_grid.SaveRangeFirstRow(); row <= m_grid.SaveRangeLastRow(); ++row) {
+    m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     std::string& line = out.Buffer();
     for (int col = firstCol; col <= lastCol; ++col) {
       if (col != firstCol) {

@@ -10,8 +10,6 @@
 namespace foliant {
 namespace {
 
-constexpr int kPrefetchRows = 4;
-
 std::size_t charCount(std::string_view text) { return isAscii(text) ? text.size() : codePointCount(text); }
 
 // Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
@@ -109,7 +107,7 @@ void TFormattedTextWriter::measureColumns() {
   std::size_t cell = 0;
   m_lineWidth = 0;
   for (int row = 0; row < m_grid.RowCount(); ++row) {
-    m_grid.PrefetchRow(row + kPrefetchRows);
+    m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     for (std::size_t k = 0; k < m_realCols.size(); ++k, ++cell) {
       bool plain;
       m_widths[k] = std::max(m_widths[k], cellWidth(m_realCols[k], row, plain));
@@ -123,7 +121,7 @@ void TFormattedTextWriter::measureColumns() {
 void TFormattedTextWriter::Write(TFileStringList& out) {
   measureColumns();
   for (int row = m_firstRow; row < m_grid.RowCount(); ++row) {
-    m_grid.PrefetchRow(row + kPrefetchRows);
+    m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     if (plainRow(row))
       writePlainRow(out, row);
     else

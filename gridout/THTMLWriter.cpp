@@ -59,6 +59,7 @@ THTMLWriter::THTMLWriter(const TCellGrid& grid)
   m_lookCache.resize(m_realCols.size());
   m_classTags.assign(kClassKeys * m_realCols.size(), kNoTag);
   m_cellByCell = grid.HasMergedCells();
+  m_urlShow = grid.URLSettings().URLShow;
 }
 
 void THTMLWriter::Write(TFileStringList& out) {
@@ -146,6 +147,7 @@ void THTMLWriter::writeClosing(TFileStringList& out) const {
 }
 
 void THTMLWriter::writeRow(TFileStringList& out, int row, Form form) {
+  m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
   out.WriteLn("<tr>");
   std::string& line = out.Buffer();
   const std::uint32_t key = classKey(row, form);
@@ -167,7 +169,12 @@ void THTMLWriter::writeRow(TFileStringList& out, int row, Form form) {
         line.append(" rowspan=\"" + std::to_string(span.Y + 1) + "\"");
       line.append(tag, classEnd);
     }
-    appendCellBody(line, m_grid.CellSaveText(col, row, m_scratch), m_grid.CellKind(col, row), form);
+    const std::string_view text = m_grid.CellSaveText(col, row, m_scratch);
+    const TCellKind kind = m_grid.CellKind(col, row);
+    if (plainText(text, kind, form))
+      line.append(text);
+    else
+      appendCellBody(line, text, kind, form);
     line.append("</td>\r\n");
   }
   out.WriteLn("</tr>");
@@ -248,6 +255,15 @@ std::string THTMLWriter::widthAttribute(std::size_t column, Form form) const {
   else if (m_headerRow)
     return {};
   return index < widths.size() ? " width=" + std::to_string(widths[index]) : std::string();
+}
+
+// A text that goes into the cell as it is: ASCII text without markup characters, controls
+// or leading blank, not shown as a link.
+bool THTMLWriter::plainText(std::string_view text, TCellKind kind, Form form) const {
+  if (kind != ckText || text.empty() || text.front() == ' ' || m_urlShow)
+    return false;
+  const bool nonBreaking = form == Form::Body && m_settings.NonBreakingText;
+  return nonBreaking ? !m_escapeBlanks.foundIn(text) : !m_escape.foundIn(text);
 }
 
 void THTMLWriter::appendCellBody(std::string& out, std::string_view text, TCellKind kind, Form form) const {

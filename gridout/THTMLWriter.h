@@ -43,11 +43,11 @@ private:
     Form form = Form::Body;
     bool operator==(const CellLook&) const = default;
   };
+  static constexpr std::uint32_t kNoTag = 0xFFFFFFFF;
   struct CachedLook {
     CellLook look;
     std::uint32_t tag = kNoTag;
   };
-  static constexpr std::uint32_t kNoTag = 0xFFFFFFFF;
   // Rows are worked out per look class of the grid (two forms of four classes), unless
   // cells are merged or a row has looks of its own: then cell by cell.
   static constexpr std::uint32_t kClassKeys = 8;
@@ -66,6 +66,7 @@ private:
   std::uint32_t tagFor(std::size_t column, const CellLook& look);
   [[nodiscard]] std::string styleDeclarations(const CellLook& look) const;
   [[nodiscard]] std::string widthAttribute(std::size_t column, Form form) const;
+  [[nodiscard]] bool plainText(std::string_view text, TCellKind kind, Form form) const;
   void appendCellBody(std::string& out, std::string_view text, TCellKind kind, Form form) const;
   void appendContent(std::string& out, std::string_view text, TCellKind kind, Form form) const;
   void appendLink(std::string& out, std::string_view text, TCellKind kind, Form form) const;
@@ -83,10 +84,11 @@ private:
   std::vector<std::array<CachedLook, 2>> m_lookCache; // per written column, the last two looks
   std::vector<std::uint32_t> m_classTags;           // by class key and written column
   bool m_cellByCell = false;                        // merged cells: no classes
+  bool m_urlShow = false;
   std::string m_scratch;
-  // Bytes that send a cell down the careful path: text cells, text cells whose blanks
-  // become "&nbsp;", markup cells.
-  // (Control characters, CR among them, and non-ASCII bytes are looked for by all three.)
+  // Bytes that send a cell down the careful path, for text cells, text cells whose blanks
+  // become "&nbsp;", and markup cells; all three also look for control characters (CR
+  // among them) and non-ASCII bytes.
   TByteScan<4> m_escape;
   TByteScan<5> m_escapeBlanks;
   TByteScan<1> m_markup;
