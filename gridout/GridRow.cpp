@@ -47,7 +47,8 @@ void TGridRow::setCell(int col, std::string_view text, TCellKind kind) {
   if (col < 0)
     return;
   const int n = std::max(cellCount(), col + 1);
-  // The old block stays alive while the new one is built from it (and `text` may point into it).
+  // The views point into the current block (and `text` may too); assign() copies them all
+  // before it lets that block go.
   std::vector<std::string_view> texts(static_cast<std::size_t>(n));
   std::vector<TCellKind> kinds(static_cast<std::size_t>(n), ckText);
   for (int c = 0; c < cellCount(); ++c) {
@@ -56,8 +57,6 @@ void TGridRow::setCell(int col, std::string_view text, TCellKind kind) {
   }
   texts[col] = text;
   kinds[col] = kind;
-  std::unique_ptr<char[]> old = std::move(m_data);
-  // Rebuild from views into `old`; assign() copies before `old` is freed.
   assign(texts, kinds);
 }
 
