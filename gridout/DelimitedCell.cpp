@@ -45,7 +45,7 @@ void appendQuotedBody(std::string& out, std::string_view text, char pairBy) {
 TDelimitedCellRules TDelimitedCellRules::FromOptions(const TGridSaveOptions& options) {
   TDelimitedCellRules rules;
   rules.Delimiter.clear();
-  appendUtf8(rules.Delimiter, options.Delimiter == 0 ? U',' : options.Delimiter);
+  utf8::append(rules.Delimiter, options.Delimiter == 0 ? U',' : options.Delimiter);
   rules.QuoteAllCells = options.QuoteAllCells;
   rules.EmptyCellQuotes = options.EmptyCellQuotes;
   rules.CaretEscapes = options.CaretEscapes;
@@ -54,7 +54,7 @@ TDelimitedCellRules TDelimitedCellRules::FromOptions(const TGridSaveOptions& opt
 }
 
 std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules& rules) {
-  std::string s = DoubleQuoteChars(sanitizeUtf8(text));
+  std::string s = DoubleQuoteChars(utf8::sanitized(text));
   if (rules.OemConvert)
     s = ToOEMText(s);
   bool quoted = false;
@@ -102,8 +102,8 @@ void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view te
       out.push_back('"');
     return;
   }
-  if (!isAscii(text) && !isValidUtf8(text)) {
-    Append(out, sanitizeUtf8(text));
+  if (!utf8::isAscii(text) && !utf8::isValid(text)) {
+    Append(out, utf8::sanitized(text));
     return;
   }
   const char delimiter = m_rules.Delimiter[0];

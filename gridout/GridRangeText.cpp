@@ -34,7 +34,7 @@ std::string GridRangeAsText(const TCellGrid& grid, const TGridRect& rect, bool s
       const int real = grid.RealColIndex(col);
       if (selectedOnly && actions.DisjunctColSelect && !grid.ColSelect(real))
         continue;
-      appendSanitizedUtf8(text, clipboardCell(grid, real, row));
+      utf8::appendSanitized(text, clipboardCell(grid, real, row));
       if (col < rect.Right)
         text.push_back('\t');
     }

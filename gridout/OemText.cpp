@@ -49,9 +49,9 @@ std::string ToOEMText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Utf8Step step = decodeUtf8(utf8);
+    const utf8::Step step = utf8::decode(utf8);
     utf8.remove_prefix(step.length);
-    appendUtf8(out, fromCp1252(step.valid ? toCp437(step.codePoint) : '?'));
+    utf8::append(out, fromCp1252(step.valid ? toCp437(step.codePoint) : '?'));
   }
   return out;
 }

@@ -180,7 +180,7 @@ private:
     if (group().skip)
       return;
     flushSurrogate();
-    appendUtf8(m_out, cp);
+    utf8::append(m_out, cp);
   }
 
   void emitUnicode(long unit) {
@@ -194,10 +194,10 @@ private:
     }
     if (u >= 0xDC00 && u < 0xE000) {
       if (m_highSurrogate) {
-        appendUtf8(m_out, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (u - 0xDC00));
+        utf8::append(m_out, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (u - 0xDC00));
         m_highSurrogate = 0;
       } else {
-        appendUtf8(m_out, 0xFFFD);
+        utf8::append(m_out, 0xFFFD);
       }
       return;
     }
@@ -207,7 +207,7 @@ private:
   void flushSurrogate() {
     if (m_highSurrogate) {
       m_highSurrogate = 0;
-      appendUtf8(m_out, 0xFFFD);
+      utf8::append(m_out, 0xFFFD);
     }
   }
 

@@ -57,7 +57,7 @@ void TFileStringList::AddLinesOfFile(const std::filesystem::path& file) {
     text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t brk = text.find_first_of("\r\n");
-    AddLine(sanitizeUtf8(text.substr(0, brk)));
+    AddLine(utf8::sanitized(text.substr(0, brk)));
     if (brk == std::string_view::npos)
       break;
     const std::size_t skip = (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;

@@ -10,7 +10,7 @@
 namespace foliant {
 namespace {
 
-std::size_t charCount(std::string_view text) { return isAscii(text) ? text.size() : codePointCount(text); }
+std::size_t charCount(std::string_view text) { return utf8::isAscii(text) ? text.size() : utf8::codePointCount(text); }
 
 // Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
 // in front, centred ones one blank on each side at a time, until they are `width` long.
@@ -79,9 +79,9 @@ TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
 std::string_view TFormattedTextWriter::cellText(int realCol, int row, bool& plain) {
   const std::string_view text = m_grid.CellSaveText(realCol, row, m_scratch);
   plain = !m_special.foundIn(text);
-  if (plain || isValidUtf8(text))
+  if (plain || utf8::isValid(text))
     return text;
-  m_text = sanitizeUtf8(text);
+  m_text = utf8::sanitized(text);
   return m_text;
 }
 

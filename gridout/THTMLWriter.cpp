@@ -112,8 +112,8 @@ void THTMLWriter::writeProlog(TFileStringList& out) const {
     out.WriteLn(R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">)");
     out.WriteLn(R"(<HTML xmlns="http://www.w3.org/1999/xhtml" xml:lang="en" lang="en">)");
   }
-  out.Write(sanitizeUtf8(m_settings.HeaderText));
-  out.Write(sanitizeUtf8(m_settings.PrefixTag));
+  out.Write(utf8::sanitized(m_settings.HeaderText));
+  out.Write(utf8::sanitized(m_settings.PrefixTag));
 }
 
 void THTMLWriter::writeStyleBlock(TFileStringList& out) const {
@@ -129,9 +129,9 @@ void THTMLWriter::writeTableStart(TFileStringList& out) const {
   line += "cellspacing=\"" + std::to_string(m_settings.CellSpacing) + "\" ";
   line += "cellpadding=\"" + std::to_string(m_settings.CellPadding) + "\" ";
   if (!m_settings.Summary.empty())
-    line += "summary=\"" + HTMLEscape(sanitizeUtf8(m_settings.Summary)) + "\" ";
+    line += "summary=\"" + HTMLEscape(utf8::sanitized(m_settings.Summary)) + "\" ";
   if (!m_settings.TableStyle.empty())
-    line += " " + sanitizeUtf8(m_settings.TableStyle) + " ";
+    line += " " + utf8::sanitized(m_settings.TableStyle) + " ";
   line += " width=\"" + std::to_string(m_settings.Width) + "%\">";
   out.WriteLn(line);
 }
@@ -139,9 +139,9 @@ void THTMLWriter::writeTableStart(TFileStringList& out) const {
 void THTMLWriter::writeClosing(TFileStringList& out) const {
   out.WriteLn("</table>");
   if (!m_settings.SuffixTag.empty())
-    out.WriteLn(sanitizeUtf8(m_settings.SuffixTag));
+    out.WriteLn(utf8::sanitized(m_settings.SuffixTag));
   if (!m_settings.FooterText.empty())
-    out.WriteLn(sanitizeUtf8(m_settings.FooterText));
+    out.WriteLn(utf8::sanitized(m_settings.FooterText));
   if (m_settings.XHTML)
     out.WriteLn("</HTML>");
 }
@@ -235,7 +235,7 @@ std::string THTMLWriter::styleDeclarations(const CellLook& look) const {
     add("font-style: italic");
   if (font.bold())
     add("font-weight: bold");
-  add("font-family: " + sanitizeUtf8(font.name));
+  add("font-family: " + utf8::sanitized(font.name));
   if (look.alignment == taRightJustify)
     add("text-align: right");
   else if (look.alignment == taCenter)
@@ -285,12 +285,12 @@ void THTMLWriter::appendCellBody(std::string& out, std::string_view text, TCellK
 // A cell text as a link to itself; the shown text is the whole text (URLFull) or what
 // follows the scheme, at most 255 characters.
 void THTMLWriter::appendLink(std::string& out, std::string_view text, TCellKind kind, Form form) const {
-  const std::string clean = sanitizeUtf8(text);
+  const std::string clean = utf8::sanitized(text);
   std::string_view shown = clean;
   if (!m_grid.URLSettings().URLFull) {
     const std::size_t scheme = clean.find("://");
     shown = scheme != std::string::npos ? shown.substr(scheme + 3) : shown.substr(clean.find("mailto:") + 7);
-    shown = leadingCodePoints(shown, 255);
+    shown = utf8::leadingCodePoints(shown, 255);
   }
   out.append("<a href=\"");
   appendContent(out, clean, ckText, Form::Header);
@@ -322,17 +322,17 @@ void THTMLWriter::appendContent(std::string& out, std::string_view text, TCellKi
       else if (nonBreaking && c == ' ')
         out.append("&nbsp;");
       else if (!isDocumentChar(c))
-        out.append(kReplacementCharUtf8);
+        out.append(utf8::kReplacementChar);
       else
         out.push_back(static_cast<char>(c));
       continue;
     }
-    const Utf8Step step = decodeUtf8(text);
+    const utf8::Step step = utf8::decode(text);
     const char* name = entities && step.valid ? entityName(step.codePoint) : nullptr;
     if (name)
       out.append("&").append(name).append(";");
     else if (!step.valid || !isDocumentChar(step.codePoint))
-      out.append(kReplacementCharUtf8);
+      out.append(utf8::kReplacementChar);
     else
       out.append(text.substr(0, step.length));
     text.remove_prefix(step.length);

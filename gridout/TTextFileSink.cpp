@@ -82,12 +82,12 @@ void TTextFileSink::encodeAndWrite(const std::string& block) {
     return;
   case TTextFileEncoding::Utf16LEWithPreamble:
     m_scratch.clear();
-    appendUtf16LE(m_scratch, utf8);
+    utf8::appendUtf16LE(m_scratch, utf8);
     break;
   case TTextFileEncoding::Ascii:
     m_scratch.clear();
     while (!utf8.empty()) {
-      const Utf8Step step = decodeUtf8(utf8);
+      const utf8::Step step = utf8::decode(utf8);
       m_scratch.push_back(step.valid && step.codePoint < 0x80 ? static_cast<char>(step.codePoint) : '?');
       utf8.remove_prefix(step.length);
     }

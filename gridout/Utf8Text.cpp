@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace foliant {
+namespace foliant::utf8 {
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -23,7 +23,7 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
 
 } // namespace
 
-Utf8Step decodeUtf8(std::string_view text) {
+Step decode(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   const unsigned char lead = p[0];
@@ -67,13 +67,13 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
-bool isValidUtf8(std::string_view text) {
+bool isValid(std::string_view text) {
   while (!text.empty()) {
     if (static_cast<unsigned char>(text.front()) < 0x80) {
       text.remove_prefix(1);
       continue;
     }
-    const Utf8Step step = decodeUtf8(text);
+    const Step step = decode(text);
     if (!step.valid)
       return false;
     text.remove_prefix(step.length);
@@ -81,7 +81,7 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -99,7 +99,7 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void appendSanitizedUtf8(std::string& out, std::string_view text) {
+void appendSanitized(std::string& out, std::string_view text) {
   while (!text.empty()) {
     // Copy the longest well-formed run in one piece.
     std::size_t run = 0;
@@ -108,7 +108,7 @@ void appendSanitizedUtf8(std::string& out, std::string_view text) {
         ++run;
         continue;
       }
-      const Utf8Step step = decodeUtf8(text.substr(run));
+      const Step step = decode(text.substr(run));
       if (!step.valid)
         break;
       run += step.length;
@@ -116,16 +116,16 @@ void appendSanitizedUtf8(std::string& out, std::string_view text) {
     out.append(text.data(), run);
     text.remove_prefix(run);
     if (!text.empty()) {
-      out.append(kReplacementCharUtf8);
-      text.remove_prefix(decodeUtf8(text).length);
+      out.append(kReplacementChar);
+      text.remove_prefix(decode(text).length);
     }
   }
 }
 
-std::string sanitizeUtf8(std::string_view text) {
+std::string sanitized(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  appendSanitizedUtf8(out, text);
+  appendSanitized(out, text);
   return out;
 }
 
@@ -155,7 +155,7 @@ void appendUtf16LE(std::string& out, std::string_view text) {
     out.push_back(static_cast<char>(u >> 8));
   };
   while (!text.empty()) {
-    const Utf8Step step = decodeUtf8(text);
+    const Step step = decode(text);
     text.remove_prefix(step.length);
     const char32_t cp = step.valid ? step.codePoint : 0xFFFD;
     if (cp >= 0x10000) {
@@ -167,4 +167,4 @@ void appendUtf16LE(std::string& out, std::string_view text) {
   }
 }
 
-} // namespace foliant
+} // namespace foliant::utf8

@@ -74,11 +74,11 @@ TEST(GridoutUtf8Text, ReplacesEachMaximalSubpart) {
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& [in, out] : cases) {
-    EXPECT_EQ(sanitizeUtf8(in), out);
-    EXPECT_EQ(isValidUtf8(in), in == out);
+    EXPECT_EQ(utf8::sanitized(in), out);
+    EXPECT_EQ(utf8::isValid(in), in == out);
   }
-  EXPECT_EQ(codePointCount("a\xC3\xA9\xF0\x9F\x8E\x89"), 3u);
-  EXPECT_EQ(leadingCodePoints("\xC3\xA9\xC3\xA9x", 2), "\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(utf8::codePointCount("a\xC3\xA9\xF0\x9F\x8E\x89"), 3u);
+  EXPECT_EQ(utf8::leadingCodePoints("\xC3\xA9\xC3\xA9x", 2), "\xC3\xA9\xC3\xA9");
 }
 
 TEST(GridoutRtfPlainText, ReadsTheTextOfADocument) {
