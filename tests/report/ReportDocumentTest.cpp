@@ -111,7 +111,7 @@ TEST_F(ScreenReport, PagesAreKeptPackedAndUnpackedOneAtATime) {
 
   EXPECT_TRUE(report().LoadPageMetafile(1).empty());
   EXPECT_TRUE(report().LoadPageMetafile(-1).empty());
-  EXPECT_THROW(report().Page(1), std::out_of_range);
+  EXPECT_THROW((void)report().Page(1), std::out_of_range);
 
   // A page can be replaced.
   EmfRecorder other({96, 96, 794, 1123});

@@ -72,9 +72,11 @@ TEST(ReportPages, ThreePagesEachAMetafileWithItsOwnPageNumber) {
     text << std::ifstream(svg).rdbuf();
     const std::string s = text.str();
     EXPECT_EQ(testing::countOf(s, mine), 1) << "page " << i + 1;
-    for (int other = 1; other <= 3; ++other)
-      if (other != i + 1)
+    for (int other = 1; other <= 3; ++other) {
+      if (other != i + 1) {
         EXPECT_EQ(testing::countOf(s, "Page " + std::to_string(other) + " of 3"), 0);
+      }
+    }
     EXPECT_EQ(testing::countOf(s, "Header of the report"), 1);
     EXPECT_NE(s.find(i == 0 ? "Body line 0" : i == 2 ? "Last line" : "Body line"), std::string::npos);
   }

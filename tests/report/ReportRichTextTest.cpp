@@ -42,7 +42,8 @@ TEST(RichText, FormatRangeFillsTheRectangleWithWholeLines) {
   ASSERT_LT(first.Next, doc.TextLength());
   EXPECT_LE(first.BottomTwips, 2880);
   EXPECT_EQ(doc.PlainText(first.Next).substr(0, 12), "Line number ");
-  const int lines = static_cast<int>(std::count(doc.PlainText(0, first.Next).begin(), doc.PlainText(0, first.Next).end(), '\n'));
+  const std::string placed = doc.PlainText(0, first.Next);
+  const auto lines = std::count(placed.begin(), placed.end(), '\n');
   EXPECT_GE(lines, 4);
   // Going on from there places the rest, without repeating or skipping a character.
   int next = first.Next;
