@@ -10,10 +10,6 @@
 namespace foliant {
 namespace {
 
-constexpr std::size_t kHeaderBounds = 8;
-constexpr std::size_t kHeaderBytes = 48;
-constexpr std::size_t kHeaderRecords = 52;
-constexpr std::size_t kHeaderHandles = 56;
 constexpr std::size_t kObjectHandle = 8; // ihObject of every record below (MS-EMF 2.3.7, 2.3.8)
 
 void putU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
@@ -82,15 +78,15 @@ std::vector<std::uint8_t> appendEmfDrawing(std::span<const std::uint8_t> page, s
   else if (hasBounds(added))
     bounds = {std::min(bounds.left, added.left), std::min(bounds.top, added.top), std::max(bounds.right, added.right),
               std::max(bounds.bottom, added.bottom)};
-  putU32(out, kHeaderBounds, static_cast<std::uint32_t>(bounds.left));
-  putU32(out, kHeaderBounds + 4, static_cast<std::uint32_t>(bounds.top));
-  putU32(out, kHeaderBounds + 8, static_cast<std::uint32_t>(bounds.right));
-  putU32(out, kHeaderBounds + 12, static_cast<std::uint32_t>(bounds.bottom));
-  putU32(out, kHeaderBytes, static_cast<std::uint32_t>(out.size()));
-  putU32(out, kHeaderRecords, static_cast<std::uint32_t>(base.recordCount() + extra.recordCount() - 2));
+  putU32(out, EMF_HEADER_BOUNDS, static_cast<std::uint32_t>(bounds.left));
+  putU32(out, EMF_HEADER_BOUNDS + 4, static_cast<std::uint32_t>(bounds.top));
+  putU32(out, EMF_HEADER_BOUNDS + 8, static_cast<std::uint32_t>(bounds.right));
+  putU32(out, EMF_HEADER_BOUNDS + 12, static_cast<std::uint32_t>(bounds.bottom));
+  putU32(out, EMF_HEADER_BYTES, static_cast<std::uint32_t>(out.size()));
+  putU32(out, EMF_HEADER_RECORDS, static_cast<std::uint32_t>(base.recordCount() + extra.recordCount() - 2));
   // nHandles is 16 bits; the reserved field beside it stays as it was.
-  out[kHeaderHandles] = static_cast<std::uint8_t>(handles);
-  out[kHeaderHandles + 1] = static_cast<std::uint8_t>(handles >> 8);
+  out[EMF_HEADER_HANDLES] = static_cast<std::uint8_t>(handles);
+  out[EMF_HEADER_HANDLES + 1] = static_cast<std::uint8_t>(handles >> 8);
   return out;
 }
 
