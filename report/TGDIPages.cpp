@@ -104,29 +104,10 @@ void TGDIPages::SetFont(const FontSpec& font) {
   FontChanged(metrics);
 }
 
-void TGDIPages::SetFontName(const std::string& name) {
-  FontSpec f = m_font;
-  f.name = name;
-  SetFont(f);
-}
-
-void TGDIPages::SetFontSize(int points) {
-  FontSpec f = m_font;
-  f.size = points;
-  SetFont(f);
-}
-
-void TGDIPages::SetFontStyle(TFontStyles style) {
-  FontSpec f = m_font;
-  f.style = style;
-  SetFont(f);
-}
-
-void TGDIPages::SetFontColor(TColor color) {
-  FontSpec f = m_font;
-  f.color = color;
-  SetFont(f);
-}
+void TGDIPages::SetFontName(const std::string& name) { ChangeFont([&](FontSpec& f) { f.name = name; }); }
+void TGDIPages::SetFontSize(int points) { ChangeFont([&](FontSpec& f) { f.size = points; }); }
+void TGDIPages::SetFontStyle(TFontStyles style) { ChangeFont([&](FontSpec& f) { f.style = style; }); }
+void TGDIPages::SetFontColor(TColor color) { ChangeFont([&](FontSpec& f) { f.color = color; }); }
 
 void TGDIPages::FontChanged(bool metricsChanged) {
   if (metricsChanged)

@@ -249,6 +249,12 @@ private:
   void CreatePageCanvas();
   std::vector<std::uint8_t> FinishPageCanvas();
   void FontChanged(bool metricsChanged);
+  template <class Change>
+  void ChangeFont(Change change) {
+    FontSpec font = m_font;
+    change(font);
+    SetFont(font);
+  }
   void ApplyFontTo(Canvas& canvas) const;
   void SetClearBrush();
   void StampPageNumbers();

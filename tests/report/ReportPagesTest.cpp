@@ -43,7 +43,7 @@ TEST(ReportPages, ThreePagesEachAMetafileWithItsOwnPageNumber) {
   report.EndDocument();
   ASSERT_EQ(report.PageCount(), 3);
 
-  const testing::TempDir dir;
+  const testing::TempDir dir("foliant-report");
   for (int i = 0; i < 3; ++i) {
     const std::string mine = "Page " + std::to_string(i + 1) + " of 3";
     const std::vector<std::uint8_t> bytes = report.PageMetafile(i);

@@ -8,6 +8,7 @@
 #include "platform/gfx/GdiComment.h"
 #include "platform/gfx/Utf16.h"
 #include "report/TGDIPages.h"
+#include "tests/TestProcess.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -146,30 +147,6 @@ inline PageContents readPage(const std::vector<std::uint8_t>& bytes) {
 }
 
 inline PageContents readPage(TGDIPages& report, int index) { return readPage(report.PageMetafile(index)); }
-
-inline std::string runCommand(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-      out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-class TempDir {
-public:
-  TempDir() : m_path(std::filesystem::temp_directory_path() / ("foliant-report-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_path);
-  }
-  ~TempDir() { std::filesystem::remove_all(m_path); }
-  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-  std::filesystem::path m_path;
-};
 
 inline int countOf(const std::string& haystack, const std::string& needle) {
   int n = 0;
