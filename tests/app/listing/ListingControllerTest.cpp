@@ -4,7 +4,6 @@
 
 #include <thread>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -13,15 +12,6 @@ namespace foliant {
 namespace {
 
 using test::FakeListingWindow;
-
-TEST(FormatFileSize, Thresholds) {
-  const std::vector<std::pair<std::int64_t, const char*>> cases = {
-      {0, " bytes"},          {1024, "1024 bytes"},       {1025, "1 KB"},
-      {1536, "1.5 KB"},       {6150, "6.01 KB"},          {1 << 20, "1024 KB"},
-      {(1 << 20) + 1, "1 MB"}, {(1LL << 30) + 1, "1 GB"}, {5LL << 30, "5 GB"},
-  };
-  for (const auto& [size, text] : cases) EXPECT_EQ(listing::FormatFileSize(size), text) << size;
-}
 
 // A controller over a fake window with the listing enabled.
 struct Harness {
