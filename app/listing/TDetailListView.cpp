@@ -21,6 +21,8 @@ TDetailListView::TDetailListView(QWidget* parent)
   header()->setSortIndicator(0, Qt::AscendingOrder);
   header()->setSortIndicatorShown(true);
   header()->setSectionsClickable(true);
+  // Sizing a column to its contents measures this many rows, not every row of a large list.
+  header()->setResizeContentsPrecision(kRowsMeasuredForWidth);
 }
 
 void TDetailListView::setShowGrid(bool show) {

@@ -14,6 +14,8 @@ class TDetailListView : public QTreeView {
 public:
   // The width the first column gets at the end of a listing.
   static constexpr int kFirstColumnWidth = 170;
+  // The rows (from the top one shown) whose texts decide a column's width.
+  static constexpr int kRowsMeasuredForWidth = 100;
 
   explicit TDetailListView(QWidget* parent = nullptr);
 

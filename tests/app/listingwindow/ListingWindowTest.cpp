@@ -10,9 +10,9 @@
 #include "app/listing/TShellTree.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/TCheckListBoxEx.h"
-#include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
+#include "tests/app/listing/SlowSearch.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/TestFolders.h"
 
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -28,29 +29,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <thread>
-
 using namespace foliant;
 namespace fs = std::filesystem;
 
+// Failures show texts as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
-
-// Reads one entry at a time, slowly, so that a listing is still running when a test acts.
-class SlowReader : public TPosixFolderReader {
-public:
-  int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    return TPosixFolderReader::statEntry(folder, name, stat);
-  }
-};
-
-TFileSearch::Config slowSearch() {
-  TFileSearch::Config config;
-  config.reader = std::make_shared<SlowReader>();
-  config.workers = 1;
-  config.batchInterval = std::chrono::milliseconds(20);
-  return config;
-}
 
 class ListingWindowTest : public ::testing::Test {
 protected:
@@ -83,6 +68,16 @@ protected:
   }
 
   [[nodiscard]] TFileListModel& fileList() const { return m_listing->controller().fileList(); }
+
+  // A window in the middle of a slow recursive listing of `root` (Subfolders ticked, Yes).
+  std::unique_ptr<TForm1> startSlowRecursiveListing(const std::string& root) {
+    auto form = makeForm({}, test::slowSearchConfig());
+    show(*form);
+    choose(*form, root);
+    form->controls().SearchSubfolders->click();
+    EXPECT_TRUE(test::waitUntil([&] { return fileList().rowCount() > 0; }));
+    return form;
+  }
 
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
@@ -162,6 +157,21 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
          c.btnRefresh->click();
        },
        "Files: 3-Size: 6.01 KB, Dirs: 1"},
+      {"modified between 10 and 20 January 2020 (the last day from midnight), Go",
+       [](const TForm1Controls& c) {
+         c.cbSearchSize->click();
+         c.cbSearchDate->click();
+         c.SearchMinDate->setDateTime(QDateTime(QDate(2020, 1, 10), QTime(15, 30)));
+         c.SearchMaxDate->setDateTime(QDateTime(QDate(2020, 1, 20), QTime(15, 30)));
+         c.btnGoDateSize->click();
+       },
+       "Files: 1-Size: 100 bytes, Dirs: 1"},
+      {"date filter off, Go",
+       [](const TForm1Controls& c) {
+         c.cbSearchDate->click();
+         c.btnGoDateSize->click();
+       },
+       "Files: 3-Size: 6.01 KB, Dirs: 1"},
   };
   for (const ControlStep& step : steps) {
     step.act(ui);
@@ -175,6 +185,7 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
   EXPECT_EQ(m_messages->informations,
             QStringList {"You Have Files Only Selected\n\rFolders need to be shown for this option to have an effect."});
   EXPECT_FALSE(ui.cbFolderSizes->isChecked());
+  EXPECT_EQ(ui.SearchMaxDate->time(), QTime(0, 0));
   EXPECT_TRUE(m_listing->tree()->folderModel().showHidden() == false);
 
   // Extensions off: the names lose them; the Home tab's texts count what is shown.
@@ -235,12 +246,8 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
   test::TempDir dir;
   const std::string root = dir.path() + "/tree";
   test::makeOddTree(root, 300);
-  auto form = makeForm({}, slowSearch());
-  show(*form);
-  choose(*form, root);
+  auto form = startSlowRecursiveListing(root);
   const TForm1Controls& ui = form->controls();
-  ui.SearchSubfolders->click();
-  ASSERT_TRUE(test::waitUntil([&] { return fileList().rowCount() > 0; }));
   EXPECT_FALSE(form->state().IsIdle);
   EXPECT_TRUE(ui.StopSearchButton->isEnabled());
   EXPECT_FALSE(ui.btnSave->isEnabled());
@@ -270,11 +277,7 @@ TEST_F(ListingWindowTest, ClosingOrDestroyingTheWindowDuringAListingIsSafe) {
   const std::string root = dir.path() + "/tree";
   test::makeOddTree(root, 300);
   for (const bool closeFirst : {true, false}) {
-    auto form = makeForm({}, slowSearch());
-    show(*form);
-    choose(*form, root);
-    form->controls().SearchSubfolders->click();
-    ASSERT_TRUE(test::waitUntil([&] { return fileList().rowCount() > 0; }));
+    auto form = startSlowRecursiveListing(root);
     if (closeFirst) {
       form->close();
       EXPECT_FALSE(form->isVisible());
