@@ -186,7 +186,7 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
             QStringList {"You Have Files Only Selected\n\rFolders need to be shown for this option to have an effect."});
   EXPECT_FALSE(ui.cbFolderSizes->isChecked());
   EXPECT_EQ(ui.SearchMaxDate->time(), QTime(0, 0));
-  EXPECT_TRUE(m_listing->tree()->folderModel().showHidden() == false);
+  EXPECT_FALSE(m_listing->tree()->folderModel().showHidden());
 
   // Extensions off: the names lose them; the Home tab's texts count what is shown.
   ui.cbExt->click();
@@ -213,8 +213,6 @@ TEST_F(ListingWindowTest, HiddenKeepsTheChosenFolderInTheRebuiltTree) {
 }
 
 TEST_F(ListingWindowTest, VirtualFoldersShowTheShellListAndRefuseFileListOptions) {
-  test::TempDir dir;
-  test::makeSmallFixture(dir.path());
   auto form = makeForm();
   show(*form);
   const TForm1Controls& ui = form->controls();
