@@ -11,8 +11,8 @@
 
 #include <QMetaObject>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/FileNameText.h"
+#include "platform/os/FileSize.h"
 
 namespace foliant {
 namespace {
@@ -114,7 +114,7 @@ QString TFileListModel::caption(int row) const {
 QString TFileListModel::sizeText(std::uint32_t e) const {
   const TFileStat& stat = m_result.entry(e).stat;
   if (!stat.isFolder()) {
-    return m_display.sizeInBytes ? QString::number(stat.size) : listing::FormatFileSize(stat.size);
+    return m_display.sizeInBytes ? QString::number(stat.size) : QString::fromStdString(FormatFileSize(stat.size));
   }
   if (!m_display.folderSizes) return {};
   const auto known = folderSize(e);
@@ -126,7 +126,7 @@ QString TFileListModel::sizeText(std::uint32_t e) const {
     }
     return {};
   }
-  return m_display.sizeInBytes ? QString::number(*known) : listing::FormatFileSize(*known);
+  return m_display.sizeInBytes ? QString::number(*known) : QString::fromStdString(FormatFileSize(*known));
 }
 
 QString TFileListModel::typeText(std::uint32_t e) const {
