@@ -1,11 +1,14 @@
 #include "pdf/TPdfDocument.h"
 
 #include "pdf/EPdfError.h"
+#include "pdf/PdfStandardFontWidths.h"
 #include "pdf/TPdfArray.h"
 #include "pdf/TPdfCanvas.h"
 #include "pdf/TPdfCatalog.h"
 #include "pdf/TPdfDestination.h"
 #include "pdf/TPdfEncryption.h"
+#include "pdf/TPdfFontLibraryProvider.h"
+#include "pdf/TPdfFontTrueType.h"
 #include "pdf/TPdfInfo.h"
 #include "pdf/TPdfOutlineEntry.h"
 #include "pdf/TPdfPage.h"
@@ -40,6 +43,7 @@ TPdfDocument::TPdfDocument(bool useOutlines, bool pdfA1, std::unique_ptr<TPdfEnc
   if (m_pdfA1 && m_encryption) throw EPdfInvalidOperation("PDF/A-1 not allowed when encryption is enabled");
   SetPageFormat(pfA4);
   if (m_pdfA1) m_fontOptions.UseFontFallBack = true;
+  SetFontProvider(&TPdfFontLibraryProvider::Instance());
   NewDocument();
 }
 
@@ -54,6 +58,7 @@ void TPdfDocument::NewDocument() {
   m_destinations.clear();
   m_bookmarks.clear();
   m_missingBookmarks.clear();
+  m_trueTypeFontsByKey.clear();
   m_fonts.clear();
   m_xobjects.clear();
   m_imagesByHash.clear();
@@ -164,6 +169,9 @@ void TPdfDocument::SetFileIdentifier(const std::array<std::uint8_t, 16>& id) {
 TPdfFont& TPdfDocument::RegisterFont(std::unique_ptr<TPdfFont> font) {
   if (!font) throw EPdfInvalidValue("RegisterFont: no font");
   font->SetShortName("F" + std::to_string(m_fonts.size()));
+  if (auto* trueType = dynamic_cast<TPdfFontTrueType*>(font.get()); trueType != nullptr && !trueType->Unicode)
+    m_trueTypeFontsByKey.emplace(
+        std::make_tuple(trueType->TrueTypeFontsIndex, int{trueType->Style()}, int{trueType->GetLogFont().charSet}), trueType);
   m_fonts.push_back(std::move(font));
   return *m_fonts.back();
 }
@@ -171,7 +179,7 @@ TPdfFont& TPdfDocument::RegisterFont(std::unique_ptr<TPdfFont> font) {
 TPdfFontType1& TPdfDocument::GetStandardFont(TPdfStandardFamily family, TFontStyles style) {
   const std::string name = TPdfFontType1::BaseFontName(family, style);
   if (auto* existing = dynamic_cast<TPdfFontType1*>(GetRegisteredNotTrueTypeFont(name))) return *existing;
-  auto font = std::make_unique<TPdfFontType1>(*this, family, style, nullptr);
+  auto font = std::make_unique<TPdfFontType1>(*this, family, style, StandardFontWidths(family, style));
   return static_cast<TPdfFontType1&>(RegisterFont(std::move(font)));
 }
 
@@ -179,6 +187,16 @@ TPdfFont* TPdfDocument::GetRegisteredNotTrueTypeFont(std::string_view name) cons
   for (const auto& f : m_fonts)
     if (!f->IsTrueType() && f->Name() == name) return f.get();
   return nullptr;
+}
+
+TPdfFontTrueType* TPdfDocument::GetRegisteredTrueTypeFont(int familyIndexPlusOne, TFontStyles style, int charSet) const {
+  const auto it = m_trueTypeFontsByKey.find(std::make_tuple(familyIndexPlusOne, int{style}, charSet));
+  return it != m_trueTypeFontsByKey.end() ? it->second : nullptr;
+}
+
+void TPdfDocument::SetFontProvider(TPdfFontProvider* provider) {
+  m_fontProvider = provider;
+  if (provider != nullptr) SetTrueTypeFamilies(provider->TrueTypeFamilies());
 }
 
 void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
