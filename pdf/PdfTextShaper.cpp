@@ -132,7 +132,11 @@ struct TPdfTextShaper::Impl {
       if (!textGiven[at]) {
         textGiven[at] = true;
         const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : run.end;
-        for (std::size_t k = info[i].cluster; k < end && k < cps.size(); ++k) appendUtf16(g.Text, cps[k]);
+        // A right-to-left cluster of several characters (a ligature) is given in visual order:
+        // readers reverse right-to-left text after mapping glyphs to characters.
+        const bool rtl = run.level % 2 == 1;
+        for (std::size_t k = info[i].cluster; k < end && k < cps.size(); ++k)
+          appendUtf16(g.Text, cps[rtl ? end - 1 - (k - info[i].cluster) : k]);
       }
       glyphs->push_back(std::move(g));
     }
@@ -180,6 +184,9 @@ std::optional<std::vector<TPdfShapedItem>> TPdfTextShaper::Shape(std::u16string_
         items.push_back(std::move(item));
         continue;
       }
+      item.Unshapable = true;
+      item.RightToLeft = rtl;
+      for (std::size_t k = run.start; k < run.end; ++k) appendUtf16(item.Logical, cps[k]);
     }
     // Characters as they stand, in visual order.
     for (std::size_t k = 0; k < run.end - run.start; ++k)

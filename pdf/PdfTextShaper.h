@@ -23,8 +23,13 @@ struct TPdfGlyph {
 // A piece of a line in visual order: characters to write as they stand, or shaped glyphs.
 struct TPdfShapedItem {
   bool Shaped = false;
-  std::u16string Text;
+  std::u16string Text;            // characters in visual order (items not shaped)
   std::vector<TPdfGlyph> Glyphs;  // left to right
+  // An item that needed shaping but whose glyphs the face lacks: its characters in logical
+  // order and its direction, for another face to shape.
+  bool Unshapable = false;
+  std::u16string Logical;
+  bool RightToLeft = false;
 };
 
 class TPdfTextShaper {

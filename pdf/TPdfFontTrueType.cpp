@@ -250,8 +250,22 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
   }
   for (const TPdfShapedItem& item : *items) {
     if (item.Shaped) ShowGlyphRun(canvas, item.Glyphs, nextLine);
-    else if (!item.Text.empty()) TPdfFontWinAnsi::ShowText(canvas, item.Text, nextLine);
+    else if (!item.Unshapable || !showShapedInFallback(canvas, item, nextLine))
+      TPdfFontWinAnsi::ShowText(canvas, item.Text, nextLine);
   }
+  return true;
+}
+
+// A run this face cannot shape, shaped whole in the fallback face of its first character.
+bool TPdfFontTrueType::showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine) {
+  std::size_t i = 0;
+  TPdfFontTrueType* fallback = item.Logical.empty() ? nullptr : fallbackFontFor(nextCodePoint(item.Logical, i));
+  if (fallback == nullptr) return false;
+  if (!fallback->m_shaper)
+    fallback->m_shaper = std::make_unique<TPdfTextShaper>(fallback->m_face.filePath(), fallback->m_face.faceIndex());
+  const auto items = fallback->m_shaper->Shape(item.Logical, item.RightToLeft);
+  if (!items || items->size() != 1 || !items->front().Shaped) return false;
+  fallback->ShowGlyphRun(canvas, items->front().Glyphs, nextLine);
   return true;
 }
 

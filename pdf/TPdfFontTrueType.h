@@ -87,6 +87,7 @@ private:
   // The font of the fallback face for a character this face lacks; nullptr when none.
   TPdfFontTrueType* fallbackFontFor(char32_t c);
   bool showShaped(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine);
+  bool showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine);
   void prepareWinAnsiForSaving();
   void prepareUnicodeForSaving();
   void embedFontProgram();
