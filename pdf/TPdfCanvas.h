@@ -10,6 +10,7 @@
 #include "pdf/PdfGeometry.h"
 #include "platform/base/Color.h"
 #include "platform/base/FontSpec.h"
+#include "platform/gfx/LogFont.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,7 +30,6 @@ class TPdfFont;
 class TPdfPage;
 class TPdfStream;
 class TPdfWrite;
-struct LogFont;
 
 // What the canvas has written into the graphics state. Text values live in the page
 // (TPdfPage), the pen and fill values here; both are saved by GSave and restored by GRestore.
@@ -226,6 +226,8 @@ private:
   std::optional<double> m_lineWidth;
   std::vector<TPdfCanvasState> m_saved;
   std::unordered_map<std::string, TPdfFont*> m_fontsByLogFont;
+  std::optional<LogFont> m_lastLogFont;
+  TPdfFont* m_lastLogFontResult = nullptr;
   std::unique_ptr<TPdfWrite> m_capture;
 };
 

@@ -97,6 +97,11 @@ TPdfFont* TPdfCanvas::SetFont(std::string_view name, double size, TFontStyles st
 }
 
 TPdfFont* TPdfCanvas::SetFontFromLogFont(const LogFont& logFont, double size) {
+  // Consecutive text records mostly share their font.
+  if (m_lastLogFont && m_lastLogFontResult != nullptr && *m_lastLogFont == logFont) {
+    SetPDFFont(m_lastLogFontResult, size);
+    return m_lastLogFontResult;
+  }
   const bool fixedWidth = (logFont.pitchAndFamily & 3) == FIXED_PITCH;
   std::string key = logFont.faceName;
   key += '\0';
@@ -111,6 +116,8 @@ TPdfFont* TPdfCanvas::SetFontFromLogFont(const LogFont& logFont, double size) {
     it = m_fontsByLogFont.emplace(std::move(key), font).first;
   }
   SetPDFFont(it->second, size);
+  m_lastLogFont = logFont;
+  m_lastLogFontResult = it->second;
   return it->second;
 }
 

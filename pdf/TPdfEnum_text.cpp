@@ -87,14 +87,30 @@ void TPdfEnum::drawExtTextOut(const EmfRecordView& r) {
   const double x = m_canvas.I2X(ref.x) - along * cosA + down * sinA;
   const double y = m_canvas.I2Y(ref.y) - along * sinA - down * cosA;
 
-  applyClip();
+  // Clipping that cuts nothing is left out: the text's cells lie inside the rectangle (with
+  // a margin after the end for glyphs, italic ones above all, reaching past their advances;
+  // the ascent and descent already hold every glyph).
+  const auto corner = [&](double along, double up) {
+    return std::pair{x + along * cosA - up * sinA, y + along * sinA + up * cosA};
+  };
+  bool cuts = false;
   if (clip) {
+    const double margin = size * 0.2, tolerance = 0.01;
+    for (const auto& [cx, cy] : {corner(0, ascent), corner(target + margin, ascent),
+                                 corner(target + margin, -descent), corner(0, -descent)})
+      if (cx < box.X - tolerance || cx > box.X + box.Width + tolerance || cy < box.Y - tolerance ||
+          cy > box.Y + box.Height + tolerance)
+        cuts = true;
+  }
+  applyClip();
+  if (cuts) {
     m_canvas.GSave();
+    if (opaque) setFillColor(s.BkColor);
     m_canvas.Rectangle(box.X, box.Y, box.Width, box.Height);
     m_canvas.Clip();
-    m_canvas.NewPath();
-  }
-  if (opaque) {
+    if (opaque) m_canvas.Fill();  // the clip's path is also the opaque box
+    else m_canvas.NewPath();
+  } else if (opaque) {
     setFillColor(s.BkColor);
     m_canvas.Rectangle(box.X, box.Y, box.Width, box.Height);
     m_canvas.Fill();
@@ -102,10 +118,14 @@ void TPdfEnum::drawExtTextOut(const EmfRecordView& r) {
   if (s.BkMode == OPAQUE && !(opaque && clip)) {
     // The character cells on the background colour, as GDI paints them.
     setFillColor(s.BkColor);
-    m_canvas.MoveTo(x - ascent * sinA, y + ascent * cosA);
-    m_canvas.LineTo(x + target * cosA - ascent * sinA, y + target * sinA + ascent * cosA);
-    m_canvas.LineTo(x + target * cosA + descent * sinA, y + target * sinA - descent * cosA);
-    m_canvas.LineTo(x + descent * sinA, y - descent * cosA);
+    const auto [x0, y0] = corner(0, ascent);
+    const auto [x1, y1] = corner(target, ascent);
+    const auto [x2, y2] = corner(target, -descent);
+    const auto [x3, y3] = corner(0, -descent);
+    m_canvas.MoveTo(x0, y0);
+    m_canvas.LineTo(x1, y1);
+    m_canvas.LineTo(x2, y2);
+    m_canvas.LineTo(x3, y3);
     m_canvas.ClosePath();
     m_canvas.Fill();
   }
@@ -126,7 +146,7 @@ void TPdfEnum::drawExtTextOut(const EmfRecordView& r) {
   m_canvas.EndText();
   if (font.Font.underline) drawTextDecoration(x + size / 8 * sinA, y - size / 8 * cosA, cosA, sinA, target, size);
   if (font.Font.strikeOut) drawTextDecoration(x - size / 3 * sinA, y + size / 3 * cosA, cosA, sinA, target, size);
-  if (clip) {
+  if (cuts) {
     m_canvas.GRestore();
   } else {
     if (scaling != 100) m_canvas.SetHorizontalScaling(100);

@@ -94,7 +94,7 @@ std::string stretchedText(std::u16string_view text, double stretch, bool clipped
     std::vector<int> dx;
     r.charAdvances(text, dx);
     for (int& d : dx) d = static_cast<int>(std::lround(d * stretch));
-    const Rect cell{100, 100, 4000, 300};
+    const Rect cell{100, 100, 400, 300};  // narrower than the text: the clip cuts it
     r.extTextOut({100, 100}, clipped ? ETO_CLIPPED : 0, clipped ? &cell : nullptr, text, dx);
   });
 }
@@ -167,14 +167,22 @@ TEST(PdfMetafile, ClipAndOpaqueRectanglesOfTextRecords) {
     r.extTextOut({500, 500}, ETO_CLIPPED, &empty, u"x");
   });
   EXPECT_EQ(content.find("W\n"), std::string::npos) << content;
-  // Opaque cells are filled with the background colour, text in the text colour.
-  content = render([](EmfRecorder& r) {
-    r.setFont(arial());
-    r.setBrush({BS_SOLID, makeColor(255, 0, 0)});
-    r.setTextColor(makeColor(0, 0, 255));
-    r.textRect({500, 500, 1500, 700}, {500, 500}, "cell");
-  });
-  EXPECT_TRUE(std::regex_search(content, std::regex("re\nW\nn\n1 0 0 rg\n[-0-9. ]+re\nf\n0 0 1 rg\nBT\n"))) << content;
+  // Opaque cells are filled with the background colour, text in the text colour; a clip
+  // that would cut nothing is left out, one that cuts is also the opaque box.
+  const auto cell = [](int right) {
+    return render([right](EmfRecorder& r) {
+      r.setFont(arial());
+      r.setBrush({BS_SOLID, makeColor(255, 0, 0)});
+      r.setTextColor(makeColor(0, 0, 255));
+      r.textRect({500, 500, right, 700}, {500, 500}, "cell text");
+    });
+  };
+  content = cell(1500);
+  EXPECT_TRUE(std::regex_search(content, std::regex("\n1 0 0 rg\n[-0-9. ]+re\nf\n0 0 1 rg\nBT\n"))) << content;
+  EXPECT_EQ(content.find("W\n"), std::string::npos) << content;
+  content = cell(600);
+  EXPECT_TRUE(std::regex_search(content, std::regex("q\n1 0 0 rg\n[-0-9. ]+re\nW\nf\n0 0 1 rg\nBT\n[^Q]*ET\nQ\n")))
+      << content;
   // ExtTextOut without text still paints its opaque rectangle.
   content = render([](EmfRecorder& r) {
     r.setBkColor(makeColor(0, 255, 0));
