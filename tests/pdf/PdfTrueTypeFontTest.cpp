@@ -146,7 +146,7 @@ std::vector<std::uint8_t> nameTable(const std::vector<std::tuple<int, int, int, 
 }
 
 TEST(PdfFontNames, PostScriptNamesComeFromWindowsOrMacRomanRecords) {
-  const std::string utf16be("\0W\0i\0n\0 \0N\x01\x00\0a", 16);  // "Win N" U+0100 "a"
+  const std::string utf16be("\0W\0i\0n\0 \0N\x01\x00\0a", 14);  // "Win N" U+0100 "a"
   const auto windows = nameTable({{1, 1, 6, "Japanese"}, {1, 0, 6, "Mac\x01Name"}, {3, 1, 6, utf16be}});
   EXPECT_EQ(pdffont::PostScriptNameFromNameTable(windows), "Win Na");
   const auto mac = nameTable({{1, 1, 6, "Japanese"}, {1, 0, 6, "Mac\x01Name"}, {3, 1, 4, utf16be}});
