@@ -1,5 +1,8 @@
 #include "pdf/PdfFontNames.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace foliant::pdffont {
 namespace {
 
@@ -48,6 +51,20 @@ std::string CompactAsciiName(std::string_view family) {
   for (const char c : family)
     if (c >= 33 && c <= 126) name += c;
   return name;
+}
+
+int CompareAsciiNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
 }
 
 bool IsAscii(std::string_view text) {

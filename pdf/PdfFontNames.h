@@ -17,6 +17,10 @@ std::string PostScriptNameFromNameTable(std::span<const std::uint8_t> table);
 // The family name without blanks and characters outside 33..126.
 std::string CompactAsciiName(std::string_view family);
 
+// ASCII letters compared without case (face and family names).
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+int CompareAsciiNoCase(std::string_view a, std::string_view b);
+
 // True when every byte is 7-bit ASCII.
 bool IsAscii(std::string_view text);
 

@@ -2,6 +2,7 @@
 #include "pdf/TPdfCanvas.h"
 
 #include "pdf/EPdfError.h"
+#include "pdf/PdfFontNames.h"
 #include "pdf/PdfTextEncoding.h"
 #include "pdf/TPdfDocument.h"
 #include "pdf/TPdfFont.h"
@@ -13,25 +14,17 @@
 #include "platform/gfx/LogFont.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace foliant {
 namespace {
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 // The standard family that stands in for a face when standard fonts replace TrueType ones.
 std::optional<TPdfStandardFamily> replacedByStandardFont(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPairs = {
       {{"Helvetica", "Arial"}, {"Courier", "Courier New"}, {"Times", "Times New Roman"}}};
   for (const auto& [standard, trueType] : kPairs)
-    if (equalsAsciiNoCase(name, standard) || equalsAsciiNoCase(name, trueType)) return TPdfFontType1::FamilyFromName(standard);
+    if (pdffont::EqualsAsciiNoCase(name, standard) || pdffont::EqualsAsciiNoCase(name, trueType)) return TPdfFontType1::FamilyFromName(standard);
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "pdf/TPdfDocument.h"
 
 #include "pdf/EPdfError.h"
+#include "pdf/PdfFontNames.h"
 #include "pdf/PdfStandardFontWidths.h"
 #include "pdf/TPdfArray.h"
 #include "pdf/TPdfCanvas.h"
@@ -20,22 +21,8 @@
 #include "platform/base/TextMeasurer.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace foliant {
-namespace {
-
-int compareAsciiNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
 
 TPdfDocument::TPdfDocument(bool useOutlines, bool pdfA1, std::unique_ptr<TPdfEncryption> encryption)
     : m_useOutlines(useOutlines), m_pdfA1(pdfA1), m_encryption(std::move(encryption)),
@@ -201,9 +188,9 @@ void TPdfDocument::SetFontProvider(TPdfFontProvider* provider) {
 
 void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
   std::sort(families.begin(), families.end(),
-            [](const std::string& a, const std::string& b) { return compareAsciiNoCase(a, b) < 0; });
+            [](const std::string& a, const std::string& b) { return pdffont::CompareAsciiNoCase(a, b) < 0; });
   families.erase(std::unique(families.begin(), families.end(),
-                             [](const std::string& a, const std::string& b) { return compareAsciiNoCase(a, b) == 0; }),
+                             [](const std::string& a, const std::string& b) { return pdffont::CompareAsciiNoCase(a, b) == 0; }),
                  families.end());
   m_trueTypeFonts = std::move(families);
   m_lastFontName.clear();
@@ -217,8 +204,8 @@ void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
 int TPdfDocument::GetTrueTypeFontIndex(std::string_view name) {
   if (!m_lastFontName.empty() && m_lastFontName == name) return m_lastFontIndex;
   const auto it = std::lower_bound(m_trueTypeFonts.begin(), m_trueTypeFonts.end(), name,
-                                   [](const std::string& a, std::string_view b) { return compareAsciiNoCase(a, b) < 0; });
-  if (it == m_trueTypeFonts.end() || compareAsciiNoCase(*it, name) != 0) return -1;
+                                   [](const std::string& a, std::string_view b) { return pdffont::CompareAsciiNoCase(a, b) < 0; });
+  if (it == m_trueTypeFonts.end() || pdffont::CompareAsciiNoCase(*it, name) != 0) return -1;
   m_lastFontName = std::string(name);
   m_lastFontIndex = static_cast<int>(it - m_trueTypeFonts.begin());
   return m_lastFontIndex;

@@ -110,6 +110,7 @@ private:
   void fillRectWithBrush(const TPdfBox& box);
   void moveTo(Point p);
   void lineTo(Point p);
+  std::size_t beginOpenFigure(const std::vector<Point>& pts, bool fromCurrent);
   void polyBezier(const EmfRecordView& r, bool fromCurrent);
   void polyLine(const EmfRecordView& r, bool fromCurrent);
   void polygon(const EmfRecordView& r);

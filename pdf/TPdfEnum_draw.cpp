@@ -172,22 +172,26 @@ void TPdfEnum::lineToRecord(const EmfRecordView& r) {
   m_canvas.Stroke();
 }
 
-void TPdfEnum::polyBezier(const EmfRecordView& r, bool fromCurrent) {
-  const std::vector<Point> pts = decodePolyPoints(r);
-  if (pts.empty()) return;
+// Open figures of lines or curves: from the first point, or from the current position for
+// the "To" records. Returns the index of the first point still to draw.
+std::size_t TPdfEnum::beginOpenFigure(const std::vector<Point>& pts, bool fromCurrent) {
   if (!inPath()) {
     applyClip();
     preparePen();
   }
-  std::size_t i = 0;
-  if (fromCurrent) {
-    const Point from = state().Position.value_or(Point{});
-    if (!inPath()) m_canvas.MoveToI(from.x, from.y);
-  } else {
+  if (!fromCurrent) {
     m_canvas.MoveToI(pts[0].x, pts[0].y);
-    i = 1;
+    return 1;
   }
-  for (; i + 3 <= pts.size(); i += 3)
+  const Point from = state().Position.value_or(Point{});
+  if (!inPath()) m_canvas.MoveToI(from.x, from.y);
+  return 0;
+}
+
+void TPdfEnum::polyBezier(const EmfRecordView& r, bool fromCurrent) {
+  const std::vector<Point> pts = decodePolyPoints(r);
+  if (pts.empty()) return;
+  for (std::size_t i = beginOpenFigure(pts, fromCurrent); i + 3 <= pts.size(); i += 3)
     m_canvas.CurveToCI(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
   state().Position = pts.back();
   endOpenFigure();
@@ -196,20 +200,8 @@ void TPdfEnum::polyBezier(const EmfRecordView& r, bool fromCurrent) {
 void TPdfEnum::polyLine(const EmfRecordView& r, bool fromCurrent) {
   const std::vector<Point> pts = decodePolyPoints(r);
   if (pts.empty()) return;
-  if (!inPath()) {
-    if (!fromCurrent && state().Pen.Null && state().Brush.Null) return;
-    applyClip();
-    preparePen();
-  }
-  std::size_t i = 0;
-  if (fromCurrent) {
-    const Point from = state().Position.value_or(Point{});
-    if (!inPath()) m_canvas.MoveToI(from.x, from.y);
-  } else {
-    m_canvas.MoveToI(pts[0].x, pts[0].y);
-    i = 1;
-  }
-  for (; i < pts.size(); ++i) m_canvas.LineToI(pts[i].x, pts[i].y);
+  if (!inPath() && !fromCurrent && state().Pen.Null && state().Brush.Null) return;
+  for (std::size_t i = beginOpenFigure(pts, fromCurrent); i < pts.size(); ++i) m_canvas.LineToI(pts[i].x, pts[i].y);
   state().Position = pts.back();
   endOpenFigure();
 }

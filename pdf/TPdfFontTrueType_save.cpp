@@ -12,7 +12,6 @@
 #include "pdf/TPdfXref.h"
 #include "platform/gfx/FontFace.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
@@ -24,13 +23,6 @@ constexpr std::size_t kBfCharBlock = 100;
 void appendHex4(std::string& out, std::uint16_t v) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 15];
-}
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 } // namespace
@@ -49,7 +41,7 @@ void TPdfFontTrueType::prepareWinAnsiForSaving() {
   // PDF/A-1 needs every font embedded, whatever the list of families to leave out says.
   if (!doc.PDFA1())
     for (const std::string& ignored : options.EmbeddedTTFIgnore)
-      if (equalsAsciiNoCase(ignored, family)) return;
+      if (pdffont::EqualsAsciiNoCase(ignored, family)) return;
   embedFontProgram();
 }
 
