@@ -1,0 +1,73 @@
+// Ticked property columns filled from real tagged files through the reader.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/columns/TColumnChoice.h"
+#include "app/columns/TFileListColumnSet.h"
+#include "app/columns/TMyShellColumns.h"
+#include "app/columns/TPropertyColumnFeed.h"
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/app/columns/ColumnsTestSupport.h"
+#include "tests/platform/fs/FsFixtures.h"
+
+namespace foliant {
+namespace {
+
+using test::click;
+
+QString cell(const TFileListModel& list, const std::string& name, const QString& caption) {
+  for (int row = 0; row < list.rowCount(); ++row) {
+    if (list.caption(row) != QString::fromStdString(name)) continue;
+    for (int c = 0; c < list.columnCount(); ++c) {
+      if (list.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption) return list.columnText(row, c);
+    }
+  }
+  return QStringLiteral("<missing>");
+}
+
+TEST(PropertyColumns, TickedColumnsShowWhatTheTagsHold) {
+  test::TempDir dir;
+  samples::writeWav(dir.path() + "/song.wav", 2, 8000,
+                    {{"ARTIST", "Ana Folk"}, {"ALBUM", "Green Hills"}, {"DATE", "2019"}, {"GENRE", "Folk"}});
+  samples::writeJpeg(dir.path() + "/photo.jpg", 40, 30, {{"Exif.Image.Model", "EOS 5"}, {"Exif.Image.Make", "Canon"}});
+  test::writeBytes(dir.path() + "/notes.txt", 5);
+
+  test::FakeColumnHost host;
+  TFileListModel list;
+  TFileListColumnSet columns(list);
+  TColumnChoice choice(host, columns);
+  TPropertyColumnFeed feed(list);
+  choice.SFLCreateColumns(nullptr);
+  for (const char* name : {"Artist", "Album Title", "Year", "Genre", "Length", "Bit Rate"}) {
+    click(choice.clbAudio(), name, true);
+  }
+  for (const char* name : {"Camera Model", "Camera Manufacturer", "Dimensions"}) click(choice.clbImages(), name, true);
+  click(choice.clb83(), "8.3 FileName", true);
+
+  QSignalSpy done(&feed, &TPropertyColumnFeed::allRead);
+  list.appendBatch(test::batchOf(dir.path(), {{"song.wav"}, {"photo.jpg"}, {"notes.txt"}}));
+  ASSERT_TRUE(test::waitUntil([&] { return !done.isEmpty() && !feed.busy(); }));
+
+  EXPECT_EQ(cell(list, "song.wav", "Artist"), "Ana Folk");
+  EXPECT_EQ(cell(list, "song.wav", "Album Title"), "Green Hills");
+  EXPECT_EQ(cell(list, "song.wav", "Year"), "2019");
+  EXPECT_EQ(cell(list, "song.wav", "Genre"), "Folk");
+  EXPECT_EQ(cell(list, "song.wav", "Length"), "00:00:02");
+  EXPECT_EQ(cell(list, "song.wav", "Bit Rate"), "128kbps");
+  EXPECT_EQ(cell(list, "photo.jpg", "Camera Model"), "EOS 5");
+  EXPECT_EQ(cell(list, "photo.jpg", "Camera Manufacturer"), "Canon");
+  EXPECT_EQ(cell(list, "photo.jpg", "Dimensions"), "40 x 30");
+  EXPECT_EQ(cell(list, "photo.jpg", "8.3 FileName"), "photo.jpg");
+  // What a file does not hold stays empty.
+  EXPECT_EQ(cell(list, "notes.txt", "Artist"), "");
+  EXPECT_EQ(cell(list, "photo.jpg", "Year"), "");
+  EXPECT_EQ(cell(list, "song.wav", "Dimensions"), "");
+
+  // Sorting by a property column: empty cells first, then by value.
+  list.sort(list.propertyColumnOf(TMyShellColumns::Length()), Qt::DescendingOrder);
+  EXPECT_EQ(list.caption(0), "song.wav");
+}
+
+} // namespace
+} // namespace foliant
