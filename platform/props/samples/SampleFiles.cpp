@@ -96,6 +96,55 @@ void writeJpeg(const std::string& path, int width, int height,
   image->writeMetadata();
 }
 
+namespace {
+
+std::string chunk(const std::string& id, const std::string& data) {
+  std::string c = id;
+  put32(c, static_cast<unsigned>(data.size()));
+  c += data;
+  if (data.size() % 2 != 0) c += '\0';
+  return c;
+}
+
+std::string list(const std::string& type, const std::string& body) { return chunk("LIST", type + body); }
+
+} // namespace
+
+void writeAvi(const std::string& path, int frames, const std::vector<std::pair<std::string, std::string>>& info) {
+  constexpr unsigned kSide = 16, kFrameBytes = kSide * kSide * 3, kRate = 25;
+  std::string avih;
+  for (const unsigned v : {1'000'000u / kRate, kFrameBytes * kRate, 0u, 0x10u, static_cast<unsigned>(frames), 0u, 1u,
+                           kFrameBytes, kSide, kSide, 0u, 0u, 0u, 0u}) {
+    put32(avih, v);
+  }
+  std::string strh = "vidsDIB ";
+  for (const unsigned v : {0u, 0u, 0u, 1u, kRate, 0u, static_cast<unsigned>(frames), kFrameBytes, 0xFFFFFFFFu, 0u}) {
+    put32(strh, v);
+  }
+  put16(strh, 0); put16(strh, 0); put16(strh, kSide); put16(strh, kSide);
+  std::string strf;
+  put32(strf, 40); put32(strf, kSide); put32(strf, kSide); put16(strf, 1); put16(strf, 24);
+  put32(strf, 0); put32(strf, kFrameBytes); put32(strf, 0); put32(strf, 0); put32(strf, 0); put32(strf, 0);
+  const std::string hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+  std::string infoBody;
+  for (const auto& [id, value] : info) infoBody += chunk(id, value + std::string(1, '\0'));
+  std::string movi, idx1;
+  unsigned offset = 4;
+  for (int i = 0; i < frames; ++i) {
+    movi += chunk("00db", std::string(kFrameBytes, static_cast<char>(i)));
+    idx1 += "00db";
+    put32(idx1, 0x10);
+    put32(idx1, offset);
+    put32(idx1, kFrameBytes);
+    offset += 8 + kFrameBytes;
+  }
+  std::string body = "AVI " + hdrl + (info.empty() ? std::string() : list("INFO", infoBody)) + list("movi", movi) +
+                     chunk("idx1", idx1);
+  std::string riff = "RIFF";
+  put32(riff, static_cast<unsigned>(body.size()));
+  writeBytes(path, riff + body);
+}
+
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -17,6 +17,9 @@ void writeWav(const std::string& path, int seconds, int sampleRate, const std::m
 // Exiv2's text form ("28/10" for a rational).
 void writeJpeg(const std::string& path, int width, int height,
                const std::vector<std::pair<std::string, std::string>>& exif);
+// An uncompressed AVI video of `frames` 16x16 frames at 25 per second, with RIFF INFO
+// entries (four-letter ids such as "INAM" title, "ICRD" date).
+void writeAvi(const std::string& path, int frames, const std::vector<std::pair<std::string, std::string>>& info);
 // A ZIP package of named parts (the first is stored uncompressed, as ODF wants "mimetype").
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
 // A PDF of `pages` empty pages with the given information entries (values as literal text).

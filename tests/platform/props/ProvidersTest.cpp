@@ -128,6 +128,24 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(set.find(pkey::photo(37385)), nullptr);  // no flash tag written
 }
 
+TEST(VideoProvider, ReadsMediaInfoFromOurOwnOpen) {
+  test::TempDir dir;
+  // A name that is no valid UTF-8 must not matter: MediaInfo is fed from our descriptor.
+  const std::string path = dir.path() + "/clip\xE9.avi";
+  samples::writeAvi(path, 50, {{"INAM", "My Clip"}, {"ICRD", "2015-06-01"}, {"ICOP", "(c) Me"}});
+  const TPropertySet set =
+      readWith(TVideoPropertyProvider(), path, {K.year, K.length, K.bitRate, K.title, K.copyright, K.producer});
+  EXPECT_EQ(text(set, K.year), "2015");
+  EXPECT_EQ(text(set, K.length), "00:00:02");
+  EXPECT_EQ(text(set, K.bitRate), "160kbps");
+  EXPECT_EQ(text(set, K.title), "My Clip");
+  EXPECT_EQ(text(set, K.copyright), "(c) Me");
+  EXPECT_EQ(set.find(K.producer), nullptr);
+  // A damaged video gives nothing.
+  test::writeBytes(dir.path() + "/bad.mp4", 4000);
+  EXPECT_TRUE(readWith(TVideoPropertyProvider(), dir.path() + "/bad.mp4", {K.length, K.title}).empty());
+}
+
 TEST(ImageHeader, SizesWithoutDecoding) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x00\0\0\0\x80\x08\x06\0\0\0", 29);
   const auto p = TImageHeader::parse(png);
