@@ -18,23 +18,18 @@ TPropertyValue TPropertyValue::text(std::string text, double orderBy) {
   return v;
 }
 
-TPropertyValue TPropertyValue::number(std::int64_t value) {
+TPropertyValue TPropertyValue::integral(Kind kind, std::int64_t value) {
   TPropertyValue v;
-  v.m_kind = Kind::Number;
+  v.m_kind = kind;
   v.m_integer = value;
   v.m_hasOrder = true;
   v.m_order = static_cast<double>(value);
   return v;
 }
 
-TPropertyValue TPropertyValue::time(std::int64_t ns) {
-  TPropertyValue v;
-  v.m_kind = Kind::Time;
-  v.m_integer = ns;
-  v.m_hasOrder = true;
-  v.m_order = static_cast<double>(ns);
-  return v;
-}
+TPropertyValue TPropertyValue::number(std::int64_t value) { return integral(Kind::Number, value); }
+
+TPropertyValue TPropertyValue::time(std::int64_t ns) { return integral(Kind::Time, ns); }
 
 std::string TPropertyValue::displayText() const {
   switch (m_kind) {

@@ -32,6 +32,8 @@ public:
   friend bool operator==(const TPropertyValue&, const TPropertyValue&) = default;
 
 private:
+  static TPropertyValue integral(Kind kind, std::int64_t value);
+
   std::string m_text;
   std::int64_t m_integer = 0;
   double m_order = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/props/MediaText.h"
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/Utf8Text.h"
 
 namespace foliant {
 namespace {
@@ -17,24 +18,7 @@ using MediaInfoLib::Stream_General;
 
 std::string utf8(const std::wstring& text) {
   std::string out;
-  for (const wchar_t wc : text) {
-    const auto c = static_cast<std::uint32_t>(wc);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const wchar_t c : text) appendUtf8(out, static_cast<std::uint32_t>(c));
   return out;
 }
 
