@@ -5,7 +5,9 @@
 
 #include "app/columns/ListNavigation.h"
 #include "app/columns/SFLCompare.h"
+#include "app/columns/TShellThumbnail.h"
 #include "app/columns/TSortChoice.h"
+#include "platform/props/samples/SampleFiles.h"
 #include "tests/app/columns/ColumnsTestSupport.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -103,6 +105,28 @@ TEST(Navigation, DoubleClickEntersFoldersOnly) {
   EXPECT_EQ(SFLSelectItem(list, 0, true), dir.path() + "/sub/");
   EXPECT_FALSE(SFLSelectItem(list, 0, false));
   EXPECT_FALSE(SFLSelectItem(list, 2, true));  // no longer exists: the thumbnail stays
+}
+
+} // namespace
+} // namespace foliant
+
+namespace foliant {
+namespace {
+
+TEST(Thumbnail, PicturesScaledFoldersAsIcons) {
+  test::TempDir dir;
+  samples::writeJpeg(dir.path() + "/big.jpg", 600, 300, {});
+  const TShellThumbnail::Picture picture = TShellThumbnail::load(dir.path() + "/big.jpg");
+  ASSERT_FALSE(picture.image.isNull());
+  EXPECT_EQ(picture.image.size(), QSize(256, 128));
+  EXPECT_EQ(TShellThumbnail::load(dir.path()).iconName, "folder");
+  EXPECT_TRUE(TShellThumbnail::load(dir.path() + "/none.jpg").image.isNull());
+
+  TShellThumbnail thumbnail;
+  QSignalSpy ready(&thumbnail, &TShellThumbnail::thumbnailReady);
+  thumbnail.showPath(dir.path() + "/big.jpg");
+  ASSERT_TRUE(test::waitUntil([&] { return !ready.isEmpty(); }));
+  EXPECT_EQ(ready[0][2].toString(), QString::fromStdString(dir.path() + "/big.jpg"));
 }
 
 } // namespace
