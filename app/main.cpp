@@ -1,11 +1,25 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/FoliantApplication.h"
+#include "app/TForm1.h"
+#include "app/UnityLauncherEntry.h"
+#include "app/core/SettingsLocation.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("FoliantPro V2.1  -  Northvale"));
-  window.setMinimumSize(810, 610);
-  window.show();
+  // The command line keeps its bytes: a folder name need not be valid UTF-8.
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  foliant::FoliantApplication app(argc, argv);
+
+  foliant::TForm1::StartupOptions options;
+  options.arguments = std::move(arguments);
+  const std::filesystem::path executableFolder =
+      std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).parent_path();
+  options.settingsFile = foliant::settingsFilePath(executableFolder);
+  options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
+                                                                  QStringLiteral("foliantpro.desktop"));
+  foliant::TForm1 form(std::move(options));
+  form.show();
   return app.exec();
 }

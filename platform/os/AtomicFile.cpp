@@ -47,18 +47,19 @@ void AtomicFileWriter::write(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   if (m_buffer.size() + size > kBufferSize)
     flushBuffer();
-  if (size >= kBufferSize) {
-    m_buffer.assign(bytes, size);
-    flushBuffer();
-  } else {
+  if (size >= kBufferSize)
+    writeAll(bytes, size); // large blocks go straight to the file, without a copy
+  else
     m_buffer.append(bytes, size);
-  }
   m_written += size;
 }
 
 void AtomicFileWriter::flushBuffer() {
-  const char* p = m_buffer.data();
-  std::size_t left = m_buffer.size();
+  writeAll(m_buffer.data(), m_buffer.size());
+  m_buffer.clear();
+}
+
+void AtomicFileWriter::writeAll(const char* p, std::size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(m_fd, p, left);
     if (n < 0) {
@@ -69,7 +70,6 @@ void AtomicFileWriter::flushBuffer() {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  m_buffer.clear();
 }
 
 void AtomicFileWriter::fail(const std::string& what, int err) {

@@ -49,6 +49,7 @@ public:
 
 private:
   void flushBuffer();
+  void writeAll(const char* bytes, std::size_t size);
   [[noreturn]] void fail(const std::string& what, int err);
 
   std::filesystem::path m_target;

@@ -1,0 +1,42 @@
+#include "app/FoliantApplication.h"
+
+#include "app/core/ErrorText.h"
+
+#include <cstdio>
+
+namespace foliant {
+
+FoliantApplication::FoliantApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("FoliantPro");
+  setApplicationVersion("2.1");
+  setDesktopFileName("foliantpro");
+}
+
+FoliantApplication* FoliantApplication::instance() { return qobject_cast<FoliantApplication*>(QCoreApplication::instance()); }
+
+bool FoliantApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    handle(std::current_exception());
+  }
+  return false;
+}
+
+void FoliantApplication::handle(std::exception_ptr error) {
+  // A failure while the first is being shown (its message box runs events) only goes
+  // to stderr, so that one error cannot stack up boxes.
+  if (!m_handler || m_handling) {
+    std::fprintf(stderr, "FoliantPro error: %s\n", UnhandledErrorText(error).c_str());
+    return;
+  }
+  m_handling = true;
+  try {
+    m_handler(error);
+  } catch (...) {
+    std::fprintf(stderr, "FoliantPro error: %s\n", UnhandledErrorText(std::current_exception()).c_str());
+  }
+  m_handling = false;
+}
+
+} // namespace foliant

@@ -1,0 +1,413 @@
+// The main window's controls and layout.
+#include "app/TForm1.h"
+
+#include "app/TCheckListBoxEx.h"
+#include "app/TRollOutPanel.h"
+#include "app/TUpDown.h"
+#include "app/core/ProductInfo.h"
+#include "app/core/StoredFormState.h"
+#include "app/core/TCustomPrefs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace foliant {
+namespace {
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QCheckBox* checkBox(const char* name, const QString& caption, bool checked = false) {
+  auto* box = named(new QCheckBox(caption), name);
+  box->setChecked(checked);
+  return box;
+}
+
+QComboBox* listBox(const char* name, const QStringList& items, int index) {
+  auto* combo = named(new QComboBox, name);
+  combo->addItems(items);
+  combo->setCurrentIndex(index);
+  return combo;
+}
+
+QPushButton* button(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
+
+// An arrow button: a click runs its default action, the arrow drops its menu down.
+QToolButton* arrowButton(const char* name, const QString& caption, QMenu* menu, QStyle::StandardPixmap glyph) {
+  auto* tool = named(new QToolButton, name);
+  tool->setText(caption);
+  tool->setMenu(menu);
+  tool->setPopupMode(QToolButton::MenuButtonPopup);
+  tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tool->setIcon(tool->style()->standardIcon(glyph));
+  return tool;
+}
+
+QAction* action(QObject* owner, const char* name, const QString& caption, int tag = 0) {
+  auto* act = named(new QAction(caption, owner), name);
+  act->setData(tag);
+  return act;
+}
+
+TCheckListBoxEx* checkList(const char* name, const QStringList& items, int tag) {
+  auto* list = named(new TCheckListBoxEx(items), name);
+  list->Tag = tag;
+  list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setMinimumHeight(list->sizeHintForRow(0) * static_cast<int>(items.size()) + 2 * list->frameWidth());
+  return list;
+}
+
+TRollOutPanel* rollOut(const char* name, const QString& caption) { return named(new TRollOutPanel(caption), name); }
+
+QTreeView* standInView(const char* name) {
+  auto* view = named(new QTreeView, name);
+  view->setRootIsDecorated(false);
+  auto* model = new QStandardItemModel(0, 1, view);
+  model->setHorizontalHeaderLabels({QObject::tr("Name")});
+  view->setModel(model);
+  return view;
+}
+
+QWidget* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
+  auto* host = new QWidget;
+  auto* layout = new QHBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget : widgets)
+    layout->addWidget(widget);
+  if (stretch)
+    layout->addStretch(1);
+  return host;
+}
+
+} // namespace
+
+void TForm1::buildWindow() {
+  setMinimumSize(810, 610);
+  resize(1000, 700);
+  m_ui.PageControl1 = named(new QTabWidget(this), "PageControl1");
+  m_ui.tsHome = named(new QWidget, "tsHome");
+  m_ui.tsDirTree = named(new QWidget, "tsDirTree");
+  m_ui.tsRFTFontPreview = named(new QWidget, "tsRFTFontPreview");
+  m_ui.tsGrid = named(new QWidget, "tsGrid");
+  m_ui.PageControl1->addTab(m_ui.tsHome, tr("Home"));
+  m_ui.PageControl1->addTab(m_ui.tsDirTree, tr("Dir Tree"));
+  m_ui.PageControl1->addTab(m_ui.tsRFTFontPreview, tr("Settings Summary"));
+  m_ui.PageControl1->addTab(m_ui.tsGrid, tr("Grid"));
+  setCentralWidget(m_ui.PageControl1);
+  buildHomeTab();
+  buildDirTreeTab();
+  buildSummaryTab();
+  buildGridTab();
+  buildStatusBar();
+}
+
+void TForm1::buildHomeTab() {
+  auto* lists = new QWidget;
+  auto* listLayout = new QVBoxLayout(lists);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  m_ui.SFL = standInView("SFL");
+  m_ui.SHL = standInView("SHL");
+  m_ui.SHL->hide();
+  listLayout->addWidget(buildOptionsRow());
+  listLayout->addWidget(m_ui.SFL, 1);
+  listLayout->addWidget(m_ui.SHL, 1);
+
+  auto* side = new QScrollArea;
+  side->setWidget(buildSidePanel());
+  side->setWidgetResizable(true);
+  side->setMinimumWidth(230);
+  side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  auto* panes = named(new QSplitter(Qt::Horizontal), "HomeSplitter");
+  panes->addWidget(buildFolderPane());
+  panes->addWidget(lists);
+  panes->addWidget(side);
+  panes->setStretchFactor(0, 2);
+  panes->setStretchFactor(1, 5);
+  panes->setStretchFactor(2, 2);
+
+  auto* layout = new QVBoxLayout(m_ui.tsHome);
+  layout->addWidget(panes, 1);
+  layout->addWidget(buildOutputRow());
+}
+
+QWidget* TForm1::buildFolderPane() {
+  auto* pane = new QWidget;
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_ui.lblTitle = named(new QLabel(QString::fromUtf8(kProductName.data(), kProductName.size())), "lblTitle");
+  QFont titleFont = m_ui.lblTitle->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+  m_ui.lblTitle->setFont(titleFont);
+  auto* folderCombo = named(new QComboBox, "SHC");
+  folderCombo->setEditable(false);
+  m_ui.SHC = folderCombo;
+  m_ui.SHT = standInView("SHT");
+  m_ui.puFavs = named(new QMenu(this), "puFavs");
+  m_ui.ClearList1 = action(this, "ClearList1", tr("Clear List"));
+  m_ui.puFavs->addAction(m_ui.ClearList1);
+  m_ui.puFavs->addSeparator();
+  m_ui.btnFav = arrowButton("btnFav", tr("Favourites"), m_ui.puFavs, QStyle::SP_DirLinkIcon);
+  m_ui.btnFav->setPopupMode(QToolButton::InstantPopup);
+  layout->addWidget(m_ui.lblTitle);
+  layout->addWidget(m_ui.SHC);
+  layout->addWidget(m_ui.SHT, 1);
+  layout->addWidget(m_ui.btnFav);
+  return pane;
+}
+
+QWidget* TForm1::buildOptionsRow() {
+  m_ui.edMask = named(new QLineEdit(QStringLiteral("*")), "edMask");
+  m_ui.edMask->setToolTip(tr("File masks separated by \";\", e.g. *.txt;*.doc"));
+  m_ui.btnGoFilter = named(new QToolButton, "btnGoFilter");
+  m_ui.btnGoFilter->setText(tr("Go"));
+  m_ui.btnGoFilter->setToolTip(tr("Go with filter changes"));
+  m_ui.cbSearchFilesFolders =
+      listBox("cbSearchFilesFolders", {tr("Files only"), tr("Folders only"), tr("Files and Folders")}, 2);
+  m_ui.cbHidden = checkBox("cbHidden", tr("Hidden"));
+  m_ui.cbExt = checkBox("cbExt", tr("File Extensions"), true);
+  m_ui.SearchSubfolders = checkBox("SearchSubfolders", tr("Subfolders"));
+  m_ui.cbFolderSizes = checkBox("cbFolderSizes", tr("Folder Sizes"));
+  m_ui.btnRefresh = button("btnRefresh", tr("Refresh"));
+  m_ui.StopSearchButton = button("StopSearchButton", tr("&Stop"));
+  m_ui.StopSearchButton->setEnabled(false);
+
+  auto* host = new QWidget;
+  auto* layout = new QGridLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(tr("Filter:")), 0, 0);
+  layout->addWidget(row({m_ui.edMask, m_ui.btnGoFilter, m_ui.cbSearchFilesFolders}, false), 0, 1);
+  layout->addWidget(row({m_ui.btnRefresh, m_ui.StopSearchButton}, false), 0, 2);
+  layout->addWidget(row({m_ui.cbHidden, m_ui.cbExt, m_ui.SearchSubfolders, m_ui.cbFolderSizes}), 1, 0, 1, 3);
+  layout->setColumnStretch(1, 1);
+  return host;
+}
+
+QWidget* TForm1::buildSidePanel() {
+  auto* panel = new QWidget;
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 4, 0);
+  layout->addWidget(buildDateSizePanel());
+  layout->addWidget(buildColumnPanel());
+  m_ui.roThumbnail = rollOut("roThumbnail", tr("Thumbnail"));
+  m_ui.ShellThumbnailImage1 = named(new QLabel, "ShellThumbnailImage1");
+  m_ui.ShellThumbnailImage1->setMinimumSize(96, 96);
+  m_ui.ShellThumbnailImage1->setAlignment(Qt::AlignCenter);
+  m_ui.roThumbnail->contentLayout()->addWidget(m_ui.ShellThumbnailImage1);
+  layout->addWidget(m_ui.roThumbnail);
+  layout->addStretch(1);
+  return panel;
+}
+
+QWidget* TForm1::buildDateSizePanel() {
+  m_ui.DateSizeOptCollapsed = rollOut("DateSizeOptCollapsed", tr("Date / Size Filter"));
+  m_ui.cbSearchDate = checkBox("cbSearchDate", tr("Date:"));
+  m_ui.SearchOptionsCombo =
+      listBox("SearchOptionsCombo", {tr("Accessed Date"), tr("Created Date"), tr("Modified Date")}, 2);
+  const QDateTime now = QDateTime::currentDateTime();
+  m_ui.SearchMinDate = named(new QDateTimeEdit(now.addDays(-30)), "SearchMinDate");
+  m_ui.SearchMaxDate = named(new QDateTimeEdit(now), "SearchMaxDate");
+  for (QDateTimeEdit* picker : {m_ui.SearchMinDate, m_ui.SearchMaxDate}) {
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  }
+  m_ui.cbSearchSize = checkBox("cbSearchSize", tr("Size: "));
+  m_ui.FileSizeCombo = listBox("FileSizeCombo", {tr("> Greater Than"), tr("< Less Than")}, 0);
+  m_ui.FileSize = named(new QLineEdit(QStringLiteral("0")), "FileSize");
+  m_ui.FileSize->setMaximumWidth(90);
+  m_ui.UpDown1 = named(new TUpDown(m_ui.FileSize), "UpDown1");
+  m_ui.btnGoDateSize = button("btnGoDateSize", tr("Go"));
+
+  auto* form = new QFormLayout;
+  form->addRow(m_ui.cbSearchDate, m_ui.SearchOptionsCombo);
+  form->addRow(tr("between"), m_ui.SearchMinDate);
+  form->addRow(tr("and"), m_ui.SearchMaxDate);
+  form->addRow(m_ui.cbSearchSize, m_ui.FileSizeCombo);
+  form->addRow(QString(), row({m_ui.FileSize, m_ui.UpDown1, new QLabel(tr("KB")), m_ui.btnGoDateSize}));
+  m_ui.DateSizeOptCollapsed->contentLayout()->addLayout(form);
+  return m_ui.DateSizeOptCollapsed;
+}
+
+QWidget* TForm1::buildColumnPanel() {
+  m_ui.AdColOptCollapsed = rollOut("AdColOptCollapsed", tr("Column Options"));
+  QVBoxLayout* layout = m_ui.AdColOptCollapsed->contentLayout();
+
+  auto* standard = new QGroupBox(tr("Standard Options"));
+  auto* standardLayout = new QVBoxLayout(standard);
+  m_ui.clbItems = checkList("clbItems",
+                            {tr("Name"), tr("Size"), tr("Item Type"), tr("Date modified"), tr("Date created"),
+                             tr("Parent Folder"), tr("Attributes"), tr("Owner"), tr("Comment")},
+                            2);
+  m_ui.clbItems->setItemState(0, CheckState::Grayed);
+  m_ui.cbSizeinbytes = checkBox("cbSizeinbytes", tr("File Size as bytes"));
+  standardLayout->addWidget(m_ui.clbItems);
+  standardLayout->addWidget(m_ui.cbSizeinbytes);
+  layout->addWidget(standard);
+
+  auto* shortNames = new QGroupBox(tr("8.3 File Options"));
+  m_ui.clb83 = checkList("clb83", {tr("8.3 Full Path"), tr("8.3 FileName")}, 1);
+  (new QVBoxLayout(shortNames))->addWidget(m_ui.clb83);
+  layout->addWidget(shortNames);
+
+  const auto category = [&](TRollOutPanel*& panel, TCheckListBoxEx*& list, const char* panelName,
+                            const char* listName, const QString& caption, const QStringList& items) {
+    panel = rollOut(panelName, caption);
+    list = checkList(listName, items, 2);
+    panel->contentLayout()->addWidget(list);
+    layout->addWidget(panel);
+  };
+  category(m_ui.cpGeneral, m_ui.clbGeneral, "cpGeneral", "clbGeneral", tr("General"),
+           {tr("Full Path"), tr("Folder Name"), tr("Perceived Type"), tr("Date Accessed"), tr("Link Target Path"),
+            tr("Shared"), tr("Company"), tr("File Version"), tr("Copyright"), tr("Encryption Status")});
+  category(m_ui.cpDocuments, m_ui.clbDocuments, "cpDocuments", "clbDocuments", tr("Documents"),
+           {tr("Authors"), tr("Title"), tr("Date Last Printed"), tr("Date Last Saved"), tr("Page Count"),
+            tr("Total Editing Time"), tr("Word Count")});
+  category(m_ui.cpImages, m_ui.clbImages, "cpImages", "clbImages", tr("Pictures / Images"),
+           {tr("Date Taken"),        tr("Camera Model"),   tr("Dimensions"),       tr("Camera Manufacturer"),
+            tr("Bit Depth"),         tr("Horizontal Resolution"), tr("Width"),     tr("Vertical Resolution"),
+            tr("Height"),            tr("Exif Version"),   tr("Event"),            tr("Exposure Bias"),
+            tr("Exposure Program"),  tr("Exposure Time"),  tr("F-Stop"),           tr("Flash Mode"),
+            tr("Focal Length"),      tr("35mm Focal Length"), tr("ISO Speed"),     tr("Lens Maker"),
+            tr("Lens Model"),        tr("Light source"),   tr("Metering Mode"),    tr("Exif Orientation")});
+  category(m_ui.cpVideo, m_ui.clbVideo, "cpVideo", "clbVideo", tr("Video / Media"),
+           {tr("Year"), tr("Rating"), tr("Length"), tr("Bit Rate"), tr("Date Encoded"), tr("Encoded by"),
+            tr("Producer"), tr("Publisher"), tr("Subtitle"), tr("Writer"), tr("Parental Rating")});
+  category(m_ui.cpAudio, m_ui.clbAudio, "cpAudio", "clbAudio", tr("Music / Audio Files"),
+           {tr("Artist"), tr("Album Title"), tr("Year"), tr("Genre"), tr("Conductor"), tr("Track Number"),
+            tr("Length"), tr("Bit Rate"), tr("Album Artist"), tr("Album ID"), tr("Beats Per Minute"),
+            tr("Composer"), tr("Mood"), tr("Part of Set (Disc number)")});
+
+  m_ui.btnClearAdvCol = button("btnClearAdvCol", tr("Clear All"));
+  m_ui.btnExpandAll = button("btnExpandAll", tr("+"));
+  m_ui.btnCollapseAll = button("btnCollapseAll", tr("-"));
+  for (QPushButton* small : {m_ui.btnExpandAll, m_ui.btnCollapseAll})
+    small->setMaximumWidth(32);
+  layout->addWidget(row({m_ui.btnClearAdvCol, m_ui.btnExpandAll, m_ui.btnCollapseAll}));
+  return m_ui.AdColOptCollapsed;
+}
+
+QWidget* TForm1::buildOutputRow() {
+  m_ui.edPrintCaption = named(new QLineEdit(tr("File List")), "edPrintCaption");
+  QStringList exportTypes;
+  for (int i = 0; i < 6; ++i)
+    exportTypes << QString::fromLatin1(kContextSaveTypes[i]);
+  m_ui.cbExportType = listBox("cbExportType", exportTypes, 0);
+  m_ui.btnPreview = button("btnPreview", tr("Preview"));
+  m_ui.btnSave = button("btnSave", tr("Save"));
+
+  m_ui.actPrint = action(this, "actPrint", tr("Print"));
+  m_ui.actPrintPreview = action(this, "actPrintPreview", tr("Print Preview"));
+  m_ui.actPrintSetup = action(this, "actPrintSetup", tr("Print Setup"));
+  auto* printMenu = named(new QMenu(this), "puPrint");
+  printMenu->addActions({m_ui.actPrint, m_ui.actPrintPreview, m_ui.actPrintSetup});
+  m_ui.BtnPrint = arrowButton("BtnPrint", tr("Print"), printMenu, QStyle::SP_FileDialogDetailedView);
+  m_ui.BtnPrint->setDefaultAction(m_ui.actPrint);
+
+  m_ui.actCopyPlainCB = action(this, "actCopyPlainCB", tr("Copy Plain Text to ClipBoard"), 0);
+  m_ui.actCopyFormattedCB = action(this, "actCopyFormattedCB", tr("Copy Formatted Text to ClipBoard"), 1);
+  auto* clipboardMenu = named(new QMenu(this), "puClipBoard");
+  clipboardMenu->addActions({m_ui.actCopyPlainCB, m_ui.actCopyFormattedCB});
+  m_ui.btnClipBoard = arrowButton("btnClipBoard", tr("ClipBoard"), clipboardMenu, QStyle::SP_DialogSaveButton);
+  m_ui.btnClipBoard->setPopupMode(QToolButton::InstantPopup);
+
+  m_ui.puReport = named(new QMenu(this), "puReport");
+  const std::pair<const char*, const char*> reportItems[] = {
+      {"raPDFPreview", "PDF Preview"}, {"raPDFSave", "PDF Save"}, {"raTextPreview", "Text Preview"}, {"raTextSave", "Text Save"}};
+  int tag = 1;
+  for (const auto& [name, caption] : reportItems)
+    m_ui.puReport->addAction(action(this, name, tr(caption), tag++));
+  m_ui.btnReport = arrowButton("btnReport", tr("Report Output"), m_ui.puReport, QStyle::SP_FileDialogContentsView);
+  m_ui.btnReport->setPopupMode(QToolButton::InstantPopup);
+  m_ui.btnReport->setEnabled(false);
+
+  m_ui.cbHyperlink = checkBox("cbHyperlink", tr("Hyperlink / Full Path"));
+  m_ui.cbDbl = checkBox("cbDbl", tr(".. pre Files"), true);
+  m_ui.cbHeaders = checkBox("cbHeaders", tr("Show Column Headers"), true);
+  m_ui.cbHeaders->hide();
+  m_ui.gpSort = listBox("gpSort", {tr("Name"), tr("In Folder"), tr("Size"), tr("Item Type"), tr("Modified Date")}, 0);
+  m_ui.gpSort->setToolTip(tr("Sort by Column..."));
+  m_ui.btnSort = button("btnSort", tr("Sort..."));
+  m_ui.btnSettings = button("btnSettings", tr("Options"));
+  m_ui.btnAbout = button("btnAbout", tr("About Program"));
+
+  auto* host = new QWidget;
+  auto* layout = new QGridLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(tr("Header:")), 0, 0);
+  layout->addWidget(m_ui.edPrintCaption, 0, 1);
+  layout->addWidget(m_ui.cbExportType, 0, 2);
+  layout->addWidget(row({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0, 3);
+  layout->addWidget(row({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
+  layout->addWidget(row({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
+                         m_ui.btnAbout}),
+                    1, 3);
+  layout->setColumnStretch(1, 1);
+  return host;
+}
+
+void TForm1::buildDirTreeTab() {
+  m_ui.peDir = named(new QLineEdit, "peDir");
+  auto* layout = new QVBoxLayout(m_ui.tsDirTree);
+  layout->addWidget(row({new QLabel(tr("Select Directory:")), m_ui.peDir}, false));
+  m_ui.peDir->setMinimumWidth(400);
+  layout->addStretch(1);
+}
+
+void TForm1::buildSummaryTab() {
+  m_ui.btnShowSelections = button("btnShowSelections", tr("View Settings"));
+  m_ui.reOutput = named(new QTextBrowser, "reOutput");
+  m_ui.reOutput->setOpenLinks(false);
+  m_ui.TrackBar1 = named(new QSlider(Qt::Horizontal), "TrackBar1");
+  m_ui.TrackBar1->setRange(10, 200);
+  m_ui.TrackBar1->setValue(100);
+  m_ui.TrackBar1->setMaximumWidth(200);
+  m_ui.btnNetworkConnect = button("btnNetworkConnect", tr("Network Connect"));
+  m_ui.btnNetworkDisconnect = button("btnNetworkDisconnect", tr("Network Disconnect"));
+  m_ui.btnAboutSummary = button("btnAboutSummary", tr("About..."));
+  m_ui.btnPrintSetupSummary = button("btnPrintSetupSummary", tr("Print Setup"));
+  auto* layout = new QVBoxLayout(m_ui.tsRFTFontPreview);
+  layout->addWidget(row({m_ui.btnShowSelections, m_ui.TrackBar1, m_ui.btnNetworkConnect, m_ui.btnNetworkDisconnect,
+                         m_ui.btnPrintSetupSummary, m_ui.btnAboutSummary}));
+  layout->addWidget(m_ui.reOutput, 1);
+}
+
+void TForm1::buildGridTab() { new QVBoxLayout(m_ui.tsGrid); }
+
+void TForm1::buildStatusBar() {
+  m_ui.StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+  m_ui.statusPanel0 = named(new QLabel(QStringLiteral("Ready...")), "StatusPanel0");
+  m_ui.statusPanel0->setFixedWidth(240);
+  m_ui.statusPanel1 = named(new QLabel, "StatusPanel1");
+  m_ui.statusPanel1->setMinimumWidth(1);
+  m_ui.StatusBar1->addWidget(m_ui.statusPanel0);
+  m_ui.StatusBar1->addWidget(m_ui.statusPanel1, 1);
+  setStatusBar(m_ui.StatusBar1);
+}
+
+} // namespace foliant

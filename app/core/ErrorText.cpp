@@ -1,0 +1,20 @@
+#include "app/core/ErrorText.h"
+
+#include <stdexcept>
+
+namespace foliant {
+
+std::string UnhandledErrorText(const std::exception_ptr& error) {
+  const std::string lead = "The operation could not be completed:\n\n";
+  try {
+    if (error)
+      std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return lead + (what.empty() ? std::string("unknown error") : what);
+  } catch (...) {
+  }
+  return lead + "unknown error";
+}
+
+} // namespace foliant

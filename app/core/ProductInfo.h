@@ -1,0 +1,20 @@
+#pragma once
+// The program's name, version and maker as its windows and outputs show them.
+
+#include <string>
+#include <string_view>
+
+namespace foliant {
+
+inline constexpr std::string_view kProductName = "FoliantPro";
+inline constexpr std::string_view ProgramVersion = "2.1";
+inline constexpr std::string_view kMakerShortName = "Northvale";
+// The maker's home page: the default footer of the outputs and the About box's link.
+inline constexpr std::string_view kMakerHomePage = "https://www.northvale.example/foliantpro";
+
+// "FoliantPro V2.1  -  Northvale": the About box splits it at the hyphen.
+[[nodiscard]] inline std::string mainWindowCaption() {
+  return std::string(kProductName) + " V" + std::string(ProgramVersion) + "  -  " + std::string(kMakerShortName);
+}
+
+} // namespace foliant

@@ -1,0 +1,307 @@
+#include "app/core/TAppXMLFileStorage.h"
+
+#include "app/core/SettingsValueCodec.h"
+#include "platform/os/AtomicFile.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace foliant {
+
+struct TAppXMLFileStorage::Document {
+  pugi::xml_document xml;
+  pugi::xml_node root() { return xml.document_element(); }
+};
+
+namespace {
+
+constexpr const char* kEscapedAttribute = "escaped";
+
+std::vector<std::string> sectionElements(std::string_view section) {
+  std::vector<std::string> names;
+  std::string current;
+  for (const char c : section) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty())
+        names.push_back(settingsElementName(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty())
+    names.push_back(settingsElementName(current));
+  return names;
+}
+
+pugi::xml_node findSection(pugi::xml_node root, std::string_view section) {
+  pugi::xml_node node = root;
+  for (const std::string& name : sectionElements(section)) {
+    node = node.child(name.c_str());
+    if (!node)
+      return {};
+  }
+  return node;
+}
+
+pugi::xml_node makeSection(pugi::xml_node root, std::string_view section) {
+  pugi::xml_node node = root;
+  for (const std::string& name : sectionElements(section)) {
+    pugi::xml_node child = node.child(name.c_str());
+    node = child ? child : node.append_child(name.c_str());
+  }
+  return node;
+}
+
+std::string upperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view raw) {
+  const std::string text = trimmed(raw);
+  if (text.empty())
+    return std::nullopt;
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (negative)
+    ++i;
+  const bool hex = i < text.size() && text[i] == '$';
+  if (hex)
+    ++i;
+  if (i == text.size())
+    return std::nullopt;
+  const unsigned base = hex ? 16 : 10;
+  std::uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else
+      return std::nullopt;
+    if (value > (UINT64_MAX - digit) / base)
+      return std::nullopt;
+    value = value * base + digit;
+  }
+  // Hexadecimal colours are 32-bit patterns such as $FFFFFFFF; decimals must fit.
+  if (hex && !negative && value <= UINT32_MAX)
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+  if (value > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u))
+    return std::nullopt;
+  return negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+}
+
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+std::filesystem::path firstFreeName(const std::filesystem::path& base) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(base, error)))
+    return base;
+  for (int n = 2;; ++n) {
+    std::filesystem::path candidate = base;
+    candidate += "." + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+      return candidate;
+  }
+}
+
+} // namespace
+
+std::string settingsElementName(std::string_view key) {
+  std::string name;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool other = (c >= '0' && c <= '9') || c == '.' || c == '-';
+    name += (letter || (i > 0 && other)) ? c : '_';
+  }
+  return name.empty() ? std::string("_") : name;
+}
+
+TAppXMLFileStorage::TAppXMLFileStorage(std::filesystem::path fileName)
+    : m_fileName(std::move(fileName)), m_document(std::make_unique<Document>()) {
+  load();
+  if (!m_document->root())
+    m_document->xml.append_child(std::string(kRootName).c_str());
+}
+
+TAppXMLFileStorage::~TAppXMLFileStorage() = default;
+
+void TAppXMLFileStorage::load() {
+  struct stat info {};
+  if (::stat(m_fileName.c_str(), &info) != 0)
+    return; // no file yet: the defaults apply
+  errno = S_ISDIR(info.st_mode) ? EISDIR : 0;
+  std::ifstream in(m_fileName, std::ios::binary);
+  std::string bytes;
+  if (in)
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad() || S_ISDIR(info.st_mode)) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "unknown error";
+    m_loadWarning = "The settings file\n" + m_fileName.string() + "\ncould not be read (" + reason +
+                    ").\n\nFoliantPro starts with its default settings and will not save them in this session.";
+    m_canSave = false;
+    return;
+  }
+  const pugi::xml_parse_result result = m_document->xml.load_buffer(
+      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  if (!result) {
+    setAsideBadFile(std::string(result.description()) + " at byte " + std::to_string(result.offset));
+    return;
+  }
+  if (std::string_view(m_document->root().name()) != kRootName) {
+    setAsideBadFile("its root element is not \"" + std::string(kRootName) + "\"");
+    return;
+  }
+}
+
+void TAppXMLFileStorage::setAsideBadFile(const std::string& reason) {
+  m_document->xml.reset();
+  std::filesystem::path bad = m_fileName;
+  bad += ".bad";
+  bad = firstFreeName(bad);
+  std::string text = "The settings file\n" + m_fileName.string() + "\ncould not be loaded (" + reason + ").\n\n";
+  if (::rename(m_fileName.c_str(), bad.c_str()) == 0) {
+    m_keptBadFile = bad;
+    text += "FoliantPro starts with its default settings. The damaged file was kept as\n" + bad.string();
+  } else {
+    text += "FoliantPro starts with its default settings. The damaged file could not be set aside (" +
+            std::string(std::strerror(errno)) + "), so the settings will not be saved in this session.";
+    m_canSave = false;
+  }
+  m_loadWarning = text;
+}
+
+bool TAppXMLFileStorage::keyExists(std::string_view section, std::string_view key) const {
+  const pugi::xml_node node = findSection(m_document->root(), section);
+  return node && node.child(settingsElementName(key).c_str());
+}
+
+std::optional<std::string> TAppXMLFileStorage::readString(std::string_view section, std::string_view key) const {
+  const pugi::xml_node node = findSection(m_document->root(), section);
+  if (!node)
+    return std::nullopt;
+  const pugi::xml_node element = node.child(settingsElementName(key).c_str());
+  if (!element)
+    return std::nullopt;
+  const char* text = element.text().get();
+  if (element.attribute(kEscapedAttribute))
+    return unescapeSettingValue(text);
+  return std::string(text);
+}
+
+std::string TAppXMLFileStorage::readString(std::string_view section, std::string_view key,
+                                           std::string_view fallback) const {
+  return readString(section, key).value_or(std::string(fallback));
+}
+
+std::int64_t TAppXMLFileStorage::readInteger(std::string_view section, std::string_view key,
+                                             std::int64_t fallback) const {
+  const std::optional<std::string> text = readString(section, key);
+  if (!text)
+    return fallback;
+  return parseInteger(*text).value_or(fallback);
+}
+
+std::optional<bool> TAppXMLFileStorage::readBool(std::string_view section, std::string_view key) const {
+  const std::optional<std::string> text = readString(section, key);
+  if (!text)
+    return std::nullopt;
+  const std::string word = upperAscii(trimmed(*text));
+  if (word == "TRUE" || word == "YES" || word == "Y")
+    return true;
+  if (word == "FALSE" || word == "NO" || word == "N")
+    return false;
+  return std::nullopt;
+}
+
+bool TAppXMLFileStorage::readBool(std::string_view section, std::string_view key, bool fallback) const {
+  return readBool(section, key).value_or(fallback);
+}
+
+void TAppXMLFileStorage::writeString(std::string_view section, std::string_view key, std::string_view value) {
+  pugi::xml_node node = makeSection(m_document->root(), section);
+  const std::string name = settingsElementName(key);
+  pugi::xml_node element = node.child(name.c_str());
+  if (!element)
+    element = node.append_child(name.c_str());
+  element.remove_children();
+  element.remove_attribute(kEscapedAttribute);
+  if (isStorableAsIs(value)) {
+    element.text().set(std::string(value).c_str());
+  } else {
+    element.append_attribute(kEscapedAttribute).set_value("true");
+    element.text().set(escapeSettingValue(value).c_str());
+  }
+}
+
+void TAppXMLFileStorage::writeInteger(std::string_view section, std::string_view key, std::int64_t value) {
+  writeString(section, key, std::to_string(value));
+}
+
+void TAppXMLFileStorage::writeBool(std::string_view section, std::string_view key, bool value) {
+  writeString(section, key, value ? "TRUE" : "FALSE");
+}
+
+void TAppXMLFileStorage::eraseSection(std::string_view section) {
+  const pugi::xml_node node = findSection(m_document->root(), section);
+  if (node && node != m_document->root())
+    node.parent().remove_child(node);
+}
+
+std::string TAppXMLFileStorage::serialize() const {
+  StringWriter writer;
+  m_document->xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+  return writer.text;
+}
+
+void TAppXMLFileStorage::save() const {
+  if (!m_canSave)
+    throw std::runtime_error("The settings file " + m_fileName.string() + " was not loaded and is left unchanged.");
+  const std::filesystem::path folder = m_fileName.parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+      throw FileWriteError(m_fileName, std::string("cannot create the folder: ") + std::strerror(errno));
+  }
+  const std::string text = serialize();
+  // The previous file stays as a backup: a second name for it, made before the rename.
+  std::filesystem::path backup = m_fileName;
+  backup += ".bak";
+  struct stat info {};
+  if (::lstat(m_fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    ::unlink(backup.c_str());
+    ::link(m_fileName.c_str(), backup.c_str());
+  }
+  writeFileAtomically(m_fileName, text);
+}
+
+} // namespace foliant

@@ -1,0 +1,182 @@
+// Times the grid's CSV, fixed-width and HTML writers on a file list of a million rows,
+// against Python's csv module writing the same rows, and measures the memory they take.
+//
+//   gridout_bench [ROWS] [FOLDER]   (defaults: 1000000 rows, /dev/shm or the temp folder)
+//
+// Memory is read from /proc/self/status: the grid's size is the growth of the resident set
+// while it is filled; the peak of each write is taken after clearing the high-water mark,
+// and given as (peak - resident set before the grid) / the grid's size.
+
+#include "gridout/TCellGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using foliant::TCellGrid;
+
+namespace {
+
+constexpr int kColumns = 8;
+
+long statusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.starts_with(prefix))
+      return std::atol(line.c_str() + prefix.size());
+  return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string thousands(int v) {
+  std::string digits = std::to_string(v);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// The same rows as bench/gridout/rows.py.
+std::array<std::string, kColumns> fileListRow(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "IMG_%07d_holiday.jpg", i);
+  const std::string stamp = twoDigits(1 + i % 28) + "/" + twoDigits(1 + i % 12) + "/";
+  const std::string time = " " + twoDigits(i % 24) + ":" + twoDigits(i % 60);
+  return {name,
+          thousands(static_cast<int>((static_cast<long long>(i) * 7919) % 100000)) + " KB",
+          "JPEG image",
+          stamp + "2023" + time,
+          stamp + "2022" + time,
+          "A",
+          "jpg",
+          "/home/user/Pictures/" + std::to_string(2000 + i % 24) + "/" + twoDigits(1 + i % 12)};
+}
+
+void fill(TCellGrid& grid, int rows, int columns) {
+  grid.SetColCount(columns);
+  grid.SetRowCount(rows + 1);
+  const std::array<std::string, kColumns> header = {"Name",         "Size",       "Type",      "Date Modified",
+                                                    "Date Created", "Attributes", "Extension", "Folder"};
+  std::vector<std::string_view> cells(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c)
+    cells[c] = header[c % kColumns];
+  grid.SetRow(0, cells);
+  for (int r = 0; r < rows; ++r) {
+    const auto row = fileListRow(r);
+    for (int c = 0; c < columns; ++c)
+      cells[c] = row[c % kColumns];
+    grid.SetRow(r + 1, cells);
+  }
+}
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Resident growth of a 10-column grid, measured in a child so that its pages do not stay
+// with this process.
+void reportTenColumnGrid(int rows) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const long before = statusKb("VmRSS");
+    TCellGrid grid;
+    fill(grid, rows, 10);
+    const long grown = statusKb("VmRSS") - before;
+    const double cells = static_cast<double>(rows + 1) * 10;
+    std::printf("grid of %d rows x 10 columns: %.1f MB resident, %.1f bytes per cell (%.1f counted by the grid)\n",
+                rows, grown / 1024.0, grown * 1024.0 / cells, static_cast<double>(grid.MemoryBytes()) / cells);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+bool sameFiles(const fs::path& a, const fs::path& b) {
+  return std::system(("cmp -s '" + a.string() + "' '" + b.string() + "'").c_str()) == 0;
+}
+
+double pythonCsvSeconds(int rows, const fs::path& file) {
+  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/csv_bench.py' " +
+                              std::to_string(rows) + " '" + file.string() + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe)
+    return -1;
+  char out[64] = {};
+  const bool read = std::fgets(out, sizeof out, pipe) != nullptr;
+  ::pclose(pipe);
+  return read ? std::atof(out) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const fs::path folder = argc > 2 ? fs::path(argv[2]) : (fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path());
+
+  reportTenColumnGrid(rows);
+
+  const long baseline = statusKb("VmRSS");
+  TCellGrid grid;
+  const double fillTime = seconds([&] { fill(grid, rows, kColumns); });
+  const long gridKb = statusKb("VmRSS") - baseline;
+  const double cells = static_cast<double>(rows + 1) * kColumns;
+  std::printf("grid of %d rows x %d columns: filled in %.3f s, %.1f MB resident, %.1f bytes per cell\n", rows,
+              kColumns, fillTime, gridKb / 1024.0, gridKb * 1024.0 / cells);
+
+  struct Output {
+    const char* name;
+    fs::path file;
+    std::function<void(const fs::path&)> write;
+  };
+  const std::vector<Output> outputs = {
+      {"CSV", folder / "gridout-bench.csv", [&](const fs::path& f) { grid.SaveAsDelimitedText(f); }},
+      {"TXT", folder / "gridout-bench.txt", [&](const fs::path& f) { grid.SaveAsFormattedText(f); }},
+      {"HTML", folder / "gridout-bench.html", [&](const fs::path& f) { grid.SaveAsHTML(f); }},
+  };
+  // Each write runs kRuns times; the best time counts (the machine may be shared), the
+  // highest peak counts.
+  constexpr int kRuns = 3;
+  double csvTime = 0;
+  for (const Output& out : outputs) {
+    double t = 1e9;
+    long peakOverBaseline = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      resetPeak();
+      t = std::min(t, seconds([&] { out.write(out.file); }));
+      peakOverBaseline = std::max(peakOverBaseline, statusKb("VmHWM") - baseline);
+    }
+    if (csvTime == 0)
+      csvTime = t;
+    std::printf("%-4s %7.3f s  (%.2fx our CSV)  %7.1f MB file  peak %.2fx the grid\n", out.name, t, t / csvTime,
+                static_cast<double>(fs::file_size(out.file)) / (1 << 20), static_cast<double>(peakOverBaseline) / gridKb);
+  }
+
+  const fs::path pythonFile = folder / "gridout-bench-python.csv";
+  double pythonTime = 1e9;
+  for (int run = 0; run < 2; ++run)
+    pythonTime = std::min(pythonTime, pythonCsvSeconds(rows, pythonFile));
+  std::printf("Python csv %7.3f s: our CSV is %.1fx faster; files %s\n", pythonTime, pythonTime / csvTime,
+              sameFiles(outputs[0].file, pythonFile) ? "identical" : "DIFFER");
+
+  for (const Output& out : outputs)
+    fs::remove(out.file);
+  fs::remove(pythonFile);
+  return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Fast tests of cell texts for the few bytes a writer must treat specially, eight bytes at
+// a time, so that the common cell (plain ASCII) is copied without a per-byte loop.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace foliant {
+
+// Looks for any of N given bytes, and optionally for bytes from 0x80 up (non-ASCII) or
+// below 0x20 (control characters).
+template <std::size_t N>
+class TByteScan {
+public:
+  TByteScan(std::initializer_list<unsigned char> bytes, bool highBit, bool controls)
+      : m_highBit(highBit ? kHigh : 0), m_controls(controls) {
+    std::size_t i = 0;
+    for (const unsigned char b : bytes)
+      if (i < N)
+        m_bytes[i++] = b;
+    for (; i < N; ++i)
+      m_bytes[i] = m_bytes[0]; // repeats are harmless
+    for (std::size_t k = 0; k < N; ++k)
+      m_patterns[k] = kOnes * m_bytes[k];
+    // The last partial word is padded with a byte that matches nothing.
+    for (unsigned char pad = 'a';; ++pad) {
+      bool used = false;
+      for (const unsigned char b : m_bytes)
+        used |= b == pad;
+      if (!used) {
+        m_pad = pad;
+        break;
+      }
+    }
+  }
+
+  // True when some byte of `text` is one of those looked for.
+  [[nodiscard]] bool foundIn(std::string_view text) const {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (hit(w))
+        return true;
+    }
+    if (n == 0)
+      return false;
+    std::uint64_t w;
+    if (text.size() >= 8) {
+      // The last eight bytes again: rechecking a few is cheaper than assembling them.
+      std::memcpy(&w, text.data() + text.size() - 8, 8);
+    } else if (n >= 4) {
+      // Two overlapping four-byte loads cover 4 to 7 bytes.
+      std::uint32_t low, high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      w = low | (std::uint64_t{high} << 32);
+    } else {
+      // 1 to 3 bytes: the first, middle and last byte, and padding.
+      const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+      w = (kOnes * m_pad & ~std::uint64_t{0xFFFFFF}) | byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+    }
+    return hit(w);
+  }
+
+private:
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  static constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+  // Nonzero when some byte of `w` is looked for: the usual "has zero byte" test on w XOR
+  // each pattern, and "has byte below 0x20" for controls.
+  [[nodiscard]] std::uint64_t hit(std::uint64_t w) const {
+    std::uint64_t h = w & m_highBit;
+    if (m_controls)
+      h |= (w - kOnes * 0x20) & ~w & kHigh;
+    for (std::size_t k = 0; k < N; ++k) {
+      const std::uint64_t x = w ^ m_patterns[k];
+      h |= (x - kOnes) & ~x & kHigh;
+    }
+    return h;
+  }
+
+  std::array<unsigned char, N> m_bytes{};
+  std::array<std::uint64_t, N> m_patterns{};
+  std::uint64_t m_highBit;
+  bool m_controls;
+  unsigned char m_pad = 'a';
+};
+
+} // namespace foliant

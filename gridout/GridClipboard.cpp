@@ -1,0 +1,68 @@
+#include "gridout/GridClipboard.h"
+
+#include "gridout/CFHTML.h"
+#include "gridout/TCellGrid.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+
+#include <stdexcept>
+
+namespace foliant {
+namespace {
+
+QByteArray bytesOf(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A whole document around the fragment, declared as UTF-8 so that Linux programs read
+// non-ASCII names correctly.
+std::string htmlDocument(const std::string& fragment) {
+  return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
+         "<body><!--StartFragment-->" +
+         fragment + "<!--EndFragment--></body></html>";
+}
+
+QClipboard& systemClipboard() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw std::runtime_error("Cannot use the clipboard: no GUI application is running");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard)
+    throw std::runtime_error("Cannot use the clipboard: the platform offers none");
+  return *clipboard;
+}
+
+void publish(std::unique_ptr<QMimeData> data) {
+  QClipboard& clipboard = systemClipboard();
+  clipboard.clear();
+  clipboard.setMimeData(data.release()); // the clipboard takes ownership
+}
+
+} // namespace
+
+std::unique_ptr<QMimeData> GridTextMimeData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
+  auto data = std::make_unique<QMimeData>();
+  data->setText(QString::fromStdString(grid.RangeAsText(rect, selectedOnly)));
+  return data;
+}
+
+std::unique_ptr<QMimeData> GridHTMLMimeData(const TCellGrid& grid) {
+  const std::string fragment = grid.BuildHTML();
+  const std::string cfhtml = MakeCFHTML(fragment);
+  auto data = std::make_unique<QMimeData>();
+  data->setData(QStringLiteral("text/html"), bytesOf(htmlDocument(fragment)));
+  data->setData(QString::fromLatin1(kCFHTMLMimeType), bytesOf(cfhtml));
+  data->setText(QString::fromStdString(cfhtml));
+  return data;
+}
+
+void CopyRangeAsText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
+  publish(GridTextMimeData(grid, rect, selectedOnly));
+}
+
+void CopyAsText(const TCellGrid& grid) { CopyRangeAsText(grid, grid.SaveRange(), false); }
+
+void CopyAsHTML(const TCellGrid& grid) { publish(GridHTMLMimeData(grid)); }
+
+} // namespace foliant

@@ -1,0 +1,104 @@
+#pragma once
+// Storage of one grid row (used by TCellGrid; not meant for other code).
+//
+// A row keeps all its cell texts in one allocation: the cell count, the end offset of each
+// cell's text, one kind byte per cell, then the texts back to back. Cells past the count
+// are empty. The rarely used per-cell extras (shown-text overrides, styles, check boxes)
+// hang off the row in a separate, normally absent, list.
+
+#include "gridout/CellGridTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foliant {
+
+struct TCellExtras {
+  int Col = 0;
+  std::optional<std::string> ShownText; // the shown text when it differs from the stored one
+  std::optional<TCellStyle> Style;      // the cell's own look over the grid's rules
+  TCellType CellType = ctNone;
+  TCheckState CheckState = csUnchecked;
+
+  [[nodiscard]] bool empty() const { return !ShownText && !Style && CellType == ctNone; }
+};
+
+class TGridRow {
+public:
+  TGridRow() = default;
+  TGridRow(TGridRow&&) noexcept = default;
+  TGridRow& operator=(TGridRow&&) noexcept = default;
+
+  [[nodiscard]] int cellCount() const { return m_data ? static_cast<int>(load(0)) : 0; }
+
+  [[nodiscard]] std::string_view text(int col) const {
+    const int n = cellCount();
+    if (col < 0 || col >= n)
+      return {};
+    const std::uint32_t begin = col == 0 ? 0 : load(1 + col - 1);
+    const std::uint32_t end = load(1 + col);
+    return {textBase(n) + begin, end - begin};
+  }
+
+  [[nodiscard]] TCellKind kind(int col) const {
+    const int n = cellCount();
+    if (col < 0 || col >= n)
+      return ckText;
+    return static_cast<TCellKind>(m_data[kindsOffset(n) + col]);
+  }
+
+  void setCell(int col, std::string_view text, TCellKind kind);
+  // Replaces the row's cells by `texts`; `kinds` is empty (all text) or as long as `texts`.
+  void assign(std::span<const std::string_view> texts, std::span<const TCellKind> kinds);
+  void truncate(int count);
+  void clearCells() { m_data.reset(); }
+
+  [[nodiscard]] const TCellExtras* extras(int col) const;
+  TCellExtras* extras(int col);
+  TCellExtras& ensureExtras(int col);
+  void dropExtras(int col);
+  void clearExtras() { m_extras.reset(); }
+  [[nodiscard]] bool hasExtras() const { return m_extras != nullptr; }
+  [[nodiscard]] std::span<const TCellExtras> allExtras() const {
+    return m_extras ? std::span<const TCellExtras>(*m_extras) : std::span<const TCellExtras>();
+  }
+
+  // Asks the processor to start loading the row's cell block (a hint for sequential
+  // readers; the blocks of consecutive rows are separate allocations).
+  void prefetch() const {
+    if (!m_data)
+      return;
+    const std::size_t bytes = textOffset(cellCount()) + textBytes();
+    for (std::size_t at = 0; at < bytes; at += 64)
+      __builtin_prefetch(m_data.get() + at);
+  }
+
+  // Heap bytes the row owns (its cell block and extras), for memory accounting.
+  [[nodiscard]] std::size_t heapBytes() const;
+
+private:
+  static std::size_t kindsOffset(int n) { return 4 * (1 + static_cast<std::size_t>(n)); }
+  static std::size_t textOffset(int n) { return kindsOffset(n) + static_cast<std::size_t>(n); }
+  [[nodiscard]] std::uint32_t load(std::size_t index) const {
+    std::uint32_t v;
+    std::memcpy(&v, m_data.get() + 4 * index, 4);
+    return v;
+  }
+  [[nodiscard]] const char* textBase(int n) const { return m_data.get() + textOffset(n); }
+  [[nodiscard]] std::size_t textBytes() const {
+    const int n = cellCount();
+    return n > 0 ? load(static_cast<std::size_t>(n)) : 0;
+  }
+
+  std::unique_ptr<char[]> m_data;
+  std::unique_ptr<std::vector<TCellExtras>> m_extras; // sorted by column
+};
+
+} // namespace foliant

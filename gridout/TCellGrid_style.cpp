@@ -1,0 +1,145 @@
+#include "gridout/TCellGrid.h"
+
+#include "gridout/CellText.h"
+#include "platform/base/TextMeasurer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace foliant {
+namespace {
+
+void layStyle(TCellAppearance& a, const TCellStyle& style) {
+  if (style.Font)
+    a.Font = &*style.Font;
+  if (style.Background)
+    a.Background = *style.Background;
+  if (style.Alignment)
+    a.Alignment = *style.Alignment;
+  if (style.VAlignment)
+    a.VAlignment = *style.VAlignment;
+  if (style.WordWrap)
+    a.WordWrap = *style.WordWrap;
+}
+
+// Calls `line` with each line of a cell text: all of them with line breaks honoured, else
+// only the first.
+template <class F>
+void forEachLine(std::string_view text, bool multiline, F&& line) {
+  do
+    line(TakeFirstLine(text, multiline));
+  while (!text.empty());
+}
+
+} // namespace
+
+void TCellGrid::SetColumnStyle(int realCol, const TCellStyle& style) {
+  if (realCol < 0 || realCol >= m_allColCount)
+    throw std::out_of_range("Column " + std::to_string(realCol) + " is outside the grid of " +
+                            std::to_string(m_allColCount) + " columns");
+  if (m_columnStyles.size() <= static_cast<std::size_t>(realCol))
+    m_columnStyles.resize(static_cast<std::size_t>(realCol) + 1);
+  m_columnStyles[static_cast<std::size_t>(realCol)] = style;
+}
+
+void TCellGrid::SetCellStyle(int col, int row, const TCellStyle& style) { writableExtras(col, row).Style = style; }
+
+const TCellStyle* TCellGrid::CellStyle(int col, int row) const {
+  const TCellExtras* e = extrasAt(col, row);
+  return (e && e->Style) ? &*e->Style : nullptr;
+}
+
+void TCellGrid::ClearCellStyle(int col, int row) {
+  if (TGridRow* r = rowAt(row); r && r->extras(col)) {
+    r->extras(col)->Style.reset();
+    dropEmptyExtras(col, row);
+  }
+}
+
+TCellAppearance TCellGrid::CellAppearance(int col, int row, TAppearanceUse use) const {
+  TCellAppearance a;
+  a.Fixed = IsFixedCell(col, row);
+  const bool printing = use == TAppearanceUse::Print;
+  if (printing && !m_printSettings.UseDisplayFont)
+    a.Font = a.Fixed ? &m_printSettings.FixedFont : &m_printSettings.Font;
+  else
+    a.Font = a.Fixed ? &m_fixedFont : &m_font;
+  if (a.Fixed)
+    a.Background = m_fixedColor;
+  else if (m_bands.Active && (!printing || m_bands.Print))
+    a.Background = ((row - m_fixedRows) % 2 == 0) ? m_bands.PrimaryColor : m_bands.SecondaryColor;
+  else
+    a.Background = m_color;
+  a.WordWrap = m_wordWrap;
+  if (!a.Fixed)
+    if (const TCellStyle* style = ColumnStyle(col))
+      layStyle(a, *style);
+  if (const TCellExtras* e = extrasAt(col, row); e && e->Style)
+    layStyle(a, *e->Style);
+  return a;
+}
+
+// ---- Autosize ---------------------------------------------------------------------------
+
+int TCellGrid::cellTextWidth(int col, int row) const {
+  const std::string_view text = ShownText(col, row);
+  if (text.empty())
+    return 0;
+  const FontSpec& font = *CellAppearance(col, row).Font;
+  const TextMeasurer& measurer = Measurer();
+  const int dpi = referenceScreenDpi();
+  int widest = 0;
+  forEachLine(text, m_saveOptions.Multilinecells || m_wordWrap,
+              [&](std::string_view line) { widest = std::max(widest, measurer.textExtent(font, line, dpi).width); });
+  return widest;
+}
+
+int TCellGrid::rowTextHeight(int row, TLineHeightCache& cache) const {
+  const bool multiline = m_saveOptions.Multilinecells || m_wordWrap;
+  int tallest = 0;
+  for (int col = 0; col < m_allColCount; ++col) {
+    int lines = 0;
+    forEachLine(ShownText(col, row), multiline, [&lines](std::string_view) { ++lines; });
+    const FontSpec* font = CellAppearance(col, row).Font;
+    // Line heights are asked once per distinct font object.
+    auto known = std::find_if(cache.begin(), cache.end(), [font](const auto& entry) { return entry.first == font; });
+    if (known == cache.end())
+      known = cache.insert(cache.end(), {font, Measurer().lineHeight(*font, referenceScreenDpi())});
+    tallest = std::max(tallest, lines * known->second);
+  }
+  return tallest;
+}
+
+void TCellGrid::AutoSizeColumns(int padding) {
+  std::vector<int> widest(static_cast<std::size_t>(m_allColCount), 0);
+  for (int row = 0; row < RowCount(); ++row)
+    for (int col = 0; col < m_allColCount; ++col)
+      widest[static_cast<std::size_t>(col)] = std::max(widest[static_cast<std::size_t>(col)], cellTextWidth(col, row));
+  for (int col = 0; col < m_allColCount; ++col)
+    m_colWidths[static_cast<std::size_t>(col)] = widest[static_cast<std::size_t>(col)] + padding;
+}
+
+void TCellGrid::AutoSizeColumn(int realCol, int padding) {
+  if (realCol < 0 || realCol >= m_allColCount)
+    throw std::out_of_range("Column " + std::to_string(realCol) + " is outside the grid");
+  int widest = 0;
+  for (int row = 0; row < RowCount(); ++row)
+    widest = std::max(widest, cellTextWidth(realCol, row));
+  m_colWidths[static_cast<std::size_t>(realCol)] = widest + padding;
+}
+
+void TCellGrid::AutoSizeRows(int padding) {
+  TLineHeightCache cache;
+  for (int row = 0; row < RowCount(); ++row)
+    m_rowHeights[static_cast<std::size_t>(row)] = rowTextHeight(row, cache) + padding;
+}
+
+void TCellGrid::AutoSizeRow(int row, int padding) {
+  if (row < 0 || row >= RowCount())
+    throw std::out_of_range("Row " + std::to_string(row) + " is outside the grid");
+  TLineHeightCache cache;
+  m_rowHeights[static_cast<std::size_t>(row)] = rowTextHeight(row, cache) + padding;
+}
+
+} // namespace foliant

@@ -1,0 +1,54 @@
+#include "gridout/TDelimitedTextWriter.h"
+
+#include "gridout/DelimitedCell.h"
+#include "gridout/TCellGrid.h"
+
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+// Percentage of row `row` in the whole grid, to the nearest integer (halves to even).
+int rowPercent(int row, int rowCount) {
+  if (rowCount <= 1)
+    return 100;
+  return static_cast<int>(std::nearbyint(static_cast<double>(row) / (rowCount - 1) * 100.0));
+}
+
+} // namespace
+
+void TDelimitedTextWriter::Write(TFileStringList& out) const {
+  const TGridSaveOptions& options = m_grid.SaveOptions();
+  const TDelimitedCellWriter cells(TDelimitedCellRules::FromOptions(options));
+  const std::string& delimiter = cells.Rules().Delimiter;
+  const int extra = options.IncludeHiddenCols ? m_grid.HiddenColCount() : 0;
+  const bool realIsDisplayed = options.IncludeHiddenCols || m_grid.HiddenColCount() == 0;
+  const int firstCol = m_grid.SaveRangeFirstCol();
+  const int lastCol = m_grid.SaveRangeLastCol() + extra;
+  const auto& progress = m_grid.Events().OnFileProgress;
+  int lastPercent = -1;
+  std::string scratch;
+  for (int row = m_grid.SaveRangeFirstRow(); row <= m_grid.SaveRangeLastRow(); ++row) {
+    m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
+    std::string& line = out.Buffer();
+    for (int col = firstCol; col <= lastCol; ++col) {
+      if (col != firstCol) {
+        if (delimiter.size() == 1)
+          line.push_back(delimiter[0]);
+        else
+          line.append(delimiter);
+      }
+      const int real = realIsDisplayed ? col : m_grid.RealColIndex(col);
+      cells.Append(line, m_grid.CellSaveText(real, row, scratch));
+    }
+    out.WriteLn();
+    if (progress) {
+      const int percent = rowPercent(row, m_grid.RowCount());
+      if (percent != lastPercent)
+        progress(percent);
+      lastPercent = percent;
+    }
+  }
+}
+
+} // namespace foliant

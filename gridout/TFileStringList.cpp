@@ -1,0 +1,94 @@
+#include "gridout/TFileStringList.h"
+
+#include "gridout/Utf8Text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace foliant {
+namespace {
+
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+std::string readWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("Unable to read \"" + file.string() + "\": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad())
+    throw std::runtime_error("Unable to read \"" + file.string() + "\": " + std::strerror(errno));
+  return std::move(bytes).str();
+}
+
+} // namespace
+
+TFileStringList::TFileStringList(TTextFileSink& sink) : m_sink(&sink) { m_buffer.reserve(2 * kFlushBytes); }
+
+void TFileStringList::WriteLn(std::string_view text) {
+  m_buffer.append(text);
+  m_buffer.append("\r\n");
+  lineEnded();
+}
+
+void TFileStringList::AddLine(std::string_view line) {
+  std::string whole(line);
+  whole.append("\r\n");
+  m_buffer.insert(m_lineStart, whole);
+  m_lineStart += whole.size();
+  if (m_sink && m_lineStart >= kFlushBytes)
+    Flush();
+}
+
+void TFileStringList::lineEnded() {
+  m_lineStart = m_buffer.size();
+  if (m_sink && m_lineStart >= kFlushBytes)
+    Flush();
+}
+
+void TFileStringList::AddLinesOfFile(const std::filesystem::path& file) {
+  std::string_view text;
+  const std::string bytes = readWholeFile(file);
+  text = bytes;
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.remove_prefix(3);
+  while (!text.empty()) {
+    const std::size_t brk = text.find_first_of("\r\n");
+    AddLine(utf8::sanitized(text.substr(0, brk)));
+    if (brk == std::string_view::npos)
+      break;
+    const std::size_t skip = (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;
+    text.remove_prefix(brk + skip);
+  }
+}
+
+void TFileStringList::Flush() {
+  if (!m_sink || m_lineStart == 0)
+    return;
+  // The finished lines go to the sink as they are; the current line moves to the buffer
+  // the sink gives back.
+  const std::string currentLine = m_buffer.substr(m_lineStart);
+  m_buffer.resize(m_lineStart);
+  m_buffer = m_sink->write(std::move(m_buffer));
+  if (m_buffer.capacity() < 2 * kFlushBytes)
+    m_buffer.reserve(2 * kFlushBytes);
+  m_buffer.append(currentLine);
+  m_lineStart = 0;
+}
+
+void WriteTextFile(const std::filesystem::path& file, TTextFileEncoding encoding, bool append,
+                   const std::function<void(TFileStringList&)>& fill) {
+  TTextFileSink sink(file, encoding);
+  TFileStringList lines(sink);
+  std::error_code ec;
+  if (append && std::filesystem::exists(file, ec))
+    lines.AddLinesOfFile(file);
+  fill(lines);
+  lines.Flush();
+  sink.commit();
+}
+
+} // namespace foliant

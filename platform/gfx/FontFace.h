@@ -1,0 +1,99 @@
+#pragma once
+// One face of an installed font file, opened through FreeType. Faces are made and owned by
+// `FontLibrary` and live as long as the process, so references to them stay valid.
+//
+// Thread safety: every member may be called from any thread. Advances of the Basic
+// Multilingual Plane are cached in flat 256-character blocks filled once, so measuring
+// never loads glyphs and takes no lock once a block exists.
+
+#include "platform/gfx/OutlineMetrics.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace foliant {
+
+class FontFace {
+public:
+  // Opens face `index` of the file at `path`; throws FontError when FreeType cannot.
+  FontFace(std::string path, int index);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  [[nodiscard]] const std::string& filePath() const { return m_path; }
+  [[nodiscard]] int faceIndex() const { return m_index; }
+  [[nodiscard]] const std::string& familyName() const { return m_family; }
+  [[nodiscard]] const std::string& styleName() const { return m_style; }
+  // The PostScript name from the 'name' table (id 6); empty when the face has none.
+  [[nodiscard]] const std::string& postScriptName() const { return m_postScriptName; }
+  [[nodiscard]] bool isBold() const { return m_bold; }
+  [[nodiscard]] bool isItalic() const { return m_italic; }
+  [[nodiscard]] bool isSfnt() const { return m_sfnt; }
+  // TrueType outlines (a 'glyf' table): the faces a PDF TrueType font can name.
+  [[nodiscard]] bool hasGlyfOutlines() const { return m_glyf; }
+  [[nodiscard]] bool hasCffOutlines() const { return m_cff; }
+  [[nodiscard]] int glyphCount() const { return m_glyphCount; }
+  [[nodiscard]] const OutlineMetrics& metrics() const { return m_metrics; }
+
+  // Glyph of a character through the face's Unicode (or symbol) character map; 0 when absent.
+  [[nodiscard]] std::uint16_t glyphIndex(char32_t cp) const;
+  [[nodiscard]] bool hasChar(char32_t cp) const { return glyphIndex(cp) != 0; }
+  // Unhinted advance width of a glyph in design units.
+  [[nodiscard]] int glyphAdvance(std::uint16_t glyph) const;
+  // Every character the face maps, ascending, with its glyph.
+  [[nodiscard]] std::vector<std::pair<char32_t, std::uint16_t>> characterMap() const;
+
+  // A raw sfnt table by its four-letter tag (`tableTag("cmap")`); empty when absent.
+  [[nodiscard]] std::vector<std::uint8_t> table(std::uint32_t tag) const;
+  // The whole font file (for a collection: the whole collection; see faceIndex()).
+  [[nodiscard]] std::vector<std::uint8_t> fileData() const;
+
+  // How one character is drawn: by this face or, when it lacks the character, by the
+  // fallback face fontconfig names for it (or this face's missing-glyph box when none has it).
+  struct CharInfo {
+    float advanceEm = 0;         // advance as a fraction of the em
+    std::uint16_t glyph = 0;     // glyph in `face`
+    const FontFace* face = nullptr;
+  };
+  [[nodiscard]] CharInfo charInfo(char32_t cp) const;
+
+  static constexpr std::uint32_t tableTag(const char (&t)[5]) {
+    return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
+           (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
+  }
+
+private:
+  struct Block {
+    std::array<float, 256> advanceEm;
+    std::array<std::uint16_t, 256> glyph;
+    std::array<const FontFace*, 256> face;
+  };
+  struct Impl;
+
+  void readMetrics();
+  CharInfo lookUp(char32_t cp) const;
+  CharInfo ownCharInfo(std::uint16_t glyph) const;
+  const Block& block(unsigned index) const;
+
+  std::string m_path;
+  int m_index = 0;
+  std::unique_ptr<Impl> m_impl; // FreeType library and face, behind m_ftMutex
+  mutable std::mutex m_ftMutex;
+  std::string m_family, m_style, m_postScriptName;
+  bool m_bold = false, m_italic = false, m_sfnt = false, m_glyf = false, m_cff = false;
+  int m_glyphCount = 0;
+  OutlineMetrics m_metrics;
+  mutable std::array<std::atomic<Block*>, 256> m_blocks{};
+  mutable std::mutex m_astralMutex;
+  mutable std::unordered_map<char32_t, CharInfo> m_astral;
+};
+
+} // namespace foliant

@@ -1,0 +1,162 @@
+#include "platform/gfx/SizedFont.h"
+
+#include "platform/gfx/FontLibrary.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Utf16.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
+// far beyond any page).
+int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
+
+} // namespace
+
+// Ems beyond this (in any unit) come only from damaged requests; clamping keeps every
+// metric and sum comfortably inside int.
+constexpr double kMaxEm = 1 << 22;
+
+SizedFont::SizedFont(const FontFace& face, double emHeight, double emWidth, const LogFont& request)
+    : m_face(&face), m_emHeight(std::clamp(emHeight, 0.0, kMaxEm)), m_emWidth(std::clamp(emWidth, 0.0, kMaxEm)),
+      m_request(request) {}
+
+SizedFont SizedFont::fromLogFont(const LogFont& font, double defaultEm, double xPerY) {
+  const FontFace& face = FontLibrary::instance().resolve(font.faceName, font.weight, font.italic);
+  const OutlineMetrics& m = face.metrics();
+  double em = defaultEm;
+  if (font.height < 0)
+    em = -static_cast<double>(font.height);
+  else if (font.height > 0)
+    em = static_cast<double>(font.height) * m.unitsPerEm / (m.winAscent + m.winDescent);
+  double emWidth = em * xPerY;
+  if (font.width > 0 && m.avgCharWidth > 0)
+    emWidth = static_cast<double>(font.width) * m.unitsPerEm / m.avgCharWidth;
+  return SizedFont(face, em, emWidth, font);
+}
+
+TextMetrics SizedFont::textMetrics() const {
+  const OutlineMetrics& m = m_face->metrics();
+  const double y = m_emHeight / m.unitsPerEm;
+  const double x = m_emWidth / m.unitsPerEm;
+  TextMetrics t;
+  t.ascent = roundToInt(m.winAscent * y);
+  t.descent = roundToInt(m.winDescent * y);
+  t.height = t.ascent + t.descent;
+  t.internalLeading = std::max(0, t.height - roundToInt(m_emHeight));
+  // GDI: the part of the typographic line gap not already inside the Windows ascent/descent.
+  const int gap = m.hheaLineGap - ((m.winAscent + m.winDescent) - (m.hheaAscender - m.hheaDescender));
+  t.externalLeading = std::max(0, roundToInt(gap * y));
+  t.aveCharWidth = roundToInt(m.avgCharWidth * x);
+  t.maxCharWidth = roundToInt(m.maxAdvanceWidth * x);
+  t.weight = m_request.weight > 0 ? m_request.weight : m.weightClass;
+  t.italic = m_request.italic;
+  t.underlined = m_request.underline;
+  t.struckOut = m_request.strikeOut;
+  t.fixedPitch = m.fixedPitch;
+  t.pitchAndFamily = static_cast<std::uint8_t>((m.fixedPitch ? 0 : 1) | 2 | (m_face->isSfnt() ? 4 : 0));
+  t.charSet = m.symbolEncoding ? SYMBOL_CHARSET : 0;
+  return t;
+}
+
+double SizedFont::advance(char32_t cp) const { return m_face->charInfo(cp).advanceEm * m_emWidth; }
+
+void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int extraForBreaks) const {
+  out.assign(text.size(), 0);
+  int breaks = 0;
+  if (extraForBreaks != 0)
+    for (char16_t c : text)
+      breaks += c == u' ';
+  double exact = 0;
+  int placed = 0;
+  int breakIndex = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    const char32_t cp = nextCodePoint(text, i);
+    exact += advance(cp);
+    if (cp == U' ' && breaks > 0) {
+      // The first (extra mod breaks) blanks take one unit more, as GDI spreads its error term.
+      const int share = extraForBreaks / breaks + (breakIndex < std::abs(extraForBreaks % breaks) ? (extraForBreaks < 0 ? -1 : 1) : 0);
+      exact += share;
+      ++breakIndex;
+    }
+    const int end = roundToInt(exact);
+    out[start] = end - placed;
+    placed = end;
+  }
+}
+
+int SizedFont::textWidth(std::u16string_view text) const {
+  double exact = 0;
+  std::size_t i = 0;
+  while (i < text.size())
+    exact += advance(nextCodePoint(text, i));
+  return roundToInt(exact);
+}
+
+int SizedFont::textWidth(std::string_view utf8) const {
+  // ASCII fast path: no conversion for plain text such as most file names.
+  double exact = 0;
+  std::size_t i = 0;
+  for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
+    exact += advance(static_cast<unsigned char>(utf8[i]));
+  if (i == utf8.size())
+    return roundToInt(exact);
+  const std::u16string rest = utf8ToUtf16(utf8.substr(i));
+  std::size_t k = 0;
+  while (k < rest.size())
+    exact += advance(nextCodePoint(rest, k));
+  return roundToInt(exact);
+}
+
+int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int>* partialExtents) const {
+  if (partialExtents)
+    partialExtents->assign(text.size(), 0);
+  double exact = 0;
+  int fit = 0;
+  bool fitting = true;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    exact += advance(nextCodePoint(text, i));
+    const int extent = roundToInt(exact);
+    if (fitting && extent <= maxExtent)
+      fit = static_cast<int>(i);
+    else
+      fitting = false;
+    if (!partialExtents) {
+      if (!fitting)
+        break;
+      continue;
+    }
+    for (std::size_t k = start; k < i; ++k)
+      (*partialExtents)[k] = extent;
+  }
+  return fit;
+}
+
+std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
+  double exact = 0;
+  std::size_t fit = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t next = i + 1;
+    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
+      ++next;
+    const std::u16string ch = static_cast<unsigned char>(utf8[i]) < 0x80 ? std::u16string(1, utf8[i]) : utf8ToUtf16(utf8.substr(i, next - i));
+    std::size_t k = 0;
+    while (k < ch.size())
+      exact += advance(nextCodePoint(ch, k));
+    if (roundToInt(exact) > maxExtent)
+      break;
+    fit = next;
+    i = next;
+  }
+  return fit;
+}
+
+} // namespace foliant

@@ -1,0 +1,273 @@
+#include "platform/gfx/qt/QPainterCanvas.h"
+
+#include "platform/gfx/Utf16.h"
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRawFont>
+
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace foliant {
+namespace {
+
+QColor qColor(TColor c) {
+  const TColor rgb = ColorToRGB(c);
+  return QColor(redOf(rgb), greenOf(rgb), blueOf(rgb));
+}
+
+QRectF deviceRect(const Rect& d) {
+  const Rect n = d.normalized();
+  return QRectF(n.left, n.top, n.width(), n.height());
+}
+
+// The system font engine's raw font when it is the very face file we measured with (same
+// glyph numbers): print engines can then embed it as a font and keep the text searchable.
+// Otherwise the file itself, which print engines draw as outlines.
+QRawFont loadRawFont(const FontFace& face) {
+  QFont request(QString::fromStdString(face.familyName()));
+  request.setStyleName(QString::fromStdString(face.styleName()));
+  request.setHintingPreference(QFont::PreferNoHinting);
+  QRawFont system = QRawFont::fromFont(request);
+  bool same = system.isValid();
+  for (char32_t cp : {U'A', U'g', U'0', U'\u00E9'}) {
+    if (!same)
+      break;
+    const QList<quint32> g = system.glyphIndexesForString(QString::fromUcs4(&cp, 1));
+    same = g.size() == 1 && g[0] == face.glyphIndex(cp);
+  }
+  if (same && system.familyName().toStdString() == face.familyName())
+    return system;
+  return QRawFont(QString::fromStdString(face.filePath()), 12, QFont::PreferNoHinting);
+}
+
+// Raw fonts are costly to open: keep them per thread (a canvas is used on one thread).
+QRawFont rawFont(const FontFace& face, double pixelSize) {
+  thread_local std::map<const FontFace*, QRawFont> cache;
+  auto it = cache.find(&face);
+  if (it == cache.end())
+    it = cache.emplace(&face, loadRawFont(face)).first;
+  QRawFont sized = it->second;
+  sized.setPixelSize(pixelSize);
+  return sized;
+}
+
+} // namespace
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceInfo& device) : Canvas(device), m_painter(painter) {}
+
+QPainterCanvas::~QPainterCanvas() {
+  while (m_painterSaves-- > 0)
+    m_painter.restore();
+}
+
+void QPainterCanvas::stateSaved() {
+  m_painter.save();
+  ++m_painterSaves;
+}
+
+void QPainterCanvas::stateRestored() {
+  if (m_painterSaves > 0) {
+    m_painter.restore();
+    --m_painterSaves;
+  }
+}
+
+void QPainterCanvas::clipIntersected(const Rect& r) {
+  const QRectF clip = deviceRect(lpToDp(r));
+  if (m_painter.hasClipping())
+    m_painter.setClipRect(clip, Qt::IntersectClip);
+  else
+    m_painter.setClipRect(clip);
+}
+
+void QPainterCanvas::applyPen() {
+  const Pen& p = pen();
+  if (p.style == PS_NULL) {
+    m_painter.setPen(Qt::NoPen);
+    return;
+  }
+  const double width = p.width == 0 ? 1.0 : std::max(1.0, std::abs(p.width * scaleX()));
+  QPen qp(qColor(p.color), width);
+  switch (p.style) {
+  case PS_DASH: qp.setStyle(Qt::DashLine); break;
+  case PS_DOT: qp.setStyle(Qt::DotLine); break;
+  case PS_DASHDOT: qp.setStyle(Qt::DashDotLine); break;
+  case PS_DASHDOTDOT: qp.setStyle(Qt::DashDotDotLine); break;
+  default: qp.setStyle(Qt::SolidLine); break;
+  }
+  qp.setCapStyle(width > 1.5 ? Qt::RoundCap : Qt::FlatCap);
+  qp.setJoinStyle(width > 1.5 ? Qt::RoundJoin : Qt::MiterJoin);
+  m_painter.setPen(qp);
+}
+
+void QPainterCanvas::applyBrush() {
+  if (brush().style == BS_NULL)
+    m_painter.setBrush(Qt::NoBrush);
+  else
+    m_painter.setBrush(qColor(brush().color));
+}
+
+void QPainterCanvas::paintLine(Point from, Point to) {
+  if (pen().style == PS_NULL)
+    return;
+  applyPen();
+  m_painter.drawLine(QPointF(deviceX(from.x), deviceY(from.y)), QPointF(deviceX(to.x), deviceY(to.y)));
+}
+
+void QPainterCanvas::paintRectangle(const Rect& r) {
+  const QRectF box = deviceRect(lpToDp(r));
+  if (brush().style != BS_NULL)
+    m_painter.fillRect(box, qColor(brush().color));
+  if (pen().style == PS_NULL)
+    return;
+  applyPen();
+  m_painter.setBrush(Qt::NoBrush);
+  const double half = m_painter.pen().widthF() / 2;
+  m_painter.drawRect(box.adjusted(half, half, -half, -half));
+}
+
+void QPainterCanvas::paintEllipse(const Rect& r) {
+  applyPen();
+  applyBrush();
+  m_painter.drawEllipse(deviceRect(lpToDp(r)));
+}
+
+void QPainterCanvas::paintPoly(std::span<const Point> points, bool closed) {
+  QPolygonF poly;
+  poly.reserve(static_cast<int>(points.size()));
+  for (const Point& p : points)
+    poly << QPointF(deviceX(p.x), deviceY(p.y));
+  applyPen();
+  if (closed) {
+    applyBrush();
+    m_painter.drawPolygon(poly, Qt::OddEvenFill);
+  } else {
+    m_painter.drawPolyline(poly);
+  }
+}
+
+void QPainterCanvas::paintFillRect(const Rect& r) { m_painter.fillRect(deviceRect(lpToDp(r)), qColor(brush().color)); }
+
+void QPainterCanvas::paintText(const TextRun& run) {
+  const TextBox box = textBox(run);
+  m_painter.save();
+  // The opaque and clip rectangles are upright even for rotated text, as in GDI.
+  if (run.rect && (run.options & ETO_OPAQUE))
+    m_painter.fillRect(deviceRect(lpToDp(*run.rect)), qColor(bkColor()));
+  if (run.rect && (run.options & ETO_CLIPPED))
+    m_painter.setClipRect(deviceRect(lpToDp(*run.rect)), Qt::IntersectClip);
+  if (const int esc = font().escapement; esc != 0) {
+    const QPointF pivot(deviceX(run.origin.x), deviceY(run.origin.y));
+    m_painter.translate(pivot);
+    m_painter.rotate(-esc / 10.0); // counter-clockwise on a y-down device
+    m_painter.translate(-pivot);
+  }
+  if (bkMode() == OPAQUE) {
+    const QPointF a(deviceX(box.left), deviceY(box.top));
+    const QPointF b(deviceX(box.left + box.width), deviceY(box.top + box.down * box.height));
+    m_painter.fillRect(QRectF(a, b).normalized(), qColor(bkColor()));
+  }
+  drawGlyphs(run, box.left, box.baseline);
+  drawDecorations(box.left, box.baseline, box.width);
+  m_painter.restore();
+}
+
+void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseline) {
+  const SizedFont& sf = sizedFont();
+  const double emPixels = sf.emHeight() * std::abs(scaleY());
+  // Nothing legible lies outside this range; a damaged record must not make the rasterizer
+  // build glyphs the size of a house.
+  if (emPixels <= 0.01 || emPixels > 20000)
+    return;
+  const double stretch = sf.emWidth() * std::abs(scaleX()) / emPixels;
+  const double baseY = deviceY(baseline);
+  m_painter.setPen(qColor(textColor()));
+  if (std::abs(stretch - 1.0) > 0.001) {
+    const QPointF pivot(deviceX(startX), baseY);
+    m_painter.translate(pivot);
+    m_painter.scale(stretch, 1.0);
+    m_painter.translate(-pivot);
+  }
+  // One glyph run per stretch of characters drawn by the same face.
+  const FontFace* runFace = nullptr;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  auto flush = [&] {
+    if (runFace && !glyphs.isEmpty()) {
+      QGlyphRun glyphRun;
+      glyphRun.setRawFont(rawFont(*runFace, emPixels));
+      glyphRun.setGlyphIndexes(glyphs);
+      glyphRun.setPositions(positions);
+      m_painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    }
+    glyphs.clear();
+    positions.clear();
+  };
+  double x = startX;
+  const double x0 = deviceX(startX);
+  std::size_t i = 0;
+  while (i < run.text.size()) {
+    const std::size_t at = i;
+    const char32_t cp = nextCodePoint(run.text, i);
+    int advance = 0;
+    for (std::size_t k = at; k < i; ++k)
+      advance += run.dx[k];
+    if (cp > 0x20 && cp != 0xA0) {
+      const FontFace::CharInfo info = sf.face().charInfo(cp);
+      if (info.face != runFace) {
+        flush();
+        runFace = info.face;
+      }
+      // With a stretched font the painter scales x around the start: undo it for positions.
+      glyphs.append(info.glyph);
+      positions.append(QPointF(x0 + (deviceX(x) - x0) / stretch, baseY));
+    }
+    x += advance;
+  }
+  flush();
+}
+
+void QPainterCanvas::drawDecorations(double startX, double baseline, double width) {
+  if (!font().underline && !font().strikeOut)
+    return;
+  const SizedFont& sf = sizedFont();
+  const OutlineMetrics& m = sf.face().metrics();
+  const double unit = sf.emHeight() / m.unitsPerEm; // logical units per design unit
+  const double down = scaleY() > 0 ? 1.0 : -1.0;
+  auto bar = [&](double offsetUp, double thickness) {
+    const double t = std::max(thickness * unit, 1.0 / std::abs(scaleY()));
+    const double y = baseline - down * offsetUp * unit;
+    const QRectF r = QRectF(QPointF(deviceX(startX), deviceY(y)), QPointF(deviceX(startX + width), deviceY(y + down * t))).normalized();
+    m_painter.fillRect(r, qColor(textColor()));
+  };
+  if (font().underline)
+    bar(m.underlinePosition, std::max(1, m.underlineThickness));
+  if (font().strikeOut)
+    bar(m.strikeoutPosition, m.strikeoutSize);
+}
+
+void QPainterCanvas::paintBitmap(const Rect& dest, const Bitmap& bitmap, std::uint32_t rop) {
+  const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                     bitmap.width * 4, QImage::Format_ARGB32);
+  const Rect d = lpToDp(dest);
+  QImage shown = image.mirrored(d.right < d.left, d.bottom < d.top);
+  m_painter.save();
+  const bool raster = m_painter.paintEngine() && m_painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (raster && rop == SRCINVERT)
+    m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  else if (raster && rop == SRCAND)
+    m_painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  else if (raster && rop == SRCPAINT)
+    m_painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+  m_painter.drawImage(deviceRect(d), shown);
+  m_painter.restore();
+}
+
+} // namespace foliant

@@ -1,0 +1,101 @@
+#include "platform/os/XdgFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace foliant {
+namespace {
+
+std::filesystem::path absoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value != '/')
+    return {};
+  return value;
+}
+
+std::filesystem::path belowHome(const char* variable, const char* fallback) {
+  std::filesystem::path folder = absoluteVariable(variable);
+  if (!folder.empty())
+    return folder;
+  const std::filesystem::path home = homeFolder();
+  return home.empty() ? std::filesystem::path() : home / fallback;
+}
+
+// One value of user-dirs.dirs: "$HOME/Desktop" or "/abs/path", shell-style quoted.
+std::filesystem::path parseUserDirValue(std::string_view raw) {
+  if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"')
+    return {};
+  std::string value;
+  for (std::size_t i = 1; i + 1 < raw.size(); ++i) {
+    if (raw[i] == '\\' && i + 2 < raw.size())
+      ++i;
+    value += raw[i];
+  }
+  if (value == "$HOME")
+    return homeFolder();
+  if (value.rfind("$HOME/", 0) == 0) {
+    const std::filesystem::path home = homeFolder();
+    return home.empty() ? std::filesystem::path() : home / value.substr(6);
+  }
+  if (!value.empty() && value.front() == '/')
+    return value;
+  return {};
+}
+
+} // namespace
+
+std::filesystem::path homeFolder() {
+  std::filesystem::path home = absoluteVariable("HOME");
+  if (!home.empty())
+    return home;
+  if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir != nullptr)
+    return entry->pw_dir;
+  return {};
+}
+
+std::filesystem::path xdgConfigHome() { return belowHome("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path xdgDataHome() { return belowHome("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path xdgCacheHome() { return belowHome("XDG_CACHE_HOME", ".cache"); }
+
+std::filesystem::path xdgUserFolder(std::string_view name, std::string_view fallback) {
+  const std::string key = "XDG_" + std::string(name) + "_DIR=";
+  std::ifstream in(xdgConfigHome() / "user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+      continue;
+    std::string_view raw(line);
+    raw.remove_prefix(start + key.size());
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\r'))
+      raw.remove_suffix(1);
+    std::filesystem::path folder = parseUserDirValue(raw);
+    if (!folder.empty())
+      return folder;
+  }
+  const std::filesystem::path home = homeFolder();
+  return home.empty() ? std::filesystem::path() : home / fallback;
+}
+
+bool ensurePrivateFolder(const std::filesystem::path& folder) {
+  if (folder.empty() || !folder.is_absolute())
+    return false;
+  std::error_code ignored;
+  if (folder.has_parent_path())
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return false;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    return false;
+  if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+    return false;
+  return true;
+}
+
+} // namespace foliant

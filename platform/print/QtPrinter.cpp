@@ -1,0 +1,195 @@
+#include "platform/print/QtPrinter.h"
+
+#include "platform/gfx/qt/EmfQtRenderer.h"
+#include "platform/gfx/qt/QPainterCanvas.h"
+#include "platform/os/AtomicFile.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace foliant {
+namespace {
+
+QPageSize::PageSizeId qtPaper(PaperSize paper) {
+  switch (paper) {
+  case PaperSize::A3: return QPageSize::A3;
+  case PaperSize::A5: return QPageSize::A5;
+  case PaperSize::Letter: return QPageSize::Letter;
+  case PaperSize::Legal: return QPageSize::Legal;
+  case PaperSize::A4:
+  default: return QPageSize::A4;
+  }
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+  std::random_device rd;
+  const auto tag = std::to_string(rd()) + std::to_string(rd());
+  return target.parent_path() / ("." + target.filename().string() + "." + tag + ".part");
+}
+
+} // namespace
+
+QtPrinter::QtPrinter() : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), {}) {}
+
+QtPrinter::QtPrinter(const std::string& printerName) : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), {}) {
+  m_printer->setPrinterName(QString::fromStdString(printerName));
+}
+
+QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer, std::filesystem::path pdfTarget)
+    : m_printer(std::move(printer)), m_pdfTarget(std::move(pdfTarget)) {}
+
+std::unique_ptr<QtPrinter> QtPrinter::toPdfFile(const std::filesystem::path& file, int dpi, double marginMm) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setResolution(dpi);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(printer), file));
+}
+
+QtPrinter::~QtPrinter() { abort(); }
+
+bool QtPrinter::anyPrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+std::vector<std::string> QtPrinter::installedPrinters() {
+  std::vector<std::string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames())
+    names.push_back(n.toStdString());
+  return names;
+}
+
+std::string QtPrinter::defaultPrinterName() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+std::string QtPrinter::name() const {
+  if (!m_pdfTarget.empty())
+    return "PDF file " + m_pdfTarget.string();
+  return m_printer->printerName().trimmed().toStdString();
+}
+
+PrinterCaps QtPrinter::caps() const {
+  PrinterCaps c;
+  c.dpiX = c.dpiY = m_printer->resolution();
+  const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
+  const QRectF page = m_printer->pageRect(QPrinter::DevicePixel);
+  c.paperWidthPx = qRound(paper.width());
+  c.paperHeightPx = qRound(paper.height());
+  c.offsetXPx = qRound(page.left() - paper.left());
+  c.offsetYPx = qRound(page.top() - paper.top());
+  c.pageWidthPx = qRound(page.width());
+  c.pageHeightPx = qRound(page.height());
+  return c;
+}
+
+void QtPrinter::setOrientation(PrinterOrientation orientation) {
+  if (printing())
+    throw PrinterError("The orientation cannot change during a print job");
+  m_printer->setPageOrientation(orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+PrinterOrientation QtPrinter::orientation() const {
+  return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? PrinterOrientation::Landscape : PrinterOrientation::Portrait;
+}
+
+void QtPrinter::setPaperSize(PaperSize paper) {
+  if (printing())
+    throw PrinterError("The paper cannot change during a print job");
+  m_printer->setPageSize(QPageSize(qtPaper(paper)));
+}
+
+void QtPrinter::setJobName(const std::string& name) { m_printer->setDocName(QString::fromStdString(name)); }
+std::string QtPrinter::jobName() const { return m_printer->docName().toStdString(); }
+
+bool QtPrinter::printing() const { return m_painter != nullptr; }
+
+void QtPrinter::beginDoc() {
+  if (printing())
+    throw PrinterError("A print job is already running on " + name());
+  if (!m_pdfTarget.empty()) {
+    m_pdfTemporary = temporaryBeside(m_pdfTarget);
+    m_printer->setOutputFileName(QString::fromStdString(m_pdfTemporary.string()));
+  }
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(m_printer.get())) {
+    discardTemporary();
+    throw PrinterError("Cannot start a print job on " + name());
+  }
+  m_painter = std::move(painter);
+  m_page = 1;
+  m_canvas = std::make_unique<QPainterCanvas>(*m_painter, caps().device());
+}
+
+void QtPrinter::newPage() {
+  if (!printing())
+    throw PrinterError("No print job is running");
+  m_canvas.reset();
+  if (!m_printer->newPage())
+    throw PrinterError("The printer " + name() + " refused a new page");
+  ++m_page;
+  m_canvas = std::make_unique<QPainterCanvas>(*m_painter, caps().device());
+}
+
+void QtPrinter::endPainting() {
+  m_canvas.reset();
+  if (m_painter && m_painter->isActive())
+    m_painter->end();
+  m_painter.reset();
+  m_page = 0;
+}
+
+void QtPrinter::endDoc() {
+  if (!printing())
+    throw PrinterError("No print job is running");
+  endPainting();
+  if (m_printer->printerState() == QPrinter::Error) {
+    discardTemporary();
+    throw PrinterError("The print job on " + name() + " failed");
+  }
+  if (m_pdfTarget.empty())
+    return;
+  std::ifstream in(m_pdfTemporary, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  discardTemporary();
+  if (bytes.empty())
+    throw PrinterError("The PDF output of " + name() + " is empty");
+  writeFileAtomically(m_pdfTarget, bytes);
+}
+
+void QtPrinter::abort() {
+  if (!printing())
+    return;
+  m_printer->abort();
+  endPainting();
+  discardTemporary();
+}
+
+void QtPrinter::discardTemporary() noexcept {
+  if (m_pdfTemporary.empty())
+    return;
+  std::error_code ec;
+  std::filesystem::remove(m_pdfTemporary, ec);
+  m_pdfTemporary.clear();
+}
+
+Canvas& QtPrinter::canvas() {
+  if (!m_canvas)
+    throw PrinterError("No print job is running");
+  return *m_canvas;
+}
+
+void QtPrinter::drawPage(const EmfReader& page, const Rect& target) {
+  if (!m_painter)
+    throw PrinterError("No print job is running");
+  const Rect t = target.normalized();
+  renderEmf(*m_painter, page, QRectF(t.left, t.top, t.width(), t.height()));
+}
+
+} // namespace foliant

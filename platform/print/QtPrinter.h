@@ -1,0 +1,71 @@
+#pragma once
+// The system printer through QPrinter (CUPS), or a PDF file written through the same path
+// (for tests and "print to file"). The page canvas is a QPainterCanvas at the printer's
+// resolution whose origin is the corner of the printable area.
+//
+// Needs a QGuiApplication. A PDF file is written to a temporary file and moved into place
+// atomically by endDoc(); abort() leaves no file behind.
+
+#include "platform/print/Printer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPrinter;
+class QPainter;
+
+namespace foliant {
+
+class QPainterCanvas;
+
+class QtPrinter final : public Printer {
+public:
+  // The system's default printer (QPrinter's choice when none is named).
+  QtPrinter();
+  // A named installed printer.
+  explicit QtPrinter(const std::string& printerName);
+  // Printing into a PDF file at `dpi`, with the given unprintable margin.
+  static std::unique_ptr<QtPrinter> toPdfFile(const std::filesystem::path& file, int dpi = 600, double marginMm = 5.0);
+  ~QtPrinter() override;
+
+  // Whether any printer is installed, and the installed printers' names.
+  static bool anyPrinterInstalled();
+  static std::vector<std::string> installedPrinters();
+  static std::string defaultPrinterName();
+
+  [[nodiscard]] std::string name() const override;
+  [[nodiscard]] PrinterCaps caps() const override;
+  void setOrientation(PrinterOrientation orientation) override;
+  [[nodiscard]] PrinterOrientation orientation() const override;
+  void setPaperSize(PaperSize paper) override;
+  void setJobName(const std::string& name) override;
+  [[nodiscard]] std::string jobName() const override;
+
+  void beginDoc() override;
+  void newPage() override;
+  void endDoc() override;
+  void abort() override;
+  [[nodiscard]] bool printing() const override;
+  [[nodiscard]] int pageNumber() const override { return m_page; }
+  Canvas& canvas() override;
+  void drawPage(const EmfReader& page, const Rect& target) override;
+
+  // The QPrinter itself, for the print and page-setup dialogs of the GUI.
+  QPrinter& qprinter() { return *m_printer; }
+
+private:
+  QtPrinter(std::unique_ptr<QPrinter> printer, std::filesystem::path pdfTarget);
+  void endPainting();
+  void discardTemporary() noexcept;
+
+  std::unique_ptr<QPrinter> m_printer;
+  std::unique_ptr<QPainter> m_painter;
+  std::unique_ptr<QPainterCanvas> m_canvas;
+  std::filesystem::path m_pdfTarget; // empty for a real printer
+  std::filesystem::path m_pdfTemporary;
+  int m_page = 0;
+};
+
+} // namespace foliant

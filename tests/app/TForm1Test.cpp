@@ -1,0 +1,505 @@
+#include "app/TForm1.h"
+
+#include "app/FoliantApplication.h"
+#include "app/HelpWindow.h"
+#include "app/ListingHooks.h"
+#include "app/TCheckListBoxEx.h"
+#include "app/TRollOutPanel.h"
+#include "app/TUpDown.h"
+#include "app/core/SettingsLocation.h"
+#include "app/core/TAppXMLFileStorage.h"
+#include "app/core/TCustomPrefs.h"
+#include "app/core/TaskbarProgress.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/Trash.h"
+#include "tests/app/ExpectedSettings.h"
+#include "tests/app/RecordingMessages.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingSink : public TaskbarProgressSink {
+public:
+  void showTaskbarProgress(TaskbarProgressState state, int percent) override {
+    last = state;
+    lastPercent = percent;
+  }
+  TaskbarProgressState last = TaskbarProgressState::None;
+  int lastPercent = -1;
+};
+
+// Records what the window asks of the listing.
+class RecordingListing : public ListingHooks {
+public:
+  explicit RecordingListing(std::vector<std::string>& log) : m_log(log) {}
+  void stopSearch() override { m_log.push_back("stop"); }
+  void clearLists() override { m_log.push_back("clear"); }
+  void setRecursiveSearch(bool recursive) override { m_log.push_back(recursive ? "recursive" : "one level"); }
+  void setSelectedFolder(const std::string& folder) override { m_log.push_back("folder " + folder); }
+  void refreshFileList() override {
+    m_log.push_back("list");
+    if (onRefresh)
+      onRefresh();
+  }
+  void createColumns() override { m_log.push_back("columns"); }
+  bool fileListVisible() const override { return true; }
+  long long itemCount() const override { return 3; }
+  long long totalSize() const override { return 6150; }
+  std::function<void()> onRefresh;
+
+private:
+  std::vector<std::string>& m_log;
+};
+
+class TForm1Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::useHomeBelow(m_env, m_temp.path());
+    fs::create_directories(m_temp / "bin");
+  }
+
+  std::unique_ptr<TForm1> makeForm(std::vector<std::string> arguments = {}) {
+    TForm1::StartupOptions options;
+    options.arguments = std::move(arguments);
+    options.settingsFile = settingsFile();
+    options.messages = m_messages;
+    auto sink = std::make_unique<RecordingSink>();
+    m_sink = sink.get();
+    options.taskbar = std::move(sink);
+    return std::make_unique<TForm1>(std::move(options));
+  }
+
+  fs::path settingsFile() const { return settingsFilePath(m_temp / "bin"); }
+
+  test::TempFolder m_temp;
+  test::ScopedEnvironment m_env;
+  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
+  RecordingSink* m_sink = nullptr;
+};
+
+QString textOf(QWidget* widget) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    return button->text();
+  if (auto* label = qobject_cast<QLabel*>(widget))
+    return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    return edit->text();
+  if (auto* panel = qobject_cast<TRollOutPanel*>(widget))
+    return panel->caption();
+  QStringList items;
+  if (auto* combo = qobject_cast<QComboBox*>(widget))
+    for (int i = 0; i < combo->count(); ++i)
+      items << combo->itemText(i);
+  if (auto* list = qobject_cast<TCheckListBoxEx*>(widget))
+    for (int i = 0; i < list->count(); ++i)
+      items << list->item(i)->text();
+  return items.join('|');
+}
+
+TEST_F(TForm1Test, WindowCaptionSizeTabsAndStatusBar) {
+  auto form = makeForm();
+  EXPECT_EQ(form->windowTitle(), "FoliantPro V2.1  -  Northvale");
+  EXPECT_EQ(form->minimumSize(), QSize(810, 610));
+  const TForm1Controls& ui = form->controls();
+  ASSERT_EQ(ui.PageControl1->count(), 4);
+  EXPECT_EQ(ui.PageControl1->tabText(0), "Home");
+  EXPECT_EQ(ui.PageControl1->tabText(1), "Dir Tree");
+  EXPECT_EQ(ui.PageControl1->tabText(2), "Settings Summary");
+  EXPECT_EQ(ui.PageControl1->tabText(3), "Grid");
+  EXPECT_FALSE(ui.PageControl1->isTabVisible(3));
+  EXPECT_EQ(ui.PageControl1->currentWidget(), ui.tsHome);
+  EXPECT_EQ(ui.statusPanel0->width(), 240);
+  EXPECT_EQ(form->statusText(0), "Ready...");
+  EXPECT_EQ(ui.lblTitle->text(), "FoliantPro");
+  EXPECT_EQ(form->state().CurrentHelpContext, 620);
+  EXPECT_TRUE(form->state().ListingEnabled);
+  EXPECT_FALSE(form->state().TerminateOnClose);
+  EXPECT_FALSE(form->state().CommandLineRun);
+  EXPECT_TRUE(m_messages->informations.isEmpty());
+  EXPECT_TRUE(m_messages->errors.isEmpty());
+}
+
+TEST_F(TForm1Test, HomeTabControlsCarryTheirCaptionsAndItems) {
+  auto form = makeForm();
+  const std::vector<std::pair<const char*, QString>> expected {
+      {"edMask", "*"},
+      {"cbSearchFilesFolders", "Files only|Folders only|Files and Folders"},
+      {"cbHidden", "Hidden"},
+      {"cbExt", "File Extensions"},
+      {"SearchSubfolders", "Subfolders"},
+      {"cbFolderSizes", "Folder Sizes"},
+      {"cbSizeinbytes", "File Size as bytes"},
+      {"cbSearchDate", "Date:"},
+      {"SearchOptionsCombo", "Accessed Date|Created Date|Modified Date"},
+      {"cbSearchSize", "Size: "},
+      {"FileSizeCombo", "> Greater Than|< Less Than"},
+      {"FileSize", "0"},
+      {"StopSearchButton", "&Stop"},
+      {"btnPreview", "Preview"},
+      {"btnSave", "Save"},
+      {"btnReport", "Report Output"},
+      {"btnFav", "Favourites"},
+      {"cbExportType", "Delimiter-Separated (CSV, TXT)|Excel Spreadsheet (XLS)|WebPage (HTML)|Formatted Text (TXT)|"
+                       "Document (RTF)|Portable Doc Format (PDF)"},
+      {"edPrintCaption", "File List"},
+      {"cbHyperlink", "Hyperlink / Full Path"},
+      {"cbDbl", ".. pre Files"},
+      {"cbHeaders", "Show Column Headers"},
+      {"gpSort", "Name|In Folder|Size|Item Type|Modified Date"},
+      {"btnSort", "Sort..."},
+      {"btnClearAdvCol", "Clear All"},
+      {"btnExpandAll", "+"},
+      {"btnCollapseAll", "-"},
+      {"btnSettings", "Options"},
+      {"btnAbout", "About Program"},
+      {"roThumbnail", "Thumbnail"},
+      {"cpGeneral", "General"},
+      {"cpDocuments", "Documents"},
+      {"cpImages", "Pictures / Images"},
+      {"cpVideo", "Video / Media"},
+      {"cpAudio", "Music / Audio Files"},
+      {"clbItems", "Name|Size|Item Type|Date modified|Date created|Parent Folder|Attributes|Owner|Comment"},
+      {"clb83", "8.3 Full Path|8.3 FileName"},
+      {"clbVideo", "Year|Rating|Length|Bit Rate|Date Encoded|Encoded by|Producer|Publisher|Subtitle|Writer|"
+                   "Parental Rating"},
+      {"btnShowSelections", "View Settings"},
+      {"btnNetworkConnect", "Network Connect"},
+      {"btnNetworkDisconnect", "Network Disconnect"},
+  };
+  for (const auto& [name, text] : expected) {
+    auto* widget = form->findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_EQ(textOf(widget), text) << name;
+  }
+  for (const char* name : {"SHT", "SHC", "SFL", "SHL", "SearchMinDate", "SearchMaxDate", "UpDown1", "reOutput",
+                           "TrackBar1", "ShellThumbnailImage1", "clbGeneral", "clbDocuments", "clbImages", "clbAudio",
+                           "btnRefresh", "DateSizeOptCollapsed", "AdColOptCollapsed", "peDir"})
+    EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+  const TForm1Controls& ui = form->controls();
+  EXPECT_TRUE(ui.cbHeaders->isChecked());
+  EXPECT_TRUE(ui.cbHeaders->isHidden());
+  EXPECT_TRUE(ui.SHL->isHidden());
+  EXPECT_EQ(ui.clbItems->Tag, 2);
+  EXPECT_EQ(ui.clb83->Tag, 1);
+  EXPECT_EQ(ui.actCopyPlainCB->text(), "Copy Plain Text to ClipBoard");
+  EXPECT_EQ(ui.actCopyPlainCB->data().toInt(), 0);
+  EXPECT_EQ(ui.actCopyFormattedCB->text(), "Copy Formatted Text to ClipBoard");
+  EXPECT_EQ(ui.actCopyFormattedCB->data().toInt(), 1);
+  ASSERT_GE(ui.puFavs->actions().size(), 2);
+  EXPECT_EQ(ui.puFavs->actions()[0]->text(), "Clear List");
+  EXPECT_TRUE(ui.puFavs->actions()[1]->isSeparator());
+  QStringList report;
+  for (QAction* item : ui.puReport->actions())
+    report << item->text() + "=" + item->data().toString();
+  EXPECT_EQ(report.join(','), "PDF Preview=1,PDF Save=2,Text Preview=3,Text Save=4");
+}
+
+TEST_F(TForm1Test, BusyAndIdleSwitchTheOutputsAndStop) {
+  auto form = makeForm();
+  const TForm1Controls& ui = form->controls();
+  form->_ProcessStarted();
+  EXPECT_FALSE(form->state().IsIdle);
+  EXPECT_TRUE(ui.StopSearchButton->isEnabled());
+  for (QWidget* output : std::initializer_list<QWidget*> {ui.btnPreview, ui.btnSave, ui.btnReport, ui.BtnPrint, ui.btnClipBoard})
+    EXPECT_FALSE(output->isEnabled()) << output->objectName().toStdString();
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  form->setStatusText(1, "Please Wait...Adding: /x");
+  form->_ProcessCompleted();
+  EXPECT_TRUE(form->state().IsIdle);
+  EXPECT_FALSE(ui.StopSearchButton->isEnabled());
+  for (QWidget* output : std::initializer_list<QWidget*> {ui.btnPreview, ui.btnSave, ui.BtnPrint, ui.btnClipBoard})
+    EXPECT_TRUE(output->isEnabled()) << output->objectName().toStdString();
+  EXPECT_FALSE(ui.btnReport->isEnabled()); // only the end of a file-list search enables it
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TForm1Test, FirstShowingLoadsPrefsListsAndResetsTheDateRange) {
+  TAppXMLFileStorage seed(settingsFile());
+  seed.writeString("Form1", "SearchMinDate.Date", "2001-01-01T00:00:00");
+  seed.writeString("Form1", "SearchMaxDate.Date", "2001-02-01T00:00:00");
+  seed.writeString("Form1", "HeaderStr", "My Files");
+  seed.writeString("Form1", "Delimiter", "<TAB>");
+  seed.writeBool("Form1", "cbHidden.Checked", true);
+  seed.writeInteger("Form1", "cbExportType.ItemIndex", 4);
+  seed.writeBool("Form1", "cpAudio.Collapsed", true);
+  seed.writeInteger("Form1\\clbAudio", "Count", 2);
+  seed.writeInteger("Form1\\clbAudio", "Item1", 1);
+  seed.save();
+
+  std::vector<std::string> log;
+  auto form = makeForm();
+  auto listing = std::make_unique<RecordingListing>(log);
+  QDate minSeenByListing;
+  listing->onRefresh = [&] { minSeenByListing = form->controls().SearchMinDate->date(); };
+  form->setListingHooks(std::move(listing));
+  EXPECT_EQ(form->prefs(), nullptr);
+  form->show();
+  ASSERT_NE(form->prefs(), nullptr);
+  EXPECT_EQ(form->prefs()->HeaderStr, "My Files");
+  EXPECT_EQ(form->prefs()->Delimiter, "<TAB>");
+  EXPECT_EQ(form->prefs()->FontSize, 12);
+  const TForm1Controls& ui = form->controls();
+  EXPECT_TRUE(ui.cbHidden->isChecked());
+  EXPECT_EQ(ui.cbExportType->currentIndex(), 4);
+  EXPECT_TRUE(ui.cpAudio->collapsed());
+  EXPECT_EQ(ui.clbAudio->itemState(1), CheckState::Checked);
+  EXPECT_FALSE(ui.clbItems->itemEnabled(0));
+  EXPECT_EQ(ui.clbItems->itemState(0), CheckState::Grayed);
+  const std::vector<std::string> expectedCalls {"one level", "stop", "list", "columns"};
+  EXPECT_EQ(log, expectedCalls);
+  EXPECT_EQ(minSeenByListing, QDate(2001, 1, 1));
+  EXPECT_EQ(ui.SearchMinDate->dateTime().daysTo(ui.SearchMaxDate->dateTime()), 30);
+  EXPECT_LE(std::abs(ui.SearchMaxDate->dateTime().secsTo(QDateTime::currentDateTime())), 60);
+  form->close();
+}
+
+TEST_F(TForm1Test, ClosingWritesTheSettingsFileWithEveryKeyAndDefault) {
+  {
+    auto form = makeForm();
+    form->show();
+    form->close();
+  }
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join('\n').toStdString();
+  EXPECT_EQ(settingsFile(), m_temp / "home/.config/FoliantPro/FoliantPro.xml");
+  test::expectDefaultSettingsFile(settingsFile());
+}
+
+TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
+  {
+    auto form = makeForm();
+    form->show();
+    const TForm1Controls& ui = form->controls();
+    ui.edMask->setText("*.txt;*.doc");
+    ui.cbSearchFilesFolders->setCurrentIndex(1);
+    ui.UpDown1->setPosition(25);
+    ui.roThumbnail->setCollapsed(true);
+    ui.clb83->setItemState(0, CheckState::Checked);
+    form->prefs()->FontName = "DejaVu Serif";
+    form->prefs()->FontSize = 36;
+    form->close();
+  }
+  auto form = makeForm();
+  form->show();
+  const TForm1Controls& ui = form->controls();
+  EXPECT_EQ(ui.edMask->text(), "*.txt;*.doc");
+  EXPECT_EQ(ui.cbSearchFilesFolders->currentIndex(), 1);
+  EXPECT_EQ(ui.UpDown1->position(), 25);
+  EXPECT_EQ(ui.FileSize->text(), "25");
+  EXPECT_TRUE(ui.roThumbnail->collapsed());
+  EXPECT_EQ(ui.clb83->itemState(0), CheckState::Checked);
+  EXPECT_EQ(form->prefs()->FontName, "DejaVu Serif");
+  EXPECT_EQ(form->prefs()->FontSize, 12);
+}
+
+TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
+  const std::string garbage = "<Configuration><Form1><HeaderStr>Mine</HeaderStr>\x01</Configuration>";
+  test::writeFile(settingsFile(), garbage);
+  {
+    auto form = makeForm();
+    ASSERT_EQ(m_messages->errors.size(), 1);
+    EXPECT_TRUE(m_messages->errors[0].contains("default settings"));
+    EXPECT_TRUE(m_messages->errors[0].contains("FoliantPro.xml.bad"));
+    form->show();
+    EXPECT_EQ(*form->prefs(), [] {
+      TCustomPrefs defaults;
+      defaults.Delimiter = ", Comma";
+      return defaults;
+    }());
+    form->close();
+  }
+  fs::path bad = settingsFile();
+  bad += ".bad";
+  EXPECT_EQ(test::readFile(bad), garbage);
+  test::expectDefaultSettingsFile(settingsFile());
+}
+
+TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
+  auto form = makeForm({"/y", (m_temp / "no/such/folder").string()});
+  ASSERT_EQ(m_messages->informations, QStringList {"Error with Selected Directory"});
+  EXPECT_FALSE(form->state().CommandLineRun);
+  EXPECT_FALSE(form->commandLine().recursive);
+  form->show();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->state().IsIdle);
+}
+
+TEST_F(TForm1Test, CommandLineWithAFolderMarksTheRunAndHandsTheFolderToTheListing) {
+  const fs::path folder = m_temp / "data dir";
+  fs::create_directories(folder);
+  auto form = makeForm({"/Y", folder.string()});
+  EXPECT_TRUE(m_messages->informations.isEmpty());
+  EXPECT_TRUE(form->state().CommandLineRun);
+  EXPECT_EQ(form->controls().peDir->text().toStdString(), folder.string());
+  std::vector<std::string> log;
+  form->setListingHooks(std::make_unique<RecordingListing>(log));
+  const std::vector<std::string> expected {"stop", "recursive", "folder " + folder.string()};
+  EXPECT_EQ(log, expected);
+
+  auto oneLevel = makeForm({"/n", folder.string()});
+  EXPECT_TRUE(oneLevel->state().CommandLineRun);
+  EXPECT_FALSE(oneLevel->commandLine().recursive);
+}
+
+TEST_F(TForm1Test, TabChangesSetStatusTextsAndHelpContexts) {
+  std::vector<std::string> log;
+  auto form = makeForm();
+  form->setListingHooks(std::make_unique<RecordingListing>(log));
+  const TForm1Controls& ui = form->controls();
+  form->setStatusText(1, "something");
+  ui.PageControl1->setCurrentWidget(ui.tsDirTree);
+  EXPECT_EQ(form->statusText(0), "Ready...");
+  EXPECT_EQ(form->statusText(1), "");
+  EXPECT_EQ(form->state().CurrentHelpContext, 240);
+  ui.PageControl1->setCurrentWidget(ui.tsRFTFontPreview);
+  EXPECT_EQ(form->state().CurrentHelpContext, 630);
+  form->DirTreeStatusText = "Folders: 2  Files: 9";
+  ui.PageControl1->setCurrentWidget(ui.tsDirTree);
+  EXPECT_EQ(form->statusText(1), "Folders: 2  Files: 9");
+  ui.PageControl1->setCurrentWidget(ui.tsHome);
+  EXPECT_EQ(form->statusText(0), "Items: 3 Size: 6.01 KB");
+  EXPECT_EQ(form->state().CurrentHelpContext, 620);
+}
+
+TEST_F(TForm1Test, F1ShowsTheTopicOfTheCurrentContext) {
+  auto form = makeForm();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->activateWindow();
+  QTest::keyClick(form.get(), Qt::Key_F1);
+  ASSERT_NE(form->helpWindow(), nullptr);
+  EXPECT_TRUE(form->helpWindow()->isVisible());
+  EXPECT_EQ(form->helpWindow()->browser()->source().toString(), "qrc:/help/home.html");
+  EXPECT_TRUE(form->helpWindow()->browser()->toPlainText().contains("The Home tab"));
+  for (const auto& [context, heading] : std::vector<std::pair<int, QString>> {
+           {240, "The Dir Tree tab"}, {130, "Settings"}, {630, "Settings Summary"}, {10, "About FoliantPro"}}) {
+    form->showHelp(context);
+    EXPECT_TRUE(form->helpWindow()->browser()->toPlainText().contains(heading)) << context;
+  }
+  form->close();
+}
+
+TEST_F(TForm1Test, AFailedActionIsReportedNeverSwallowed) {
+  auto form = makeForm();
+  form->show();
+  form->showProgress(10);
+  form->setStatusText(1, "Creating Preview.  Please Wait...");
+  form->runGuarded([] { throw FileWriteError("/out/list.csv", "No space left on device"); });
+  ASSERT_EQ(m_messages->errors.size(), 1);
+  EXPECT_TRUE(m_messages->errors[0].contains("/out/list.csv"));
+  EXPECT_TRUE(m_messages->errors[0].contains("No space left on device"));
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  EXPECT_FALSE(form->progressDialog()->isVisible());
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::None);
+  form->close();
+}
+
+class ThrowingObject : public QObject {
+public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User)
+      throw std::runtime_error("writer failed");
+    return QObject::event(event);
+  }
+};
+
+TEST_F(TForm1Test, ExceptionsThatReachTheEventLoopAreReported) {
+  auto form = makeForm();
+  ThrowingObject target;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
+  ASSERT_EQ(m_messages->errors.size(), 1);
+  EXPECT_TRUE(m_messages->errors[0].contains("writer failed"));
+
+  QPushButton failing("fail");
+  QObject::connect(&failing, &QPushButton::clicked, form.get(), form->guarded([](bool) { throw std::runtime_error("click failed"); }));
+  failing.click();
+  ASSERT_EQ(m_messages->errors.size(), 2);
+  EXPECT_TRUE(m_messages->errors[1].contains("click failed"));
+}
+
+TEST_F(TForm1Test, ProgressDialogAndTaskbarFollowEachOther) {
+  auto form = makeForm();
+  form->show();
+  form->showProgress(4);
+  QProgressDialog* progress = form->progressDialog();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->windowTitle(), "FoliantPro");
+  EXPECT_EQ(progress->labelText(), "Processing. Please Wait...");
+  EXPECT_EQ(progress->findChild<QPushButton*>(), nullptr);
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::Indeterminate);
+  form->setProgressPosition(2);
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::Indeterminate);
+  form->setProgressPosition(4);
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::Normal);
+  EXPECT_EQ(m_sink->lastPercent, 100);
+  form->hideProgress();
+  EXPECT_FALSE(progress->isVisible());
+  QTest::mouseClick(form->controls().edMask, Qt::LeftButton);
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::None);
+  EXPECT_EQ(m_sink->lastPercent, 0);
+
+  form->controls().StopSearchButton->setEnabled(true);
+  form->controls().StopSearchButton->click();
+  EXPECT_TRUE(form->state().StopRequested);
+  EXPECT_EQ(m_sink->last, TaskbarProgressState::Error);
+  form->close();
+}
+
+TEST_F(TForm1Test, DeletedSettingsGoToTheTrashAndAreNotWrittenAgain) {
+  {
+    auto form = makeForm();
+    form->show();
+    form->close();
+  }
+  auto form = makeForm();
+  form->show();
+  EXPECT_TRUE(form->deleteSettingsFile());
+  EXPECT_EQ(form->formStorage(), nullptr);
+  form->close();
+  EXPECT_FALSE(fs::exists(settingsFile()));
+  EXPECT_TRUE(fs::exists(homeTrashFolder() / "files/FoliantPro.xml"));
+}
+
+TEST_F(TForm1Test, OptionsAndAboutCallTheInstalledDialogs) {
+  auto form = makeForm();
+  form->show();
+  EXPECT_FALSE(form->controls().btnSettings->isEnabled());
+  int helpContextInDialog = 0;
+  form->setSettingsDialog([&](TForm1& window, TCustomPrefs& prefs) {
+    helpContextInDialog = window.state().CurrentHelpContext;
+    prefs.HeaderStr = "Edited";
+  });
+  int aboutShown = 0;
+  form->setAboutBox([&](TForm1&) { ++aboutShown; });
+  form->controls().btnSettings->click();
+  form->controls().btnAbout->click();
+  form->controls().btnAboutSummary->click();
+  EXPECT_EQ(helpContextInDialog, 130);
+  EXPECT_EQ(form->state().CurrentHelpContext, 620);
+  EXPECT_EQ(form->prefs()->HeaderStr, "Edited");
+  EXPECT_EQ(aboutShown, 2);
+  form->close();
+}
+
+} // namespace

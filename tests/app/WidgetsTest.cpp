@@ -1,0 +1,137 @@
+#include "app/ControlHelpers.h"
+#include "app/TCheckListBoxEx.h"
+#include "app/TUpDown.h"
+#include "app/UnityLauncherEntry.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace foliant;
+
+TEST(ControlHelpers, SetCheckedSilentlyRunsNoHandler) {
+  QCheckBox box;
+  int clicks = 0;
+  QObject::connect(&box, &QCheckBox::toggled, [&] { ++clicks; });
+  SetCheckedSilently(&box, true);
+  EXPECT_TRUE(box.isChecked());
+  EXPECT_EQ(clicks, 0);
+  box.setChecked(false);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(TCheckListBoxEx, MapsTheThreeStatesBothWays) {
+  TCheckListBoxEx list({"a", "b", "c"});
+  list.setItemState(0, CheckState::Checked);
+  list.setItemState(1, CheckState::Grayed);
+  EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(list.item(1)->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(list.itemState(0), CheckState::Checked);
+  EXPECT_EQ(list.itemState(1), CheckState::Grayed);
+  EXPECT_EQ(list.itemState(2), CheckState::Unchecked);
+  list.setItemEnabled(2, false);
+  EXPECT_FALSE(list.itemEnabled(2));
+  EXPECT_TRUE(list.itemEnabled(1));
+  EXPECT_EQ(list.itemText(1), "b");
+}
+
+TEST(TUpDown, StepsFromWhatTheEditShowsWithinItsRange) {
+  QLineEdit edit;
+  TUpDown upDown(&edit);
+  upDown.setRange(0, 10);
+  EXPECT_EQ(edit.text(), "0");
+  upDown.setPosition(12);
+  EXPECT_EQ(upDown.position(), 10);
+  EXPECT_EQ(edit.text(), "10");
+  edit.setText("4");
+  QTest::mouseClick(upDown.findChildren<QWidget*>()[0], Qt::LeftButton);
+  EXPECT_EQ(upDown.position(), 5);
+}
+
+namespace {
+
+// A private session bus for the length of one test.
+class PrivateBus {
+public:
+  PrivateBus() {
+    m_daemon.start("dbus-daemon", {"--session", "--nofork", "--nosyslog", "--print-address=1"});
+    if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+      m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    m_daemon.terminate();
+    m_daemon.waitForFinished(5000);
+  }
+  [[nodiscard]] const QString& address() const { return m_address; }
+
+private:
+  QProcess m_daemon;
+  QString m_address;
+};
+
+class UpdateReceiver : public QObject {
+  Q_OBJECT
+public slots:
+  void onUpdate(const QDBusMessage& message) { messages << message; }
+
+public:
+  QList<QDBusMessage> messages;
+};
+
+} // namespace
+
+TEST(UnityLauncherEntry, SendsProgressAsTheLauncherEntrySignal) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+  QDBusConnection listener = QDBusConnection::connectToBus(bus.address(), "test-listener");
+  ASSERT_TRUE(listener.isConnected());
+  UpdateReceiver receiver;
+  ASSERT_TRUE(listener.connect(QString(), UnityLauncherEntry::kObjectPath, UnityLauncherEntry::kInterface, "Update",
+                               &receiver, SLOT(onUpdate(QDBusMessage))));
+  {
+    UnityLauncherEntry entry(bus.address(), "foliantpro.desktop");
+    ASSERT_TRUE(entry.connected());
+    entry.showTaskbarProgress(TaskbarProgressState::Normal, 100);
+    entry.showTaskbarProgress(TaskbarProgressState::Error, 100);
+    entry.showTaskbarProgress(TaskbarProgressState::None, 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (receiver.messages.size() < 3 && timer.elapsed() < 5000)
+      QTest::qWait(20);
+  }
+  QDBusConnection::disconnectFromBus("test-listener");
+  ASSERT_EQ(receiver.messages.size(), 3);
+  const QList<QVariant> first = receiver.messages[0].arguments();
+  ASSERT_EQ(first.size(), 2);
+  EXPECT_EQ(first[0].toString(), "application://foliantpro.desktop");
+  const auto properties = [](const QDBusMessage& message) {
+    return qdbus_cast<QVariantMap>(message.arguments()[1]);
+  };
+  EXPECT_DOUBLE_EQ(properties(receiver.messages[0])["progress"].toDouble(), 1.0);
+  EXPECT_TRUE(properties(receiver.messages[0])["progress-visible"].toBool());
+  EXPECT_FALSE(properties(receiver.messages[0])["urgent"].toBool());
+  EXPECT_TRUE(properties(receiver.messages[1])["urgent"].toBool());
+  EXPECT_FALSE(properties(receiver.messages[2])["progress-visible"].toBool());
+}
+
+TEST(UnityLauncherEntry, WithoutABusItDoesNothing) {
+  UnityLauncherEntry entry(QString(), "foliantpro.desktop");
+  EXPECT_FALSE(entry.connected());
+  entry.showTaskbarProgress(TaskbarProgressState::Normal, 50);
+  test::ScopedEnvironment env;
+  env.unset("DBUS_SESSION_BUS_ADDRESS");
+  env.set("XDG_RUNTIME_DIR", "/nonexistent");
+  EXPECT_TRUE(UnityLauncherEntry::sessionBusAddress().isEmpty());
+}
+
+#include "WidgetsTest.moc"

@@ -1,0 +1,108 @@
+#include "app/core/CommandLine.h"
+#include "app/core/ErrorText.h"
+#include "app/core/HelpTopics.h"
+#include "app/core/ProductInfo.h"
+#include "app/core/TabStatus.h"
+#include "app/core/TaskbarProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+using namespace foliant;
+
+TEST(ProductInfo, CaptionNamesProductVersionAndMaker) {
+  EXPECT_EQ(mainWindowCaption(), "FoliantPro V2.1  -  Northvale");
+}
+
+TEST(CommandLine, SwitchAndFolder) {
+  const auto exists = [](const std::string& path) { return path == "/data" || path == "/data dir"; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string folder;
+    bool recursive;
+    bool error;
+  };
+  const std::vector<Case> cases {
+      {{}, "", false, false},
+      {{"/y", "/data"}, "/data", true, false},
+      {{"/Y", "/data dir"}, "/data dir", true, false},
+      {{"/n", "/data"}, "/data", false, false},
+      {{"-y", "/data"}, "/data", false, false},
+      {{"/y"}, "", false, true},
+      {{"/y", "/no/such/folder"}, "", false, true},
+      {{"/y", ""}, "", false, true},
+      {{"/data"}, "", false, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLineRequest request = ParseCommandLine(c.args, exists);
+    EXPECT_EQ(request.folder, c.folder);
+    EXPECT_EQ(request.recursive, c.recursive);
+    EXPECT_EQ(request.folderError, c.error);
+    EXPECT_EQ(request.isCommandLineRun(), !c.folder.empty());
+  }
+}
+
+TEST(TabStatus, TextsAndHelpContextPerTab) {
+  const TabStatusTexts home = TabChangeTexts(MainTab::Home, {true, 4, 1536}, "ignored");
+  EXPECT_EQ(home.panel0, "Items: 4 Size: 1.5 KB");
+  EXPECT_FALSE(home.panel1);
+  EXPECT_EQ(home.helpContext, 620);
+  EXPECT_EQ(TabChangeTexts(MainTab::Home, {false, 7, 0}, "").panel0, "Items: 7");
+
+  const TabStatusTexts tree = TabChangeTexts(MainTab::DirTree, {}, "");
+  EXPECT_EQ(tree.panel0, "Ready...");
+  EXPECT_EQ(tree.panel1, "");
+  EXPECT_EQ(tree.helpContext, 240);
+  EXPECT_EQ(TabChangeTexts(MainTab::DirTree, {}, "Folders: 2  Files: 9").panel1, "Folders: 2  Files: 9");
+
+  for (const MainTab tab : {MainTab::SettingsSummary, MainTab::Grid}) {
+    const TabStatusTexts other = TabChangeTexts(tab, {}, "x");
+    EXPECT_EQ(other.panel0, "Ready...");
+    EXPECT_EQ(other.panel1, "");
+    EXPECT_EQ(other.helpContext, 630);
+  }
+}
+
+TEST(HelpTopics, EveryContextHasATopic) {
+  EXPECT_EQ(HelpTopicUrl(620), "qrc:/help/home.html");
+  EXPECT_EQ(HelpTopicUrl(240), "qrc:/help/dirtree.html");
+  EXPECT_EQ(HelpTopicUrl(130), "qrc:/help/settings.html");
+  EXPECT_EQ(HelpTopicUrl(630), "qrc:/help/settings.html#summary");
+  EXPECT_EQ(HelpTopicUrl(10), "qrc:/help/about.html");
+  EXPECT_EQ(HelpTopicUrl(12345), "qrc:/help/home.html");
+}
+
+namespace {
+class RecordingSink : public TaskbarProgressSink {
+public:
+  void showTaskbarProgress(TaskbarProgressState state, int percent) override { shown.emplace_back(state, percent); }
+  std::vector<std::pair<TaskbarProgressState, int>> shown;
+};
+} // namespace
+
+TEST(TaskbarProgress, FollowsTheProgressDialogStopAndClicks) {
+  RecordingSink sink;
+  TaskbarProgress taskbar(&sink);
+  taskbar.mousePressed(); // nothing finished: nothing to clear
+  EXPECT_TRUE(sink.shown.empty());
+  taskbar.progressShown();
+  taskbar.progressMoved(3, 10);
+  taskbar.progressMoved(10, 10);
+  taskbar.progressClosed();
+  taskbar.mousePressed();
+  taskbar.stopRequested();
+  taskbar.mousePressed();
+  using S = TaskbarProgressState;
+  const std::vector<std::pair<S, int>> expected {{S::Indeterminate, 0}, {S::Normal, 100}, {S::Normal, 100},
+                                                 {S::None, 0},          {S::Error, 100},  {S::None, 0}};
+  EXPECT_EQ(sink.shown, expected);
+}
+
+TEST(ErrorText, CarriesTheReason) {
+  EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(std::runtime_error("Unable to write \"/x\": No space"))),
+            "The operation could not be completed:\n\nUnable to write \"/x\": No space");
+  EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(42)), "The operation could not be completed:\n\nunknown error");
+}

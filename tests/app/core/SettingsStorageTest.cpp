@@ -1,0 +1,221 @@
+#include "app/core/SettingsValueCodec.h"
+#include "app/core/TAppXMLFileStorage.h"
+
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsStorageTest : public ::testing::Test {
+protected:
+  fs::path file() const { return m_temp / "cfg/FoliantPro/FoliantPro.xml"; }
+  test::TempFolder m_temp;
+};
+
+// Values that XML cannot carry as they are, and values that must stay untouched.
+const std::vector<std::string>& awkwardValues() {
+  static const std::vector<std::string> values {
+      "",
+      "   ",
+      " leading and trailing ",
+      "C:\\Users\\x",
+      "tab\tand\nnewline",
+      "carriage\r\nreturn",
+      std::string("nul\0byte", 8),
+      "bell\x07 escape\x1b",
+      "invalid \xff\xfe utf-8 \xc3",
+      "overlong \xc0\xaf and surrogate \xed\xa0\x80",
+      "non-character \xef\xbf\xbe",
+      "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+      "<markup> & \"quotes\" ]]>",
+      "\\x41 looks like an escape",
+  };
+  return values;
+}
+
+TEST(SettingsValueCodec, EscapesOnlyWhatXmlCannotCarryAndRoundTrips) {
+  for (const std::string& value : awkwardValues()) {
+    const std::string escaped = escapeSettingValue(value);
+    EXPECT_TRUE(isStorableAsIs(escaped)) << value;
+    EXPECT_EQ(unescapeSettingValue(escaped), value);
+  }
+  EXPECT_TRUE(isStorableAsIs("caf\xc3\xa9 /home/user"));
+  EXPECT_FALSE(isStorableAsIs("a\rb"));
+  EXPECT_FALSE(isStorableAsIs("a\xff"));
+  EXPECT_EQ(unescapeSettingValue("\\x4"), "\\x4");
+}
+
+TEST_F(SettingsStorageTest, EveryValueComesBackAfterSavingAndTheFileIsWellFormed) {
+  {
+    TAppXMLFileStorage storage(file());
+    for (std::size_t i = 0; i < awkwardValues().size(); ++i)
+      storage.writeString("Form1", "Fav" + std::to_string(i), awkwardValues()[i]);
+    storage.save();
+  }
+  const std::string command = "xmllint --noout '" + file().string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  TAppXMLFileStorage reloaded(file());
+  EXPECT_FALSE(reloaded.loadWarning());
+  for (std::size_t i = 0; i < awkwardValues().size(); ++i)
+    EXPECT_EQ(reloaded.readString("Form1", "Fav" + std::to_string(i)), awkwardValues()[i]) << i;
+}
+
+TEST_F(SettingsStorageTest, TypedValuesBooleanWordsAndDefaults) {
+  test::writeFile(file(), "<?xml version=\"1.0\"?><Configuration><Form1>"
+                          "<A>yes</A><B>n</B><C>True</C><D>maybe</D>"
+                          "<N>-42</N><H>$FFFFFF</H><S>$FF000005</S><X>12abc</X><Big>99999999999999999999</Big>"
+                          "</Form1></Configuration>");
+  TAppXMLFileStorage storage(file());
+  EXPECT_TRUE(storage.readBool("Form1", "A", false));
+  EXPECT_FALSE(storage.readBool("Form1", "B", true));
+  EXPECT_TRUE(storage.readBool("Form1", "C", false));
+  EXPECT_FALSE(storage.readBool("Form1", "D"));
+  EXPECT_TRUE(storage.readBool("Form1", "D", true));
+  EXPECT_TRUE(storage.readBool("Form1", "Missing", true));
+  EXPECT_EQ(storage.readInteger("Form1", "N", 0), -42);
+  EXPECT_EQ(storage.readInteger("Form1", "H", 0), 0xFFFFFF);
+  EXPECT_EQ(storage.readInteger("Form1", "S", 0), static_cast<std::int32_t>(0xFF000005));
+  EXPECT_EQ(storage.readInteger("Form1", "X", 7), 7);
+  EXPECT_EQ(storage.readInteger("Form1", "Big", 7), 7);
+  EXPECT_EQ(storage.readString("Other", "A", "dflt"), "dflt");
+
+  storage.writeBool("Form1", "A", false);
+  storage.writeInteger("Form1\\clbItems", "Count", 9);
+  EXPECT_EQ(storage.readString("Form1", "A"), "FALSE");
+  EXPECT_EQ(storage.readInteger("Form1/clbItems", "Count", 0), 9);
+}
+
+TEST_F(SettingsStorageTest, KeyNamesAreMadeValidElementNames) {
+  EXPECT_EQ(settingsElementName("edMask.Text"), "edMask.Text");
+  EXPECT_EQ(settingsElementName("1st key<&>"), "_st_key___");
+  TAppXMLFileStorage storage(file());
+  storage.writeString("Form 1", "a b", "v");
+  EXPECT_EQ(storage.readString("Form 1", "a b"), "v");
+  EXPECT_NE(storage.serialize().find("<Form_1>"), std::string::npos);
+}
+
+TEST_F(SettingsStorageTest, EraseSectionRemovesItsKeysOnly) {
+  TAppXMLFileStorage storage(file());
+  storage.writeString("Form1", "Fav1", "/a");
+  storage.writeString("Form1\\clbItems", "Count", "1");
+  storage.writeString("Other", "Key", "kept");
+  storage.eraseSection("Form1");
+  EXPECT_FALSE(storage.keyExists("Form1", "Fav1"));
+  EXPECT_FALSE(storage.keyExists("Form1\\clbItems", "Count"));
+  EXPECT_EQ(storage.readString("Other", "Key"), "kept");
+}
+
+TEST_F(SettingsStorageTest, SaveCreatesAPrivateFolderAndKeepsTheFormerFileAsBackup) {
+  {
+    TAppXMLFileStorage storage(file());
+    storage.writeString("Form1", "K", "first");
+    storage.save();
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(file().parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  TAppXMLFileStorage storage(file());
+  storage.writeString("Form1", "K", "second");
+  storage.save();
+  fs::path backup = file();
+  backup += ".bak";
+  EXPECT_EQ(TAppXMLFileStorage(backup).readString("Form1", "K"), "first");
+  EXPECT_EQ(TAppXMLFileStorage(file()).readString("Form1", "K"), "second");
+}
+
+TEST_F(SettingsStorageTest, ACorruptFileIsKeptAsideAndTheUserIsTold) {
+  const std::string garbage = "<Configuration><Form1><edMask.Text>*</Form1>";
+  test::writeFile(file(), garbage);
+  fs::path bad = file();
+  bad += ".bad";
+  test::writeFile(bad, "an older bad file");
+  {
+    TAppXMLFileStorage storage(file());
+    ASSERT_TRUE(storage.loadWarning());
+    EXPECT_NE(storage.loadWarning()->find("default settings"), std::string::npos);
+    fs::path second = file();
+    second += ".bad.2";
+    EXPECT_EQ(storage.keptBadFile(), second);
+    EXPECT_NE(storage.loadWarning()->find(second.string()), std::string::npos);
+    EXPECT_EQ(test::readFile(second), garbage);
+    EXPECT_EQ(test::readFile(bad), "an older bad file");
+    EXPECT_FALSE(storage.keyExists("Form1", "edMask.Text"));
+    EXPECT_TRUE(storage.canSave());
+    storage.writeString("Form1", "K", "v");
+    storage.save();
+  }
+  EXPECT_EQ(TAppXMLFileStorage(file()).readString("Form1", "K"), "v");
+}
+
+TEST_F(SettingsStorageTest, FilesOfOtherRootsOrEmptyFilesCountAsCorrupt) {
+  for (const std::string& content : {std::string("<Other/>"), std::string()}) {
+    test::TempFolder temp;
+    const fs::path path = temp / "FoliantPro.xml";
+    test::writeFile(path, content);
+    TAppXMLFileStorage storage(path);
+    EXPECT_TRUE(storage.loadWarning()) << content;
+    EXPECT_TRUE(fs::exists(temp / "FoliantPro.xml.bad"));
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
+// What a user without write access to the settings folder gets: a warning, no save.
+bool refusesToOverwrite(const fs::path& path) {
+  TAppXMLFileStorage storage(path);
+  if (!storage.loadWarning() || storage.canSave())
+    return false;
+  try {
+    storage.save();
+    return false;
+  } catch (const std::runtime_error&) {
+  }
+  return test::readFile(path) == "not xml";
+}
+
+TEST_F(SettingsStorageTest, ABadFileThatCannotBeMovedIsNeverOverwritten) {
+  test::writeFile(file(), "not xml");
+  if (::geteuid() != 0) {
+    ::chmod(file().parent_path().c_str(), 0500);
+    const bool refused = refusesToOverwrite(file());
+    ::chmod(file().parent_path().c_str(), 0700);
+    EXPECT_TRUE(refused);
+    return;
+  }
+  // Root may write anywhere: check as an unprivileged user in a child process.
+  ::chmod(m_temp.path().c_str(), 0755);
+  for (fs::path folder = file().parent_path(); folder != m_temp.path(); folder = folder.parent_path())
+    ::chmod(folder.c_str(), 0755);
+  ::chmod(file().c_str(), 0644);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped && refusesToOverwrite(file()) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(test::readFile(file()), "not xml");
+}
+
+TEST_F(SettingsStorageTest, AMissingFileGivesAnEmptyStorageWithoutWarning) {
+  TAppXMLFileStorage storage(file());
+  EXPECT_FALSE(storage.loadWarning());
+  EXPECT_TRUE(storage.canSave());
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(storage.serialize().c_str()));
+  EXPECT_STREQ(doc.document_element().name(), "Configuration");
+  EXPECT_FALSE(fs::exists(file()));
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "gridout/TCellGrid.h"
+
+#include "platform/base/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace foliant {
+namespace {
+
+std::vector<std::string> column(const TCellGrid& grid, int col) {
+  std::vector<std::string> texts;
+  for (int r = 0; r < grid.RowCount(); ++r)
+    texts.emplace_back(grid.Cells(col, r));
+  return texts;
+}
+
+TEST(GridoutCellGrid, StoresTextsAndKindsByRow) {
+  TCellGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  const std::vector<std::string_view> texts = {"a", "", "=HYPERLINK(\"/x\")"};
+  const std::vector<TCellKind> kinds = {ckText, ckText, ckFormula};
+  grid.SetRow(1, texts, kinds);
+  grid.SetCell(1, 1, "middle");
+  EXPECT_EQ(grid.Cells(0, 1), "a");
+  EXPECT_EQ(grid.Cells(1, 1), "middle");
+  EXPECT_EQ(grid.Cells(2, 1), "=HYPERLINK(\"/x\")");
+  EXPECT_EQ(grid.CellKind(2, 1), ckFormula);
+  EXPECT_EQ(grid.CellKind(0, 1), ckText);
+  grid.SetCell(0, 0, "=1+1");
+  EXPECT_EQ(grid.CellKind(0, 0), ckText) << "a text that looks like a formula stays text";
+
+  EXPECT_EQ(grid.Cells(7, 1), "");
+  EXPECT_EQ(grid.Cells(0, -1), "");
+  EXPECT_THROW(grid.SetCell(3, 0, "x"), std::out_of_range);
+  EXPECT_THROW(grid.SetCell(0, 2, "x"), std::out_of_range);
+
+  grid.SetColCount(1);
+  grid.SetColCount(3);
+  EXPECT_EQ(grid.Cells(2, 1), "") << "removed columns do not come back";
+}
+
+TEST(GridoutCellGrid, HiddenColumnsMapDisplayedToRealIndexes) {
+  TCellGrid grid;
+  grid.SetColCount(3);
+  grid.HideColumn(1);
+  EXPECT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(grid.AllColCount(), 3);
+  EXPECT_EQ(grid.RealColIndex(0), 0);
+  EXPECT_EQ(grid.RealColIndex(1), 2);
+  EXPECT_EQ(grid.DisplayColIndex(2), 1);
+  EXPECT_EQ(grid.DisplayColIndex(1), -1);
+
+  // Columns far to the right map as well (no limit at 512 columns).
+  TCellGrid wide;
+  wide.SetColCount(600);
+  wide.HideColumn(1);
+  EXPECT_EQ(wide.RealColIndex(510), 511);
+  EXPECT_EQ(wide.RealColIndex(511), 512);
+  EXPECT_EQ(wide.RealColIndex(598), 599);
+  wide.SetColCount(3);
+  EXPECT_EQ(wide.AllColCount(), 4);
+  EXPECT_EQ(wide.RealColIndex(2), 3);
+}
+
+TEST(GridoutCellGrid, MergedBlocks) {
+  TCellGrid grid;
+  grid.SetColCount(4);
+  grid.SetRowCount(5);
+  grid.MergeCells(1, 1, 3, 2);
+  EXPECT_EQ(grid.CellSpan(1, 1), (TCellSpan{2, 1}));
+  EXPECT_TRUE(grid.IsBaseCell(1, 1));
+  EXPECT_TRUE(grid.IsCoveredCell(3, 2));
+  EXPECT_FALSE(grid.IsCoveredCell(0, 1));
+  EXPECT_TRUE(grid.IsXMerged(2, 1));
+  EXPECT_TRUE(grid.IsYMerged(2, 2));
+  EXPECT_EQ(grid.MergeBase(3, 2), (TGridCoord{1, 1}));
+  EXPECT_THROW(grid.MergeCells(0, 0, 2, 2), std::invalid_argument) << "overlap";
+  EXPECT_THROW(grid.MergeCells(3, 4, 2, 1), std::invalid_argument) << "leaves the grid";
+
+  grid.InsertRows(2, 1); // inside the block: the block grows
+  EXPECT_EQ(grid.CellSpan(1, 1), (TCellSpan{2, 2}));
+  grid.InsertRows(0, 1); // above: the block moves
+  EXPECT_TRUE(grid.IsBaseCell(1, 2));
+  grid.RemoveRows(2, 1); // its first row: the next row becomes the base
+  EXPECT_EQ(grid.MergedRanges(), (std::vector<TMergedRange>{{1, 2, {2, 1}}}));
+  EXPECT_THROW(grid.SortByColumn(0), std::logic_error);
+  grid.SplitCell(1, 2);
+  EXPECT_FALSE(grid.HasMergedCells());
+  EXPECT_FALSE(grid.IsCoveredCell(2, 2));
+}
+
+TEST(GridoutCellGrid, RowsMoveWithTheirExtrasAndHeights) {
+  TCellGrid grid;
+  grid.SetColCount(2);
+  grid.SetRowCount(4);
+  grid.SetFixedRows(1);
+  const std::vector<std::string> names = {"Name", "b.txt", "A.txt", "c.txt"};
+  for (int r = 0; r < 4; ++r)
+    grid.SetCell(0, r, names[r]);
+  grid.AddCheckBox(1, 1, true);
+  grid.SetRowHeight(1, 40);
+  grid.SortByColumn(0);
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"Name", "A.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(grid.CellType(1, 2), ctCheckBox);
+  EXPECT_EQ(grid.RowHeight(2), 40);
+  grid.SortByColumn(0, false);
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"Name", "c.txt", "b.txt", "A.txt"}));
+
+  grid.InsertRows(0, 1);
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"", "Name", "c.txt", "b.txt", "A.txt"}));
+  EXPECT_EQ(grid.CellType(1, 3), ctCheckBox);
+  grid.RemoveRows(1, 2);
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"", "b.txt", "A.txt"}));
+  EXPECT_THROW(grid.RemoveRows(2, 5), std::out_of_range);
+}
+
+TEST(GridoutCellGrid, LooksComeFromRules) {
+  TCellGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(4);
+  grid.SetFixedRows(1);
+  FontSpec header{.name = "Tahoma", .size = 8, .style = fsBold, .color = clNavy};
+  grid.SetFixedFont(header);
+  grid.SetFixedColor(clSilver);
+  grid.SetBands({.Active = true, .PrimaryColor = clWhite, .SecondaryColor = clYellow, .Print = false});
+  FontSpec link = grid.Font();
+  link.color = clBlue;
+  link.style = fsUnderline;
+  grid.SetColumnStyle(2, {.Font = link, .Alignment = taRightJustify});
+
+  const TCellAppearance fixed = grid.CellAppearance(2, 0);
+  EXPECT_TRUE(fixed.Fixed);
+  EXPECT_EQ(*fixed.Font, header) << "column styles leave fixed cells alone";
+  EXPECT_EQ(fixed.Background, clSilver);
+  EXPECT_EQ(fixed.Alignment, taLeftJustify);
+
+  EXPECT_EQ(grid.CellAppearance(0, 1).Background, clWhite);
+  EXPECT_EQ(grid.CellAppearance(0, 2).Background, clYellow);
+  EXPECT_EQ(grid.CellAppearance(0, 3).Background, clWhite);
+  EXPECT_EQ(grid.CellAppearance(0, 2, TAppearanceUse::Print).Background, clWindow) << "bands not printed";
+  EXPECT_EQ(*grid.CellAppearance(2, 1).Font, link);
+  EXPECT_EQ(grid.CellAppearance(2, 1).Alignment, taRightJustify);
+
+  // Rows of one look class look alike column by column.
+  EXPECT_EQ(grid.RowLookClass(1), grid.RowLookClass(3));
+  EXPECT_NE(grid.RowLookClass(1), grid.RowLookClass(2));
+  EXPECT_EQ(grid.RowLookClass(2, TAppearanceUse::Print), grid.RowLookClass(1, TAppearanceUse::Print));
+  for (int col = 0; col < 3; ++col) {
+    EXPECT_EQ(grid.CellAppearance(col, 1).Background, grid.CellAppearance(col, 3).Background);
+    EXPECT_EQ(grid.CellAppearance(col, 1).Font, grid.CellAppearance(col, 3).Font);
+  }
+
+  grid.SetCellStyle(0, 0, {.Background = clRed, .VAlignment = vtaBottom});
+  EXPECT_EQ(grid.RowLookClass(0), TCellGrid::kOwnLook);
+  EXPECT_EQ(grid.CellAppearance(0, 0).Background, clRed) << "a cell's own style wins, fixed or not";
+  EXPECT_EQ(grid.CellAppearance(0, 0).VAlignment, vtaBottom);
+  grid.ClearCellStyle(0, 0);
+  EXPECT_EQ(grid.CellAppearance(0, 0).Background, clSilver);
+
+  grid.PrintSettings().UseDisplayFont = false;
+  grid.PrintSettings().Font.name = "Courier";
+  EXPECT_EQ(grid.CellAppearance(0, 1, TAppearanceUse::Print).Font->name, "Courier");
+  EXPECT_EQ(grid.CellAppearance(0, 1).Font->name, grid.Font().name);
+}
+
+TEST(GridoutCellGrid, AutosizeMeasuresShownTexts) {
+  const FixedWidthMeasurer fixed; // 0.6 em per character, 1.2 em per line
+  TCellGrid grid;
+  grid.SetMeasurer(&fixed);
+  grid.SetColCount(2);
+  grid.SetRowCount(2);
+  grid.SetFont({.name = "Arial", .size = 10});
+  grid.SetFixedFont({.name = "Arial", .size = 20});
+  grid.SetCell(0, 0, "ab");      // 2 x 0.6 x 26.7 px at 20 pt
+  grid.SetCell(0, 1, "abcdef");  // 6 x 0.6 x 13.3 px at 10 pt
+  grid.SetCell(1, 1, "x\r\nyy"); // one line counts without Multilinecells
+  grid.AutoSizeColumns(4);
+  EXPECT_EQ(grid.ColWidth(0), 48 + 4);
+  EXPECT_EQ(grid.ColWidth(1), 8 + 4);
+  grid.AutoSizeRows(4);
+  EXPECT_EQ(grid.RowHeight(0), 32 + 4);
+  EXPECT_EQ(grid.RowHeight(1), 16 + 4);
+  grid.SaveOptions().Multilinecells = true;
+  grid.AutoSizeColumn(1, 0);
+  grid.AutoSizeRow(1, 0);
+  EXPECT_EQ(grid.ColWidth(1), 16);
+  EXPECT_EQ(grid.RowHeight(1), 32);
+}
+
+TEST(GridoutCellGrid, SaveRange) {
+  TCellGrid grid;
+  grid.SetColCount(4);
+  grid.SetRowCount(5);
+  grid.SetFixedRows(1);
+  grid.SetFixedFooters(1);
+  grid.SetFixedCols(1);
+  grid.SetFixedRightCols(1);
+  EXPECT_EQ(grid.SaveRange(), (TGridRect{0, 0, 3, 4})) << "IncludeFixedCells covers everything";
+  grid.SaveOptions().IncludeFixedCells = false;
+  grid.SaveOptions().IncludeFixedRows = true;
+  EXPECT_EQ(grid.SaveRange(), (TGridRect{1, 0, 2, 4}));
+  grid.SaveOptions().IncludeFixedRows = false;
+  EXPECT_EQ(grid.SaveRange(), (TGridRect{1, 1, 2, 3}));
+}
+
+TEST(GridoutCellGrid, CellSaveText) {
+  TCellGrid grid;
+  grid.SetColCount(8);
+  grid.SetRowCount(1);
+  grid.SetCell(0, 0, "stored");
+  grid.SetShownText(0, 0, "shown");
+  grid.AddCheckBox(1, 0, true);
+  grid.AddCheckBox(2, 0, false);
+  grid.AddTriStateCheckBox(3, 0, csGrayed);
+  grid.AddCheckBox(4, 0, true);
+  grid.SetCell(4, 0, "has text");
+  grid.SetCell(5, 0, "a<b>x</b>", ckMarkup);
+  grid.SetCell(6, 0, "a<b>x</b>");
+  grid.SetCell(7, 0, "{\\rtf1 one\\par two}", ckRichText);
+
+  auto texts = [&grid] {
+    std::vector<std::string> t;
+    for (int c = 0; c < grid.ColCount(); ++c)
+      t.push_back(grid.CellSaveText(c, 0));
+    return t;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"shown", "Y", "N", "N", "has text", "a<b>x</b>", "a<b>x</b>",
+                                               "one\r\ntwo"}));
+  grid.SaveOptions().SaveDisplayText = false;
+  grid.SaveOptions().KeepHTMLTags = false;
+  grid.SaveOptions().RTFAsRawText = true;
+  grid.SaveOptions().CheckTrueText = "yes";
+  grid.Events().OnGetCheckFalse = [](int, int, std::string& v) { v += "!"; };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"stored", "yes", "N!", "N!", "has text", "ax", "a<b>x</b>",
+                                               "{\\rtf1 one\\par two}"}))
+      << "only markup cells lose tags, whatever their text looks like";
+  grid.Events().OnSaveCell = [](int col, int, std::string& v) { v = std::to_string(col) + v; };
+  EXPECT_EQ(grid.CellSaveText(0, 0), "0stored");
+  EXPECT_EQ(grid.CellSaveText(9, 0), "9") << "cells outside the grid are empty";
+}
+
+} // namespace
+} // namespace foliant

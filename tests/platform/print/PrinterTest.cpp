@@ -1,0 +1,208 @@
+#include "../gfx/TestFonts.h"
+#include "../gfx/QtTestApp.h"
+
+#include "platform/gfx/EmfPlayer.h"
+#include "platform/gfx/EmfRecorder.h"
+#include "platform/gfx/EmfReader.h"
+#include "platform/gfx/EmfRecordType.h"
+#include "platform/gfx/EmfRecords.h"
+#include "platform/print/FakePrinter.h"
+#include "platform/print/QtPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace foliant {
+namespace {
+
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class TempDir {
+public:
+  TempDir() : m_path(std::filesystem::temp_directory_path() / ("foliant-print-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(m_path);
+  }
+  ~TempDir() { std::filesystem::remove_all(m_path); }
+  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+  std::filesystem::path m_path;
+};
+
+using testing::arial;
+
+TEST(FakePrinter, IsAnA4PrinterAt600Dpi) {
+  FakePrinter printer;
+  const PrinterCaps c = printer.caps();
+  EXPECT_EQ(c.dpiX, 600);
+  EXPECT_EQ(c.paperWidthPx, 4961);
+  EXPECT_EQ(c.paperHeightPx, 7016);
+  EXPECT_EQ(c.offsetXPx, 100);
+  EXPECT_EQ(c.pageWidthPx, 4761);
+  EXPECT_NEAR(c.paperWidthMm(), 210.0, 0.05);
+  EXPECT_EQ(c.paperRect(), (Rect{-100, -100, 4861, 6916}));
+  printer.setOrientation(PrinterOrientation::Landscape);
+  EXPECT_EQ(printer.caps().paperWidthPx, 7016);
+  printer.setPaperSize(PaperSize::Letter);
+  EXPECT_EQ(printer.caps().paperHeightPx, 5100);
+}
+
+TEST(FakePrinter, RecordsEveryPageOfAJob) {
+  FakePrinter printer;
+  printer.setJobName("Directory list");
+  printer.beginDoc();
+  EXPECT_THROW(printer.setOrientation(PrinterOrientation::Landscape), PrinterError);
+  EXPECT_EQ(printer.pageNumber(), 1);
+  printer.canvas().setFont(arial(-100));
+  printer.canvas().textOut({0, 0}, "Page one");
+  printer.newPage();
+  // A new page starts with a fresh state.
+  EXPECT_EQ(printer.canvas().mapMode(), MM_TEXT);
+  printer.canvas().setMapMode(MM_LOMETRIC);
+  printer.canvas().textOut({100, -100}, "Page two");
+  printer.endDoc();
+  EXPECT_FALSE(printer.printing());
+  EXPECT_THROW(printer.canvas(), PrinterError);
+  ASSERT_EQ(printer.pages().size(), 2u);
+  EXPECT_EQ(printer.lastJobName(), "Directory list");
+  const EmfReader second(printer.pages()[1]);
+  EXPECT_EQ(deviceOf(second.header()), (DeviceInfo{600, 600, 4761, 6816}));
+  bool found = false;
+  for (EmfRecordView r : second)
+    if (r.type() == EMR_EXTTEXTOUTW)
+      found = decodeExtTextOut(r).text == u"Page two";
+  EXPECT_TRUE(found);
+}
+
+TEST(FakePrinter, AFailedJobIsAbortedAndLeavesNoPages) {
+  FakePrinter printer;
+  printer.beginDoc();
+  printer.canvas().textOut({0, 0}, "first");
+  printer.failNext(true);
+  EXPECT_THROW(printer.newPage(), PrinterError);
+  printer.abort();
+  EXPECT_FALSE(printer.printing());
+  EXPECT_EQ(printer.abortedJobs(), 1);
+  EXPECT_EQ(printer.finishedJobs(), 0);
+  EXPECT_TRUE(printer.pages().empty());
+  printer.abort(); // no job: nothing happens
+  EXPECT_EQ(printer.abortedJobs(), 1);
+  printer.failNext(true);
+  EXPECT_THROW(printer.beginDoc(), PrinterError);
+  EXPECT_FALSE(printer.printing());
+}
+
+// A report page recorded at the printer's resolution, as the report engine stores it.
+std::vector<std::uint8_t> recordedPage(const PrinterCaps& caps, const char* text) {
+  EmfRecorder page({caps.dpiX, caps.dpiY, caps.paperWidthPx, caps.paperHeightPx});
+  page.setFont(arial(-100));
+  page.setBkMode(TRANSPARENT);
+  page.textOut({600, 600}, text);
+  page.setBrush({BS_SOLID, clBlack});
+  page.rectangle({200, 200, 400, 400});
+  return page.finish();
+}
+
+TEST(FakePrinter, PlacesRecordedPagesOnThePaper) {
+  FakePrinter printer;
+  const PrinterCaps caps = printer.caps();
+  const auto bytes = recordedPage(caps, "Stored page");
+  const EmfReader stored(bytes);
+  printer.beginDoc();
+  printer.drawPage(stored, caps.paperRect());
+  printer.endDoc();
+  ASSERT_EQ(printer.placements().size(), 1u);
+  EXPECT_EQ(printer.placements()[0].target, caps.paperRect());
+  const EmfReader printed(printer.pages()[0]);
+  // Page pixel (200, 200) lands 100 pixels further up and left: the paper's corner.
+  EXPECT_EQ(printed.header().bounds.left, 100);
+  bool shifted = false;
+  for (EmfRecordView r : printed)
+    if (r.type() == EMR_SETVIEWPORTORGEX)
+      shifted = r.pointL(8) == Point{-100, -100};
+  EXPECT_TRUE(shifted);
+  EXPECT_THROW(printer.drawPage(stored, caps.paperRect()), PrinterError);
+}
+
+TEST(QtPrinter, PrintsRecordedPagesWithSearchableText) {
+  TempDir dir;
+  const auto file = dir.path() / "pages.pdf";
+  auto printer = QtPrinter::toPdfFile(file, 300);
+  const PrinterCaps caps = printer->caps();
+  const auto first = recordedPage(caps, "Stored page one");
+  const auto second = recordedPage(caps, "Stored page two");
+  printer->beginDoc();
+  printer->drawPage(EmfReader(first), caps.paperRect());
+  printer->newPage();
+  printer->drawPage(EmfReader(second), caps.paperRect());
+  printer->endDoc();
+  const std::string text = run("pdftotext '" + file.string() + "' - 2>&1");
+  EXPECT_NE(text.find("Stored page one"), std::string::npos) << text;
+  EXPECT_NE(text.find("Stored page two"), std::string::npos) << text;
+}
+
+TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
+  TempDir dir;
+  const auto file = dir.path() / "print.pdf";
+  auto printer = QtPrinter::toPdfFile(file, 600, 5.0);
+  const PrinterCaps c = printer->caps();
+  EXPECT_EQ(c.dpiX, 600);
+  EXPECT_NEAR(c.paperWidthMm(), 210.0, 0.5);
+  EXPECT_NEAR(c.offsetXPx, 118, 2); // 5 mm
+  printer->setJobName("Test job");
+  printer->beginDoc();
+  Canvas& page1 = printer->canvas();
+  page1.setMapMode(MM_LOMETRIC);
+  page1.setFont(arial(-42));
+  page1.setBkMode(TRANSPARENT);
+  page1.textOut({100, -100}, "First page text");
+  Rect r{100, -300, 1500, -600};
+  page1.drawText(r, "Wrapped words in a box of text", DT_WORDBREAK | DT_NOPREFIX);
+  printer->newPage();
+  printer->canvas().setFont(arial(-100));
+  printer->canvas().textOut({200, 200}, "Page 2 of 2");
+  printer->endDoc();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+
+  const std::string check = run("qpdf --check '" + file.string() + "' 2>&1");
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+  const std::string text = run("pdftotext -layout '" + file.string() + "' - 2>&1");
+  EXPECT_NE(text.find("First page text"), std::string::npos) << text;
+  EXPECT_NE(text.find("Wrapped words"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2); // pdftotext ends each page with a form feed
+}
+
+TEST(QtPrinter, AbortLeavesNoFileBehind) {
+  TempDir dir;
+  const auto file = dir.path() / "aborted.pdf";
+  auto printer = QtPrinter::toPdfFile(file);
+  printer->beginDoc();
+  printer->canvas().textOut({0, 0}, "never saved");
+  printer->abort();
+  EXPECT_FALSE(printer->printing());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_THROW(printer->newPage(), PrinterError);
+}
+
+} // namespace
+} // namespace foliant

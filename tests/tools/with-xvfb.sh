@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# with-xvfb.sh [--wm] COMMAND [ARGS...]: runs COMMAND on a private X server.
+#
+# Starts Xvfb on a free display (chosen by the server itself through -displayfd), and with
+# --wm an openbox window manager (needed to close windows politely or list them with
+# wmctrl); exports DISPLAY, runs the command, then stops everything it started. Exits with
+# the command's status.
+set -euo pipefail
+
+with_wm=0
+if [ "${1:-}" = "--wm" ]; then
+  with_wm=1
+  shift
+fi
+[ $# -gt 0 ] || { echo "usage: $0 [--wm] COMMAND [ARGS...]" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  if grep -q '^[0-9]\+$' "$work/display" 2>/dev/null; then break; fi
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+display=$(head -n1 "$work/display")
+[ -n "$display" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+if [ "$with_wm" = 1 ]; then
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  # The manager is ready once it has claimed the screen's window-manager selection.
+  for _ in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
+    sleep 0.05
+  done
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,154 @@
+// Reading compound files: the template's layout, stream lookup, regular and mini streams,
+// and damaged containers.
+
+#include "resources/xls/XlsTemplateResource.h"
+#include "tests/xlsAdapter/support/XlsTestSupport.h"
+#include "xlsAdapter/base/EExcelException.h"
+#include "xlsAdapter/ole2/Ole2File.h"
+#include "xlsAdapter/ole2/Ole2Source.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace foliant {
+namespace {
+
+using xlstest::Bytes;
+
+Bytes Sequence(std::size_t size, std::uint8_t seed) {
+  Bytes bytes(size);
+  std::iota(bytes.begin(), bytes.end(), seed);
+  return bytes;
+}
+
+Bytes ReadAll(TOle2File& file, std::string_view name) {
+  file.SelectStream(name);
+  Bytes bytes(file.GetSize());
+  file.ReadData(bytes.data(), bytes.size());
+  return bytes;
+}
+
+TEST(XlsOle2Read, TemplateFatHasItsSectorsThenFreeEntriesForUnusedDifatSlots) {
+  const TOle2MemorySource source(XlsTemplateResource());
+  const TOle2File file(source);
+  EXPECT_EQ(file.Header().SectorSize(), 512u);
+  EXPECT_EQ(file.Header().MiniStreamCutoff(), 4096u);
+  ASSERT_EQ(file.Fat().Count(), 128u + 108u * 128u);
+  EXPECT_EQ(file.Fat().Get(7), 0xFFFFFFFEu);
+  EXPECT_EQ(file.Fat().Get(24), 0xFFFFFFFDu);
+  EXPECT_EQ(file.Fat().Get(128), 0xFFFFFFFFu);
+  EXPECT_EQ(file.MiniFat().Count(), 0u);
+  EXPECT_EQ(file.Root().Type(), TOle2EntryType::Root);
+}
+
+TEST(XlsOle2Read, StreamsAreFoundIgnoringCase) {
+  const TOle2MemorySource source(XlsTemplateResource());
+  TOle2File file(source);
+  for (const char* name : {"Workbook", "workbook", "WORKBOOK", "\x05summaryinformation"}) {
+    ASSERT_TRUE(file.FindStream(std::string_view(name))) << name;
+  }
+  EXPECT_FALSE(file.FindStream(std::string_view("Book")));
+  file.SelectStream(std::string_view("workbook"));
+  EXPECT_EQ(file.GetSize(), 4096u);
+  try {
+    file.SelectStream(std::string_view("Missing"));
+    FAIL();
+  } catch (const EExcelException& e) {
+    EXPECT_STREQ(e.what(), "The file \"\" is invalid");
+  }
+}
+
+TEST(XlsOle2Read, ReadingPastTheEndReportsTheMissingBytes) {
+  const TOle2MemorySource source(XlsTemplateResource());
+  TOle2File file(source);
+  file.SelectStream(std::string_view("Workbook"));
+  Bytes buffer(4096);
+  file.ReadData(buffer.data(), 4095);
+  file.ReadData(buffer.data(), 1);  // the last byte
+  EXPECT_TRUE(file.IsEndOfStream(0));
+  try {
+    file.ReadData(buffer.data(), 1);
+    FAIL();
+  } catch (const EExcelException& e) {
+    EXPECT_STREQ(e.what(), "End of stream reached with 1 bytes left to read");
+  }
+}
+
+TEST(XlsOle2Read, StreamsEitherSideOfTheCutoff) {
+  // 4,096 bytes live in regular sectors, 4,095 in the mini stream; both read back intact,
+  // in one piece and in odd-sized pieces.
+  const Bytes regular = Sequence(4096, 1);
+  const Bytes mini = Sequence(4095, 7);
+  const Bytes tiny = Sequence(10, 99);
+  const Bytes container = xlstest::BuildTestContainer({{u"Big", regular}, {u"Small", mini}, {u"Tiny", tiny}});
+  ASSERT_TRUE(xlstest::CheckCompoundFile(container).empty());
+  const TOle2MemorySource source(container);
+  TOle2File file(source);
+  EXPECT_EQ(ReadAll(file, "Big"), regular);
+  EXPECT_EQ(ReadAll(file, "Small"), mini);
+  EXPECT_EQ(ReadAll(file, "Tiny"), tiny);
+  file.SelectStream(std::string_view("Small"));
+  Bytes pieces;
+  for (std::size_t step = 1; pieces.size() < mini.size(); step = step * 3 % 97 + 1) {
+    Bytes part(std::min(step, mini.size() - pieces.size()));
+    file.ReadData(part.data(), part.size());
+    pieces.insert(pieces.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(pieces, mini);
+}
+
+TEST(XlsOle2Read, PlainStreamsOpenOnlyWhenAllowed) {
+  const Bytes plain{0x09, 0x08, 0x10, 0x00};
+  const TOle2MemorySource source(plain);
+  EXPECT_THROW(TOle2File file(source), EExcelException);
+  TOle2File file(source, true);
+  EXPECT_TRUE(file.IsNotOle2());
+  Bytes read(4);
+  file.ReadData(read.data(), 4);
+  EXPECT_EQ(read, plain);
+}
+
+TEST(XlsOle2Read, DamagedTablesAreRefusedCleanly) {
+  const auto span = XlsTemplateResource();
+  const Bytes original(span.begin(), span.end());
+  const auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+  };
+  struct Damage {
+    const char* what;
+    std::size_t offset;
+    std::uint32_t value;
+  };
+  // FAT at file offset 512 + 24 * 512; the directory in sector 25.
+  const std::size_t fat = 512 + 24 * 512;
+  const Damage cases[] = {
+      {"chain ends early", fat + 4 * 3, 0xFFFFFFFE},
+      {"chain past the FAT", fat + 4 * 3, 0x00FFFFFF},
+      {"directory chain loops", fat + 4 * 25, 25},
+      {"FAT sector outside the file", 76, 5000},
+      {"huge FAT count", 44, 0x7FFFFFFF},
+      {"DIFAT sector missing", 72, 3},
+      {"directory outside the file", 48, 9999},
+      {"sector shift", 28, 0xFFFE | (20u << 16)},
+  };
+  for (const auto& damage : cases) {
+    Bytes bytes = original;
+    put32(bytes, damage.offset, damage.value);
+    const TOle2MemorySource source(bytes);
+    EXPECT_THROW(
+        {
+          TOle2File file(source);
+          file.SelectStream(std::string_view("Workbook"));
+          Bytes all(file.GetSize());
+          file.ReadData(all.data(), all.size());
+        },
+        EExcelException)
+        << damage.what;
+  }
+}
+
+} // namespace
+} // namespace foliant

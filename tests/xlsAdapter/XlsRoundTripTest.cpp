@@ -1,0 +1,122 @@
+// A whole workbook written by the engine's globals and records into a copy of the
+// template's container: outside readers see the texts exactly as given.
+
+#include "tests/xlsAdapter/GlobalsTestSupport.h"
+#include "tests/xlsAdapter/RecordTestSupport.h"
+#include "tests/xlsAdapter/support/XlsTestSupport.h"
+#include "xlsAdapter/ole2/Ole2Sink.h"
+#include "xlsAdapter/strings/StringRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace foliant {
+namespace {
+
+const std::vector<std::string> kTexts = {
+    "\xC3\xA9",                                      // é
+    "\xD0\x96",                                      // Ж
+    "\xE6\xBC\xA2",                                  // 漢
+    "\xF0\x9F\x98\x80",                              // 😀
+    "mixed \xC3\xA9 \xD0\x96 \xE6\xBC\xA2 \xF0\x9F\x98\x80",
+    std::string(9000, 'x'),
+    std::string(5000, 'y') + "\xE6\xBC\xA2",
+};
+
+std::string Hex(const std::string& text) {
+  std::string hex;
+  char buffer[3];
+  for (const unsigned char c : text) {
+    std::snprintf(buffer, sizeof buffer, "%02x", c);
+    hex += buffer;
+  }
+  return hex;
+}
+
+// The template's workbook with one text per row in column A, copy-written to Path.
+void WriteWorkbook(const std::filesystem::path& path) {
+  xlstest::TemplateGlobals t;
+  auto sheetBof = CreateRecordFromStream(t.file, t.header);
+  std::vector<std::unique_ptr<TBaseRecord>> sheet;
+  while (sheet.empty() || sheet.back()->Id() != kEofRecordId) {
+    sheet.push_back(CreateRecordFromStream(t.file, t.header));
+  }
+  std::vector<std::unique_ptr<TLabelSSTRecord>> cells;
+  for (std::size_t row = 0; row < kTexts.size(); ++row) {
+    cells.push_back(TLabelSSTRecord::CreateFromData(static_cast<std::uint16_t>(row), 0, 15, t.globals.SST()));
+    cells.back()->SetValue(TXlsValue::Text(kTexts[row]));
+  }
+  // The second cell of the same text shares its entry.
+  cells.push_back(TLabelSSTRecord::CreateFromData(0, 1, 15, t.globals.SST()));
+  cells.back()->SetValue(TXlsValue::Text(kTexts[0]));
+
+  TOle2File container(t.source);
+  TOle2FileSink sink(path);
+  container.BeginCopyWrite(sink, u"Workbook");
+  t.globals.SetSheetPosition(0, static_cast<std::uint32_t>(t.globals.TotalSize()));
+  t.globals.SaveToStream(container);
+  ASSERT_EQ(static_cast<std::int64_t>(container.GetPosition()), t.globals.TotalSize());
+  sheetBof->SaveToStream(container);
+  for (auto& record : sheet) {
+    if (record->Id() == 0x0200) {  // DIMENSIONS, then the cells
+      record->SetCardinal(4, static_cast<std::uint32_t>(kTexts.size()));
+      record->SetWord(10, 2);
+      record->SaveToStream(container);
+      for (auto& cell : cells) {
+        cell->SaveToStream(container);
+      }
+    } else {
+      record->SaveToStream(container);
+    }
+  }
+  container.FinishCopyWrite();
+}
+
+TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
+  const auto folder = xlstest::TestFolder("round-trip");
+  const auto path = folder / "texts.xls";
+  WriteWorkbook(path);
+  const xlstest::Bytes file = xlstest::ReadFile(path);
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
+
+  // Our own reader: the globals' string table holds every text once.
+  TOle2MemorySource source(file);
+  TOle2File container(source);
+  container.SelectStream(std::string_view("Workbook"));
+  TRecordHeader header;
+  TWorkbookGlobals globals;
+  xlstest::LoadGlobals(container, header, globals);
+  std::vector<std::string> loaded;
+  for (std::size_t i = 0; i < globals.SST().Count(); ++i) {
+    loaded.push_back(globals.SST().Text(globals.SST().EntryAt(i)));
+  }
+  std::sort(loaded.begin(), loaded.end());
+  auto expected = kTexts;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(loaded, expected);
+
+  if (!xlstest::SystemPythonHas("xlrd")) {
+    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
+  }
+  const auto result = xlstest::RunSystemPython(R"(
+import io, sys, xlrd
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], logfile=log)
+sheet = book.sheet_by_index(0)
+for row in range(sheet.nrows):
+    print(sheet.cell_value(row, 0).encode('utf-8').hex())
+print('B1', sheet.cell_value(0, 1).encode('utf-8').hex())
+print('log', repr(log.getvalue()))
+)",
+                                               {path.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  std::string wanted;
+  for (const auto& text : kTexts) {
+    wanted += Hex(text) + "\n";
+  }
+  wanted += "B1 " + Hex(kTexts[0]) + "\nlog ''\n";
+  EXPECT_EQ(result.output, wanted);
+}
+
+} // namespace
+} // namespace foliant

@@ -1,0 +1,44 @@
+#pragma once
+// Little-endian accessors on record data, and the checked counters of the engine.
+//
+// Every accessor checks the offset against the bytes present and raises "Error reading
+// record" instead of reading or writing outside the buffer: record bytes come from files.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace foliant {
+
+using TRecordData = std::vector<std::uint8_t>;
+
+[[nodiscard]] std::uint8_t GetByte(std::span<const std::uint8_t> data, std::size_t offset);
+[[nodiscard]] std::uint16_t GetWord(std::span<const std::uint8_t> data, std::size_t offset);
+[[nodiscard]] std::uint32_t GetCardinal(std::span<const std::uint8_t> data, std::size_t offset);
+[[nodiscard]] std::uint64_t GetUInt64(std::span<const std::uint8_t> data, std::size_t offset);
+[[nodiscard]] double GetDouble(std::span<const std::uint8_t> data, std::size_t offset);
+
+void SetByte(std::span<std::uint8_t> data, std::size_t offset, std::uint8_t value);
+void SetWord(std::span<std::uint8_t> data, std::size_t offset, std::uint16_t value);
+void SetCardinal(std::span<std::uint8_t> data, std::size_t offset, std::uint32_t value);
+void SetUInt64(std::span<std::uint8_t> data, std::size_t offset, std::uint64_t value);
+void SetDouble(std::span<std::uint8_t> data, std::size_t offset, double value);
+
+// Adds Delta to the 16-bit value at Offset. A result below 0 or above Max raises "Too many
+// entries for this kind of record (%d out of a maximum of %d)" and leaves the data unchanged.
+void IncWord(std::span<std::uint8_t> data, std::size_t offset, std::int64_t delta, std::int64_t max);
+// The same for an 8-bit value.
+void IncByte(std::span<std::uint8_t> data, std::size_t offset, std::int64_t delta, std::int64_t max);
+// The same check on a 16-bit counter variable.
+void IncMax(std::uint16_t& counter, std::int64_t delta, std::int64_t max);
+// Adds Delta and clamps to Min..Max; never raises.
+void IncMaxMin(std::uint16_t& counter, std::int64_t delta, std::int64_t max, std::int64_t min);
+// Adds Delta to a 32-bit value, wrapping, without a check.
+void IncCardinal(std::span<std::uint8_t> data, std::size_t offset, std::int64_t delta);
+
+// Appends little-endian values to a growing buffer (for building new records).
+void AppendWord(TRecordData& data, std::uint16_t value);
+void AppendCardinal(TRecordData& data, std::uint32_t value);
+
+} // namespace foliant

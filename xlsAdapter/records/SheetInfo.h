@@ -1,0 +1,20 @@
+#pragma once
+// The context of a change of rows, columns or sheets, passed to every record that may move
+// or refer to cells: which sheet changes and which sheet holds the record. The formula
+// engine adds the callbacks it needs to map EXTERNSHEET entries to sheets.
+
+#include <cstdint>
+#include <functional>
+
+namespace foliant {
+
+struct TSheetInfo {
+  std::int32_t InsSheet = -1;      // the sheet whose rows or columns change; negative: none
+  std::int32_t FormulaSheet = -1;  // the sheet holding the record being adjusted
+  // EXTERNSHEET index -> sheet index (-1 when it is no single local sheet).
+  std::function<std::int32_t(std::int32_t externSheet)> GetSheet;
+  // Sheet index -> EXTERNSHEET index (adding an entry when needed).
+  std::function<std::int32_t(std::int32_t sheet)> SetSheet;
+};
+
+} // namespace foliant
