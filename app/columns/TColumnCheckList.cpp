@@ -11,13 +11,6 @@ TColumnCheckList::TColumnCheckList(QString objectName, QString panelCaption, int
   for (const QString& text : items) m_items.push_back({text});
 }
 
-int TColumnCheckList::indexOf(const QString& text) const {
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i].text == text) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 void TColumnCheckList::setCheckState(int row, Qt::CheckState state) {
   if (row < 0 || row >= count() || m_items[static_cast<std::size_t>(row)].state == state) return;
   m_items[static_cast<std::size_t>(row)].state = state;
@@ -69,7 +62,7 @@ bool TColumnCheckList::setData(const QModelIndex& index, const QVariant& value, 
   m_beforeClick = state(row);
   setCheckState(row, wanted == Qt::Checked ? Qt::Checked : Qt::Unchecked);
   m_current = row;
-  emit itemClicked(this, row);
+  if (m_onClick) m_onClick(row);
   return true;
 }
 

@@ -15,62 +15,78 @@ const QStringList& mediaNames() {
   return names;
 }
 
-std::unique_ptr<TColumnCheckList> makeList(const char* name, const char* caption, int tag, const QStringList& items) {
-  return std::make_unique<TColumnCheckList>(QString::fromLatin1(name), QString::fromLatin1(caption), tag, items);
-}
-
 } // namespace
 
 const QString TColumnChoice::kBusyMessage = QStringLiteral("Please wait for Process to complete");
 const QString TColumnChoice::kShellModeMessage = QStringLiteral("Column Options only available to standard Folders");
 
+const std::array<QStringList, 7>& TColumnChoice::listItems() {
+  static const std::array<QStringList, 7> items{{
+      {"Name", "Size", "Item Type", "Date modified", "Date created", "Parent Folder", "Attributes", "Owner",
+       "Comment"},
+      {"8.3 Full Path", "8.3 FileName"},
+      {"Full Path", "Folder Name", "Perceived Type", "Date Accessed", "Link Target Path", "Shared", "Company",
+       "File Version", "Copyright", "Encryption Status"},
+      {"Authors", "Title", "Date Last Printed", "Date Last Saved", "Page Count", "Total Editing Time", "Word Count"},
+      {"Date Taken", "Camera Model", "Dimensions", "Camera Manufacturer", "Bit Depth", "Horizontal Resolution",
+       "Width", "Vertical Resolution", "Height", "Exif Version", "Event", "Exposure Bias", "Exposure Program",
+       "Exposure Time", "F-Stop", "Flash Mode", "Focal Length", "35mm Focal Length", "ISO Speed", "Lens Maker",
+       "Lens Model", "Light source", "Metering Mode", "Exif Orientation"},
+      {"Year", "Rating", "Length", "Bit Rate", "Date Encoded", "Encoded by", "Producer", "Publisher", "Subtitle",
+       "Writer", "Parental Rating"},
+      {"Artist", "Album Title", "Year", "Genre", "Conductor", "Track Number", "Length", "Bit Rate", "Album Artist",
+       "Album ID", "Beats Per Minute", "Composer", "Mood", "Part of Set (Disc number)"},
+  }};
+  return items;
+}
+
+const std::array<QString, 7>& TColumnChoice::panelCaptions() {
+  static const std::array<QString, 7> captions{"Standard Options", "8.3 File Options", "General", "Documents",
+                                               "Pictures / Images", "Video / Media", "Music / Audio Files"};
+  return captions;
+}
+
 TColumnChoice::TColumnChoice(IColumnChoiceHost& host, TFileListColumnSet& columns, QObject* parent)
     : QObject(parent), m_host(host), m_columns(columns) {
-  m_items = makeList("clbItems", "Standard Options", kTableTag,
-                     {"Name", "Size", "Item Type", "Date modified", "Date created", "Parent Folder", "Attributes",
-                      "Owner", "Comment"});
-  m_83 = makeList("clb83", "8.3 File Options", kShortNamesTag, {"8.3 Full Path", "8.3 FileName"});
-  m_general = makeList("clbGeneral", "General", kTableTag,
-                       {"Full Path", "Folder Name", "Perceived Type", "Date Accessed", "Link Target Path", "Shared",
-                        "Company", "File Version", "Copyright", "Encryption Status"});
-  m_documents = makeList("clbDocuments", "Documents", kTableTag,
-                         {"Authors", "Title", "Date Last Printed", "Date Last Saved", "Page Count",
-                          "Total Editing Time", "Word Count"});
-  m_images = makeList("clbImages", "Pictures / Images", kTableTag,
-                      {"Date Taken", "Camera Model", "Dimensions", "Camera Manufacturer", "Bit Depth",
-                       "Horizontal Resolution", "Width", "Vertical Resolution", "Height", "Exif Version", "Event",
-                       "Exposure Bias", "Exposure Program", "Exposure Time", "F-Stop", "Flash Mode", "Focal Length",
-                       "35mm Focal Length", "ISO Speed", "Lens Maker", "Lens Model", "Light source",
-                       "Metering Mode", "Exif Orientation"});
-  m_video = makeList("clbVideo", "Video / Media", kTableTag,
-                     {"Year", "Rating", "Length", "Bit Rate", "Date Encoded", "Encoded by", "Producer", "Publisher",
-                      "Subtitle", "Writer", "Parental Rating"});
-  m_audio = makeList("clbAudio", "Music / Audio Files", kTableTag,
-                     {"Artist", "Album Title", "Year", "Genre", "Conductor", "Track Number", "Length", "Bit Rate",
-                      "Album Artist", "Album ID", "Beats Per Minute", "Composer", "Mood",
-                      "Part of Set (Disc number)"});
+  static const char* const kNames[] = {"clbItems", "clb83", "clbGeneral", "clbDocuments",
+                                       "clbImages", "clbVideo", "clbAudio"};
+  for (std::size_t i = 0; i < m_own.size(); ++i) {
+    m_own[i] = std::make_unique<TColumnCheckList>(QString::fromLatin1(kNames[i]), panelCaptions()[i],
+                                                  i == 1 ? kShortNamesTag : kTableTag, listItems()[i]);
+    m_lists[i] = m_own[i].get();
+  }
   // "Name" is always shown: grayed and never clickable. The list's own default columns
   // start ticked until the settings file says otherwise.
-  m_items->setCheckState(0, Qt::PartiallyChecked);
-  m_items->setItemEnabled(0, false);
-  for (const char* shown : {"Size", "Item Type", "Date modified"}) m_items->setChecked(m_items->indexOf(shown), true);
+  clbItems().setCheckState(0, Qt::PartiallyChecked);
+  clbItems().setItemEnabled(0, false);
+  for (const char* shown : {"Size", "Item Type", "Date modified"}) clbItems().setChecked(clbItems().indexOf(shown), true);
+  connectLists();
+}
 
-  for (TColumnCheckList* list : lists()) {
-    if (list == m_83.get()) {
-      connect(list, &TColumnCheckList::itemClicked, this, [this] { clb83ClickCheck(); });
+TColumnChoice::TColumnChoice(IColumnChoiceHost& host, TFileListColumnSet& columns, Lists lists, QObject* parent)
+    : QObject(parent), m_host(host), m_columns(columns), m_lists(lists) {
+  connectLists();
+}
+
+TColumnChoice::~TColumnChoice() {
+  for (IColumnCheckList* list : m_lists) list->setClickHandler({});
+}
+
+TColumnCheckList* TColumnChoice::ownList(int index) const {
+  return index >= 0 && index < 7 ? m_own[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void TColumnChoice::connectLists() {
+  for (IColumnCheckList* list : m_lists) {
+    if (list == m_lists[1]) {
+      list->setClickHandler([this](int) { clb83ClickCheck(); });
     } else {
-      connect(list, &TColumnCheckList::itemClicked, this, [this](TColumnCheckList* l, int) { tvAdvColumnsClick(l); });
+      list->setClickHandler([this, list](int) { tvAdvColumnsClick(list); });
     }
   }
 }
 
-TColumnChoice::~TColumnChoice() = default;
-
-std::array<TColumnCheckList*, 7> TColumnChoice::lists() const {
-  return {m_items.get(), m_83.get(), m_general.get(), m_documents.get(), m_images.get(), m_video.get(), m_audio.get()};
-}
-
-void TColumnChoice::applyItem(const TColumnCheckList& list, int row, bool keepGrayed) {
+void TColumnChoice::applyItem(const IColumnCheckList& list, int row, bool keepGrayed) {
   const QString text = list.text(row);
   for (int e = 1; e < kShellColumnCount; ++e) {
     const AShellCol& entry = ShellColumnTable()[static_cast<std::size_t>(e)];
@@ -91,21 +107,21 @@ void TColumnChoice::applyFirstRun() {
   for (int row = 1; row <= 8; ++row) {
     const TPropertyKey& key = standard[row - 1];
     const bool shown = m_columns.IsColumnVisible(key);
-    if (m_items->checked(row) != shown) m_columns.SetColumnVisibility(key, m_items->checked(row));
+    if (clbItems().checked(row) != shown) m_columns.SetColumnVisibility(key, clbItems().checked(row));
   }
 }
 
 void TColumnChoice::applyAllLists() {
-  for (const TColumnCheckList* list : lists()) {
+  for (const IColumnCheckList* list : m_lists) {
     if (list->tag() != kTableTag) continue;
     for (int row = 0; row < list->count(); ++row) applyItem(*list, row, true);
   }
 }
 
-bool TColumnChoice::mirrorMediaItem(TColumnCheckList& sender, int row) {
+bool TColumnChoice::mirrorMediaItem(IColumnCheckList& sender, int row) {
   const QString text = sender.text(row);
   if (!mediaNames().contains(text)) return false;
-  TColumnCheckList* other = &sender == m_video.get() ? m_audio.get() : &sender == m_audio.get() ? m_video.get() : nullptr;
+  IColumnCheckList* other = &sender == &clbVideo() ? &clbAudio() : &sender == &clbAudio() ? &clbVideo() : nullptr;
   if (other == nullptr) return false;
   const int twin = other->indexOf(text);
   if (twin < 0) return false;
@@ -118,13 +134,13 @@ void TColumnChoice::rebuildShortNameColumns() {
   m_columns.BeginUpdate();
   m_columns.removeColumn(TListColumn::ShortPath);
   m_columns.removeColumn(TListColumn::ShortName);
-  if (m_83->checked(0)) m_columns.addColumn(TListColumn::ShortPath);
-  if (m_83->checked(1)) m_columns.addColumn(TListColumn::ShortName);
+  if (clb83().checked(0)) m_columns.addColumn(TListColumn::ShortPath);
+  if (clb83().checked(1)) m_columns.addColumn(TListColumn::ShortName);
   m_columns.EndUpdate();
   emit shortNameColumnsChanged();
 }
 
-void TColumnChoice::SFLCreateColumns(TColumnCheckList* sender) {
+void TColumnChoice::SFLCreateColumns(IColumnCheckList* sender) {
   if (!m_host.listingEnabled()) return;
   m_columns.BeginUpdate();
   if (m_firstRun) {
@@ -145,7 +161,7 @@ void TColumnChoice::SFLCreateColumns(TColumnCheckList* sender) {
   }
 }
 
-void TColumnChoice::tvAdvColumnsClick(TColumnCheckList* sender) {
+void TColumnChoice::tvAdvColumnsClick(IColumnCheckList* sender) {
   if (sender == nullptr || sender->currentItem() < 0) return;
   if (!m_host.isIdle()) {
     sender->setCheckState(sender->currentItem(), sender->stateBeforeClick());
@@ -162,8 +178,8 @@ void TColumnChoice::tvAdvColumnsClick(TColumnCheckList* sender) {
 
 void TColumnChoice::clb83ClickCheck() {
   if (!m_host.searchMode() || !m_host.isIdle()) {
-    m_83->setChecked(0, m_columns.hasColumn(TListColumn::ShortPath));
-    m_83->setChecked(1, m_columns.hasColumn(TListColumn::ShortName));
+    clb83().setChecked(0, m_columns.hasColumn(TListColumn::ShortPath));
+    clb83().setChecked(1, m_columns.hasColumn(TListColumn::ShortName));
     return;
   }
   const struct {
@@ -173,7 +189,7 @@ void TColumnChoice::clb83ClickCheck() {
   for (const auto& c : shortColumns) {
     if (!m_columns.hasColumn(c.column)) {
       SFLCreateColumns(nullptr);
-    } else if (!m_83->checked(c.row)) {
+    } else if (!clb83().checked(c.row)) {
       m_columns.removeColumn(c.column);
       emit shortNameColumnsChanged();
     }
@@ -184,7 +200,7 @@ void TColumnChoice::SFLBeforeShellColumnChanged(const TPropertyKey& key, bool vi
   if (m_firstRun) return;
   for (const AShellCol& entry : ShellColumnTable()) {
     if (entry.ColumnId != key || entry.Name.isEmpty()) continue;
-    for (TColumnCheckList* list : lists()) {
+    for (IColumnCheckList* list : m_lists) {
       for (int row = 0; row < list->count(); ++row) {
         if (list->text(row) == entry.Name) list->setChecked(row, visible);
       }
@@ -208,7 +224,7 @@ std::vector<THeaderMenuItem> TColumnChoice::headerMenuItems() const {
 }
 
 void TColumnChoice::btnClearAdvColClick() {
-  for (TColumnCheckList* list : lists()) {
+  for (IColumnCheckList* list : m_lists) {
     for (int row = 0; row < list->count(); ++row) {
       if (list->checked(row)) list->setChecked(row, false);
     }

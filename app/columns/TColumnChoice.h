@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/columns/IColumnCheckList.h"
 #include "app/columns/IColumnChoiceHost.h"
 #include "app/columns/TColumnCheckList.h"
 #include "app/columns/TFileListColumnSet.h"
@@ -28,18 +29,30 @@ struct THeaderMenuItem {
 class TColumnChoice : public QObject {
   Q_OBJECT
 public:
+  // The seven lists in panel order: clbItems, clb83, clbGeneral, clbDocuments, clbImages,
+  // clbVideo, clbAudio.
+  using Lists = std::array<IColumnCheckList*, 7>;
+
+  // With check lists of its own (TColumnCheckList models, items and captions as written).
   TColumnChoice(IColumnChoiceHost& host, TFileListColumnSet& columns, QObject* parent = nullptr);
+  // With the window's lists (for example TListWidgetColumnList over its widgets), which
+  // must outlive this object and hold the items as written.
+  TColumnChoice(IColumnChoiceHost& host, TFileListColumnSet& columns, Lists lists, QObject* parent = nullptr);
   ~TColumnChoice() override;
 
-  [[nodiscard]] TColumnCheckList& clbItems() { return *m_items; }
-  [[nodiscard]] TColumnCheckList& clb83() { return *m_83; }
-  [[nodiscard]] TColumnCheckList& clbGeneral() { return *m_general; }
-  [[nodiscard]] TColumnCheckList& clbDocuments() { return *m_documents; }
-  [[nodiscard]] TColumnCheckList& clbImages() { return *m_images; }
-  [[nodiscard]] TColumnCheckList& clbVideo() { return *m_video; }
-  [[nodiscard]] TColumnCheckList& clbAudio() { return *m_audio; }
-  // All seven, in panel order (the order the settings file stores them).
-  [[nodiscard]] std::array<TColumnCheckList*, 7> lists() const;
+  [[nodiscard]] IColumnCheckList& clbItems() { return *m_lists[0]; }
+  [[nodiscard]] IColumnCheckList& clb83() { return *m_lists[1]; }
+  [[nodiscard]] IColumnCheckList& clbGeneral() { return *m_lists[2]; }
+  [[nodiscard]] IColumnCheckList& clbDocuments() { return *m_lists[3]; }
+  [[nodiscard]] IColumnCheckList& clbImages() { return *m_lists[4]; }
+  [[nodiscard]] IColumnCheckList& clbVideo() { return *m_lists[5]; }
+  [[nodiscard]] IColumnCheckList& clbAudio() { return *m_lists[6]; }
+  [[nodiscard]] const Lists& lists() const { return m_lists; }
+  // The own list models (first constructor), for views; null with the window's lists.
+  [[nodiscard]] TColumnCheckList* ownList(int index) const;
+  // The items of each list, in panel order, as written.
+  [[nodiscard]] static const std::array<QStringList, 7>& listItems();
+  [[nodiscard]] static const std::array<QString, 7>& panelCaptions();
 
   [[nodiscard]] bool ColumnsFirstRun() const { return m_firstRun; }
   [[nodiscard]] bool ColumnsDirty() const { return m_dirty; }
@@ -47,9 +60,9 @@ public:
   void resetColumnState() { m_firstRun = m_dirty = true; }
 
   // The list's create-columns handler; `sender` is a check list or null.
-  void SFLCreateColumns(TColumnCheckList* sender);
+  void SFLCreateColumns(IColumnCheckList* sender);
   // The click handler of clbItems, clbGeneral, clbDocuments, clbImages, clbVideo, clbAudio.
-  void tvAdvColumnsClick(TColumnCheckList* sender);
+  void tvAdvColumnsClick(IColumnCheckList* sender);
   void clb83ClickCheck();
   // The header menu is about to show or hide the column of `key`.
   void SFLBeforeShellColumnChanged(const TPropertyKey& key, bool visible);
@@ -69,13 +82,15 @@ signals:
 private:
   void applyFirstRun();
   void applyAllLists();
-  void applyItem(const TColumnCheckList& list, int row, bool keepGrayed);
-  bool mirrorMediaItem(TColumnCheckList& sender, int row);
+  void connectLists();
+  void applyItem(const IColumnCheckList& list, int row, bool keepGrayed);
+  bool mirrorMediaItem(IColumnCheckList& sender, int row);
   void rebuildShortNameColumns();
 
   IColumnChoiceHost& m_host;
   TFileListColumnSet& m_columns;
-  std::unique_ptr<TColumnCheckList> m_items, m_83, m_general, m_documents, m_images, m_video, m_audio;
+  std::array<std::unique_ptr<TColumnCheckList>, 7> m_own;
+  Lists m_lists{};
   bool m_firstRun = true;
   bool m_dirty = true;
 };

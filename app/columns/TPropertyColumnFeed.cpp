@@ -49,7 +49,13 @@ void TPropertyColumnFeed::rowsAdded(int, int) {
   if (!m_list.valueKeys().empty() && !m_slicer.isActive()) m_slicer.start();
 }
 
+void TPropertyColumnFeed::measure(const QElapsedTimer& step) {
+  m_longestStepNs = std::max(m_longestStepNs, step.nsecsElapsed());
+}
+
 void TPropertyColumnFeed::submitSlice() {
+  QElapsedTimer step;
+  step.start();
   // Entries are numbered in the order they were listed, whatever the rows' order.
   const TListingResult& result = m_list.result();
   const std::uint32_t end = std::min<std::uint32_t>(result.size(), m_nextEntry + kSlice);
@@ -59,9 +65,12 @@ void TPropertyColumnFeed::submitSlice() {
   m_nextEntry = end;
   m_reader->submit(std::move(requests));
   if (m_nextEntry >= result.size()) m_slicer.stop();
+  measure(step);
 }
 
 void TPropertyColumnFeed::drain() {
+  QElapsedTimer step;
+  step.start();
   std::vector<TPropertyReader::Result> results = m_reader->takeResults();
   if (!results.empty()) {
     m_delivered += results.size();
@@ -70,6 +79,7 @@ void TPropertyColumnFeed::drain() {
     for (auto& r : results) values.emplace_back(r.entry, std::move(r.values));
     m_list.setPropertyValues(std::move(values));
   }
+  measure(step);
   if (!busy()) {
     // Values arrived in no order: a list sorted by one of them takes its final order now.
     const int column = m_list.sortColumn();

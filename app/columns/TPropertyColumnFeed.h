@@ -7,6 +7,7 @@
 // sorted once more.
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
 
   [[nodiscard]] bool busy() const;  // entries wait to be handed over or read
   [[nodiscard]] std::uint64_t filesDelivered() const { return m_delivered; }
+  // The longest single step this feed took on the user-interface thread (handing over a
+  // slice or taking a delivery), in milliseconds.
+  [[nodiscard]] double longestStepMs() const { return static_cast<double>(m_longestStepNs) / 1e6; }
   [[nodiscard]] TPropertyReader& reader() { return *m_reader; }
 
 signals:
@@ -40,13 +44,14 @@ private:
   void rowsAdded(int first, int last);
   void submitSlice();
   void drain();
+  void measure(const QElapsedTimer& step);
 
   TFileListModel& m_list;
   std::unique_ptr<TPropertyReader> m_reader;
   QTimer m_slicer;
   std::uint32_t m_nextEntry = 0;  // entries before it are handed over
   std::uint64_t m_delivered = 0;
-  bool m_drainPosted = false;
+  qint64 m_longestStepNs = 0;
 };
 
 } // namespace foliant

@@ -32,23 +32,28 @@ public:
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, [this] {
       const qint64 now = m_clock.nsecsElapsed();
-      m_longest = std::max(m_longest, now - m_last);
+      if (now - m_last > m_longest) {
+        m_longest = now - m_last;
+        m_at = m_last;
+      }
       m_last = now;
     });
     m_clock.start();
     m_timer.start();
   }
   [[nodiscard]] double longestMs() const { return static_cast<double>(m_longest) / 1e6; }
+  [[nodiscard]] double longestAtSeconds() const { return static_cast<double>(m_at) / 1e9; }
 
 private:
   QTimer m_timer;
   QElapsedTimer m_clock;
   qint64 m_last = 0;
   qint64 m_longest = 0;
+  qint64 m_at = 0;
 };
 
 // Ticks as restored from the settings file, before the window's first column rebuild.
-void tick(TColumnCheckList& list, const char* name) { list.setChecked(list.indexOf(QString::fromUtf8(name)), true); }
+void tick(IColumnCheckList& list, const char* name) { list.setChecked(list.indexOf(QString::fromUtf8(name)), true); }
 
 } // namespace
 
@@ -89,7 +94,9 @@ int main(int argc, char** argv) {
               listing.fileList().propertyColumns().size());
   std::printf("listed in %.2f s; every cell read after %.2f s (%.0f files/s overall)\n", listedMs / 1000.0,
               allMs / 1000.0, rows / (allMs / 1000.0));
-  std::printf("longest user-interface stall: %.1f ms\n", stalls.longestMs());
+  std::printf("longest user-interface stall: %.1f ms, %.2f s after the start\n", stalls.longestMs(),
+              stalls.longestAtSeconds());
+  std::printf("longest step of the property feed on that thread: %.1f ms\n", feed.longestStepMs());
   for (const auto& s : feed.reader().stats()) {
     if (s.files == 0) continue;
     std::printf("  %-12s %8llu files, %8.0f files/s per worker, busy %.2f s summed\n", s.name.c_str(),

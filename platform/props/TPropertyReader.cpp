@@ -1,5 +1,8 @@
 #include "platform/props/TPropertyReader.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -23,7 +26,8 @@ TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config conf
     m_busyNs[i] = 0;
   }
   unsigned workers = config.workers;
-  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  // One core stays free for the user-interface thread.
+  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1;
   for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
 }
 
@@ -78,6 +82,8 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
 }
 
 void TPropertyReader::work() {
+  // Reading properties is background work: a busy machine serves the window first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;

@@ -27,7 +27,7 @@ namespace foliant {
 class TPropertyReader {
 public:
   struct Config {
-    unsigned workers = 0;  // 0: one per core, at most 8
+    unsigned workers = 0;  // 0: one per core but one, at most 8
     const TMimeDatabase* mime = nullptr;  // null: the system database
   };
   struct Request {
@@ -64,6 +64,8 @@ public:
   [[nodiscard]] bool idle() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
   void clearCache() { m_cache.clear(); }
+  // Niceness of the worker threads (Linux schedules threads one by one).
+  static constexpr int kWorkerNice = 10;
 
   // The providers of the program, most specific first: short names, documents, pictures,
   // music, video, then the general file-system properties.

@@ -99,7 +99,7 @@ TEST_F(ColumnChoiceTest, ClearAllKeepsNameAndDoesNotRelist) {
   const int refreshes = host.refreshes;
   choice.btnClearAdvColClick();
   EXPECT_EQ(host.refreshes, refreshes);
-  for (TColumnCheckList* l : choice.lists()) {
+  for (IColumnCheckList* l : choice.lists()) {
     for (int row = 0; row < l->count(); ++row) EXPECT_FALSE(l->checked(row)) << l->text(row).toStdString();
   }
   EXPECT_TRUE(choice.clbItems().grayed(0));
@@ -120,7 +120,7 @@ TEST_F(ColumnChoiceTest, ShortNameColumnsFollowTheirTicks) {
 }
 
 TEST_F(ColumnChoiceTest, StoredStatesRestoreByIndex) {
-  TColumnCheckList& audio = choice.clbAudio();
+  auto& audio = dynamic_cast<TColumnCheckList&>(choice.clbAudio());
   audio.restoreStates({1, 0, 2});
   EXPECT_EQ(audio.storedStates()[0], 1);
   EXPECT_EQ(audio.storedStates()[2], 2);
@@ -128,6 +128,52 @@ TEST_F(ColumnChoiceTest, StoredStatesRestoreByIndex) {
   std::vector<int> tooMany(40, 1);
   audio.restoreStates(tooMany);
   EXPECT_EQ(static_cast<int>(audio.storedStates().size()), audio.count());
+}
+
+} // namespace
+} // namespace foliant
+
+#include <QListWidget>
+
+#include "app/columns/TListWidgetColumnList.h"
+
+namespace foliant {
+namespace {
+
+// The window's own list widgets behind the same choice: the program's ticks run under a
+// signal blocker, so the twin list's handler does not run again.
+TEST(ColumnChoiceWidgets, MirrorAndRefusalOnListWidgets) {
+  std::vector<std::unique_ptr<QListWidget>> widgets;
+  std::vector<std::unique_ptr<TListWidgetColumnList>> adapters;
+  TColumnChoice::Lists lists{};
+  for (std::size_t i = 0; i < 7; ++i) {
+    auto widget = std::make_unique<QListWidget>();
+    for (const QString& text : TColumnChoice::listItems()[i]) {
+      auto* item = new QListWidgetItem(text, widget.get());
+      item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    adapters.push_back(std::make_unique<TListWidgetColumnList>(*widget, i == 1 ? 1 : 2));
+    lists[i] = adapters.back().get();
+    widgets.push_back(std::move(widget));
+  }
+  test::FakeColumnHost host;
+  TFileListModel list;
+  TFileListColumnSet columns(list);
+  TColumnChoice choice(host, columns, lists);
+  choice.SFLCreateColumns(nullptr);
+
+  QListWidget& audio = *widgets[6];
+  QListWidget& video = *widgets[5];
+  audio.item(choice.clbAudio().indexOf("Length"))->setCheckState(Qt::Checked);  // the user's click
+  EXPECT_EQ(video.item(choice.clbVideo().indexOf("Length"))->checkState(), Qt::Checked);
+  EXPECT_EQ(countOf(headers(list), "Length"), 1);
+  EXPECT_EQ(host.refreshes, 1);
+
+  host.idle = false;
+  video.item(choice.clbVideo().indexOf("Rating"))->setCheckState(Qt::Checked);
+  EXPECT_EQ(video.item(choice.clbVideo().indexOf("Rating"))->checkState(), Qt::Unchecked);
+  EXPECT_EQ(host.messages, std::vector<QString>{"Please wait for Process to complete"});
 }
 
 } // namespace

@@ -32,10 +32,11 @@ public:
   void SHTChange() override { ++relists; }
 };
 
-// A click on a check-list item as a view makes it.
-inline void click(TColumnCheckList& list, const char* text, bool tick) {
-  const int row = list.indexOf(QString::fromUtf8(text));
-  list.setData(list.index(row), tick ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+// A click on an item of one of the choice's own list models, as a view makes it.
+inline void click(IColumnCheckList& list, const char* text, bool tick) {
+  auto& model = dynamic_cast<TColumnCheckList&>(list);
+  const int row = model.indexOf(QString::fromUtf8(text));
+  model.setData(model.index(row), tick ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 inline std::vector<QString> headers(const TFileListModel& list) {

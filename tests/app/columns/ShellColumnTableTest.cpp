@@ -44,13 +44,13 @@ TEST(ShellColumnTable, EveryTableListItemNamesOneEntry) {
   TFileListModel list;
   TFileListColumnSet columns(list);
   TColumnChoice choice(host, columns);
-  for (TColumnCheckList* l : choice.lists()) {
+  for (IColumnCheckList* l : choice.lists()) {
     if (l->tag() != 2) continue;
     for (int row = 0; row < l->count(); ++row) {
       int matches = 0;
       for (const AShellCol& e : ShellColumnTable()) matches += e.Name == l->text(row) ? 1 : 0;
       // "Name" is the list's own first column, not a table entry.
-      EXPECT_EQ(matches, l->text(row) == "Name" ? 0 : 1) << l->objectName().toStdString() << " " << l->text(row).toStdString();
+      EXPECT_EQ(matches, l->text(row) == "Name" ? 0 : 1) << l->listName().toStdString() << " " << l->text(row).toStdString();
     }
   }
 }
