@@ -1,5 +1,7 @@
 #include "app/columns/TPropertyColumnFeed.h"
 
+#include "app/columns/TOle2SummaryReader.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -8,7 +10,7 @@ namespace foliant {
 TPropertyColumnFeed::TPropertyColumnFeed(TFileListModel& list, TPropertyReader::Providers providers,
                                          TPropertyReader::Config config, QObject* parent)
     : QObject(parent), m_list(list) {
-  if (providers.empty()) providers = TPropertyReader::standardProviders();
+  if (providers.empty()) providers = TPropertyReader::standardProviders(std::make_shared<TOle2SummaryReader>());
   // The reader calls back from a worker: hop to this object's thread, once per burst.
   QPointer<TPropertyColumnFeed> self(this);
   m_reader = std::make_unique<TPropertyReader>(

@@ -21,6 +21,7 @@ namespace foliant {
 class TPropertyColumnFeed : public QObject {
   Q_OBJECT
 public:
+  // No providers: the standard ones, with OLE documents read through TOle2SummaryReader.
   explicit TPropertyColumnFeed(TFileListModel& list, TPropertyReader::Providers providers = {},
                                TPropertyReader::Config config = {}, QObject* parent = nullptr);
   ~TPropertyColumnFeed() override;

@@ -157,8 +157,8 @@ void TPropertyReader::deliver(std::uint64_t ticket, Result result) {
   if (notify && m_notify) m_notify();
 }
 
-TPropertyReader::Providers TPropertyReader::standardProviders() {
-  return {std::make_shared<TShortNameProvider>(),     std::make_shared<TDocumentPropertyProvider>(),
+TPropertyReader::Providers TPropertyReader::standardProviders(std::shared_ptr<const IOleSummaryReader> ole) {
+  return {std::make_shared<TShortNameProvider>(), std::make_shared<TDocumentPropertyProvider>(std::move(ole)),
           std::make_shared<TPicturePropertyProvider>(), std::make_shared<TMusicPropertyProvider>(),
           std::make_shared<TVideoPropertyProvider>(),   std::make_shared<TGeneralPropertyProvider>()};
 }

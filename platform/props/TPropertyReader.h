@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/props/IOleSummaryReader.h"
 #include "platform/props/IPropertyProvider.h"
 #include "platform/props/TMimeDatabase.h"
 #include "platform/props/TPropertyCache.h"
@@ -68,8 +69,9 @@ public:
   static constexpr int kWorkerNice = 10;
 
   // The providers of the program, most specific first: short names, documents, pictures,
-  // music, video, then the general file-system properties.
-  [[nodiscard]] static Providers standardProviders();
+  // music, video, then the general file-system properties. OLE documents are read through
+  // `ole` when given.
+  [[nodiscard]] static Providers standardProviders(std::shared_ptr<const IOleSummaryReader> ole = nullptr);
 
 private:
   struct Job {

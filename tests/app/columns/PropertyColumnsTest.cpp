@@ -71,3 +71,36 @@ TEST(PropertyColumns, TickedColumnsShowWhatTheTagsHold) {
 
 } // namespace
 } // namespace foliant
+
+#include <filesystem>
+
+#include "app/columns/TOle2SummaryReader.h"
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "tests/platform/props/PropsTestSupport.h"
+
+namespace foliant {
+namespace {
+
+// The program's empty-workbook template carries both summary property sets; olefile reads
+// the same author ("F") and last-saved time (2000-01-01 00:00:00 UTC) from it.
+TEST(OleDocuments, SummaryThroughTheCompoundFileReader) {
+  test::TempDir dir;
+  const std::string book = dir.path() + "/book.xls";
+  std::filesystem::copy_file(std::string(FOLIANT_SOURCE_DIR) + "/resources/xls/VUZOVIDIVAVUDEDO.xls", book);
+  const TDocumentPropertyProvider documents(std::make_shared<TOle2SummaryReader>());
+  const pkey::Keys& k = pkey::keys();
+  const TPropertySet set = test::readWith(documents, book, {k.authors, k.lastSaved, k.title, k.pageCount});
+  EXPECT_EQ(test::text(set, k.authors), "F");
+  EXPECT_EQ(set.value(k.lastSaved).integer(), std::int64_t{946684800} * 1'000'000'000);
+  EXPECT_EQ(set.find(k.title), nullptr);
+
+  // A file named like a document but no compound file gives nothing.
+  test::writeBytes(dir.path() + "/fake.doc", 2000);
+  EXPECT_TRUE(test::readWith(documents, dir.path() + "/fake.doc", {k.authors}).empty());
+  std::string summary, docSummary;
+  EXPECT_FALSE(TOle2SummaryReader().readSummaryStreams(dir.path() + "/fake.doc", summary, docSummary));
+}
+
+} // namespace
+} // namespace foliant
