@@ -244,7 +244,9 @@ QString TFileListModel::cellText(int row, TListColumn column) const {
     case TListColumn::Size: return sizeText(e);
     case TListColumn::ItemType: return typeText(e);
     case TListColumn::DateModified: return dateText(entry.stat.modifiedNs);
-    case TListColumn::DateCreated: return dateText(entry.stat.createdNs);
+    // Without a birth time from the file system the cell stays empty rather than repeat
+    // the modification time.
+    case TListColumn::DateCreated: return entry.stat.hasCreated() ? dateText(entry.stat.createdNs) : QString();
     case TListColumn::DateAccessed: return dateText(entry.stat.accessedNs);
     case TListColumn::Attributes: return QString::fromStdString(permissionText(entry.stat.mode));
     case TListColumn::Owner: return ownerText(entry.stat.uid);
