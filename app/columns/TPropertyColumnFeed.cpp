@@ -64,8 +64,9 @@ void TPropertyColumnFeed::submitSlice() {
   std::vector<TPropertyReader::Request> requests;
   requests.reserve(end - m_nextEntry);
   for (std::uint32_t e = m_nextEntry; e < end; ++e) requests.push_back({e, result.fullPath(e)});
+  // A worker holding the queue: try again on the next turn of the event loop.
+  if (!m_reader->trySubmit(requests)) return;
   m_nextEntry = end;
-  m_reader->submit(std::move(requests));
   if (m_nextEntry >= result.size()) m_slicer.stop();
   measure(step);
 }
@@ -73,7 +74,11 @@ void TPropertyColumnFeed::submitSlice() {
 void TPropertyColumnFeed::drain() {
   QElapsedTimer step;
   step.start();
-  std::vector<TPropertyReader::Result> results = m_reader->takeResults();
+  std::vector<TPropertyReader::Result> results;
+  if (!m_reader->tryTakeResults(results)) {
+    QTimer::singleShot(kRetryMs, this, &TPropertyColumnFeed::drain);  // a worker holds the queue
+    return;
+  }
   if (!results.empty()) {
     m_delivered += results.size();
     std::vector<std::pair<std::uint32_t, TPropertySet>> values;

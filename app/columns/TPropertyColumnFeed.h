@@ -28,6 +28,7 @@ public:
 
   // Entries handed to the reader per slice.
   static constexpr std::uint32_t kSlice = 4096;
+  static constexpr int kRetryMs = 2;
 
   [[nodiscard]] bool busy() const;  // entries wait to be handed over or read
   [[nodiscard]] std::uint64_t filesDelivered() const { return m_delivered; }

@@ -1,8 +1,5 @@
 #include "platform/props/TPropertyReader.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -43,6 +40,7 @@ TPropertyReader::~TPropertyReader() {
 
 std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
   std::lock_guard lock(m_lock);
+  m_pending -= m_queue.size();
   m_queue.clear();
   m_results.clear();
   m_notified = false;
@@ -58,8 +56,32 @@ void TPropertyReader::submit(std::vector<Request> requests) {
     if (m_workerKeys.empty()) return;
     const std::uint64_t ticket = m_ticket.load();
     for (Request& r : requests) m_queue.push_back({ticket, std::move(r)});
+    m_pending += requests.size();
   }
   m_wake.notify_all();
+}
+
+bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
+  {
+    std::unique_lock lock(m_lock, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    if (!m_workerKeys.empty()) {
+      const std::uint64_t ticket = m_ticket.load();
+      for (Request& r : requests) m_queue.push_back({ticket, std::move(r)});
+      m_pending += requests.size();
+    }
+  }
+  requests.clear();
+  m_wake.notify_all();
+  return true;
+}
+
+bool TPropertyReader::tryTakeResults(std::vector<Result>& out) {
+  std::unique_lock lock(m_lock, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  m_notified = false;
+  out = std::exchange(m_results, {});
+  return true;
 }
 
 std::vector<TPropertyReader::Result> TPropertyReader::takeResults() {
@@ -68,10 +90,7 @@ std::vector<TPropertyReader::Result> TPropertyReader::takeResults() {
   return std::exchange(m_results, {});
 }
 
-bool TPropertyReader::idle() const {
-  std::lock_guard lock(m_lock);
-  return m_queue.empty() && m_inFlight == 0;
-}
+bool TPropertyReader::idle() const { return m_pending.load() == 0; }
 
 std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
   std::vector<ProviderStats> out;
@@ -82,8 +101,6 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
 }
 
 void TPropertyReader::work() {
-  // Reading properties is background work: a busy machine serves the window first.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;
@@ -94,7 +111,6 @@ void TPropertyReader::work() {
       job = std::move(m_queue.front());
       m_queue.pop_front();
       keys = m_workerKeys;
-      ++m_inFlight;
     }
     Result result = readOne(job, std::move(keys));
     deliver(job.ticket, std::move(result));
@@ -146,9 +162,9 @@ TPropertyReader::Result TPropertyReader::readOne(const Job& job, std::vector<TPr
 void TPropertyReader::deliver(std::uint64_t ticket, Result result) {
   bool notify = false;
   {
-    // The count drops with the result in place, so idle() after takeResults() is exact.
+    // The counts drop with the result in place, so idle() after takeResults() is exact.
     std::lock_guard lock(m_lock);
-    --m_inFlight;
+    --m_pending;
     if (ticket != m_ticket.load()) return;
     m_results.push_back(std::move(result));
     notify = !m_notified;

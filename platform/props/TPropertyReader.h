@@ -59,14 +59,16 @@ public:
   std::uint64_t restart(std::vector<TPropertyKey> keys);
   void submit(std::vector<Request> requests);
   [[nodiscard]] std::vector<Result> takeResults();
+  // The same without waiting: false (and nothing done) while a worker holds the queue, so a
+  // user-interface thread never waits for a worker that the system has put aside.
+  bool trySubmit(std::vector<Request>& requests);
+  bool tryTakeResults(std::vector<Result>& out);
   [[nodiscard]] std::uint64_t ticket() const { return m_ticket.load(); }
   [[nodiscard]] const std::vector<TPropertyKey>& keys() const { return m_keys; }
   // No request waits or is being read.
   [[nodiscard]] bool idle() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
   void clearCache() { m_cache.clear(); }
-  // Niceness of the worker threads (Linux schedules threads one by one).
-  static constexpr int kWorkerNice = 10;
 
   // The providers of the program, most specific first: short names, documents, pictures,
   // music, video, then the general file-system properties. OLE documents are read through
@@ -93,7 +95,9 @@ private:
   std::deque<Job> m_queue;
   std::vector<TPropertyKey> m_workerKeys;  // guarded by m_lock
   std::vector<Result> m_results;
-  unsigned m_inFlight = 0;
+  // Requests waiting or being read; read without the lock so that the window never waits
+  // for a worker to ask whether work remains.
+  std::atomic<std::uint64_t> m_pending{0};
   bool m_notified = false;
   bool m_stopping = false;
   std::atomic<std::uint64_t> m_ticket{0};
