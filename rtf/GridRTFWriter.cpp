@@ -59,28 +59,23 @@ void GridRTFWriter::Write(TRTFEngine& engine) {
   engine.SetFont(m_grid.Font());
   engine.SetColor(m_grid.Font().color);
   engine.NewParagraph();
-  writeTitle();
+  writeCentredParagraph(m_options.Title);
   writeTable();
-  writeFooter();
+  writeCentredParagraph(m_options.Footer);
 }
 
-void GridRTFWriter::writeTitle() {
-  if (m_options.Title.empty())
+// Title and footer: centred paragraphs, none for an empty text.
+void GridRTFWriter::writeCentredParagraph(const std::string& text) {
+  if (text.empty())
     return;
   m_engine->SetAlignment(TRTFAlignment::Center);
-  m_engine->AddText(m_options.Title);
-  m_engine->NewParagraph();
-}
-
-void GridRTFWriter::writeFooter() {
-  if (m_options.Footer.empty())
-    return;
-  m_engine->SetAlignment(TRTFAlignment::Center);
-  m_engine->AddText(m_options.Footer);
+  m_engine->AddText(text);
   m_engine->NewParagraph();
 }
 
 void GridRTFWriter::writeTable() {
+  if (m_columns.empty())
+    return; // a table row needs at least one cell
   m_engine->StartTable(TRTFAlignment::Center, m_options.ExportBorders);
   const int rowCount = m_grid.RowCount();
   std::vector<Segment> layout;

@@ -28,9 +28,8 @@ private:
   };
 
   void chooseColumns(int startCol);
-  void writeTitle();
+  void writeCentredParagraph(const std::string& text);
   void writeTable();
-  void writeFooter();
 
   // The row's cells; true when cells merged across columns make it differ from the plain
   // layout.

@@ -386,6 +386,14 @@ TEST(GridRTFEvents, ProgressAndPageBreaksFollowTheRows) {
       << body;
   EXPECT_EQ(body.find("Name"), std::string::npos) << "rows before the start row are not written";
   EXPECT_TRUE(IsBalanced(rtf.ExportToString()));
+
+  // No column to write: title and footer without a table of empty rows.
+  rtf.SetGridStartCol(1);
+  rtf.Options().Title = "T";
+  rtf.Options().Footer = "F";
+  progress.clear();
+  EXPECT_EQ(bodyOf(rtf), "\\f0\\cf0\\par\\pard\\qc T\\par\\pard\\qc F\\par");
+  EXPECT_TRUE(progress.empty());
 }
 
 TEST(GridRTFEvents, OptionsAndStartCellsKeepTheirRules) {
