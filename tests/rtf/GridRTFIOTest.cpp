@@ -65,7 +65,7 @@ TEST_F(GridRTFFileTest, SmallGridIsTheExactDocument) {
   ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
 
   const std::string b(kBorders);
-  const std::string shading = "\\clcfpat1\\clshdng10000\\clcfpatraw1\\clshdngraw10000 ";
+  const std::string shading = "\\clcfpat1\\clshdng10000\\clcfpatraw1\\clshdngraw10000";
   const std::string rowEnd = "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc" + b;
   const std::string expected =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}"

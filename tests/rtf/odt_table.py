@@ -9,8 +9,25 @@ TABLE = "urn:oasis:names:tc:opendocument:xmlns:table:1.0"
 TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
 
 
+def paragraph_text(element):
+    """The text of a paragraph with ODF's space, tab and line-break elements expanded (a
+    run of blanks is stored as <text:s text:c="N"/>, which itertext() would drop)."""
+    out = [element.text or ""]
+    for child in element:
+        if child.tag == "{%s}s" % TEXT:
+            out.append(" " * int(child.get("{%s}c" % TEXT, "1")))
+        elif child.tag == "{%s}tab" % TEXT:
+            out.append("\t")
+        elif child.tag == "{%s}line-break" % TEXT:
+            out.append("\n")
+        else:
+            out.append(paragraph_text(child))
+        out.append(child.tail or "")
+    return "".join(out)
+
+
 def cell_text(cell):
-    return "\n".join("".join(p.itertext()) for p in cell.iter("{%s}p" % TEXT))
+    return "\n".join(paragraph_text(p) for p in cell.iter("{%s}p" % TEXT))
 
 
 def main():
