@@ -56,7 +56,7 @@ TEST(ReportPdfFile, ThreePagesReadBackByTheOutsideReaders) {
     EXPECT_TRUE(contains(text, "Printed today")) << text;
   }
   for (const std::string& drawn : {std::string("Chapter one"), std::string("Go to the list"), std::string("Section A"),
-                                   kJournal, kEuro, std::string("Section B"), kOddName})
+                                   kJournal, kEuro, std::string("Section B"), kOddName, kSnowman})
     EXPECT_TRUE(contains(pages[0], drawn)) << drawn << " missing from:\n" << pages[0];
   EXPECT_TRUE(contains(pages[2], kListTitle)) << pages[2];
   EXPECT_TRUE(contains(pages[2], "Last line")) << pages[2];
@@ -72,7 +72,9 @@ TEST(ReportPdfFile, ThreePagesReadBackByTheOutsideReaders) {
   EXPECT_EQ(pdftest::OutlineLines(pdf), kOutline);
   EXPECT_EQ(LinkTargets(pdf), "page 1: link to page 3\n");
 
-  const FontSummary fonts = SummarizeFonts(pdftest::PdfFonts(pdf));
+  const std::string fontList = pdftest::PdfFonts(pdf);
+  const FontSummary fonts = SummarizeFonts(fontList);
+  EXPECT_TRUE(contains(fontList, "DejaVuSans")) << "no fallback face for the snowman:\n" << fontList;
   EXPECT_TRUE(fonts.WinAnsiTrueType);
   EXPECT_TRUE(fonts.UnicodeIdentityH);
   EXPECT_FALSE(fonts.AllEmbedded);
@@ -212,6 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(LinkTargets(pdf, "reader"), "page 1: link to page 3\n");
                    },
                    "reader"},
+        OptionCase{"fallback_font_named",
+                   [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportFallbackFontName = "DejaVu Sans Mono"; },
+                   [](const fs::path& pdf) {
+                     EXPECT_TRUE(contains(pdftest::PdfFonts(pdf), "DejaVuSansMono"));
+                     EXPECT_TRUE(contains(PageText(pdf, 1), kSnowman));
+                   }},
+        OptionCase{"fallback_off", [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportUseFontFallback = false; },
+                   [](const fs::path& pdf) { EXPECT_FALSE(contains(pdftest::PdfFonts(pdf), "DejaVu")); }},
         OptionCase{"outlines_off", [](TReportPdfExportOptions&, TGDIPages& r) { r.SetUseOutlines(false); },
                    [](const fs::path& pdf) { EXPECT_EQ(pdftest::OutlineLines(pdf), ""); }},
         OptionCase{"background_pixels",

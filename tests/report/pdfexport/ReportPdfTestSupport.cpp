@@ -50,6 +50,7 @@ std::unique_ptr<TGDIPages> MakeThreePageReport(Printer* printer) {
   report->WriteText(kEuro);
   report->WriteTitle("Section B", false, 2);
   report->WriteText(kOddName);
+  report->WriteText(kSnowman);
   for (int i = 0; report->PageCount() < 3; ++i)
     report->WriteText("Body line " + std::to_string(i));
   report->WriteTitle(kListTitle, false, 1, "later");

@@ -14,6 +14,8 @@ inline const std::string kListTitle = "John\xE2\x80\x99s \xE2\x82\xAC list";    
 inline const std::string kJournal = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.txt"; // Журнал.txt
 inline const std::string kEuro = "12 \xE2\x82\xAC";                                           // 12 €
 inline const std::string kOddName = "a(b)c\\d.txt";
+// A character Liberation Sans (Arial) lacks and DejaVu Sans and DejaVu Sans Mono have.
+inline const std::string kSnowman = "Snow \xE2\x98\x83";
 inline const std::string kCaption = "  Folder report: " + kJournal + "  ";
 // The outline as OutlineLines gives it back.
 inline const std::string kOutline = "1 Chapter one\n2 Section A\n2 Section B\n1 " + kListTitle + "\n";
