@@ -85,32 +85,27 @@ TReportPdfExport::TReportPdfExport(TGDIPages& report, TReportPdfExportOptions op
 TReportPdfExportResult TReportPdfExport::ExportPdfFile(const fs::path& fileName, bool showErrorOnFailure,
                                                        bool launchAfter) {
   const BusyCursor busy(m_hooks.SetBusyCursor, m_report.PageCount() > kBusyCursorPages);
-  TReportPdfExportResult result;
   fs::path file = fileName;
   if (file.empty()) {
-    if (!m_hooks.AskFileName) {
-      result.Error = "PDF export: no file name was given";
-      if (showErrorOnFailure)
-        showError(result.Error);
-      return result;
-    }
+    if (!m_hooks.AskFileName)
+      return failed({}, "PDF export: no file name was given", showErrorOnFailure);
     const std::optional<fs::path> chosen = askForWritableFile();
     if (!chosen) {
-      result.Status = TReportPdfExportStatus::Cancelled;
-      return result;
+      TReportPdfExportResult cancelled;
+      cancelled.Status = TReportPdfExportStatus::Cancelled;
+      return cancelled;
     }
     file = *chosen;
   }
-  result.FileName = absolutePath(file);
+  file = absolutePath(file);
   try {
-    writeFile(result.FileName);
+    writeFile(file);
   } catch (const std::exception& e) {
-    result.Error = e.what();
-    if (showErrorOnFailure)
-      showError(result.Error);
-    return result;
+    return failed(file, e.what(), showErrorOnFailure);
   }
+  TReportPdfExportResult result;
   result.Status = TReportPdfExportStatus::Written;
+  result.FileName = file;
   if (launchAfter)
     openWrittenFile(result, showErrorOnFailure);
   return result;
@@ -155,6 +150,15 @@ void TReportPdfExport::openWrittenFile(TReportPdfExportResult& result, bool show
   result.OpenError = "Unable to open " + result.FileName.string() + ": " + ShellOpenErrorText(code);
   if (showErrorOnFailure)
     showError(result.OpenError);
+}
+
+TReportPdfExportResult TReportPdfExport::failed(fs::path file, std::string error, bool show) const {
+  if (show)
+    showError(error);
+  TReportPdfExportResult result;
+  result.FileName = std::move(file);
+  result.Error = std::move(error);
+  return result;
 }
 
 void TReportPdfExport::showError(const std::string& message) const {

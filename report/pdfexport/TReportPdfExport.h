@@ -90,6 +90,7 @@ private:
   [[nodiscard]] std::optional<std::filesystem::path> askForWritableFile();
   void writeFile(const std::filesystem::path& file);
   void openWrittenFile(TReportPdfExportResult& result, bool showErrorOnFailure);
+  [[nodiscard]] TReportPdfExportResult failed(std::filesystem::path file, std::string error, bool show) const;
   void showError(const std::string& message) const;
 
   TGDIPages& m_report;

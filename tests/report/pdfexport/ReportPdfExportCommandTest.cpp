@@ -158,6 +158,14 @@ std::unique_ptr<TGDIPages> unfinishedReport() {
   return report;
 }
 
+// Page 2 of 3 is no metafile: pages 1 and 3 are sound.
+std::unique_ptr<TGDIPages> reportWithDamagedPage() {
+  std::unique_ptr<TGDIPages> report = MakeReportOfPages(3);
+  const std::vector<std::uint8_t> damaged(200, 0x5A);
+  report->StorePageMetafile(1, damaged);
+  return report;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, ReportPdfExportFailure,
     ::testing::Values(
@@ -168,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"report_not_ended", unfinishedReport,
                     [](const pdftest::TempDir& d) { return d.File("report.pdf"); },
                     "PDF export, page 1 of 1: the page is still being written"},
+        FailureCase{"damaged_page", reportWithDamagedPage,
+                    [](const pdftest::TempDir& d) { return d.File("report.pdf"); }, "PDF export, page 2 of 3: "},
         FailureCase{"report_never_begun", [] { return std::make_unique<TGDIPages>(); },
                     [](const pdftest::TempDir& d) { return d.File("report.pdf"); }, "the report has no pages"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
