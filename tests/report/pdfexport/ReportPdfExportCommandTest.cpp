@@ -19,8 +19,6 @@ namespace {
 using namespace pdfexporttest;
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The GUI as the export sees it: scripted dialog answers, and a record of what was shown.
 struct FakeGui {
   std::deque<std::optional<fs::path>> answers;
@@ -143,7 +141,7 @@ TEST_P(ReportPdfExportFailure, ReportsTheReasonOpensNothingAndKeepsTheOldFile) {
     result = TReportPdfExport(*report, {}, gui.hooks()).ExportPdfFile(target, true, true);
   }
   EXPECT_EQ(result.Status, TReportPdfExportStatus::Failed);
-  EXPECT_TRUE(contains(result.Error, c.reason)) << result.Error;
+  EXPECT_TRUE(Contains(result.Error, c.reason)) << result.Error;
   EXPECT_EQ(gui.errors, std::vector<std::string>{result.Error});
   EXPECT_TRUE(gui.opened.empty());
   EXPECT_FALSE(result.Opened);

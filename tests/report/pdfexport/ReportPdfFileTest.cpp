@@ -19,8 +19,6 @@ namespace {
 using namespace pdfexporttest;
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 int countOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -52,29 +50,29 @@ TEST(ReportPdfFile, ThreePagesReadBackByTheOutsideReaders) {
     const std::string& text = pages.back();
     EXPECT_EQ(countOf(text, "Page " + std::to_string(i) + " of 3"), 1) << "page " << i << ":\n" << text;
     EXPECT_EQ(countOf(text, " of 3"), 1) << "page " << i << ":\n" << text;
-    EXPECT_TRUE(contains(text, "Header of the report")) << text;
-    EXPECT_TRUE(contains(text, "Printed today")) << text;
+    EXPECT_TRUE(Contains(text, "Header of the report")) << text;
+    EXPECT_TRUE(Contains(text, "Printed today")) << text;
   }
   for (const std::string& drawn : {std::string("Chapter one"), std::string("Go to the list"), std::string("Section A"),
                                    kJournal, kEuro, std::string("Section B"), kOddName, kSnowman})
-    EXPECT_TRUE(contains(pages[0], drawn)) << drawn << " missing from:\n" << pages[0];
-  EXPECT_TRUE(contains(pages[2], kListTitle)) << pages[2];
-  EXPECT_TRUE(contains(pages[2], "Last line")) << pages[2];
+    EXPECT_TRUE(Contains(pages[0], drawn)) << drawn << " missing from:\n" << pages[0];
+  EXPECT_TRUE(Contains(pages[2], kListTitle)) << pages[2];
+  EXPECT_TRUE(Contains(pages[2], "Last line")) << pages[2];
 
   const std::string info = PdfInfo(pdf);
-  EXPECT_TRUE(contains(info, "Title:           Folder report: " + kJournal + "\n")) << info;
-  EXPECT_TRUE(contains(info, "Creator:         FoliantPro\n")) << info;
-  EXPECT_TRUE(contains(info, "Pages:           3\n")) << info;
-  EXPECT_TRUE(contains(info, "Page size:       595 x 842 pts (A4)")) << info;
-  EXPECT_TRUE(contains(info, "Encrypted:       no")) << info;
-  EXPECT_TRUE(contains(info, "PDF version:     1.4")) << info;
+  EXPECT_TRUE(Contains(info, "Title:           Folder report: " + kJournal + "\n")) << info;
+  EXPECT_TRUE(Contains(info, "Creator:         FoliantPro\n")) << info;
+  EXPECT_TRUE(Contains(info, "Pages:           3\n")) << info;
+  EXPECT_TRUE(Contains(info, "Page size:       595 x 842 pts (A4)")) << info;
+  EXPECT_TRUE(Contains(info, "Encrypted:       no")) << info;
+  EXPECT_TRUE(Contains(info, "PDF version:     1.4")) << info;
 
   EXPECT_EQ(pdftest::OutlineLines(pdf), kOutline);
   EXPECT_EQ(LinkTargets(pdf), "page 1: link to page 3\n");
 
   const std::string fontList = pdftest::PdfFonts(pdf);
   const FontSummary fonts = SummarizeFonts(fontList);
-  EXPECT_TRUE(contains(fontList, "DejaVuSans")) << "no fallback face for the snowman:\n" << fontList;
+  EXPECT_TRUE(Contains(fontList, "DejaVuSans")) << "no fallback face for the snowman:\n" << fontList;
   EXPECT_TRUE(fonts.WinAnsiTrueType);
   EXPECT_TRUE(fonts.UnicodeIdentityH);
   EXPECT_FALSE(fonts.AllEmbedded);
@@ -94,9 +92,9 @@ TEST(ReportPdfFile, ScreenResolutionPagesHaveThePapersSizeInEveryOrientation) {
   const TReportPdfExportResult result = exportTo(*report, dir.File("turned.pdf"));
   ASSERT_TRUE(result.Written()) << result.Error;
   const std::string info = PdfInfo(result.FileName, "-f 1 -l 2");
-  EXPECT_TRUE(contains(info, "Page    1 size:  595 x 842 pts (A4)")) << info;
-  EXPECT_TRUE(contains(info, "Page    2 size:  842 x 595 pts (A4)")) << info;
-  EXPECT_TRUE(contains(PageText(result.FileName, 2), "Landscape"));
+  EXPECT_TRUE(Contains(info, "Page    1 size:  595 x 842 pts (A4)")) << info;
+  EXPECT_TRUE(Contains(info, "Page    2 size:  842 x 595 pts (A4)")) << info;
+  EXPECT_TRUE(Contains(PageText(result.FileName, 2), "Landscape"));
 }
 
 // One row per option: what it is set to, and what the readers must then find.
@@ -162,7 +160,7 @@ TEST_P(ReportPdfOption, ReachesTheFile) {
   ASSERT_TRUE(result.Written()) << result.Error;
   EXPECT_EQ(pdftest::QpdfCheck(result.FileName, c.password), "");
   const std::string pw = c.password.empty() ? "" : "-upw " + c.password;
-  EXPECT_TRUE(contains(PageText(result.FileName, 3, pw), "Page 3 of 3"));
+  EXPECT_TRUE(Contains(PageText(result.FileName, 3, pw), "Page 3 of 3"));
   c.check(result.FileName);
 }
 
@@ -178,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](const fs::path& pdf) {
                      const std::string info = PdfInfo(pdf);
-                     EXPECT_TRUE(contains(info, "Creator:         Foliant tests\n")) << info;
-                     EXPECT_TRUE(contains(info, "Author:          Ann \xC3\x96\n")) << info;
-                     EXPECT_TRUE(contains(info, "Subject:         Listing\n")) << info;
-                     EXPECT_TRUE(contains(info, "Keywords:        files, folders\n")) << info;
+                     EXPECT_TRUE(Contains(info, "Creator:         Foliant tests\n")) << info;
+                     EXPECT_TRUE(Contains(info, "Author:          Ann \xC3\x96\n")) << info;
+                     EXPECT_TRUE(Contains(info, "Subject:         Listing\n")) << info;
+                     EXPECT_TRUE(Contains(info, "Keywords:        files, folders\n")) << info;
                    }},
         OptionCase{"embedded_fonts", [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportEmbedFonts = true; },
                    [](const fs::path& pdf) {
@@ -191,13 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         OptionCase{"pdfa1", [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportPdfA1 = true; },
                    [](const fs::path& pdf) {
-                     EXPECT_TRUE(contains(PdfInfo(pdf, "-meta"), "pdfaid:part"));
+                     EXPECT_TRUE(Contains(PdfInfo(pdf, "-meta"), "pdfaid:part"));
                      EXPECT_TRUE(SummarizeFonts(pdftest::PdfFonts(pdf)).AllEmbedded);
                      EXPECT_EQ(pdftest::OutlineLines(pdf), kOutline);
                    }},
         OptionCase{"pdf15", [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportUsePdf15 = true; },
                    [](const fs::path& pdf) {
-                     EXPECT_TRUE(contains(PdfInfo(pdf), "PDF version:     1.5"));
+                     EXPECT_TRUE(Contains(PdfInfo(pdf), "PDF version:     1.5"));
                      EXPECT_EQ(LinkTargets(pdf), "page 1: link to page 3\n");
                    }},
         OptionCase{"encrypted",
@@ -209,19 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](const fs::path& pdf) {
                      const std::string info = PdfInfo(pdf, "-upw reader");
-                     EXPECT_TRUE(contains(info, "Encrypted:       yes (print:yes copy:no change:no addNotes:no")) << info;
-                     EXPECT_TRUE(contains(PageText(pdf, 1, "-upw reader"), kJournal));
+                     EXPECT_TRUE(Contains(info, "Encrypted:       yes (print:yes copy:no change:no addNotes:no")) << info;
+                     EXPECT_TRUE(Contains(PageText(pdf, 1, "-upw reader"), kJournal));
                      EXPECT_EQ(LinkTargets(pdf, "reader"), "page 1: link to page 3\n");
                    },
                    "reader"},
         OptionCase{"fallback_font_named",
                    [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportFallbackFontName = "DejaVu Sans Mono"; },
                    [](const fs::path& pdf) {
-                     EXPECT_TRUE(contains(pdftest::PdfFonts(pdf), "DejaVuSansMono"));
-                     EXPECT_TRUE(contains(PageText(pdf, 1), kSnowman));
+                     EXPECT_TRUE(Contains(pdftest::PdfFonts(pdf), "DejaVuSansMono"));
+                     EXPECT_TRUE(Contains(PageText(pdf, 1), kSnowman));
                    }},
         OptionCase{"fallback_off", [](TReportPdfExportOptions& o, TGDIPages&) { o.PdfExportUseFontFallback = false; },
-                   [](const fs::path& pdf) { EXPECT_FALSE(contains(pdftest::PdfFonts(pdf), "DejaVu")); }},
+                   [](const fs::path& pdf) { EXPECT_FALSE(Contains(pdftest::PdfFonts(pdf), "DejaVu")); }},
         OptionCase{"outlines_off", [](TReportPdfExportOptions&, TGDIPages& r) { r.SetUseOutlines(false); },
                    [](const fs::path& pdf) { EXPECT_EQ(pdftest::OutlineLines(pdf), ""); }},
         OptionCase{"background_pixels",
@@ -262,7 +260,7 @@ TEST_P(ReportPdfRefusedOption, FailsWithItsReasonAndKeepsTheOldFile) {
   pdftest::WriteFile(file, "the old file");
   const TReportPdfExportResult result = exportTo(*report, file, options);
   EXPECT_EQ(result.Status, TReportPdfExportStatus::Failed);
-  EXPECT_TRUE(contains(result.Error, c.reason)) << result.Error;
+  EXPECT_TRUE(Contains(result.Error, c.reason)) << result.Error;
   EXPECT_EQ(pdftest::ReadFile(file), "the old file");
   EXPECT_EQ(FolderEntries(file.parent_path()), "kept.pdf\n");
 }

@@ -27,6 +27,8 @@ std::unique_ptr<TGDIPages> MakeThreePageReport(Printer* printer);
 // A plain report of `pages` pages.
 std::unique_ptr<TGDIPages> MakeReportOfPages(int pages);
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // "page P: link to page Q" for each link annotation with a destination, one per line.
 std::string LinkTargets(const std::filesystem::path& pdf, const std::string& password = "");
 // pdfinfo's report (extra options before the file name).
