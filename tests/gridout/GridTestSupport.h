@@ -2,11 +2,10 @@
 // Helpers of the grid tests: a scratch folder, file reading, outside programs, hex texts.
 
 #include "gridout/TCellGrid.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,28 +110,6 @@ inline TCellGrid gridOf(const std::vector<std::vector<std::string>>& rows, int f
       grid.SetCell(c, r, rows[r][c]);
   return grid;
 }
-
-// A file-size limit for the current scope: write(2) then fails as on a full disk.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  struct rlimit m_old {};
-  void (*m_oldHandler)(int) = nullptr;
-};
 
 // File names a Linux folder can hold, hostile to every output format.
 inline std::vector<std::string> hostileNames() {
