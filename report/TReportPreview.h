@@ -13,8 +13,10 @@
 // (origin at its top-left corner) for the page rectangle, the arrows and the link frames.
 //
 // While a preview lives it shows the pages that the report's JumpToBookmark names (it
-// takes over TGDIPages::OnShowPageReference and gives it back when destroyed). The report
-// must outlive the preview; after laying the report out again call DocumentChanged.
+// takes over TGDIPages::OnShowPageReference and gives it back when destroyed, so previews
+// of one report nest: the latest shows the jumps, and is destroyed before earlier ones).
+// The report must outlive the preview; after laying the report out again call
+// DocumentChanged.
 
 #include "platform/base/TextMeasurer.h"
 #include "report/PreviewGeometry.h"

@@ -293,6 +293,21 @@ TEST_F(PreviewTest, MenuCommands) {
   EXPECT_TRUE(closed);
 }
 
+TEST_F(PreviewTest, ARelaidReportStartsAgainOnItsFirstPage) {
+  layOut(3);
+  preview().SetViewportSize({600, 400});
+  preview().GotoPage(3);
+  const TReportPreview::PageImageKey before = preview().ImageKey();
+  report().BeginDocument();
+  report().WriteText("A single page now");
+  report().EndDocument();
+  preview().DocumentChanged();
+  EXPECT_EQ(preview().PreviewPage(), 1);
+  EXPECT_EQ(preview().PageLabel(), "Page 1 / 1");
+  EXPECT_TRUE(preview().PageLinks().empty());
+  EXPECT_NE(preview().ImageKey(), before);
+}
+
 TEST(ReportPreviewEdges, AReportWithoutPages) {
   setReferenceScreenDpi(96);
   TGDIPages report;

@@ -6,12 +6,14 @@
 #include "app/reportpreview/TReportPreviewView.h"
 #include "platform/print/FakePrinter.h"
 #include "report/IReportPdfExporter.h"
+#include "report/PreviewGeometry.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +74,20 @@ TEST_F(PreviewForm, ButtonsAreTheMenuCommandsInAColumn) {
   EXPECT_EQ(form.windowTitle(), "Preview test");
   EXPECT_EQ(form.pageLabel().text(), "Page 1 / 3");
   EXPECT_EQ(form.pageLabel().geometry(), QRect(4, 24, TReportPreviewForm::kPanelWidth - 12, 24));
+}
+
+TEST_F(PreviewForm, OpensAsHighAsTheWorkAreaWithThePagesProportions) {
+  TReportPreviewForm form(report());
+  form.placeOnScreen();
+  const QRect work = form.screen()->availableGeometry();
+  const int height = work.height() - 64;
+  const int width = PreviewFormWidth(height, report().PageSizeMm());
+  if (width > work.width()) {
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  } else {
+    EXPECT_EQ(form.size(), QSize(width, height));
+    EXPECT_NEAR(form.geometry().center().x(), work.center().x(), 1);
+  }
 }
 
 TEST_F(PreviewForm, NavigationButtonsFollowThePage) {
