@@ -208,4 +208,25 @@ bool ReplacePageNumberToken(std::string& text, int page) {
   return true;
 }
 
+std::string FormatIntegers(std::string_view format, std::initializer_list<int> values) {
+  std::string out;
+  auto next = values.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == '%') {
+        out.push_back('%');
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == 'd' && next != values.end()) {
+        out += std::to_string(*next++);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(format[i]);
+  }
+  return out;
+}
+
 } // namespace foliant

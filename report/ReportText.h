@@ -4,6 +4,7 @@
 
 #include "platform/base/Color.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,10 @@ std::string JoinDelimitedRow(const std::vector<std::string>& cells, char delimit
 // Replaces the first "<<pagenumber>>" (exactly, lower case) by the page number; true when
 // there was one.
 bool ReplacePageNumberToken(std::string& text, int page);
+
+// Fills the "%d" of a caption or footer format with `values` in order; "%%" is a percent
+// sign. A "%d" beyond the values, and every other character, is copied as it is, so no
+// format text can read beyond the values it is given.
+std::string FormatIntegers(std::string_view format, std::initializer_list<int> values);
 
 } // namespace foliant

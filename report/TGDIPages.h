@@ -23,6 +23,7 @@
 #include "platform/gfx/EmfRecorder.h"
 #include "platform/gfx/MeasuringCanvas.h"
 #include "platform/print/Printer.h"
+#include "report/PrintRange.h"
 #include "report/ReportDevice.h"
 #include "report/ReportTypes.h"
 
@@ -39,6 +40,8 @@
 
 namespace foliant {
 
+class IReportPdfExporter;
+class IReportUi;
 class TRichTextDocument;
 
 // A named bookmark, link or outline entry.
@@ -214,6 +217,33 @@ public:
   // Packs `metafile` as page `index`'s (an index outside the store is ignored).
   void StorePageMetafile(int index, std::span<const std::uint8_t> metafile);
 
+  // --- Output: printing, the preview window and the PDF export.
+  // The program's print dialog, preview window and busy cursor (not owned; may be null).
+  void SetUserInterface(IReportUi* ui) { m_ui = ui; }
+  [[nodiscard]] IReportUi* UserInterface() const { return m_ui; }
+  // The PDF writer of the finished pages (not owned; may be null: no PDF export).
+  void SetPdfExporter(IReportPdfExporter* exporter) { m_pdfExporter = exporter; }
+  [[nodiscard]] IReportPdfExporter* PdfExporter() const { return m_pdfExporter; }
+  // The print job's title when DocumentCaption is empty: the program's title.
+  [[nodiscard]] const std::string& ApplicationTitle() const { return m_applicationTitle; }
+  void SetApplicationTitle(std::string title) { m_applicationTitle = std::move(title); }
+  [[nodiscard]] std::string PrintJobTitle() const;
+
+  // Prints pages firstPage..lastPage (1-based; lastPage 0: up to the last page) on the
+  // report's printer. A negative firstPage lets the user choose in the print dialog of the
+  // user interface (without one, every page is printed). Each page is drawn onto the whole
+  // paper: unscaled when it was laid out for this printer's paper and resolution, stretched
+  // onto it otherwise (another printer or paper chosen, or screen resolution forced).
+  // True when pages were sent to the printer; false when the dialog was cancelled or the
+  // range holds no stored page (nothing is started then). Throws ReportError "No printer
+  // driver is currently installed." without a printer; a printer failure aborts the job
+  // (Printer::abort: nothing of it is kept) and is passed on.
+  bool PrintPageRange(int firstPage, int lastPage);
+  // The modal preview window of the user interface; std::logic_error when none is set.
+  void ShowPreview();
+  // Through the PDF exporter (see IReportPdfExporter); false when none is set.
+  bool ExportPdfFile(const std::string& fileName, bool showErrorOnFailure, bool launchAfter);
+
 protected:
   // Lines of text, with tab stops, justification and the hanging indent.
   void WriteWrappedText(std::string text, bool replacePageNumber);
@@ -261,10 +291,14 @@ private:
   void AddPageReference(std::vector<TNamedPageReference>& list, std::string_view name, int page, const Rect& rect);
   void DefineLinkPx(std::string_view name, const Rect& rectPx, int pageNumber);
   void DrawRowCell(const TColRec& column, const std::string& cell, int rowTop, int rowRight, int rowBottom, int pad);
+  void PrintPages(Printer& printer, const TPageIndexRange& pages);
   void DrawWrappedCell(const TColRec& column, const std::vector<std::string>& lines, int rowTop, int rowRight, int rowBottom,
                        int lineHeight, int pad);
 
   Printer* m_printer;
+  IReportUi* m_ui = nullptr;
+  IReportPdfExporter* m_pdfExporter = nullptr;
+  std::string m_applicationTitle;
   TReportDevice m_device;
   PendingSetup m_pending;
   PrinterOrientation m_orientation = PrinterOrientation::Portrait;

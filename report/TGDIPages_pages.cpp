@@ -3,34 +3,11 @@
 
 #include "platform/gfx/EmfSplice.h"
 #include "platform/gfx/PagePacker.h"
+#include "report/ReportText.h"
 #include "report/TextFlags.h"
 
 namespace foliant {
 namespace {
-
-// The page-number text: the first two "%d" take the page number and the page count, "%%"
-// is a percent sign; everything else is copied, so no format text can read beyond them.
-std::string FormatPageNumber(std::string_view format, int page, int count) {
-  std::string out;
-  const int values[2] = {page, count};
-  int used = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size()) {
-      if (format[i + 1] == '%') {
-        out.push_back('%');
-        ++i;
-        continue;
-      }
-      if (format[i + 1] == 'd' && used < 2) {
-        out += std::to_string(values[used++]);
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(format[i]);
-  }
-  return out;
-}
 
 // Marks the drawing of header and footer lines for as long as it lives.
 class HeaderFooterScope {
@@ -184,7 +161,7 @@ void TGDIPages::StampPageNumbers() {
   const int count = PageCount();
   for (int i = 0; i < count; ++i) {
     TGDIPageContent& page = m_pages[static_cast<std::size_t>(i)];
-    const std::string text = FormatPageNumber(m_pageNumber.format, i + 1, count);
+    const std::string text = FormatIntegers(m_pageNumber.format, {i + 1, count});
     EmfRecorder stamp(DeviceInfo{page.DpiX, page.DpiY, page.WidthPx, page.HeightPx});
     stamp.setFont(LogFont::fromSpec(m_font, page.DpiY));
     stamp.setTextColor(m_font.color);

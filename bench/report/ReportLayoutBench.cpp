@@ -11,6 +11,8 @@
 #include "report/ReportText.h"
 #include "report/TGDIPages.h"
 
+#include "BenchListReport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,47 +27,11 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::vector<std::string> rowOf(int i) {
-  static const char* const types[] = {"Text Document ", "JPEG image ", "File folder ", "Application "};
-  std::string name = "file_" + std::to_string(i) + (i % 10 == 0 ? "_with_a_rather_long_descriptive_name_that_wraps.txt " : ".txt ");
-  return {name,
-          std::to_string((i * 7919) % 1000000) + " KB ",
-          types[i % 4],
-          "2024-03-" + std::to_string(10 + i % 18) + " 12:" + std::to_string(10 + i % 50) + " ",
-          "2023-11-" + std::to_string(10 + i % 18) + " 08:" + std::to_string(10 + i % 50) + " ",
-          i % 3 ? "A " : "RHA "};
-}
-
 void layoutReport(int rows) {
   FakePrinter printer; // A4 at 600 dpi
   TGDIPages report(&printer);
   const auto start = Clock::now();
-  report.SetFont(FontSpec{"Arial", 14 - 6});
-  report.SetDocumentCaption("FoliantPro");
-  report.BeginDocument();
-  report.AddHeaderLine("Benchmark listing");
-  report.PushLayout();
-  report.SetFontSize(10);
-  report.SetFontStyle(fsItalic);
-  report.SetTextAlignment(raLeft);
-  report.AddFooterTextAt("2024-03-01 12:00:00", report.LeftMarginPosMm());
-  report.SetTextAlignment(raRight);
-  report.AddPageNumberFooterAt("Page %d of %d", report.RightMarginPosMm());
-  report.SetTextAlignment(raCenter);
-  report.AddFooterTextAt("Footer text", report.RightMarginPosMm() / 2);
-  report.PopLayout();
-  report.AdvanceHalfLine();
-  report.WriteTitle("C:\\Data Directory", true);
-  report.AdvanceLine();
-  report.SetWordWrapLeftCols(true);
-  report.DefineColumns(std::vector<int>{35, 18, 35, 35, 35, 35}, rcaLeft);
-  report.SetFontStyle(fsBold);
-  report.DrawTextAcrossColumns(std::vector<std::string>{"Name", "Size", "Item Type", "Date Modified", "Date Created", "Attributes"},
-                               clSilver);
-  report.SetFontStyle(0);
-  for (int i = 0; i < rows; ++i)
-    report.DrawTextAcrossColumns(rowOf(i));
-  report.AdvanceLine();
+  LayOutListReport(report, rows);
   const double laidOut = secondsSince(start);
   report.EndDocument();
   const double total = secondsSince(start);

@@ -1,0 +1,99 @@
+// Output of the finished pages: printing, and the preview window and PDF export that the
+// program plugs in.
+#include "report/TGDIPages.h"
+
+#include "platform/gfx/EmfReader.h"
+#include "report/IReportPdfExporter.h"
+#include "report/IReportUi.h"
+#include "report/ReportError.h"
+
+#include <stdexcept>
+
+namespace foliant {
+namespace {
+
+// The user interface shows itself busy for as long as this lives.
+class BusyScope {
+public:
+  explicit BusyScope(IReportUi* ui) : m_ui(ui) {
+    if (m_ui)
+      m_ui->ShowBusy(true);
+  }
+  ~BusyScope() {
+    if (m_ui)
+      m_ui->ShowBusy(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+  IReportUi* m_ui;
+};
+
+PrinterOrientation OrientationOf(const TGDIPageContent& page) {
+  return page.WidthPx > page.HeightPx ? PrinterOrientation::Landscape : PrinterOrientation::Portrait;
+}
+
+} // namespace
+
+std::string TGDIPages::PrintJobTitle() const { return m_caption.empty() ? m_applicationTitle : m_caption; }
+
+bool TGDIPages::PrintPageRange(int firstPage, int lastPage) {
+  if (!m_printer)
+    throw ReportError("No printer driver is currently installed.");
+  if (PageCount() == 0)
+    return false;
+  TPageRange range{firstPage, lastPage};
+  if (firstPage < 0) {
+    range = TPageRange{1, 0};
+    if (m_ui) {
+      const std::optional<TPageRange> chosen = m_ui->ChoosePrintRange(*m_printer, PageCount());
+      if (!chosen)
+        return false;
+      range = *chosen;
+    }
+  }
+  const std::optional<TPageIndexRange> pages = PagesToPrint(range, PageCount());
+  if (!pages)
+    return false;
+  m_printer->setJobName(PrintJobTitle());
+  m_printer->setOrientation(OrientationOf(Page(pages->First)));
+  const BusyScope busy(m_ui);
+  PrintPages(*m_printer, *pages);
+  return true;
+}
+
+// The printer canvas's origin is the printable area's corner, so the paper rectangle puts
+// page pixel (0, 0) on the paper's corner. A page laid out for this paper and resolution
+// has exactly the paper's size and is drawn 1:1; any other page is stretched onto the
+// paper (laid out for another printer or paper, or at screen resolution).
+void TGDIPages::PrintPages(Printer& printer, const TPageIndexRange& pages) {
+  const Rect paper = printer.caps().paperRect();
+  printer.beginDoc();
+  try {
+    for (int i = pages.First; i <= pages.Last; ++i) {
+      if (i > pages.First)
+        printer.newPage();
+      const EmfReader page(LoadPageMetafile(i));
+      printer.drawPage(page, paper);
+    }
+    printer.endDoc();
+  } catch (...) {
+    printer.abort();
+    throw;
+  }
+}
+
+void TGDIPages::ShowPreview() {
+  if (!m_ui)
+    throw std::logic_error("TGDIPages::ShowPreview: no user interface is set (SetUserInterface)");
+  m_ui->ShowPreview(*this);
+}
+
+bool TGDIPages::ExportPdfFile(const std::string& fileName, bool showErrorOnFailure, bool launchAfter) {
+  if (!m_pdfExporter)
+    return false;
+  return m_pdfExporter->ExportPdfFile(*this, fileName, showErrorOnFailure, launchAfter);
+}
+
+} // namespace foliant
