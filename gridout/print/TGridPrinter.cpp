@@ -65,6 +65,13 @@ int tenthsOfMm(int pixels, int dpi) { return static_cast<int>(std::lround(pixels
 
 TGridRect TGridPrinter::wholeGrid() const { return {0, 0, m_grid.ColCount() - 1, m_grid.RowCount() - 1}; }
 
+// A range (a selection, say) held inside the grid; one outside it is left empty.
+TGridRect TGridPrinter::insideGrid(const TGridRect& range) const {
+  const TGridRect whole = wholeGrid();
+  return {std::max(range.Left, whole.Left), std::max(range.Top, whole.Top), std::min(range.Right, whole.Right),
+          std::min(range.Bottom, whole.Bottom)};
+}
+
 void TGridPrinter::notifyProgress(TPrintProgressState state) const {
   if (m_events.OnPrintProgress)
     m_events.OnPrintProgress(state, -1);
@@ -87,9 +94,9 @@ void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect
   canvas.setWindowOrg({0, 0});
   canvas.setViewportOrg({rect.left, rect.top});
   const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
-  const TGridPrintJob job{range, selectionKind, page.right - page.left, page.bottom - page.top, false};
+  const TGridPrintJob job{insideGrid(range), selectionKind, page.right - page.left, page.bottom - page.top, false};
 
-  LayoutKey key{range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
+  LayoutKey key{job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
                 m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
                 m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
                 m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(),
@@ -129,7 +136,7 @@ void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int sele
     printer.setOrientation(settings.Orientation == poLandscape ? PrinterOrientation::Landscape
                                                                : PrinterOrientation::Portrait);
   const PrinterCaps caps = printer.caps();
-  const TGridPrintJob job{range, selectionKind, tenthsOfMm(caps.pageWidthPx, caps.dpiX),
+  const TGridPrintJob job{insideGrid(range), selectionKind, tenthsOfMm(caps.pageWidthPx, caps.dpiX),
                           -tenthsOfMm(caps.pageHeightPx, caps.dpiY), true};
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)

@@ -79,6 +79,7 @@ private:
   };
 
   [[nodiscard]] TGridRect wholeGrid() const;
+  [[nodiscard]] TGridRect insideGrid(const TGridRect& range) const;
   void drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind);
   void notifyProgress(TPrintProgressState state) const;
 

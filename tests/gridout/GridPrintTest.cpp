@@ -76,6 +76,7 @@ TEST_F(GridPrint, RepeatsFixedRowsAtTheTopOfEveryPage) {
     const auto texts = pageTexts(page);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Head0");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Head0"), 1); // page 1: only as part of the range
   }
 }
 
@@ -122,6 +123,48 @@ TEST_F(GridPrint, PrintedCellLinesArePaperWidthsAndPreviewLinesHairlines) {
   EXPECT_NE(std::find(printed.begin(), printed.end(), 3), printed.end());
   EXPECT_NE(std::find(previewed.begin(), previewed.end(), 1), previewed.end());
   EXPECT_EQ(std::find(previewed.begin(), previewed.end(), 3), previewed.end());
+}
+
+TEST_F(GridPrint, CellsPrintTheTextTheirKindGives) {
+  fillGrid(grid, 3, 4);
+  grid.SetCell(0, 1, "=HYPERLINK(\"/tmp/a\")", ckFormula);
+  grid.SetShownText(0, 1, "/tmp/a");
+  grid.SetCell(1, 1, "<b>bold</b> text", ckMarkup);
+  grid.SetCell(2, 1, "https://example.org/x");
+  grid.URLSettings().URLShow = true;
+  grid.SetCell(0, 2, "line one\r\nline two");
+  grid.SetCell(1, 2, "first\r\nsecond"); // one line only without multi-line cells...
+  grid.SetCellStyle(1, 2, TCellStyle{.WordWrap = true}); // ...unless the cell wraps
+  grid.SetCell(0, 3, "merged over two columns");
+  grid.SetCell(1, 3, "covered");
+  grid.MergeCells(0, 3, 2, 1);
+  grid.SaveOptions().Multilinecells = true;
+  const auto page = print().front();
+  for (const char* text : {"=HYPERLINK(\"/tmp/a\")", "bold text", "example.org/x", "line one", "line two", "first",
+                           "second", "merged over two columns"})
+    EXPECT_TRUE(pageHas(page, text)) << text;
+  EXPECT_FALSE(pageHas(page, "covered"));
+  EXPECT_FALSE(pageHas(page, "/tmp/a"));
+
+  grid.SaveOptions().Multilinecells = false;
+  const auto single = print().front();
+  EXPECT_TRUE(pageHas(single, "line one"));
+  EXPECT_FALSE(pageHas(single, "line two"));
+  EXPECT_TRUE(pageHas(single, "second"));
+}
+
+TEST_F(GridPrint, WrapsCellsInTheirScreenWidthWithoutAutoSize) {
+  fillGrid(grid, 2, 2);
+  grid.SetColWidth(0, 60);
+  grid.SetCell(0, 1, "several words that cannot fit one narrow column");
+  grid.SetWordWrap(true);
+  grid.PrintSettings().NoAutoSize = true;
+  const auto texts = pageTexts(print().front());
+  const auto words = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("several") != std::string::npos || t.find("column") != std::string::npos;
+  });
+  EXPECT_EQ(words, 2); // the first and the last word on different lines
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "several words that cannot fit one narrow column"), texts.end());
 }
 
 // ---- Page texts -------------------------------------------------------------------------
@@ -311,6 +354,17 @@ TEST_F(GridPrint, SelectedRowsOnlyTakeNoRoomForTheOthers) {
   EXPECT_TRUE(pageHas(pages[0], "r11c2"));
   EXPECT_FALSE(pageHas(pages[0], "r9c0"));
   EXPECT_FALSE(pageHas(pages[0], "r13c0"));
+}
+
+TEST_F(GridPrint, ASelectionReachingPastTheGridPrintsWhatLiesInside) {
+  grid.SetSelection({1, 140, 10, 400});
+  printer.PrintGridSelection(paper);
+  const auto pages = paper.pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(pageHas(pages[0], "r140c1"));
+  EXPECT_TRUE(pageHas(pages[0], "r150c2"));
+  EXPECT_FALSE(pageHas(pages[0], "r150c0"));
+  EXPECT_FALSE(pageHas(pages[0], "r139c1"));
 }
 
 TEST_F(GridPrint, AGridWithoutColumnsHasNoPage) {
