@@ -11,14 +11,8 @@ namespace foliant {
 
 // A font of the page setup or the grid at a height in logical units.
 inline LogFont printLogFont(const FontSpec& spec, int height) {
-  LogFont f;
-  f.faceName = spec.name;
+  LogFont f = LogFont::fromSpec(spec, 72);
   f.height = height;
-  f.weight = spec.bold() ? FW_BOLD : FW_NORMAL;
-  f.italic = spec.italic();
-  f.underline = spec.underline();
-  f.strikeOut = spec.strikeOut();
-  f.charSet = spec.charset;
   return f;
 }
 

@@ -346,25 +346,31 @@ TEST_F(GridPrint, FastPrintNumbersAgainstTheLargestTotalWithoutOverflow) {
   EXPECT_TRUE(pageHas(pages[0], "  1/2147483652 "));
 }
 
-TEST_F(GridPrint, SelectedRowsOnlyTakeNoRoomForTheOthers) {
-  grid.SetSelection({0, 10, 2, 12});
-  printer.PrintGridSelectedRowsCols(paper);
-  const auto pages = paper.pages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_TRUE(pageHas(pages[0], "r11c2"));
-  EXPECT_FALSE(pageHas(pages[0], "r9c0"));
-  EXPECT_FALSE(pageHas(pages[0], "r13c0"));
-}
-
-TEST_F(GridPrint, ASelectionReachingPastTheGridPrintsWhatLiesInside) {
-  grid.SetSelection({1, 140, 10, 400});
-  printer.PrintGridSelection(paper);
-  const auto pages = paper.pages();
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_TRUE(pageHas(pages[0], "r140c1"));
-  EXPECT_TRUE(pageHas(pages[0], "r150c2"));
-  EXPECT_FALSE(pageHas(pages[0], "r150c0"));
-  EXPECT_FALSE(pageHas(pages[0], "r139c1"));
+TEST_F(GridPrint, PrintsTheSelectionOnly) {
+  struct Case {
+    TGridRect selection;
+    bool selectedRowsCols; // else the selection rectangle
+    std::vector<std::string> printed;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      // Selected rows take all the room; the others take none.
+      {{0, 10, 2, 12}, true, {"r10c0", "r11c2", "r12c1"}, {"r9c0", "r13c0"}},
+      // A selection reaching past the grid prints what lies inside.
+      {{1, 140, 10, 400}, false, {"r140c1", "r150c2"}, {"r150c0", "r139c1"}},
+  };
+  for (const Case& c : cases) {
+    grid.SetSelection(c.selection);
+    if (c.selectedRowsCols)
+      printer.PrintGridSelectedRowsCols(paper);
+    else
+      printer.PrintGridSelection(paper);
+    ASSERT_EQ(paper.pages().size(), 1u);
+    for (const std::string& t : c.printed)
+      EXPECT_TRUE(pageHas(paper.pages()[0], t)) << t;
+    for (const std::string& t : c.left)
+      EXPECT_FALSE(pageHas(paper.pages()[0], t)) << t;
+  }
 }
 
 TEST_F(GridPrint, AGridWithoutColumnsHasNoPage) {
