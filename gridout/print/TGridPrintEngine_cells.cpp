@@ -328,10 +328,16 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
     canvas.moveTo(a);
     canvas.lineTo(b);
   };
-  if (borders & cbLeft) {
-    const int x = cell.Col > cell.FirstCol ? left - width : left;
-    line({x, top}, {x, bottom});
+  const int leftX = cell.Col > cell.FirstCol ? left - width : left;
+  if (borders == (cbTop | cbLeft | cbRight | cbBottom)) {
+    // The usual cell: one closed outline instead of four strokes (the top and bottom lines
+    // then start at the left line, which lies on the previous cell's right line).
+    const Point outline[] = {{leftX, bottom}, {leftX, top}, {right, top}, {right, bottom}, {leftX, bottom}};
+    canvas.polyline(outline);
+    return;
   }
+  if (borders & cbLeft)
+    line({leftX, top}, {leftX, bottom});
   if (borders & cbRight)
     line({right, top}, {right, bottom});
   if (borders & cbTop)

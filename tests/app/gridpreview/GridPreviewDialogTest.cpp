@@ -121,8 +121,8 @@ TEST_F(GridPreview, DrawsTheGridTitleAndPageLine) {
   const test::ImageDifference d = test::compareImages(page, expected);
   EXPECT_LT(d.meanDifference, 4) << d.describe();
   EXPECT_LT(d.pixelsOff, 0.01) << d.describe();
-  EXPECT_LE(d.inkRowMismatch, 6) << d.describe();
-  EXPECT_LE(d.inkColumnMismatch, 6) << d.describe();
+  EXPECT_LE(d.inkRowMismatch, 3) << d.describe();
+  EXPECT_LE(d.inkColumnMismatch, 3) << d.describe();
 
   // The page holds ink where the title, the grid and the page line go.
   const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);

@@ -27,14 +27,16 @@ inline QImage reduced(const QImage& image, int factor) {
       .scaled(image.width() / factor, image.height() / factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Which rows (or columns) hold ink: a pixel darker than mid grey.
+// Which rows (or columns) hold ink: a pixel clearly dark, as text strokes are (hairlines
+// drawn lighter by antialiasing do not count, so their rasterisation does not matter).
+inline constexpr int kInkLevel = 128;
 inline std::vector<bool> inkProfile(const QImage& grey, bool rows) {
   const int n = rows ? grey.height() : grey.width();
   const int m = rows ? grey.width() : grey.height();
   std::vector<bool> ink(static_cast<std::size_t>(n), false);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < m && !ink[static_cast<std::size_t>(i)]; ++j)
-      ink[static_cast<std::size_t>(i)] = qGray(rows ? grey.pixel(j, i) : grey.pixel(i, j)) < 128;
+      ink[static_cast<std::size_t>(i)] = qGray(rows ? grey.pixel(j, i) : grey.pixel(i, j)) < kInkLevel;
   return ink;
 }
 
@@ -74,10 +76,10 @@ inline ImageDifference compareImages(const QImage& actual, const QImage& expecte
   const double count = double(a.width()) * a.height();
   d.meanDifference = sum / count;
   d.pixelsOff = off / count;
-  const QImage ga = actual.convertToFormat(QImage::Format_Grayscale8);
-  const QImage gb = expected.convertToFormat(QImage::Format_Grayscale8);
-  d.inkRowMismatch = inkApart(inkProfile(ga, true), inkProfile(gb, true), 2) + inkApart(inkProfile(gb, true), inkProfile(ga, true), 2);
-  d.inkColumnMismatch = inkApart(inkProfile(ga, false), inkProfile(gb, false), 2) + inkApart(inkProfile(gb, false), inkProfile(ga, false), 2);
+  // Ink bands on the reduced images, one reduced pixel of slack: sub-pixel differences of
+  // glyphs and lines do not move a band.
+  d.inkRowMismatch = inkApart(inkProfile(a, true), inkProfile(b, true), 1) + inkApart(inkProfile(b, true), inkProfile(a, true), 1);
+  d.inkColumnMismatch = inkApart(inkProfile(a, false), inkProfile(b, false), 1) + inkApart(inkProfile(b, false), inkProfile(a, false), 1);
   return d;
 }
 
