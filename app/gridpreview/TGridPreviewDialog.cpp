@@ -1,14 +1,15 @@
 #include "app/gridpreview/TGridPreviewDialog.h"
 
+#include "app/gridpreview/PrinterDialogs.h"
+
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrinter.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
-#include "platform/print/QtPrinter.h"
+#include "platform/print/Printer.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,7 +59,7 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   connect(m_next, &QPushButton::clicked, this, &TGridPreviewDialog::nextPage);
   connect(m_print, &QPushButton::clicked, this, &TGridPreviewDialog::printGrid);
   connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-  PrinterSetup = [this](Printer& p) { return defaultPrinterSetup(p); };
+  PrinterSetup = [this](Printer& p) { return showPrintDialog(p, this); };
   ShowError = [this](const std::string& message) {
     QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
   };
@@ -145,14 +146,6 @@ void TGridPreviewDialog::previousPage() {
 void TGridPreviewDialog::nextPage() {
   turnTo(m_grid.FromPage() + 1);
   updateButtons();
-}
-
-bool TGridPreviewDialog::defaultPrinterSetup(Printer& printer) {
-  auto* qt = dynamic_cast<QtPrinter*>(&printer);
-  if (!qt)
-    return true;
-  QPrintDialog dialog(&qt->qprinter(), this);
-  return dialog.exec() == QDialog::Accepted;
 }
 
 void TGridPreviewDialog::printGrid() {

@@ -74,7 +74,6 @@ private:
   void paintPage(QPainter& painter, const QRect& area);
   void updateButtons();
   void turnTo(int page);
-  bool defaultPrinterSetup(Printer& printer);
 
   TGridPrinter& m_grid;
   Printer& m_printer;

@@ -282,6 +282,8 @@ TEST_F(GridPrint, AFitFactorOfZeroOrLessIsNotUsed) {
   EXPECT_EQ(columnWidths(), natural);
   printer.Events().OnFitToPage = [](double& s, bool&) { s = -3; };
   EXPECT_EQ(columnWidths(), natural);
+  printer.Events().OnFitToPage = [](double&, bool& allow) { allow = false; };
+  EXPECT_EQ(columnWidths(), natural);
   // Every printed font keeps a height: a zero height would mean the device's default size.
   for (EmfRecordView r : EmfReader(paper.pages().front()))
     if (r.type() == EMR_EXTCREATEFONTINDIRECTW) {

@@ -1,0 +1,26 @@
+#include "app/gridpreview/PrinterDialogs.h"
+
+#include "platform/print/QtPrinter.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+namespace foliant {
+
+bool showPrintDialog(Printer& printer, QWidget* parent) {
+  auto* qt = dynamic_cast<QtPrinter*>(&printer);
+  if (!qt)
+    return true;
+  QPrintDialog dialog(&qt->qprinter(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool showPageSetupDialog(Printer& printer, QWidget* parent) {
+  auto* qt = dynamic_cast<QtPrinter*>(&printer);
+  if (!qt)
+    return true;
+  QPageSetupDialog dialog(&qt->qprinter(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace foliant
