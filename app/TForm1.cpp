@@ -79,6 +79,9 @@ TForm1::TForm1(StartupOptions options, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+  // A window destroyed in the middle of a listing leaves no busy cursor behind.
+  if (m_busyCursor)
+    QApplication::restoreOverrideCursor();
   qApp->removeEventFilter(this);
   if (FoliantApplication* app = FoliantApplication::instance())
     app->setUnhandledErrorHandler(nullptr);

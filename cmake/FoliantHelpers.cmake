@@ -22,11 +22,18 @@ function(foliant_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # List-valued properties (ENVIRONMENT, LABELS) do not survive gtest_discover_tests' PROPERTIES
+  # (each element becomes an argument of its own), so they are set by a script that ctest
+  # runs after the discovered tests are known.
+  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENV})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  set(content "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==]")
   if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
+    string(APPEND content " LABELS [==[${ARG_LABELS}]==]")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  file(WRITE "${script}" "${content})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, so that each

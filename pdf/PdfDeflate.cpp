@@ -16,12 +16,42 @@ namespace {
   throw EPdfCompressionError(msg);
 }
 
+// One compressor per thread and level, reset between streams: setting up zlib's window and
+// hash tables for every page's stream would cost more than compressing a small page.
+class Compressor {
+public:
+  ~Compressor() {
+    if (m_ready) deflateEnd(&m_zs);
+  }
+  z_stream& Begin(int level) {
+    if (m_ready && m_level == level && deflateReset(&m_zs) == Z_OK) return m_zs;
+    if (m_ready) deflateEnd(&m_zs);
+    m_ready = false;
+    m_zs = z_stream{};
+    const int rc = deflateInit(&m_zs, level);
+    if (rc != Z_OK) fail("deflateInit", rc, m_zs);
+    m_ready = true;
+    m_level = level;
+    return m_zs;
+  }
+  // After a failure the stream state is not trusted again.
+  void Discard() {
+    if (m_ready) deflateEnd(&m_zs);
+    m_ready = false;
+  }
+
+private:
+  z_stream m_zs{};
+  bool m_ready = false;
+  int m_level = 0;
+};
+
 } // namespace
 
 std::string PdfDeflate(std::string_view data, int level) {
-  z_stream zs{};
-  int rc = deflateInit(&zs, level);
-  if (rc != Z_OK) fail("deflateInit", rc, zs);
+  thread_local Compressor compressor;
+  z_stream& zs = compressor.Begin(level);
+  int rc = Z_OK;
   std::string out;
   out.resize(deflateBound(&zs, static_cast<uLong>(std::min<std::size_t>(data.size(), std::numeric_limits<uInt>::max()))) + 64);
   std::size_t inPos = 0;
@@ -41,12 +71,12 @@ std::string PdfDeflate(std::string_view data, int level) {
       rc = deflate(&zs, flush);
       outPos += room - zs.avail_out;
       if (rc == Z_STREAM_ERROR) {
-        deflateEnd(&zs);
-        fail("deflate", rc, zs);
+        const z_stream failed = zs;
+        compressor.Discard();
+        fail("deflate", rc, failed);
       }
     } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
   } while (inPos < data.size());
-  deflateEnd(&zs);
   out.resize(outPos);
   return out;
 }

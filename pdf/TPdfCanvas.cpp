@@ -23,6 +23,7 @@ void TPdfCanvas::AttachPage(TPdfPage* page) {
   m_strokeColor.reset();
   m_lineWidth.reset();
   m_saved.clear();
+  m_capture.reset();
 }
 
 TPdfPage& TPdfCanvas::GetPage() const {
@@ -123,17 +124,41 @@ void TPdfCanvas::SetLineWidth(double width) {
   m_lineWidth = width;
 }
 
-void TPdfCanvas::SetMiterLimit(double limit) { numbersOp({limit}, "M\n"); }
-void TPdfCanvas::MoveTo(double x, double y) { numbersOp({x, y}, "m\n"); }
-void TPdfCanvas::LineTo(double x, double y) { numbersOp({x, y}, "l\n"); }
+TPdfWrite* TPdfCanvas::pathWriter() { return m_capture ? m_capture.get() : writer(); }
 
-void TPdfCanvas::CurveToC(double x1, double y1, double x2, double y2, double x3, double y3) {
-  numbersOp({x1, y1, x2, y2, x3, y3}, "c\n");
+void TPdfCanvas::pathOp(std::initializer_list<double> operands, std::string_view op) {
+  if (TPdfWrite* w = pathWriter()) {
+    for (const double v : operands) w->AddRealSpaced(v);
+    w->Add(op);
+  }
 }
 
-void TPdfCanvas::Rectangle(double x, double y, double width, double height) { numbersOp({x, y, width, height}, "re\n"); }
+void TPdfCanvas::BeginPathCapture() {
+  if (!m_capture) m_capture = std::make_unique<TPdfWrite>();
+}
 
-void TPdfCanvas::ClosePath() { op("h\n"); }
+void TPdfCanvas::WriteCapturedPath() {
+  if (!m_capture) return;
+  const std::string path = m_capture->TakeData();
+  m_capture.reset();
+  op(path);
+}
+
+void TPdfCanvas::DiscardCapturedPath() { m_capture.reset(); }
+
+void TPdfCanvas::SetMiterLimit(double limit) { numbersOp({limit}, "M\n"); }
+void TPdfCanvas::MoveTo(double x, double y) { pathOp({x, y}, "m\n"); }
+void TPdfCanvas::LineTo(double x, double y) { pathOp({x, y}, "l\n"); }
+
+void TPdfCanvas::CurveToC(double x1, double y1, double x2, double y2, double x3, double y3) {
+  pathOp({x1, y1, x2, y2, x3, y3}, "c\n");
+}
+
+void TPdfCanvas::Rectangle(double x, double y, double width, double height) { pathOp({x, y, width, height}, "re\n"); }
+
+void TPdfCanvas::ClosePath() {
+  if (TPdfWrite* w = pathWriter()) w->Add("h\n");
+}
 
 void TPdfCanvas::NewPath() {
   if (writer() == nullptr) return;

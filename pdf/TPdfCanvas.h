@@ -10,13 +10,16 @@
 #include "pdf/PdfGeometry.h"
 #include "platform/base/Color.h"
 #include "platform/base/FontSpec.h"
+#include "platform/gfx/LogFont.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace foliant {
@@ -122,8 +125,13 @@ public:
   // The font for a face name and style (Style bits as TFontStyles), through the document's
   // font provider, or the standard Type1 font of that name without one; selected on the
   // page at `size` when chosen by name (familyIndex < 0).
+  // With the document's standard-font replacement on, Arial, Times New Roman and Courier New
+  // (and Helvetica, Times, Courier) are the standard Type1 fonts.
   TPdfFont* SetFont(std::string_view name, double size, TFontStyles style = 0, int charSet = -1,
                     int familyIndex = -1, bool fixedWidth = false);
+  // The font of a metafile's logical font (face name, weight, italic, character set and
+  // pitch), selected on the page at `size` points; fonts are looked up once per logical font.
+  TPdfFont* SetFontFromLogFont(const LogFont& logFont, double size);
   // Shows text with the page font; without a selected font EPdfInvalidOperation.
   void ShowText(std::u16string_view text, bool nextLine = false);
   void ShowTextUtf8(std::string_view text, bool nextLine = false);
@@ -159,6 +167,26 @@ public:
   [[nodiscard]] bool PathMode() const { return m_pathMode; }
   void SetPathMode(bool on) { m_pathMode = on; }
 
+  // Path capture: from BeginPathCapture on, the path construction operators (m, l, c, re,
+  // h and the shapes built on them) are held back instead of written, so that colours can
+  // still be set before the path is painted (PDF allows no other operator inside a path).
+  // WriteCapturedPath writes what was held and ends the capture; DiscardCapturedPath drops it.
+  void BeginPathCapture();
+  [[nodiscard]] bool CapturingPath() const { return m_capture != nullptr; }
+  void WriteCapturedPath();
+  void DiscardCapturedPath();
+
+  // Renders an enhanced metafile (one report page) on the current page: `scale` maps its
+  // device pixels through the canvas factor (the export passes ScreenLogPixels / dpiX, so
+  // that a pixel becomes 72 / dpiX points), offsets in points. Text is stretched to the
+  // metafile's advances by word spacing when `textJustification` allows it, else by
+  // horizontal scaling outside the given percentages. Page-reference comments become
+  // outline entries, named destinations and link annotations. A damaged metafile raises
+  // EmfFormatError, a state stack used beyond its 32 levels EPdfInvalidOperation.
+  void RenderEnhMetafile(std::span<const std::uint8_t> metafile, double scale, double xOffset = 0,
+                         double yOffset = 0, bool textJustification = true, double horizontalScaleBottom = 99.0,
+                         double horizontalScaleTop = 101.0);
+
   [[nodiscard]] double I2X(double x) const;
   [[nodiscard]] double I2Y(double y) const;
   void MoveToI(int x, int y);
@@ -177,6 +205,9 @@ public:
 private:
   // The content writer, nullptr when no page is attached.
   TPdfWrite* writer();
+  // Where path construction goes: the capture while capturing, else the content.
+  TPdfWrite* pathWriter();
+  void pathOp(std::initializer_list<double> operands, std::string_view op);
   void op(std::string_view text);
   // Each operand as a real followed by a blank, then the operator.
   void numbersOp(std::initializer_list<double> operands, std::string_view op);
@@ -194,6 +225,10 @@ private:
   std::optional<TColor> m_strokeColor;
   std::optional<double> m_lineWidth;
   std::vector<TPdfCanvasState> m_saved;
+  std::unordered_map<std::string, TPdfFont*> m_fontsByLogFont;
+  std::optional<LogFont> m_lastLogFont;
+  TPdfFont* m_lastLogFontResult = nullptr;
+  std::unique_ptr<TPdfWrite> m_capture;
 };
 
 } // namespace foliant

@@ -2,6 +2,7 @@
 #include "pdf/TPdfCanvas.h"
 
 #include "pdf/EPdfError.h"
+#include "pdf/PdfFontNames.h"
 #include "pdf/PdfTextEncoding.h"
 #include "pdf/TPdfDocument.h"
 #include "pdf/TPdfFont.h"
@@ -10,8 +11,24 @@
 #include "pdf/TPdfPage.h"
 #include "pdf/TPdfValues.h"
 #include "pdf/TPdfWrite.h"
+#include "platform/gfx/LogFont.h"
+
+#include <array>
+#include <utility>
 
 namespace foliant {
+namespace {
+
+// The standard family that stands in for a face when standard fonts replace TrueType ones.
+std::optional<TPdfStandardFamily> replacedByStandardFont(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPairs = {
+      {{"Helvetica", "Arial"}, {"Courier", "Courier New"}, {"Times", "Times New Roman"}}};
+  for (const auto& [standard, trueType] : kPairs)
+    if (pdffont::EqualsAsciiNoCase(name, standard) || pdffont::EqualsAsciiNoCase(name, trueType)) return TPdfFontType1::FamilyFromName(standard);
+  return std::nullopt;
+}
+
+} // namespace
 
 void TPdfCanvas::BeginText() { op("BT\n"); }
 void TPdfCanvas::EndText() { op("ET\n"); }
@@ -57,7 +74,11 @@ void TPdfCanvas::SetPDFFont(TPdfFont* font, double size) {
 TPdfFont* TPdfCanvas::SetFont(std::string_view name, double size, TFontStyles style, int charSet, int familyIndex,
                               bool fixedWidth) {
   TPdfFont* font = nullptr;
-  if (TPdfFontProvider* provider = m_doc.FontProvider()) {
+  const auto standard = familyIndex < 0 && m_doc.FontOptions().StandardFontsReplace ? replacedByStandardFont(name)
+                                                                                    : std::nullopt;
+  if (standard) {
+    font = &m_doc.GetStandardFont(*standard, style & (fsBold | fsItalic));
+  } else if (TPdfFontProvider* provider = m_doc.FontProvider()) {
     font = provider->FontFor(m_doc, name, style, charSet, familyIndex, fixedWidth);
   } else if (const auto family = TPdfFontType1::FamilyFromName(name)) {
     font = &m_doc.GetStandardFont(*family, style);
@@ -66,6 +87,31 @@ TPdfFont* TPdfCanvas::SetFont(std::string_view name, double size, TFontStyles st
   }
   if (familyIndex < 0) SetPDFFont(font, size);
   return font;
+}
+
+TPdfFont* TPdfCanvas::SetFontFromLogFont(const LogFont& logFont, double size) {
+  // Consecutive text records mostly share their font.
+  if (m_lastLogFont && m_lastLogFontResult != nullptr && *m_lastLogFont == logFont) {
+    SetPDFFont(m_lastLogFontResult, size);
+    return m_lastLogFontResult;
+  }
+  const bool fixedWidth = (logFont.pitchAndFamily & 3) == FIXED_PITCH;
+  std::string key = logFont.faceName;
+  key += '\0';
+  key += std::to_string(logFont.weight);
+  key += logFont.italic ? 'i' : 'r';
+  key += fixedWidth ? 'f' : 'v';
+  key += static_cast<char>(logFont.charSet);
+  auto it = m_fontsByLogFont.find(key);
+  if (it == m_fontsByLogFont.end()) {
+    const TFontStyles style = (logFont.bold() ? fsBold : 0) | (logFont.italic ? fsItalic : 0);
+    TPdfFont* font = SetFont(logFont.faceName, size, style, logFont.charSet, -1, fixedWidth);
+    it = m_fontsByLogFont.emplace(std::move(key), font).first;
+  }
+  SetPDFFont(it->second, size);
+  m_lastLogFont = logFont;
+  m_lastLogFontResult = it->second;
+  return it->second;
 }
 
 void TPdfCanvas::ShowText(std::u16string_view text, bool nextLine) {

@@ -1,11 +1,15 @@
 #include "pdf/TPdfDocument.h"
 
 #include "pdf/EPdfError.h"
+#include "pdf/PdfFontNames.h"
+#include "pdf/PdfStandardFontWidths.h"
 #include "pdf/TPdfArray.h"
 #include "pdf/TPdfCanvas.h"
 #include "pdf/TPdfCatalog.h"
 #include "pdf/TPdfDestination.h"
 #include "pdf/TPdfEncryption.h"
+#include "pdf/TPdfFontLibraryProvider.h"
+#include "pdf/TPdfFontTrueType.h"
 #include "pdf/TPdfInfo.h"
 #include "pdf/TPdfOutlineEntry.h"
 #include "pdf/TPdfPage.h"
@@ -17,22 +21,8 @@
 #include "platform/base/TextMeasurer.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace foliant {
-namespace {
-
-int compareAsciiNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
 
 TPdfDocument::TPdfDocument(bool useOutlines, bool pdfA1, std::unique_ptr<TPdfEncryption> encryption)
     : m_useOutlines(useOutlines), m_pdfA1(pdfA1), m_encryption(std::move(encryption)),
@@ -40,6 +30,7 @@ TPdfDocument::TPdfDocument(bool useOutlines, bool pdfA1, std::unique_ptr<TPdfEnc
   if (m_pdfA1 && m_encryption) throw EPdfInvalidOperation("PDF/A-1 not allowed when encryption is enabled");
   SetPageFormat(pfA4);
   if (m_pdfA1) m_fontOptions.UseFontFallBack = true;
+  SetFontProvider(&TPdfFontLibraryProvider::Instance());
   NewDocument();
 }
 
@@ -54,6 +45,7 @@ void TPdfDocument::NewDocument() {
   m_destinations.clear();
   m_bookmarks.clear();
   m_missingBookmarks.clear();
+  m_trueTypeFontsByKey.clear();
   m_fonts.clear();
   m_xobjects.clear();
   m_imagesByHash.clear();
@@ -164,6 +156,9 @@ void TPdfDocument::SetFileIdentifier(const std::array<std::uint8_t, 16>& id) {
 TPdfFont& TPdfDocument::RegisterFont(std::unique_ptr<TPdfFont> font) {
   if (!font) throw EPdfInvalidValue("RegisterFont: no font");
   font->SetShortName("F" + std::to_string(m_fonts.size()));
+  if (auto* trueType = dynamic_cast<TPdfFontTrueType*>(font.get()); trueType != nullptr && !trueType->Unicode)
+    m_trueTypeFontsByKey.emplace(
+        std::make_tuple(trueType->TrueTypeFontsIndex, int{trueType->Style()}, int{trueType->GetLogFont().charSet}), trueType);
   m_fonts.push_back(std::move(font));
   return *m_fonts.back();
 }
@@ -171,7 +166,7 @@ TPdfFont& TPdfDocument::RegisterFont(std::unique_ptr<TPdfFont> font) {
 TPdfFontType1& TPdfDocument::GetStandardFont(TPdfStandardFamily family, TFontStyles style) {
   const std::string name = TPdfFontType1::BaseFontName(family, style);
   if (auto* existing = dynamic_cast<TPdfFontType1*>(GetRegisteredNotTrueTypeFont(name))) return *existing;
-  auto font = std::make_unique<TPdfFontType1>(*this, family, style, nullptr);
+  auto font = std::make_unique<TPdfFontType1>(*this, family, style, StandardFontWidths(family, style));
   return static_cast<TPdfFontType1&>(RegisterFont(std::move(font)));
 }
 
@@ -181,11 +176,21 @@ TPdfFont* TPdfDocument::GetRegisteredNotTrueTypeFont(std::string_view name) cons
   return nullptr;
 }
 
+TPdfFontTrueType* TPdfDocument::GetRegisteredTrueTypeFont(int familyIndexPlusOne, TFontStyles style, int charSet) const {
+  const auto it = m_trueTypeFontsByKey.find(std::make_tuple(familyIndexPlusOne, int{style}, charSet));
+  return it != m_trueTypeFontsByKey.end() ? it->second : nullptr;
+}
+
+void TPdfDocument::SetFontProvider(TPdfFontProvider* provider) {
+  m_fontProvider = provider;
+  if (provider != nullptr) SetTrueTypeFamilies(provider->TrueTypeFamilies());
+}
+
 void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
   std::sort(families.begin(), families.end(),
-            [](const std::string& a, const std::string& b) { return compareAsciiNoCase(a, b) < 0; });
+            [](const std::string& a, const std::string& b) { return pdffont::CompareAsciiNoCase(a, b) < 0; });
   families.erase(std::unique(families.begin(), families.end(),
-                             [](const std::string& a, const std::string& b) { return compareAsciiNoCase(a, b) == 0; }),
+                             [](const std::string& a, const std::string& b) { return pdffont::CompareAsciiNoCase(a, b) == 0; }),
                  families.end());
   m_trueTypeFonts = std::move(families);
   m_lastFontName.clear();
@@ -199,8 +204,8 @@ void TPdfDocument::SetTrueTypeFamilies(std::vector<std::string> families) {
 int TPdfDocument::GetTrueTypeFontIndex(std::string_view name) {
   if (!m_lastFontName.empty() && m_lastFontName == name) return m_lastFontIndex;
   const auto it = std::lower_bound(m_trueTypeFonts.begin(), m_trueTypeFonts.end(), name,
-                                   [](const std::string& a, std::string_view b) { return compareAsciiNoCase(a, b) < 0; });
-  if (it == m_trueTypeFonts.end() || compareAsciiNoCase(*it, name) != 0) return -1;
+                                   [](const std::string& a, std::string_view b) { return pdffont::CompareAsciiNoCase(a, b) < 0; });
+  if (it == m_trueTypeFonts.end() || pdffont::CompareAsciiNoCase(*it, name) != 0) return -1;
   m_lastFontName = std::string(name);
   m_lastFontIndex = static_cast<int>(it - m_trueTypeFonts.begin());
   return m_lastFontIndex;

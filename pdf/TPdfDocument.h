@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,7 @@ class TPdfDestination;
 class TPdfDictionary;
 class TPdfFont;
 class TPdfFontProvider;
+class TPdfFontTrueType;
 class TPdfInfo;
 class TPdfOutlineEntry;
 class TPdfOutlineRoot;
@@ -139,7 +141,13 @@ public:
   TPdfFontType1& GetStandardFont(TPdfStandardFamily family, TFontStyles style);
   // A registered font that is not TrueType, by base font name; nullptr when none.
   [[nodiscard]] TPdfFont* GetRegisteredNotTrueTypeFont(std::string_view name) const;
-  void SetFontProvider(TPdfFontProvider* provider) { m_fontProvider = provider; }
+  // The registered WinAnsi TrueType font of a family (index + 1 in TrueTypeFonts()), style
+  // (bold and italic bits) and character set; nullptr when none.
+  [[nodiscard]] TPdfFontTrueType* GetRegisteredTrueTypeFont(int familyIndexPlusOne, TFontStyles style, int charSet) const;
+  // Where fonts for face names come from; the installed TrueType families by default
+  // (TPdfFontLibraryProvider). Setting a provider reads its family list; nullptr leaves
+  // only the standard Type1 fonts.
+  void SetFontProvider(TPdfFontProvider* provider);
   [[nodiscard]] TPdfFontProvider* FontProvider() const { return m_fontProvider; }
   // The installed TrueType family names (UTF-8), kept sorted ASCII case-insensitively; also
   // picks the fallback face ("Arial Unicode MS", else the first family containing "Unicode").
@@ -207,6 +215,7 @@ private:
   std::size_t m_pageCount = 0;
 
   std::vector<std::unique_ptr<TPdfFont>> m_fonts;
+  std::map<std::tuple<int, int, int>, TPdfFontTrueType*> m_trueTypeFontsByKey;
   TPdfFontProvider* m_fontProvider = nullptr;
   TPdfFontOptions m_fontOptions;
   std::vector<std::string> m_trueTypeFonts;

@@ -77,6 +77,8 @@ TPdfDictionary& TPdfDocument::CreateAnnotation(int subtype, const TPdfRect& rect
   dict->AddName("Subtype", kSubtypes[subtype]);
   dict->AddNumber("F", 4);
   dict->AddItem("Rect", TPdfArray::FromReals({rect.Left, rect.Top, rect.Right, rect.Bottom}));
+  // Without /Border a reader frames the annotation with a 1-point line the page never showed.
+  dict->AddItem("Border", TPdfArray::FromInts({0, 0, 0}));
   TPdfDictionary* annotation = m_xref->Add(std::move(dict));
   auto* annots = page.ValueAs<TPdfArray>("Annots");
   if (annots == nullptr) annots = static_cast<TPdfArray*>(page.AddItem("Annots", std::make_unique<TPdfArray>(m_xref.get())));

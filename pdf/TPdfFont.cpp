@@ -13,6 +13,11 @@ TPdfFont::TPdfFont(TPdfDocument& doc, std::string name) : m_doc(doc), m_name(std
   Data()->AddName("BaseFont", m_name);
 }
 
+void TPdfFont::SetName(std::string name) {
+  m_name = std::move(name);
+  Data()->AddName("BaseFont", m_name);
+}
+
 void TPdfFont::SetShortName(std::string name) {
   m_shortName = std::move(name);
   Data()->AddName("Name", m_shortName);

@@ -58,6 +58,8 @@ public:
   virtual void PrepareForSaving() {}
 
 protected:
+  // Changes the /BaseFont name (a subset font gets its tag once the file is finished).
+  void SetName(std::string name);
   // " '\n" for the first run of a call that asked for a new line, " Tj\n" otherwise.
   static void CloseTextRun(TPdfWrite& w, bool& nextLine);
 

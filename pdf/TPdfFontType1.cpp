@@ -1,21 +1,10 @@
 #include "pdf/TPdfFontType1.h"
 
+#include "pdf/PdfFontNames.h"
 #include "pdf/TPdfArray.h"
 #include "pdf/TPdfValues.h"
 
-#include <cctype>
-
 namespace foliant {
-namespace {
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-} // namespace
 
 TPdfFontType1::TPdfFontType1(TPdfDocument& doc, TPdfStandardFamily family, TFontStyles style, const TWidthArray* widths)
     : TPdfFontWinAnsi(doc, BaseFontName(family, style)), m_family(family) {
@@ -58,9 +47,9 @@ std::string TPdfFontType1::BaseFontName(TPdfStandardFamily family, TFontStyles s
 }
 
 std::optional<TPdfStandardFamily> TPdfFontType1::FamilyFromName(std::string_view name) {
-  if (equalsAsciiNoCase(name, "Helvetica")) return TPdfStandardFamily::Helvetica;
-  if (equalsAsciiNoCase(name, "Times")) return TPdfStandardFamily::Times;
-  if (equalsAsciiNoCase(name, "Courier")) return TPdfStandardFamily::Courier;
+  if (pdffont::EqualsAsciiNoCase(name, "Helvetica")) return TPdfStandardFamily::Helvetica;
+  if (pdffont::EqualsAsciiNoCase(name, "Times")) return TPdfStandardFamily::Times;
+  if (pdffont::EqualsAsciiNoCase(name, "Courier")) return TPdfStandardFamily::Courier;
   return std::nullopt;
 }
 

@@ -16,14 +16,14 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Fixed notation with `decimals` decimals; "-0.00" becomes "0.00".
-std::string fixedText(double v, int decimals) {
+// Fixed notation with `decimals` decimals into `buf` (no allocation: numbers are most of a
+// page's content); "-0.00" becomes "0.00". Returns the text.
+std::string_view fixedText(double v, int decimals, char (&buf)[400]) {
   if (!std::isfinite(v)) throw EPdfInvalidValue("a number to write is not finite");
-  char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) throw EPdfInvalidValue("a number to write is out of range");
-  std::string s(buf, res.ptr);
-  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
   return s;
 }
 
@@ -77,11 +77,12 @@ TPdfWrite& TPdfWrite::AddInt(std::int64_t v) {
 TPdfWrite& TPdfWrite::AddIntSpaced(std::int64_t v) { return AddInt(v).Add(' '); }
 
 TPdfWrite& TPdfWrite::AddReal(double v) {
-  std::string s = fixedText(v, 2);
+  char buf[400];
+  std::string_view s = fixedText(v, 2, buf);
   // 1.50 -> 1.5, 2.00 -> 2
   if (s.back() == '0') {
-    s.pop_back();
-    if (s.back() == '0') s.resize(s.size() - 2);
+    s.remove_suffix(1);
+    if (s.back() == '0') s.remove_suffix(2);
   }
   if (s == "-0") s = "0";
   return Add(s);
@@ -92,7 +93,10 @@ TPdfWrite& TPdfWrite::AddRealSpaced(double v) {
   return AddReal(v).Add(' ');
 }
 
-TPdfWrite& TPdfWrite::AddRealFixed(double v, int decimals) { return Add(fixedText(v, decimals)).Add(' '); }
+TPdfWrite& TPdfWrite::AddRealFixed(double v, int decimals) {
+  char buf[400];
+  return Add(fixedText(v, decimals, buf)).Add(' ');
+}
 
 TPdfWrite& TPdfWrite::AddPadded(std::int64_t v, int digits) {
   std::int64_t limit = 1;

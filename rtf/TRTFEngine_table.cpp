@@ -71,7 +71,9 @@ void TRTFEngine::EndRow() {
   for (const Column& column : m_columns) {
     if (ColorToRGB(column.shading) != clWhite) {
       const std::string index = std::to_string(m_header.ColorTable().GetIndex(column.shading));
-      text += "\\clcfpat" + index + "\\clshdng10000\\clcfpatraw" + index + "\\clshdngraw10000 ";
+      // No blank of its own: the one before \cellx ends the word, and a second one would be
+      // text that readers put into the next row's first cell.
+      text += "\\clcfpat" + index + "\\clshdng10000\\clcfpatraw" + index + "\\clshdngraw10000";
     }
     text += " \\cellx";
     text += std::to_string(column.rightEdge);

@@ -11,8 +11,11 @@
 
 #include <QMetaObject>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/FileNameText.h"
+#include "platform/os/FileSize.h"
+#include "platform/props/PermissionText.h"
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TMimeDatabase.h"
 
 namespace foliant {
 namespace {
@@ -51,6 +54,8 @@ void TFileListModel::clear() {
   m_rowOf.shrink_to_fit();
   m_folderSizes.clear();
   m_sizeRequested.clear();
+  m_values.clear();
+  m_values.shrink_to_fit();
   endResetModel();
 }
 
@@ -74,7 +79,78 @@ void TFileListModel::setColumns(std::vector<TListColumn> columns) {
   beginResetModel();
   m_columns = std::move(columns);
   m_sortColumn = -1;
+  updateValueKeys();
   endResetModel();
+}
+
+void TFileListModel::setPropertyColumns(std::vector<TPropertyColumn> columns) {
+  if (columns == m_propertyColumns) return;
+  beginResetModel();
+  m_propertyColumns = std::move(columns);
+  m_sortColumn = -1;
+  updateValueKeys();
+  endResetModel();
+}
+
+void TFileListModel::updateValueKeys() {
+  std::vector<TPropertyKey> keys;
+  for (const TPropertyColumn& c : m_propertyColumns) keys.push_back(c.key);
+  if (columnOf(TListColumn::ShortPath) >= 0) keys.push_back(pkey::keys().shortPath);
+  if (columnOf(TListColumn::ShortName) >= 0) keys.push_back(pkey::keys().shortName);
+  if (keys == m_valueKeys) return;
+  m_valueKeys = std::move(keys);
+  m_values.clear();
+}
+
+int TFileListModel::propertyColumnOf(const TPropertyKey& key) const {
+  for (std::size_t i = 0; i < m_propertyColumns.size(); ++i) {
+    if (m_propertyColumns[i].key == key) return static_cast<int>(m_columns.size() + i);
+  }
+  return -1;
+}
+
+void TFileListModel::setPropertyValues(std::vector<std::pair<std::uint32_t, TPropertySet>> values) {
+  int firstRow = rowCount();
+  int lastRow = -1;
+  for (auto& [entry, set] : values) {
+    if (entry >= m_result.size()) continue;
+    if (m_values.size() < m_result.size()) m_values.resize(m_result.size());
+    auto& cells = m_values[entry];
+    cells.clear();
+    for (std::size_t k = 0; k < m_valueKeys.size(); ++k) {
+      if (const TPropertyValue* v = set.find(m_valueKeys[k])) cells.emplace_back(static_cast<std::uint16_t>(k), *v);
+    }
+    cells.shrink_to_fit();
+    const int row = static_cast<int>(m_rowOf[entry]);
+    firstRow = std::min(firstRow, row);
+    lastRow = std::max(lastRow, row);
+  }
+  // One change signal per delivery keeps the view's work independent of the file count.
+  if (lastRow >= firstRow && columnCount() > 0) {
+    emit dataChanged(index(firstRow, 0), index(lastRow, columnCount() - 1), {Qt::DisplayRole});
+  }
+}
+
+const TPropertyValue* TFileListModel::propertyValue(std::uint32_t entry, const TPropertyKey& key) const {
+  if (entry >= m_values.size()) return nullptr;
+  for (const auto& [k, value] : m_values[entry]) {
+    if (m_valueKeys[k] == key) return &value;
+  }
+  return nullptr;
+}
+
+QString TFileListModel::propertyText(int row, const TPropertyKey& key) const {
+  const TPropertyValue* v = propertyValue(entryAt(row), key);
+  if (v == nullptr) return {};
+  if (v->kind() == TPropertyValue::Kind::Time) return dateText(v->integer());
+  return QString::fromStdString(v->displayText());
+}
+
+QString TFileListModel::columnText(int row, int column) const {
+  if (column < 0 || column >= columnCount()) return {};
+  const auto c = static_cast<std::size_t>(column);
+  if (c < m_columns.size()) return cellText(row, m_columns[c]);
+  return propertyText(row, m_propertyColumns[c - m_columns.size()].key);
 }
 
 int TFileListModel::columnOf(TListColumn column) const {
@@ -114,7 +190,7 @@ QString TFileListModel::caption(int row) const {
 QString TFileListModel::sizeText(std::uint32_t e) const {
   const TFileStat& stat = m_result.entry(e).stat;
   if (!stat.isFolder()) {
-    return m_display.sizeInBytes ? QString::number(stat.size) : listing::FormatFileSize(stat.size);
+    return m_display.sizeInBytes ? QString::number(stat.size) : QString::fromStdString(FormatFileSize(stat.size));
   }
   if (!m_display.folderSizes) return {};
   const auto known = folderSize(e);
@@ -126,14 +202,19 @@ QString TFileListModel::sizeText(std::uint32_t e) const {
     }
     return {};
   }
-  return m_display.sizeInBytes ? QString::number(*known) : listing::FormatFileSize(*known);
+  return m_display.sizeInBytes ? QString::number(*known) : QString::fromStdString(FormatFileSize(*known));
 }
 
 QString TFileListModel::typeText(std::uint32_t e) const {
   const TFileStat& stat = m_result.entry(e).stat;
   if (stat.isFolder()) return QStringLiteral("File folder");
   if (stat.isSymlink()) return QStringLiteral("Link");
-  const std::string_view ext = extensionOf(m_result.name(e));
+  const std::string_view name = m_result.name(e);
+  const TMimeDatabase& mime = TMimeDatabase::system();
+  if (const std::string described = mime.comment(mime.typeForName(name)); !described.empty()) {
+    return QString::fromStdString(described);
+  }
+  const std::string_view ext = extensionOf(name);
   if (ext.empty()) return QStringLiteral("File");
   return shown(ext).toUpper() + QStringLiteral(" File");
 }
@@ -163,21 +244,16 @@ QString TFileListModel::cellText(int row, TListColumn column) const {
     case TListColumn::Size: return sizeText(e);
     case TListColumn::ItemType: return typeText(e);
     case TListColumn::DateModified: return dateText(entry.stat.modifiedNs);
-    case TListColumn::DateCreated: return dateText(entry.stat.createdNs);
+    // Without a birth time from the file system the cell stays empty rather than repeat
+    // the modification time.
+    case TListColumn::DateCreated: return entry.stat.hasCreated() ? dateText(entry.stat.createdNs) : QString();
     case TListColumn::DateAccessed: return dateText(entry.stat.accessedNs);
-    case TListColumn::Attributes: {
-      QString a;
-      if (entry.stat.isFolder()) a += QLatin1Char('D');
-      if (m_result.name(e).front() == '.') a += QLatin1Char('H');
-      if ((entry.stat.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a += QLatin1Char('R');
-      if (entry.stat.isSymlink()) a += QLatin1Char('L');
-      return a;
-    }
+    case TListColumn::Attributes: return QString::fromStdString(permissionText(entry.stat.mode));
     case TListColumn::Owner: return ownerText(entry.stat.uid);
     case TListColumn::FullPath: return shown(m_result.fullPath(e));
     case TListColumn::FolderName: return shown(m_result.folderName(entry.folder));
-    case TListColumn::ShortPath:
-    case TListColumn::ShortName: return {};
+    case TListColumn::ShortPath: return propertyText(row, pkey::keys().shortPath);
+    case TListColumn::ShortName: return propertyText(row, pkey::keys().shortName);
   }
   return {};
 }
@@ -187,11 +263,14 @@ int TFileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TFileListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+  return parent.isValid() ? 0 : static_cast<int>(m_columns.size() + m_propertyColumns.size());
 }
 
 QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  if (static_cast<std::size_t>(index.column()) >= m_columns.size()) {
+    return role == Qt::DisplayRole ? QVariant(columnText(index.row(), index.column())) : QVariant();
+  }
   const TListColumn column = m_columns[static_cast<std::size_t>(index.column())];
   if (role == Qt::DisplayRole) return cellText(index.row(), column);
   if (role == Qt::TextAlignmentRole && column == TListColumn::Size) {
@@ -208,22 +287,56 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
       section >= columnCount()) {
     return {};
   }
-  return listColumnCaption(m_columns[static_cast<std::size_t>(section)]);
+  const auto c = static_cast<std::size_t>(section);
+  return c < m_columns.size() ? listColumnCaption(m_columns[c]) : m_propertyColumns[c - m_columns.size()].caption;
 }
 
 // What rows are sorted by, copied out of the model so that a worker thread can sort while
 // the model goes on; indexed by entry.
 struct TFileListModel::SortKeys {
-  enum class Kind { Name, Number, Text } kind = Kind::Name;
+  enum class Kind { Name, Number, Text, Property, Rule } kind = Kind::Name;
+  struct Ordered {
+    std::uint8_t rank = 0;  // 0 empty, 1 number, 2 text only
+    double number = 0;
+    QString text;
+  };
+  std::vector<Ordered> ordered;
+  EntryLess rule;
   std::string folded;                    // names, A-Z folded, one after the other
   std::vector<std::uint32_t> offsets;    // entry -> start in `folded`; one extra at the end
   std::vector<std::int64_t> numbers;
   std::vector<QString> texts;
 };
 
-std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(TListColumn column) const {
+std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
   auto keys = std::make_shared<SortKeys>();
   const std::uint32_t n = m_result.size();
+  if (m_sortRule) {
+    if (EntryLess rule = m_sortRule(*this, modelColumn)) {
+      keys->kind = SortKeys::Kind::Rule;
+      keys->rule = std::move(rule);
+      return keys;
+    }
+  }
+  if (static_cast<std::size_t>(modelColumn) >= m_columns.size()) {
+    const TPropertyKey& key = m_propertyColumns[static_cast<std::size_t>(modelColumn) - m_columns.size()].key;
+    keys->kind = SortKeys::Kind::Property;
+    keys->ordered.resize(n);
+    for (std::uint32_t e = 0; e < n; ++e) {
+      const TPropertyValue* v = propertyValue(e, key);
+      if (v == nullptr) continue;
+      auto& o = keys->ordered[e];
+      if (v->hasOrderNumber()) {
+        o.rank = 1;
+        o.number = v->orderNumber();
+      } else {
+        o.rank = 2;
+        o.text = QString::fromStdString(v->displayText());
+      }
+    }
+    return keys;
+  }
+  const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
     case TListColumn::Name:
       keys->offsets.reserve(n + 1);
@@ -283,6 +396,19 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
         return QString::compare(keys.texts[a], keys.texts[b], Qt::CaseInsensitive) < 0;
       });
       break;
+    case SortKeys::Kind::Property:
+      // Empty cells first, then values with a number by number, then the rest by text.
+      sortBy([&](std::uint32_t a, std::uint32_t b) {
+        const auto& x = keys.ordered[a];
+        const auto& y = keys.ordered[b];
+        if (x.rank != y.rank) return x.rank < y.rank;
+        if (x.rank == 1) return x.number < y.number;
+        return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
+      });
+      break;
+    case SortKeys::Kind::Rule:
+      sortBy(keys.rule);
+      break;
   }
   return order;
 }
@@ -293,7 +419,7 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   m_sortOrder = order;
   finishBackgroundSort();
   const std::uint64_t epoch = ++m_sortEpoch;
-  auto keys = makeSortKeys(m_columns[static_cast<std::size_t>(column)]);
+  auto keys = makeSortKeys(column);
   const bool descending = order == Qt::DescendingOrder;
   if (rowCount() < kBackgroundSortRows) {
     applyOrder(sortedOrder(m_order, *keys, descending));

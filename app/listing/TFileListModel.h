@@ -16,6 +16,8 @@
 
 #include "app/listing/TListColumn.h"
 #include "platform/fs/TListingResult.h"
+#include "platform/props/TPropertyKey.h"
+#include "platform/props/TPropertySet.h"
 
 namespace foliant {
 
@@ -23,6 +25,13 @@ struct TFileListDisplay {
   bool showExtensions = true;  // "File Extensions"
   bool sizeInBytes = false;    // "File Size as bytes"
   bool folderSizes = false;    // "Folder Sizes"
+};
+
+// A column filled from the property layer, shown after the built-in columns.
+struct TPropertyColumn {
+  TPropertyKey key;
+  QString caption;
+  friend bool operator==(const TPropertyColumn&, const TPropertyColumn&) = default;
 };
 
 class TFileListModel : public QAbstractTableModel {
@@ -45,6 +54,26 @@ public:
   void setFolderSizeRequest(FolderSizeRequest request) { m_requestSize = std::move(request); }
   void setFolderSize(std::uint32_t entry, std::int64_t bytes);
   [[nodiscard]] std::optional<std::int64_t> folderSize(std::uint32_t entry) const;
+
+  // Property columns and their values. The values come from outside (the property
+  // reader) by entry; valueKeys() names what to read: the keys of the property columns and
+  // those of the two short-name columns when shown. Changing the keys drops held values.
+  void setPropertyColumns(std::vector<TPropertyColumn> columns);
+  [[nodiscard]] const std::vector<TPropertyColumn>& propertyColumns() const { return m_propertyColumns; }
+  [[nodiscard]] int propertyColumnOf(const TPropertyKey& key) const;  // model column, -1 when not shown
+  [[nodiscard]] const std::vector<TPropertyKey>& valueKeys() const { return m_valueKeys; }
+  void setPropertyValues(std::vector<std::pair<std::uint32_t, TPropertySet>> values);
+  [[nodiscard]] const TPropertyValue* propertyValue(std::uint32_t entry, const TPropertyKey& key) const;
+  [[nodiscard]] QString propertyText(int row, const TPropertyKey& key) const;
+  // The text of any model column (built-in or property) of a row.
+  [[nodiscard]] QString columnText(int row, int column) const;
+
+  // Lets the owner order rows of a column its own way: returns a strict weak "less" over
+  // entries (built from keys it precomputes now, safe to call on a worker thread) or an
+  // empty function for the model's own order.
+  using EntryLess = std::function<bool(std::uint32_t, std::uint32_t)>;
+  using SortRule = std::function<EntryLess(const TFileListModel&, int column)>;
+  void setSortRule(SortRule rule) { m_sortRule = std::move(rule); }
 
   [[nodiscard]] const TListingResult& result() const { return m_result; }
   [[nodiscard]] std::uint32_t entryAt(int row) const { return m_order[static_cast<std::size_t>(row)]; }
@@ -75,16 +104,21 @@ private:
   QString sizeText(std::uint32_t entry) const;
   QString typeText(std::uint32_t entry) const;
   QString ownerText(std::uint32_t uid) const;
-  [[nodiscard]] std::shared_ptr<const SortKeys> makeSortKeys(TListColumn column) const;
+  [[nodiscard]] std::shared_ptr<const SortKeys> makeSortKeys(int modelColumn) const;
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);
   void applyOrder(std::vector<std::uint32_t> order);
+  void updateValueKeys();
   void finishBackgroundSort();
 
   TListingResult m_result;
   std::vector<std::uint32_t> m_order;  // row -> entry
   std::vector<std::uint32_t> m_rowOf;  // entry -> row
   std::vector<TListColumn> m_columns;
+  std::vector<TPropertyColumn> m_propertyColumns;
+  std::vector<TPropertyKey> m_valueKeys;
+  std::vector<std::vector<std::pair<std::uint16_t, TPropertyValue>>> m_values;  // by entry, sparse
+  SortRule m_sortRule;
   TFileListDisplay m_display;
   std::unordered_map<std::uint32_t, std::int64_t> m_folderSizes;
   mutable std::unordered_map<std::uint32_t, bool> m_sizeRequested;

@@ -12,7 +12,7 @@
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TMountTable.h"
-#include "platform/fs/UserPlaces.h"
+#include "platform/os/XdgFolders.h"
 
 namespace foliant {
 
@@ -70,8 +70,10 @@ TFolderTreeModel::~TFolderTreeModel() = default;
 void TFolderTreeModel::buildPlaces() {
   using Kind = TFolderLocation::Kind;
   m_root = std::make_unique<Node>();
-  m_root->add(makeNode(Kind::FileSystem, homeFolder(), QStringLiteral("Home"), true));
-  m_root->add(makeNode(Kind::FileSystem, desktopFolder(), QStringLiteral("Desktop"), true));
+  const std::string home = homeFolder().string();
+  m_root->add(makeNode(Kind::FileSystem, home.empty() ? std::string("/") : home, QStringLiteral("Home"), true));
+  m_root->add(makeNode(Kind::FileSystem, xdgUserFolder("DESKTOP", "Desktop").string(), QStringLiteral("Desktop"),
+                       true));
   Node* computer = m_root->add(makeNode(Kind::Computer, {}, QStringLiteral("Computer"), false));
   for (const TMount& volume : TMountTable::current().volumes()) {
     computer->add(makeNode(Kind::FileSystem, volume.mountPoint,

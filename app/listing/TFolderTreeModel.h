@@ -31,7 +31,7 @@ public:
   // The node of a file-system folder (raw bytes), its ancestors read at once on the way;
   // invalid when the path cannot be reached.
   QModelIndex indexForPath(const std::string& path);
-  // The top-level node of a place.
+  // The top-level node of a place (the first of its kind: FileSystem gives Home).
   [[nodiscard]] QModelIndex placeIndex(TFolderLocation::Kind kind) const;
   // True while some folder's children are being read.
   [[nodiscard]] bool loading() const { return m_pendingLoads > 0; }

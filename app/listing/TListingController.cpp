@@ -4,8 +4,8 @@
 #include <QMetaObject>
 #include <QTime>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/FileNameText.h"
+#include "platform/os/FileSize.h"
 #include "platform/fs/TFontFolder.h"
 #include "platform/fs/TMountTable.h"
 #include "platform/fs/TRecentFolder.h"
@@ -101,8 +101,7 @@ void TListingController::SHTChange() {
   if (!m_listingEnabled) return;
   m_window.processStarted();
   m_stopRequested = false;
-  abandonSearch();
-  m_sizer.cancelAll();
+  stopSearch();
   m_shellList.clear();
   m_fileList.clear();
   const TFolderLocation location = m_window.selectedFolder();
@@ -214,7 +213,7 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
   const TListingResult& result = m_fileList.result();
   m_window.setStatusText(kCountsPanel,
                          QStringLiteral("Files: ") + QString::number(result.fileCount()) +
-                             QStringLiteral("-Size: ") + listing::FormatFileSize(result.totalFileSize()) +
+                             QStringLiteral("-Size: ") + QString::fromStdString(FormatFileSize(result.totalFileSize())) +
                              QStringLiteral(", Dirs: ") + QString::number(result.folderEntryCount()));
   m_window.processCompleted();
   if (summary.unreadableFolders > 0) {
@@ -289,9 +288,13 @@ bool TListingController::cbSizeinbytesClick(bool checked) {
   return true;
 }
 
-void TListingController::shutDown() {
+void TListingController::stopSearch() {
   abandonSearch();
   m_sizer.cancelAll();
+}
+
+void TListingController::shutDown() {
+  stopSearch();
   m_fileList.clear();
   m_shellList.clear();
 }

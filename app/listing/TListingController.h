@@ -59,6 +59,9 @@ public:
   void cbSearchFilesFoldersChange() { RefreshFileList(); }
   void edMaskEnterPressed() { RefreshFileList(); }
   void btnRefreshClick() { RefreshFileList(); }
+  // Abandons a running file search (its remaining batches and its end are dropped) and
+  // the folder sizes still being computed; the lists keep what they hold.
+  void stopSearch();
   // Closing: the search is stopped and both lists are cleared.
   void shutDown();
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/FileNameText.h"
+#include "platform/os/FileSize.h"
 
 namespace foliant {
 namespace {
@@ -30,7 +30,7 @@ QString TShellListModel::cellText(int row, int column) const {
   switch (column) {
     case kName: return shown(it.name);
     case kInFolder: return shown(it.location);
-    case kSize: return it.size < 0 ? QString() : listing::FormatFileSize(it.size);
+    case kSize: return it.size < 0 ? QString() : QString::fromStdString(FormatFileSize(it.size));
     case kType: return QString::fromStdString(it.type);
     case kModified:
       if (it.modifiedNs == 0) return {};

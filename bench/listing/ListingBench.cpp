@@ -1,7 +1,8 @@
 // Listing benchmark: the window's own listing code (TListingController over a window
 // without a display) against find(1) on the same warm tree, with the longest stall of a
 // simulated user-interface timer and the peak memory per entry; then the folder tree
-// model on one folder of 10^5 subfolders, against QFileSystemModel.
+// model on one folder of 10^5 subfolders, against QFileSystemModel; then the same listing
+// in the main window with its views, and a sort by a header click there.
 //
 // usage: bench_listing [TREE [FILES]]   (default /tmp/foliant-bench-tree, 200000)
 
@@ -10,9 +11,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
-#include <QGuiApplication>
+#include <QHeaderView>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,7 +25,13 @@
 #include <fstream>
 #include <string>
 
+#include "app/TForm1.h"
+#include "app/TFormListing.h"
+#include "app/UserMessages.h"
+#include "platform/os/TaskbarProgressSink.h"
 #include "app/listing/IListingWindow.h"
+#include "app/listing/TSearchFileList.h"
+#include "app/listing/TShellTree.h"
 #include "app/listing/TFolderTreeModel.h"
 #include "app/listing/TListingController.h"
 
@@ -207,11 +216,59 @@ void benchFolderModel(const std::string& folder, int count) {
   }
 }
 
+// Every question is answered Yes, nothing is shown.
+class SilentMessages : public UserMessages {
+public:
+  void information(QWidget*, const QString&) override {}
+  void error(QWidget*, const QString&) override {}
+  bool question(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+void benchWindow(const std::string& tree) {
+  char folder[] = "/tmp/foliant-bench-window-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  TForm1::StartupOptions options;
+  options.settingsFile = std::string(folder) + "/FoliantPro.xml";
+  options.messages = std::make_shared<SilentMessages>();
+  TForm1 form(std::move(options));
+  TFormListing& listing = TFormListing::install(form);
+  form.show();
+  const auto waitIdle = [&] {
+    while (!form.state().IsIdle || listing.controller().searching() || listing.controller().fileList().sorting())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  };
+  waitIdle();
+  listing.tree()->selectFolder(tree);
+  waitIdle();
+  form.controls().cbHidden->setChecked(true);
+  TickRecorder ticks;
+  double best = 1e9, worstStall = 0;
+  for (int run = 0; run < 3; ++run) {
+    ticks.start();
+    const auto t0 = std::chrono::steady_clock::now();
+    form.controls().SearchSubfolders->setChecked(false);
+    form.controls().SearchSubfolders->click();  // ticked: "SLOW on larger directories", Yes, listed
+    waitIdle();
+    best = std::min(best, seconds(std::chrono::steady_clock::now() - t0));
+    worstStall = std::max(worstStall, ticks.stopMs());
+  }
+  std::printf("main window: %d rows listed with the views in %.3f s (best of 3), longest UI stall %.1f ms\n",
+              listing.controller().fileList().rowCount(), best, worstStall);
+  ticks.start();
+  const auto t0 = std::chrono::steady_clock::now();
+  listing.fileListView()->header()->setSortIndicator(2, Qt::DescendingOrder);  // a click on "Size"
+  waitIdle();
+  std::printf("  sort by Size from a header click: %.3f s, longest UI stall %.1f ms\n",
+              seconds(std::chrono::steady_clock::now() - t0), ticks.stopMs());
+  form.close();
+  std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-bench-tree";
   const std::string files = argc > 2 ? argv[2] : "200000";
   struct stat st {};
@@ -224,5 +281,6 @@ int main(int argc, char** argv) {
   }
   benchListing(tree);
   benchFolderModel(tree + "-wide", 100000);
+  benchWindow(tree);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/UserPlaces.h"
+#include "platform/os/XdgFolders.h"
 
 namespace foliant {
 namespace {
@@ -65,7 +66,7 @@ std::vector<TShellItem> TRecentFolder::items(const std::string& xbelPath) {
 }
 
 std::vector<TShellItem> TRecentFolder::currentItems() {
-  return items(dataHomeFolder() + "/recently-used.xbel");
+  return items((xdgDataHome() / "recently-used.xbel").string());
 }
 
 } // namespace foliant

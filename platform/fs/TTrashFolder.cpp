@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/fs/UserPlaces.h"
+#include "platform/os/XdgFolders.h"
 
 namespace foliant {
 namespace {
@@ -123,7 +124,7 @@ std::vector<TShellItem> TTrashFolder::items(const std::vector<std::string>& tras
 }
 
 std::vector<TShellItem> TTrashFolder::currentItems() {
-  return items(trashFolders(dataHomeFolder() + "/Trash", TMountTable::current().volumes(), getuid()));
+  return items(trashFolders((xdgDataHome() / "Trash").string(), TMountTable::current().volumes(), getuid()));
 }
 
 } // namespace foliant

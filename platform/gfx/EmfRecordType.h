@@ -1,6 +1,7 @@
 #pragma once
 // Enhanced-metafile record types (MS-EMF 2.1.1, RecordType enumeration).
 
+#include <cstddef>
 #include <cstdint>
 
 namespace foliant {
@@ -41,5 +42,12 @@ enum EmfRecordType : std::uint32_t {
 // Stock objects are selected by handle 0x80000000 | index (MS-EMF 2.1.31).
 inline constexpr std::uint32_t EMF_STOCK_OBJECT = 0x80000000u;
 inline constexpr std::uint32_t EMF_SIGNATURE = 0x464D4520u; // " EMF"
+
+// Byte offsets of the EMR_HEADER fields a writer fills in once the records are known
+// (MS-EMF 2.2.9): the bounds rectangle, the file size, the record count and nHandles.
+inline constexpr std::size_t EMF_HEADER_BOUNDS = 8;
+inline constexpr std::size_t EMF_HEADER_BYTES = 48;
+inline constexpr std::size_t EMF_HEADER_RECORDS = 52;
+inline constexpr std::size_t EMF_HEADER_HANDLES = 56;
 
 } // namespace foliant

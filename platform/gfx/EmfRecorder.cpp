@@ -12,10 +12,6 @@
 namespace foliant {
 namespace {
 
-constexpr std::size_t kHeaderBounds = 8;
-constexpr std::size_t kHeaderBytes = 48;
-constexpr std::size_t kHeaderRecords = 52;
-constexpr std::size_t kHeaderHandles = 56;
 constexpr std::uint32_t GM_COMPATIBLE = 1;
 
 int scaled(int pixels, double perInch, int dpi) { return static_cast<int>(std::lround(pixels * perInch / dpi)); }
@@ -71,14 +67,14 @@ std::vector<std::uint8_t> EmfRecorder::finish() {
   m_out.end();
   m_finished = true;
   const Rect b = m_hasBounds ? m_bounds : Rect{0, 0, -1, -1};
-  m_out.patchU32(kHeaderBounds, static_cast<std::uint32_t>(b.left));
-  m_out.patchU32(kHeaderBounds + 4, static_cast<std::uint32_t>(b.top));
-  m_out.patchU32(kHeaderBounds + 8, static_cast<std::uint32_t>(b.right));
-  m_out.patchU32(kHeaderBounds + 12, static_cast<std::uint32_t>(b.bottom));
-  m_out.patchU32(kHeaderBytes, static_cast<std::uint32_t>(m_out.size()));
-  m_out.patchU32(kHeaderRecords, m_out.records());
+  m_out.patchU32(EMF_HEADER_BOUNDS, static_cast<std::uint32_t>(b.left));
+  m_out.patchU32(EMF_HEADER_BOUNDS + 4, static_cast<std::uint32_t>(b.top));
+  m_out.patchU32(EMF_HEADER_BOUNDS + 8, static_cast<std::uint32_t>(b.right));
+  m_out.patchU32(EMF_HEADER_BOUNDS + 12, static_cast<std::uint32_t>(b.bottom));
+  m_out.patchU32(EMF_HEADER_BYTES, static_cast<std::uint32_t>(m_out.size()));
+  m_out.patchU32(EMF_HEADER_RECORDS, m_out.records());
   // nHandles counts the reserved index 0 too; it shares a 32-bit slot with the reserved field.
-  m_out.patchU32(kHeaderHandles, m_maxHandle + 1);
+  m_out.patchU32(EMF_HEADER_HANDLES, m_maxHandle + 1);
   return m_out.take();
 }
 

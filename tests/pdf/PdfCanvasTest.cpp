@@ -17,7 +17,11 @@ namespace {
 
 class PdfCanvasTest : public ::testing::Test {
 protected:
-  PdfCanvasTest() { doc.AddPage(); }
+  // Standard Type1 fonts only: the TrueType fonts have tests of their own.
+  PdfCanvasTest() {
+    doc.SetFontProvider(nullptr);
+    doc.AddPage();
+  }
   // What the page's content stream holds so far; each call returns only the new part.
   std::string drawn() {
     const std::string& all = doc.Canvas().Contents().Data();
@@ -199,6 +203,10 @@ TEST_F(PdfCanvasTest, StandardFontsHaveTheirNamesAndWidths) {
   EXPECT_DOUBLE_EQ(canvas.TextWidth(u"abc"), 3 * 600 * 12 / 1000.0);
   EXPECT_EQ(courier->ShortName(), "F0");
   EXPECT_EQ(canvas.SetFont("Helvetica", 12)->ShortName(), "F1");
+  // Widths from the metric-compatible fonts' AFM files: space, "W", the euro sign (0x80).
+  EXPECT_DOUBLE_EQ(canvas.TextWidth(u" W\u20AC"), (278 + 944 + 556) * 12 / 1000.0);
+  canvas.SetFont("Times", 10, fsBold);
+  EXPECT_DOUBLE_EQ(canvas.TextWidth(u" W"), (250 + 1000) * 10 / 1000.0);
 }
 
 TEST_F(PdfCanvasTest, ExternalObjectsMustBeKnown) {

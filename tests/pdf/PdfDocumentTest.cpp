@@ -44,7 +44,9 @@ void expectConsistentXref(const std::string& pdf) {
   EXPECT_EQ(pdf.substr(pdf.size() - 7), "\n%%EOF\n");
 }
 
+// Standard Type1 fonts only, so that object numbers do not depend on the installed fonts.
 void drawSamplePage(TPdfDocument& doc, int index) {
+  doc.SetFontProvider(nullptr);
   doc.AddPage();
   TPdfCanvas& c = doc.Canvas();
   c.SetRGBStrokeColor(clBlue);

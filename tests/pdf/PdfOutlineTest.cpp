@@ -77,9 +77,9 @@ TEST(PdfLinks, LinkGetsItsDestinationWhenTheBookmarkComesLater) {
   EXPECT_THROW(doc.AddNamedDestination(1, "later"), EPdfInvalidValue);
   EXPECT_THROW(doc.AddNamedDestination(1, ""), EPdfInvalidValue);
   const std::string pdf = pdftest::SaveToString(doc);
-  EXPECT_NE(pdf.find("/Type/Annot/Subtype/Link/F 4/Rect[10 20 110 40]/Dest[5 0 R/XYZ 0 500 0]"), std::string::npos) << pdf;
-  EXPECT_NE(pdf.find("/Rect[10 60 110 80]/Dest[12 0 R/XYZ 0 300 0]"), std::string::npos) << pdf;
-  EXPECT_NE(pdf.find("/Rect[10 90 110 99]>>"), std::string::npos);
+  EXPECT_NE(pdf.find("/Type/Annot/Subtype/Link/F 4/Rect[10 20 110 40]/Border[0 0 0]/Dest[5 0 R/XYZ 0 500 0]"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("/Rect[10 60 110 80]/Border[0 0 0]/Dest[12 0 R/XYZ 0 300 0]"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("/Rect[10 90 110 99]/Border[0 0 0]>>"), std::string::npos);
   EXPECT_NE(pdf.find("/Annots[7 0 R 8 0 R 9 0 R]"), std::string::npos);
 
   pdftest::TempDir dir;

@@ -1,6 +1,11 @@
 #include "PdfTestSupport.h"
 
+#include "pdf/TPdfCanvas.h"
 #include "pdf/TPdfDocument.h"
+#include "pdf/TPdfWrite.h"
+#include "platform/gfx/EmfReader.h"
+#include "platform/gfx/EmfRecordWriter.h"
+#include "platform/gfx/EmfRecorder.h"
 #include "pdf/TPdfInfo.h"
 #include "pdf/TPdfOutput.h"
 #include "platform/os/AtomicFile.h"
@@ -8,6 +13,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -135,5 +141,73 @@ std::string GhostscriptRender(const std::filesystem::path& path, const std::stri
   if (r.ExitCode == 0 && r.Err.empty() && r.Out.empty()) return {};
   return "gs exit " + std::to_string(r.ExitCode) + ": " + r.Out + r.Err;
 }
+
+std::string PdfToText(const std::filesystem::path& path, const std::string& options) {
+  const CommandResult r = Run("pdftotext " + options + " " + Quote(path) + " -");
+  if (r.ExitCode != 0) throw std::runtime_error("pdftotext failed: " + r.Err);
+  return r.Out;
+}
+
+std::string PdfFonts(const std::filesystem::path& path) {
+  const CommandResult r = Run("pdffonts " + Quote(path));
+  if (r.ExitCode != 0) throw std::runtime_error("pdffonts failed: " + r.Err);
+  return r.Out;
+}
+
+std::string OutlineLines(const std::filesystem::path& path) {
+  static constexpr const char* kScript =
+      "import json,sys\n"
+      "def walk(items, level):\n"
+      "    for o in items:\n"
+      "        print(level, o['title'])\n"
+      "        walk(o.get('kids', []), level + 1)\n"
+      "walk(json.load(sys.stdin)['outlines'], 1)\n";
+  TempDir dir;
+  WriteFile(dir.File("outlines.py"), kScript);
+  const CommandResult r = Run("qpdf --json --json-key=outlines " + Quote(path) + " | PYTHONIOENCODING=utf-8 " +
+                              FOLIANT_SYSTEM_PYTHON + " " + Quote(dir.File("outlines.py")));
+  if (r.ExitCode != 0) throw std::runtime_error("reading outlines failed: " + r.Err);
+  return r.Out;
+}
+
+std::vector<std::uint8_t> RecordPage(const std::function<void(EmfRecorder&)>& draw) {
+  EmfRecorder recorder(DeviceInfo{kPageDpi, kPageDpi, 4961, 7016});
+  draw(recorder);
+  return recorder.finish();
+}
+
+std::vector<std::uint8_t> WithRecords(std::vector<std::uint8_t> metafile,
+                                      const std::function<void(EmfRecordWriter&)>& write) {
+  EmfRecordWriter extra;
+  write(extra);
+  const std::uint32_t added = extra.records();
+  const std::vector<std::uint8_t> bytes = extra.take();
+  constexpr std::size_t kEofSize = 20;
+  metafile.insert(metafile.end() - kEofSize, bytes.begin(), bytes.end());
+  const auto patch = [&metafile](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) metafile[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  const auto read = [&metafile](std::size_t at) {
+    return metafile[at] | (metafile[at + 1] << 8) | (metafile[at + 2] << 16) | (std::uint32_t{metafile[at + 3]} << 24);
+  };
+  patch(48, static_cast<std::uint32_t>(metafile.size()));
+  patch(52, read(52) + added);
+  return metafile;
+}
+
+void RenderPage(TPdfDocument& doc, std::span<const std::uint8_t> metafile) {
+  const EmfReader reader(metafile);
+  const EmfHeader& h = reader.header();
+  // The paper size in points, from the page's pixels and resolution.
+  const auto points = [](int pixels, double dpi) {
+    return static_cast<int>(std::lround(2.8346456693 * static_cast<float>(pixels * 25.4 / dpi)));
+  };
+  doc.SetPageWidthPt(points(h.devicePixels.cx, h.dpiX()));
+  doc.SetPageHeightPt(points(h.devicePixels.cy, h.dpiY()));
+  doc.AddPage();
+  doc.Canvas().RenderEnhMetafile(metafile, doc.ScreenLogPixels() / h.dpiX());
+}
+
+std::string PageContent(TPdfDocument& doc) { return doc.Canvas().Contents().Data(); }
 
 } // namespace foliant::pdftest

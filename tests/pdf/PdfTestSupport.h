@@ -4,12 +4,18 @@
 
 #include "pdf/PdfDate.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foliant {
 
+class EmfRecorder;
+class EmfRecordWriter;
 class TPdfDocument;
 
 namespace pdftest {
@@ -55,6 +61,24 @@ std::string AllStreamData(std::string_view pdf);
 // The outside readers: each returns an empty string when the file passes, else what they said.
 std::string QpdfCheck(const std::filesystem::path& path, const std::string& password = "");
 std::string GhostscriptRender(const std::filesystem::path& path, const std::string& password = "");
+// pdftotext's text of the file ("-layout" keeps lines; extra options before the file).
+std::string PdfToText(const std::filesystem::path& path, const std::string& options = "");
+// pdffonts' table.
+std::string PdfFonts(const std::filesystem::path& path);
+// The outline tree as "level title" lines, in order (read through qpdf's JSON).
+std::string OutlineLines(const std::filesystem::path& path);
+
+// An A4 page at 600 dots per inch (4961 x 7016 pixels) recorded as a metafile.
+inline constexpr int kPageDpi = 600;
+std::vector<std::uint8_t> RecordPage(const std::function<void(EmfRecorder&)>& draw);
+// A recorded page with extra hand-made records (built with `write`) before its end.
+std::vector<std::uint8_t> WithRecords(std::vector<std::uint8_t> metafile,
+                                      const std::function<void(EmfRecordWriter&)>& write);
+// Adds a page of the metafile's paper size and renders the metafile on it, as the report
+// export does (scale ScreenLogPixels / dpi).
+void RenderPage(TPdfDocument& doc, std::span<const std::uint8_t> metafile);
+// The content stream of the current page, as written so far.
+std::string PageContent(TPdfDocument& doc);
 
 } // namespace pdftest
 } // namespace foliant

@@ -98,7 +98,7 @@ TEST(RTFEngineBodyTest, TableRowWithBordersAndShading) {
                                "\\cellx1400\\cellx2100\\cellx2800" + "\\pard\\intbl one\\cell " +
                                " \\cell \\cell" +
                                "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc" +
-                               kBorders + "\\clcfpat2\\clshdng10000\\clcfpatraw2\\clshdngraw10000  \\cellx1400" + kBorders +
+                               kBorders + "\\clcfpat2\\clshdng10000\\clcfpatraw2\\clshdngraw10000 \\cellx1400" + kBorders +
                                " \\cellx2100" + kBorders + " \\cellx2800" + kBorders + "\\row }" + "\\pard\\par";
   EXPECT_EQ(BodyOf(rtf), expected);
   EXPECT_FALSE(rtf.InTable());

@@ -33,18 +33,6 @@ protected:
     return ss.str();
   }
 
-  static std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-  }
-
   fs::path m_dir;
 };
 
@@ -79,30 +67,6 @@ void writeGridDocument(TRTFEngine& rtf, const std::vector<std::vector<std::strin
   rtf.SetAlignment(TRTFAlignment::Center);
   rtf.AddText("Listing footer");
   rtf.NewParagraph();
-}
-
-// unrtf's text output with characters beyond ASCII printed as "&#N;", decoded back to UTF-8.
-std::string decodeNumericReferences(const std::string& text) {
-  std::string out;
-  const std::regex reference("&#(\\d+);");
-  std::sregex_iterator it(text.begin(), text.end(), reference), end;
-  std::size_t last = 0;
-  char32_t highSurrogate = 0;
-  for (; it != end; ++it) {
-    out.append(text, last, static_cast<std::size_t>(it->position()) - last);
-    last = static_cast<std::size_t>(it->position() + it->length());
-    char32_t ch = static_cast<char32_t>(std::stoul((*it)[1]));
-    if (ch >= 0xD800 && ch < 0xDC00) {
-      highSurrogate = ch;
-      continue;
-    }
-    if (ch >= 0xDC00 && ch < 0xE000 && highSurrogate != 0)
-      ch = 0x10000 + ((highSurrogate - 0xD800) << 10) + (ch - 0xDC00);
-    highSurrogate = 0;
-    AppendUtf8(out, ch);
-  }
-  out.append(text, last);
-  return out;
 }
 
 } // namespace
@@ -149,15 +113,6 @@ TEST_F(RTFOutputTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
 }
 
 TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
-  if (run("command -v unrtf").empty())
-    GTEST_SKIP() << "unrtf is not installed";
-  // unrtf's own text configuration, plus numeric output for characters beyond ASCII.
-  const fs::path config = m_dir / "unrtf";
-  fs::create_directories(config);
-  for (const auto& entry : fs::directory_iterator("/usr/share/unrtf"))
-    fs::copy(entry.path(), config / entry.path().filename());
-  std::ofstream(config / "text.conf", std::ios::app) << "unisymbol_print\n\t&#%;\n";
-
   const std::vector<std::string> names = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "a{b}\\c.txt",
                                           "x{\\rtf}}}y", "caf\xC3\xA9 \xF0\x9F\x98\x80.doc", "plain.txt"};
   std::vector<std::vector<std::string>> rows = {{"Name", "Size"}};
@@ -169,7 +124,9 @@ TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
   const fs::path file = m_dir / "grid.rtf";
   rtf.SaveToFile(file);
 
-  const std::string text = decodeNumericReferences(run("unrtf -P " + config.string() + " --text " + file.string()));
+  const std::optional<std::string> text = UnrtfText(file, m_dir);
+  if (!text)
+    GTEST_SKIP() << "unrtf is not installed";
   std::vector<std::string> expected = {"Listing title", "Name", "Size"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     expected.push_back(names[i]);
@@ -177,11 +134,6 @@ TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
   }
   expected.push_back("Listing footer");
   expected.push_back("x{\\rtf}}}y");
-  std::size_t at = text.find("-----------------");
-  ASSERT_NE(at, std::string::npos) << text;
-  for (const std::string& piece : expected) {
-    const std::size_t found = text.find(piece, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n" << text;
-    at = found + piece.size();
-  }
+  const auto missing = MissingInOrder(*text, expected);
+  EXPECT_FALSE(missing) << "missing or out of order: " << *missing << "\n" << *text;
 }

@@ -4,24 +4,15 @@
 
 #include <thread>
 
-#include "app/listing/SizeText.h"
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/listing/FakeListingWindow.h"
+#include "tests/app/listing/SlowSearch.h"
 #include "tests/platform/fs/FsFixtures.h"
 
 namespace foliant {
 namespace {
 
 using test::FakeListingWindow;
-
-TEST(FormatFileSize, Thresholds) {
-  const std::vector<std::pair<std::int64_t, const char*>> cases = {
-      {0, " bytes"},          {1024, "1024 bytes"},       {1025, "1 KB"},
-      {1536, "1.5 KB"},       {6150, "6.01 KB"},          {1 << 20, "1024 KB"},
-      {(1 << 20) + 1, "1 MB"}, {(1LL << 30) + 1, "1 GB"}, {5LL << 30, "5 GB"},
-  };
-  for (const auto& [size, text] : cases) EXPECT_EQ(listing::FormatFileSize(size), text) << size;
-}
 
 // A controller over a fake window with the listing enabled.
 struct Harness {
@@ -172,30 +163,12 @@ TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
   EXPECT_TRUE(latin1Shown);
 }
 
-// A reader that delivers one entry at a time, slowly, so that a listing is still running
-// when the test acts.
-class SlowReader : public TPosixFolderReader {
-public:
-  int statEntry(const TOpenFolder& f, const char* name, TFileStat& s) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    return TPosixFolderReader::statEntry(f, name, s);
-  }
-};
-
-TFileSearch::Config slowConfig() {
-  TFileSearch::Config config;
-  config.reader = std::make_shared<SlowReader>();
-  config.workers = 1;
-  config.batchInterval = std::chrono::milliseconds(20);
-  return config;
-}
-
 TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
   test::TempDir dir;
   const std::string root = dir.path() + "/tree";
   test::makeOddTree(root, 300);
   for (const bool subfolders : {true, false}) {
-    Harness h(slowConfig());
+    Harness h(test::slowSearchConfig());
     h.window.folder = {TFolderLocation::Kind::FileSystem, root + (subfolders ? "" : "/odd")};
     h.window.controls.subfolders = subfolders;
     h.window.controls.hidden = true;
@@ -224,7 +197,7 @@ TEST(ListingController, BatchesOfAnEarlierSearchAreDropped) {
   const std::string small = dir.path() + "/small";
   mkdir(small.c_str(), 0755);
   test::makeSmallFixture(small);
-  Harness h(slowConfig());
+  Harness h(test::slowSearchConfig());
   h.window.folder = {TFolderLocation::Kind::FileSystem, big};
   h.window.controls.subfolders = true;
   h.controller.SHTChange();

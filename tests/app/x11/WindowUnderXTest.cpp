@@ -146,4 +146,16 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   test::expectDefaultSettingsFile(settingsFile());
 }
 
+TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
+  const fs::path folder = m_temp / "to list";
+  fs::create_directories(folder / "sub");
+  test::writeFile(folder / "a.txt", "a");
+  test::writeFile(folder / "sub/b.txt", "b");
+  start({"/y", folder.string()});
+  // The program closes itself only at the end of the command-line run's listing.
+  EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
+  EXPECT_TRUE(test::readFile(stderrFile()).find("Error with Selected Directory") == std::string::npos);
+  test::expectDefaultSettingsFile(settingsFile());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "../gfx/TestFonts.h"
 #include "../gfx/QtTestApp.h"
+#include "tests/TestProcess.h"
 
 #include "platform/gfx/EmfPlayer.h"
 #include "platform/gfx/EmfRecorder.h"
@@ -23,28 +24,11 @@ namespace {
 
 ::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-      out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using testing::runCommand;
 
-class TempDir {
+class TempDir : public testing::TempDir {
 public:
-  TempDir() : m_path(std::filesystem::temp_directory_path() / ("foliant-print-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_path);
-  }
-  ~TempDir() { std::filesystem::remove_all(m_path); }
-  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-  std::filesystem::path m_path;
+  TempDir() : testing::TempDir("foliant-print") {}
 };
 
 using testing::arial;
@@ -154,7 +138,7 @@ TEST(QtPrinter, PrintsRecordedPagesWithSearchableText) {
   printer->newPage();
   printer->drawPage(EmfReader(second), caps.paperRect());
   printer->endDoc();
-  const std::string text = run("pdftotext '" + file.string() + "' - 2>&1");
+  const std::string text = runCommand("pdftotext '" + file.string() + "' - 2>&1");
   EXPECT_NE(text.find("Stored page one"), std::string::npos) << text;
   EXPECT_NE(text.find("Stored page two"), std::string::npos) << text;
 }
@@ -183,9 +167,9 @@ TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 
-  const std::string check = run("qpdf --check '" + file.string() + "' 2>&1");
+  const std::string check = runCommand("qpdf --check '" + file.string() + "' 2>&1");
   EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
-  const std::string text = run("pdftotext -layout '" + file.string() + "' - 2>&1");
+  const std::string text = runCommand("pdftotext -layout '" + file.string() + "' - 2>&1");
   EXPECT_NE(text.find("First page text"), std::string::npos) << text;
   EXPECT_NE(text.find("Wrapped words"), std::string::npos) << text;
   EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;

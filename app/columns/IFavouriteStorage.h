@@ -1,0 +1,17 @@
+#pragma once
+// Where the favourites write their keys: the main window's section of the settings file.
+
+#include <QString>
+
+namespace foliant {
+
+class IFavouriteStorage {
+public:
+  virtual ~IFavouriteStorage() = default;
+  virtual void writeInteger(const QString& key, int value) = 0;
+  virtual void writeString(const QString& key, const QString& value) = 0;
+  // Erases the main window's whole section of the settings storage.
+  virtual void eraseSection() = 0;
+};
+
+} // namespace foliant

@@ -1,0 +1,29 @@
+#include "app/columns/ListNavigation.h"
+
+#include <sys/stat.h>
+
+namespace foliant {
+
+std::optional<std::string> SFLDblClick(const TFileListModel& list, int row) {
+  if (row < 0 || row >= list.rowCount()) return std::nullopt;
+  std::string path = list.fullPath(row);
+  if (path.empty() || path.back() != '/') return std::nullopt;  // folders' paths end with "/"
+  return path;
+}
+
+std::optional<std::string> SHLDblClick(const TShellListModel& list, int row) {
+  if (row < 0 || row >= list.rowCount()) return std::nullopt;
+  const TShellItem& item = list.item(row);
+  if (!item.folder || item.path.empty()) return std::nullopt;
+  return item.path;
+}
+
+std::optional<std::string> SFLSelectItem(const TFileListModel& list, int row, bool selected) {
+  if (!selected || row < 0 || row >= list.rowCount()) return std::nullopt;
+  std::string path = list.fullPath(row);
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return path;
+}
+
+} // namespace foliant

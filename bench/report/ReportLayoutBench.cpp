@@ -1,0 +1,115 @@
+// Lays out a 100,000-row x 6-column list report across columns (the grid as report pages)
+// and finishes it with the page-number stamp; then times WrapCellText on growing texts.
+// Prints the time, the page count and the packed size per page.
+//
+//   bench_report_layout [rows]
+
+#include "platform/base/TextMeasurer.h"
+#include "platform/gfx/FontTextMeasurer.h"
+#include "platform/gfx/MeasuringCanvas.h"
+#include "platform/print/FakePrinter.h"
+#include "report/ReportText.h"
+#include "report/TGDIPages.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace foliant;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::vector<std::string> rowOf(int i) {
+  static const char* const types[] = {"Text Document ", "JPEG image ", "File folder ", "Application "};
+  std::string name = "file_" + std::to_string(i) + (i % 10 == 0 ? "_with_a_rather_long_descriptive_name_that_wraps.txt " : ".txt ");
+  return {name,
+          std::to_string((i * 7919) % 1000000) + " KB ",
+          types[i % 4],
+          "2024-03-" + std::to_string(10 + i % 18) + " 12:" + std::to_string(10 + i % 50) + " ",
+          "2023-11-" + std::to_string(10 + i % 18) + " 08:" + std::to_string(10 + i % 50) + " ",
+          i % 3 ? "A " : "RHA "};
+}
+
+void layoutReport(int rows) {
+  FakePrinter printer; // A4 at 600 dpi
+  TGDIPages report(&printer);
+  const auto start = Clock::now();
+  report.SetFont(FontSpec{"Arial", 14 - 6});
+  report.SetDocumentCaption("FoliantPro");
+  report.BeginDocument();
+  report.AddHeaderLine("Benchmark listing");
+  report.PushLayout();
+  report.SetFontSize(10);
+  report.SetFontStyle(fsItalic);
+  report.SetTextAlignment(raLeft);
+  report.AddFooterTextAt("2024-03-01 12:00:00", report.LeftMarginPosMm());
+  report.SetTextAlignment(raRight);
+  report.AddPageNumberFooterAt("Page %d of %d", report.RightMarginPosMm());
+  report.SetTextAlignment(raCenter);
+  report.AddFooterTextAt("Footer text", report.RightMarginPosMm() / 2);
+  report.PopLayout();
+  report.AdvanceHalfLine();
+  report.WriteTitle("C:\\Data Directory", true);
+  report.AdvanceLine();
+  report.SetWordWrapLeftCols(true);
+  report.DefineColumns(std::vector<int>{35, 18, 35, 35, 35, 35}, rcaLeft);
+  report.SetFontStyle(fsBold);
+  report.DrawTextAcrossColumns(std::vector<std::string>{"Name", "Size", "Item Type", "Date Modified", "Date Created", "Attributes"},
+                               clSilver);
+  report.SetFontStyle(0);
+  for (int i = 0; i < rows; ++i)
+    report.DrawTextAcrossColumns(rowOf(i));
+  report.AdvanceLine();
+  const double laidOut = secondsSince(start);
+  report.EndDocument();
+  const double total = secondsSince(start);
+
+  std::size_t packed = 0;
+  std::size_t text = 0;
+  for (int p = 0; p < report.PageCount(); ++p) {
+    packed += report.Page(p).PackedMetafile.size();
+    text += report.Page(p).Text.size();
+  }
+  const double pages = report.PageCount();
+  std::printf("layout: %d rows, %d pages, %.2f s laid out, %.2f s with EndDocument (%.2f s stamping)\n", rows, report.PageCount(),
+              laidOut, total, total - laidOut);
+  std::printf("stored: %.1f KB packed metafile per page (%.1f MB in all), %.1f KB page text per page, %.1f KB unpacked page 2\n",
+              packed / pages / 1024, packed / 1048576.0, text / pages / 1024,
+              report.PageCount() > 1 ? report.PageMetafile(1).size() / 1024.0 : 0.0);
+}
+
+void wrapScaling() {
+  MeasuringCanvas canvas{DeviceInfo{600, 600, 4961, 7016}};
+  canvas.setFont(LogFont::fromSpec(FontSpec{"Arial", 8}, 600));
+  const std::string words = "descriptive file name part ";
+  for (std::size_t length : {1000u, 10000u, 100000u, 1000000u}) {
+    std::string text;
+    while (text.size() < length)
+      text += words;
+    text.resize(length);
+    const int repeats = static_cast<int>(2000000 / length) + 1;
+    int lines = 0;
+    const auto start = Clock::now();
+    for (int r = 0; r < repeats; ++r)
+      lines = WrapCellText(canvas, text, 600, nullptr);
+    const double ns = secondsSince(start) * 1e9 / repeats;
+    std::printf("WrapCellText: %7zu characters, %6d lines, %10.0f ns, %.1f ns per character\n", length, lines, ns, ns / length);
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  installFontTextMeasurer();
+  setReferenceScreenDpi(96);
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+  layoutReport(rows);
+  wrapScaling();
+  return 0;
+}

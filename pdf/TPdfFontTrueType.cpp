@@ -1,0 +1,329 @@
+#include "pdf/TPdfFontTrueType.h"
+
+#include "pdf/EPdfError.h"
+#include "pdf/PdfFontNames.h"
+#include "pdf/PdfTextEncoding.h"
+#include "pdf/TPdfArray.h"
+#include "pdf/TPdfCanvas.h"
+#include "pdf/TPdfDocument.h"
+#include "pdf/TPdfFontProvider.h"
+#include "pdf/TPdfPage.h"
+#include "pdf/TPdfWrite.h"
+#include "pdf/TPdfXref.h"
+#include "platform/gfx/FontFace.h"
+
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+// Design units to 1/1000 em.
+int toThousandths(double units, int unitsPerEm) {
+  return static_cast<int>(std::lround(units * 1000.0 / (unitsPerEm > 0 ? unitsPerEm : 1000)));
+}
+
+// The next code point of `text` at `i` (a surrogate pair read as one), advancing `i`.
+char32_t nextCodePoint(std::u16string_view text, std::size_t& i) {
+  char32_t c = text[i++];
+  if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+    c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+  return c;
+}
+
+std::u16string utf16Of(char32_t c) {
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
+} // namespace
+
+// Writes the glyph runs of one text: "<" glyphs ">" and the closing operator, switching the
+// page font between the companions of the main and the fallback faces as runs change.
+class TPdfFontTrueType::GlyphRunWriter {
+public:
+  GlyphRunWriter(TPdfCanvas& canvas, bool& nextLine)
+      : m_canvas(canvas), m_nextLine(nextLine), m_size(canvas.GetPage().FontSize()) {}
+  ~GlyphRunWriter() = default;
+
+  void Add(TPdfFontTrueType& companion, std::uint16_t glyph) {
+    if (m_open != &companion) {
+      Close();
+      m_canvas.SetPDFFont(&companion, m_size);
+      m_canvas.Contents().Add('<');
+      m_open = &companion;
+    }
+    m_canvas.Contents().AddHex4(glyph);
+  }
+
+  void Close() {
+    if (m_open == nullptr) return;
+    TPdfWrite& w = m_canvas.Contents();
+    w.Add('>');
+    CloseTextRun(w, m_nextLine);
+    m_open = nullptr;
+  }
+
+private:
+  TPdfCanvas& m_canvas;
+  bool& m_nextLine;
+  double m_size;
+  TPdfFontTrueType* m_open = nullptr;
+};
+
+TPdfFontTrueType::TPdfFontTrueType(TPdfDocument& doc, std::string name, int familyIndex, TFontStyles style,
+                                   const LogFont& logFont, const FontFace& face, TPdfFontTrueType* winAnsiFont)
+    : TPdfFontWinAnsi(doc, std::move(name)), m_style(style), m_face(face), m_logFont(logFont),
+      m_winAnsiFont(winAnsiFont != nullptr ? winAnsiFont : this) {
+  TrueTypeFontsIndex = familyIndex + 1;
+}
+
+TPdfFontTrueType::~TPdfFontTrueType() = default;
+
+TPdfFontTrueType& TPdfFontTrueType::Create(TPdfDocument& doc, int familyIndex, TFontStyles style,
+                                           const LogFont& logFont, const FontFace& face) {
+  const auto& families = doc.TrueTypeFonts();
+  if (familyIndex < 0 || static_cast<std::size_t>(familyIndex) >= families.size())
+    throw EPdfInvalidValue("TPdfFontTrueType: no family " + std::to_string(familyIndex));
+  std::string name = GetPostScriptName(families[static_cast<std::size_t>(familyIndex)], style, face);
+  std::unique_ptr<TPdfFontTrueType> font(
+      new TPdfFontTrueType(doc, std::move(name), familyIndex, style, logFont, face, nullptr));
+  font->initWinAnsi();
+  return static_cast<TPdfFontTrueType&>(doc.RegisterFont(std::move(font)));
+}
+
+std::string TPdfFontTrueType::GetPostScriptName(const std::string& family, TFontStyles style, const FontFace& face) {
+  if (!pdffont::IsAscii(family)) {
+    std::string name = pdffont::PostScriptNameFromNameTable(face.table(FontFace::tableTag("name")));
+    if (!name.empty()) return name;
+  }
+  std::string name = pdffont::CompactAsciiName(family);
+  if (name.empty()) name = pdffont::CompactAsciiName(face.postScriptName());
+  if (name.empty()) name = "Font";
+  const bool bold = style & fsBold;
+  const bool italic = style & fsItalic;
+  if (bold && italic) return name + ",BoldItalic";
+  if (italic) return name + ",Italic";
+  if (bold) return name + ",Bold";
+  return name;
+}
+
+int TPdfFontTrueType::GlyphWidth(std::uint16_t glyph) const {
+  return toThousandths(m_face.glyphAdvance(glyph), m_face.metrics().unitsPerEm);
+}
+
+void TPdfFontTrueType::initWinAnsi() {
+  Data()->AddName("Subtype", "TrueType");
+  Data()->AddName("Encoding", "WinAnsiEncoding");
+  const OutlineMetrics& m = m_face.metrics();
+  m_fixedWidth = m.fixedPitch;
+  DefaultWidth = static_cast<std::uint16_t>(GlyphWidth(m_face.glyphIndex(U' ')));
+  TWidthArray widths{};
+  for (int code = 32; code < 256; ++code) {
+    const char16_t c = pdftext::WinAnsiToUnicode(static_cast<std::uint8_t>(code));
+    widths[static_cast<std::size_t>(code - 32)] =
+        m_fixedWidth ? DefaultWidth : static_cast<std::uint16_t>(GlyphWidth(m_face.glyphIndex(c)));
+  }
+  SetWidthArray(widths);
+  Ascent = toThousandths(m.ascender, m.unitsPerEm);
+  Descent = toThousandths(m.descender, m.unitsPerEm);
+  addDescriptor();
+}
+
+void TPdfFontTrueType::addDescriptor() {
+  const OutlineMetrics& m = m_face.metrics();
+  TPdfXref& xref = Doc().Xref();
+  m_descriptor = xref.Add(std::make_unique<TPdfDictionary>(&xref));
+  m_descriptor->SetSaveAtTheEnd(true);
+  TPdfDictionary& d = *m_descriptor;
+  d.AddName("Type", "FontDescriptor");
+  d.AddName("FontName", Name());
+  d.AddNumber("Ascent", Ascent);
+  d.AddNumber("CapHeight", m.capHeight > 0 ? toThousandths(m.capHeight, m.unitsPerEm) : 666);
+  d.AddNumber("Descent", Descent);
+  // The 'post' table gives degrees, which is what PDF wants (GDI reports tenths).
+  d.AddReal("ItalicAngle", m.italicAngle);
+  d.AddNumber("StemV", 87);
+  const bool symbolic = m_logFont.charSet == SYMBOL_CHARSET || m.symbolEncoding;
+  int flags = symbolic ? 4 : 32;
+  if (m_fixedWidth) flags |= 1;
+  if ((m_style & fsItalic) || m_face.isItalic()) flags |= 64;
+  d.AddNumber("Flags", flags);
+  d.AddItem("FontBBox", TPdfArray::FromInts({toThousandths(m.xMin, m.unitsPerEm), toThousandths(m.yMin, m.unitsPerEm),
+                                             toThousandths(m.xMax, m.unitsPerEm), toThousandths(m.yMax, m.unitsPerEm)}));
+  Data()->AddReference("FontDescriptor", d);
+}
+
+TPdfFontTrueType& TPdfFontTrueType::CreateAssociatedUnicodeFont() {
+  TPdfFontTrueType& winAnsi = *m_winAnsiFont;
+  if (winAnsi.m_unicodeFont != nullptr) return *winAnsi.m_unicodeFont;
+  std::unique_ptr<TPdfFontTrueType> font(new TPdfFontTrueType(Doc(), winAnsi.Name(), winAnsi.TrueTypeFontsIndex - 1,
+                                                              winAnsi.m_style, winAnsi.m_logFont, winAnsi.m_face, &winAnsi));
+  font->initUnicode();
+  winAnsi.m_unicodeFont = font.get();
+  Doc().RegisterFont(std::move(font));
+  return *winAnsi.m_unicodeFont;
+}
+
+void TPdfFontTrueType::initUnicode() {
+  Unicode = true;
+  Data()->AddName("Subtype", "Type0");
+  Data()->AddName("Encoding", "Identity-H");
+  m_fixedWidth = m_winAnsiFont->m_fixedWidth;
+  DefaultWidth = m_winAnsiFont->DefaultWidth;
+  Ascent = m_winAnsiFont->Ascent;
+  Descent = m_winAnsiFont->Descent;
+  m_glyphUsed.assign(static_cast<std::size_t>(std::max(m_face.glyphCount(), 1)), false);
+}
+
+void TPdfFontTrueType::markGlyphUsed(std::uint16_t glyph, std::u16string_view text) {
+  if (glyph >= m_glyphUsed.size()) return;
+  if (!m_glyphUsed[glyph]) m_glyphUsed[glyph] = true;
+  if (!text.empty() && glyph != 0) m_glyphText.try_emplace(glyph, text);
+}
+
+std::uint16_t TPdfFontTrueType::FindOrAddUsedWideChar(char32_t c) {
+  const std::uint16_t glyph = m_face.glyphIndex(c);
+  if (glyph != 0) CreateAssociatedUnicodeFont().markGlyphUsed(glyph, utf16Of(c));
+  return glyph;
+}
+
+std::uint16_t TPdfFontTrueType::GlyphFromGlyphIndex(std::uint16_t glyph) {
+  TPdfFontTrueType& companion = CreateAssociatedUnicodeFont();
+  if (glyph >= companion.m_glyphUsed.size()) return 0;
+  if (companion.m_glyphUsed[glyph]) return glyph;
+  // The character the face maps to the glyph, so that readers can extract the text.
+  if (companion.m_charOfGlyph.empty())
+    for (const auto& [c, g] : m_face.characterMap()) companion.m_charOfGlyph.try_emplace(g, c);
+  const auto it = companion.m_charOfGlyph.find(glyph);
+  companion.markGlyphUsed(glyph, it != companion.m_charOfGlyph.end() ? utf16Of(it->second) : std::u16string());
+  return glyph;
+}
+
+int TPdfFontTrueType::GetWideCharWidth(char32_t c) const {
+  const TPdfFontTrueType& winAnsi = *m_winAnsiFont;
+  if (c < 0x10000) {
+    const int code = pdftext::WinAnsiCode(static_cast<char16_t>(c));
+    if (code >= 0) return winAnsi.GetAnsiCharWidth(static_cast<std::uint8_t>(code == 160 ? 32 : code));
+  }
+  if (const std::uint16_t glyph = m_face.glyphIndex(c); glyph != 0) return GlyphWidth(glyph);
+  if (Doc().FontOptions().UseFontFallBack) {
+    const FontFace::CharInfo info = m_face.charInfo(c);
+    if (info.face != nullptr && info.face != &m_face && info.glyph != 0)
+      return static_cast<int>(std::lround(info.advanceEm * 1000.0));
+  }
+  return 600;
+}
+
+double TPdfFontTrueType::TextWidth(std::u16string_view text) {
+  double sum = 0;
+  for (std::size_t i = 0; i < text.size();) sum += GetWideCharWidth(nextCodePoint(text, i));
+  return sum;
+}
+
+void TPdfFontTrueType::SelectForWinAnsiRun(TPdfCanvas& canvas) {
+  canvas.SetPDFFont(m_winAnsiFont, canvas.GetPage().FontSize());
+}
+
+void TPdfFontTrueType::ShowText(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine) {
+  if (m_winAnsiFont != this) {
+    m_winAnsiFont->ShowText(canvas, text, nextLine);
+    return;
+  }
+  if (Doc().FontOptions().UseUniscribe && showShaped(canvas, text, nextLine)) return;
+  TPdfFontWinAnsi::ShowText(canvas, text, nextLine);
+}
+
+bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine) {
+  bool plain = true;
+  for (const char16_t c : text)
+    if (pdftext::WinAnsiCode(c) < 0) plain = false;
+  if (plain) return false;
+  if (!m_shaper) m_shaper = std::make_unique<TPdfTextShaper>(m_face.filePath(), m_face.faceIndex());
+  const auto items = m_shaper->Shape(text, canvas.RightToLeft);
+  if (!items) return false;
+  if (nextLine) {
+    canvas.MoveToNextLine();
+    nextLine = false;
+  }
+  for (const TPdfShapedItem& item : *items) {
+    if (item.Shaped) ShowGlyphRun(canvas, item.Glyphs, nextLine);
+    else if (!item.Unshapable || !showShapedInFallback(canvas, item, nextLine))
+      TPdfFontWinAnsi::ShowText(canvas, item.Text, nextLine);
+  }
+  return true;
+}
+
+// A run this face cannot shape, shaped whole in the fallback face of its first character.
+bool TPdfFontTrueType::showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine) {
+  std::size_t i = 0;
+  TPdfFontTrueType* fallback = item.Logical.empty() ? nullptr : fallbackFontFor(nextCodePoint(item.Logical, i));
+  if (fallback == nullptr) return false;
+  if (!fallback->m_shaper)
+    fallback->m_shaper = std::make_unique<TPdfTextShaper>(fallback->m_face.filePath(), fallback->m_face.faceIndex());
+  const auto items = fallback->m_shaper->Shape(item.Logical, item.RightToLeft);
+  if (!items || items->size() != 1 || !items->front().Shaped) return false;
+  fallback->ShowGlyphRun(canvas, items->front().Glyphs, nextLine);
+  return true;
+}
+
+TPdfFontTrueType* TPdfFontTrueType::fallbackFontFor(char32_t c) {
+  TPdfDocument& doc = Doc();
+  TPdfFontProvider* provider = doc.FontProvider();
+  if (!doc.FontOptions().UseFontFallBack || provider == nullptr) return nullptr;
+  const auto fontOfFamily = [&](int index) -> TPdfFontTrueType* {
+    if (index < 0 || index == TrueTypeFontsIndex - 1) return nullptr;
+    auto* font = dynamic_cast<TPdfFontTrueType*>(provider->FontFor(doc, {}, m_style, m_logFont.charSet, index, false));
+    return font != nullptr && font->m_face.glyphIndex(c) != 0 ? font : nullptr;
+  };
+  // The family chosen for fallback first, then the face fontconfig picks for the character.
+  if (TPdfFontTrueType* font = fontOfFamily(doc.FontFallBackIndex())) return font;
+  const FontFace::CharInfo info = m_face.charInfo(c);
+  if (info.face == nullptr || info.face == &m_face || !info.face->hasGlyfOutlines()) return nullptr;
+  return fontOfFamily(doc.GetTrueTypeFontIndex(info.face->familyName()));
+}
+
+void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view run, bool& nextLine) {
+  GlyphRunWriter writer(canvas, nextLine);
+  for (std::size_t i = 0; i < run.size();) {
+    char32_t c = nextCodePoint(run, i);
+    if (c == kNoBreakSpace) c = U' ';
+    std::uint16_t glyph = FindOrAddUsedWideChar(c);
+    if (glyph == 0) {
+      if (TPdfFontTrueType* fallback = fallbackFontFor(c)) {
+        const std::uint16_t fallbackGlyph = fallback->FindOrAddUsedWideChar(c);
+        writer.Add(fallback->CreateAssociatedUnicodeFont(), fallbackGlyph);
+        continue;
+      }
+      if (Doc().PDFA1())
+        throw EPdfInvalidOperation(
+            "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
+      CreateAssociatedUnicodeFont().markGlyphUsed(0, {});
+    }
+    writer.Add(CreateAssociatedUnicodeFont(), glyph);
+  }
+  writer.Close();
+}
+
+void TPdfFontTrueType::ShowGlyphs(TPdfCanvas& canvas, std::span<const std::uint16_t> glyphs) {
+  std::vector<TPdfGlyph> run;
+  run.reserve(glyphs.size());
+  for (const std::uint16_t g : glyphs) run.push_back({m_winAnsiFont->GlyphFromGlyphIndex(g), {}});
+  bool nextLine = false;
+  ShowGlyphRun(canvas, run, nextLine);
+}
+
+void TPdfFontTrueType::ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyph> glyphs, bool& nextLine) {
+  if (glyphs.empty()) return;
+  TPdfFontTrueType& companion = CreateAssociatedUnicodeFont();
+  GlyphRunWriter writer(canvas, nextLine);
+  for (const TPdfGlyph& g : glyphs) {
+    companion.markGlyphUsed(g.Glyph, g.Text);
+    writer.Add(companion, g.Glyph);
+  }
+  writer.Close();
+}
+
+} // namespace foliant

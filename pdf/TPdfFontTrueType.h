@@ -1,0 +1,112 @@
+#pragma once
+// An installed TrueType face as PDF fonts: a simple font with /WinAnsiEncoding for every
+// character code page 1252 holds, and, made on first need, a companion Type0 font
+// (/Identity-H over a /CIDFontType2 descendant, with /W and /ToUnicode) that draws the
+// other characters by glyph number. Characters the face lacks are drawn in a fallback
+// face, in a run of their own. Both fonts collect what they draw; widths, maps and (when
+// asked) the embedded font program are written when the file is finished.
+
+#include "pdf/PdfTextShaper.h"
+#include "pdf/TPdfFontWinAnsi.h"
+#include "platform/base/FontSpec.h"
+#include "platform/gfx/LogFont.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace foliant {
+
+class FontFace;
+class TPdfDictionary;
+
+class TPdfFontTrueType final : public TPdfFontWinAnsi {
+public:
+  // The WinAnsi font of `face` for family `familyIndex` of the document's list, registered
+  // with the document. Its name is the face's PostScript-style name.
+  static TPdfFontTrueType& Create(TPdfDocument& doc, int familyIndex, TFontStyles style, const LogFont& logFont,
+                                  const FontFace& face);
+  ~TPdfFontTrueType() override;
+
+  [[nodiscard]] bool IsTrueType() const override { return true; }
+  [[nodiscard]] TFontStyles Style() const { return m_style; }
+  [[nodiscard]] const FontFace& Face() const { return m_face; }
+  [[nodiscard]] const LogFont& GetLogFont() const { return m_logFont; }
+  [[nodiscard]] bool FixedWidth() const { return m_fixedWidth; }
+  // The WinAnsi font (itself for the WinAnsi font).
+  [[nodiscard]] TPdfFontTrueType& WinAnsiFont() { return *m_winAnsiFont; }
+  // The Unicode companion; nullptr until a character outside code page 1252 was drawn.
+  [[nodiscard]] TPdfFontTrueType* UnicodeFont() const { return m_winAnsiFont->m_unicodeFont; }
+  TPdfFontTrueType& CreateAssociatedUnicodeFont();
+  [[nodiscard]] TPdfDictionary* FontDescriptor() const { return m_winAnsiFont->m_descriptor; }
+
+  // The base font name of a face: the family name without blanks and characters outside
+  // 33..126, with ",Bold", ",Italic" or ",BoldItalic"; a family name that is not plain ASCII
+  // is replaced by the PostScript name of the face's 'name' table.
+  static std::string GetPostScriptName(const std::string& family, TFontStyles style, const FontFace& face);
+
+  // The glyph of a character in this face, recorded as used by the companion (which is
+  // created first); 0 when the face lacks it.
+  std::uint16_t FindOrAddUsedWideChar(char32_t c);
+  // The width in 1/1000 em of a character as this font family draws it: WinAnsi widths for
+  // code page 1252, glyph widths otherwise (in the fallback face for characters this face
+  // lacks, 600 when no face has them).
+  [[nodiscard]] int GetWideCharWidth(char32_t c) const;
+  // A glyph given by number: recorded as used (with the character the face maps to it,
+  // when any); 0 when the face has no such glyph.
+  std::uint16_t GlyphFromGlyphIndex(std::uint16_t glyph);
+
+  [[nodiscard]] double TextWidth(std::u16string_view text) override;
+  void ShowText(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine) override;
+  void ShowGlyphs(TPdfCanvas& canvas, std::span<const std::uint16_t> glyphs) override;
+  // Glyphs with their texts (shaped text): "<....> Tj" in the companion.
+  void ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyph> glyphs, bool& nextLine);
+  void PrepareForSaving() override;
+
+  // Width in 1/1000 em of a glyph: round(advance x 1000 / units per em).
+  [[nodiscard]] int GlyphWidth(std::uint16_t glyph) const;
+
+protected:
+  [[nodiscard]] bool CanShowUnicode() const override { return true; }
+  void ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view run, bool& nextLine) override;
+  void SelectForWinAnsiRun(TPdfCanvas& canvas) override;
+
+private:
+  class GlyphRunWriter;
+
+  TPdfFontTrueType(TPdfDocument& doc, std::string name, int familyIndex, TFontStyles style, const LogFont& logFont,
+                   const FontFace& face, TPdfFontTrueType* winAnsiFont);
+  void initWinAnsi();
+  void initUnicode();
+  void addDescriptor();
+  // Records `glyph` as drawn (companion), with `text` as its characters when it has none yet.
+  void markGlyphUsed(std::uint16_t glyph, std::u16string_view text);
+  // The font of the fallback face for a character this face lacks; nullptr when none.
+  TPdfFontTrueType* fallbackFontFor(char32_t c);
+  bool showShaped(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine);
+  bool showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine);
+  void prepareWinAnsiForSaving();
+  void prepareUnicodeForSaving();
+  void embedFontProgram();
+  [[nodiscard]] std::string widthArray() const;
+  [[nodiscard]] std::string toUnicodeCMap() const;
+  void renameForSubset(const std::string& tag);
+
+  TFontStyles m_style;
+  const FontFace& m_face;
+  LogFont m_logFont;
+  bool m_fixedWidth = false;
+  TPdfFontTrueType* m_winAnsiFont;
+  TPdfFontTrueType* m_unicodeFont = nullptr;
+  TPdfDictionary* m_descriptor = nullptr;
+  // Companion: per glyph, whether drawn, and the characters it stands for.
+  std::vector<bool> m_glyphUsed;
+  std::unordered_map<std::uint16_t, std::u16string> m_glyphText;
+  std::unordered_map<std::uint16_t, char32_t> m_charOfGlyph;  // built on first need
+  std::unique_ptr<TPdfTextShaper> m_shaper;
+};
+
+} // namespace foliant

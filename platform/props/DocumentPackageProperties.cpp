@@ -1,0 +1,144 @@
+// OOXML and ODF document properties: XML parts of a ZIP package.
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/props/MediaText.h"
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "platform/props/TZipPackage.h"
+
+namespace foliant::docprops {
+namespace {
+
+// Element names without their namespace prefix: packages use varying prefixes.
+std::string_view localName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon != nullptr ? std::string_view(colon + 1) : std::string_view(name);
+}
+
+pugi::xml_node childNamed(pugi::xml_node parent, std::string_view local) {
+  for (pugi::xml_node c : parent.children()) {
+    if (c.type() == pugi::node_element && localName(c.name()) == local) return c;
+  }
+  return {};
+}
+
+std::string childText(pugi::xml_node parent, std::string_view local) {
+  return childNamed(parent, local).text().get();
+}
+
+pugi::xml_node documentElement(const pugi::xml_document& doc) { return doc.document_element(); }
+
+bool load(pugi::xml_document& doc, const std::optional<std::string>& bytes) {
+  return bytes && doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
+}
+
+TPropertyValue count(const std::string& text) { return media::leadingNumber(text); }
+
+} // namespace
+
+TPropertyValue isoDateTime(std::string_view text) {
+  std::tm tm{};
+  int consumed = 0;
+  const std::string s(text);
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                  &tm.tm_min, &tm.tm_sec, &consumed) != 6 || tm.tm_year < 1601) {
+    return {};
+  }
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  std::size_t at = static_cast<std::size_t>(consumed);
+  if (at < s.size() && s[at] == '.') {
+    ++at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+  }
+  std::time_t t;
+  if (at < s.size() && (s[at] == 'Z' || s[at] == '+' || s[at] == '-')) {
+    t = timegm(&tm);
+    int hours = 0, minutes = 0;
+    if (s[at] != 'Z' && std::sscanf(s.c_str() + at + 1, "%2d:%2d", &hours, &minutes) >= 1) {
+      const long offset = (hours * 60L + minutes) * 60L;
+      t += s[at] == '+' ? -offset : offset;
+    }
+  } else {
+    tm.tm_isdst = -1;
+    t = std::mktime(&tm);
+  }
+  if (t == static_cast<std::time_t>(-1)) return {};
+  return TPropertyValue::time(static_cast<std::int64_t>(t) * 1'000'000'000);
+}
+
+TPropertyValue isoDuration(std::string_view text) {
+  // PnDTnHnMnS; years and months do not occur in editing times.
+  if (text.empty() || text.front() != 'P') return {};
+  double total = 0, number = 0, scale = 0;
+  bool inTime = false, any = false;
+  for (const char c : text.substr(1)) {
+    if (c >= '0' && c <= '9') {
+      number = scale > 0 ? number + (c - '0') * scale : number * 10 + (c - '0');
+      if (scale > 0) scale /= 10;
+      continue;
+    }
+    switch (c) {
+      case '.': scale = 0.1; continue;
+      case 'T': inTime = true; break;
+      case 'D': total += number * 86400; any = true; break;
+      case 'H': total += number * 3600; any = true; break;
+      case 'M': total += inTime ? number * 60 : number * 30 * 86400; any = true; break;
+      case 'S': total += number; any = true; break;
+      default: return {};
+    }
+    number = 0;
+    scale = 0;
+  }
+  return any ? media::lengthValue(static_cast<std::int64_t>(total)) : TPropertyValue();
+}
+
+void readOoxml(const std::string& path, TPropertySet& out) {
+  const TZipPackage package(path);
+  if (!package.isOpen()) return;
+  const pkey::Keys& k = pkey::keys();
+  pugi::xml_document core;
+  if (load(core, package.part("docProps/core.xml"))) {
+    const pugi::xml_node root = documentElement(core);
+    out.set(k.title, trimmedText(childText(root, "title")));
+    out.set(k.authors, trimmedText(childText(root, "creator")));
+    out.set(k.comment, trimmedText(childText(root, "description")));
+    out.set(k.lastSaved, isoDateTime(childText(root, "modified")));
+    out.set(k.lastPrinted, isoDateTime(childText(root, "lastPrinted")));
+  }
+  pugi::xml_document app;
+  if (load(app, package.part("docProps/app.xml"))) {
+    const pugi::xml_node root = documentElement(app);
+    out.set(k.pageCount, count(childText(root, "Pages")));
+    out.set(k.wordCount, count(childText(root, "Words")));
+    out.set(k.company, trimmedText(childText(root, "Company")));
+    const TPropertyValue minutes = count(childText(root, "TotalTime"));
+    if (!minutes.empty()) out.set(k.editingTime, media::lengthValue(minutes.integer() * 60));
+  }
+}
+
+void readOdf(const std::string& path, TPropertySet& out) {
+  const TZipPackage package(path);
+  pugi::xml_document doc;
+  if (!load(doc, package.part("meta.xml"))) return;
+  const pkey::Keys& k = pkey::keys();
+  const pugi::xml_node meta = childNamed(documentElement(doc), "meta");
+  out.set(k.title, trimmedText(childText(meta, "title")));
+  out.set(k.authors, trimmedText(childText(meta, "initial-creator")));
+  out.set(k.authors, trimmedText(childText(meta, "creator")));
+  out.set(k.comment, trimmedText(childText(meta, "description")));
+  out.set(k.lastSaved, isoDateTime(childText(meta, "date")));
+  out.set(k.lastPrinted, isoDateTime(childText(meta, "print-date")));
+  out.set(k.editingTime, isoDuration(childText(meta, "editing-duration")));
+  const pugi::xml_node stats = childNamed(meta, "document-statistic");
+  for (const pugi::xml_attribute a : stats.attributes()) {
+    if (localName(a.name()) == "page-count") out.set(k.pageCount, count(a.value()));
+    if (localName(a.name()) == "word-count") out.set(k.wordCount, count(a.value()));
+  }
+}
+
+} // namespace foliant::docprops

@@ -1,0 +1,37 @@
+// PDF document properties from the information dictionary, through poppler.
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+
+namespace foliant::docprops {
+namespace {
+
+void quiet(const std::string&, void*) {}
+
+std::string utf8(const poppler::ustring& text) {
+  const poppler::byte_array bytes = text.to_utf8();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+void readPdf(const std::string& path, TPropertySet& out) {
+  // poppler reports damaged files on stderr unless told otherwise.
+  static std::once_flag once;
+  std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
+  const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  if (!doc) return;
+  const pkey::Keys& k = pkey::keys();
+  out.set(k.title, trimmedText(utf8(doc->info_key("Title"))));
+  out.set(k.authors, trimmedText(utf8(doc->info_key("Author"))));
+  const std::time_t modified = doc->info_date_t("ModDate");
+  if (modified > 0) out.set(k.lastSaved, TPropertyValue::time(static_cast<std::int64_t>(modified) * 1'000'000'000));
+  if (!doc->is_locked()) out.set(k.pageCount, TPropertyValue::number(doc->pages()));
+}
+
+} // namespace foliant::docprops

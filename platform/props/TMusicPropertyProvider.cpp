@@ -1,0 +1,97 @@
+#include "platform/props/TMusicPropertyProvider.h"
+
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/tdebuglistener.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/tag.h>
+
+#include <mutex>
+
+#include "platform/props/MediaText.h"
+#include "platform/props/ShellPropertyKeys.h"
+
+namespace foliant {
+namespace {
+
+// TagLib reports malformed files on stderr; a listing of a music folder must stay quiet.
+class SilentTagLib : public TagLib::DebugListener {
+public:
+  void printMessage(const TagLib::String&) override {}
+};
+
+// Text tags by TagLib's unified property names.
+struct TextTag {
+  TPropertyKey pkey::Keys::*key;
+  const char* property;
+};
+constexpr TextTag kTextTags[] = {
+    {&pkey::Keys::artist, "ARTIST"},         {&pkey::Keys::albumTitle, "ALBUM"},
+    {&pkey::Keys::genre, "GENRE"},           {&pkey::Keys::conductor, "CONDUCTOR"},
+    {&pkey::Keys::albumArtist, "ALBUMARTIST"}, {&pkey::Keys::composer, "COMPOSER"},
+    {&pkey::Keys::mood, "MOOD"},             {&pkey::Keys::partOfSet, "DISCNUMBER"},
+    {&pkey::Keys::copyright, "COPYRIGHT"},   {&pkey::Keys::encodedBy, "ENCODEDBY"},
+    {&pkey::Keys::producer, "PRODUCER"},     {&pkey::Keys::publisher, "LABEL"},
+    {&pkey::Keys::writer, "LYRICIST"},       {&pkey::Keys::subtitle, "SUBTITLE"},
+    {&pkey::Keys::title, "TITLE"},           {&pkey::Keys::comment, "COMMENT"},
+};
+
+std::string firstValue(const TagLib::PropertyMap& map, const char* name) {
+  const auto it = map.find(name);
+  if (it == map.end() || it->second.isEmpty()) return {};
+  return it->second.front().to8Bit(true);
+}
+
+} // namespace
+
+TMusicPropertyProvider::TMusicPropertyProvider() {
+  static SilentTagLib silent;
+  static std::once_flag once;
+  std::call_once(once, [] { TagLib::setDebugListener(&silent); });
+}
+
+bool TMusicPropertyProvider::provides(const TPropertyKey& key) const {
+  const pkey::Keys& k = pkey::keys();
+  for (const TextTag& t : kTextTags) {
+    if (k.*t.key == key) return true;
+  }
+  return key == k.year || key == k.trackNumber || key == k.beatsPerMinute || key == k.length ||
+         key == k.bitRate || key == k.dateEncoded || key == k.rating;
+}
+
+bool TMusicPropertyProvider::accepts(const TPropertyFile& file) const {
+  return file.isRegular() && file.mimeType.starts_with("audio/");
+}
+
+void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
+                                  TPropertySet& out) const {
+  const pkey::Keys& k = pkey::keys();
+  bool wantsAudio = false;
+  for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
+  try {
+    const TagLib::FileRef ref(file.path.c_str(), wantsAudio, TagLib::AudioProperties::Fast);
+    if (ref.isNull()) return;
+    TagLib::PropertyMap map;
+    if (ref.tag() != nullptr) map = ref.file()->properties();
+    const auto value = [&](const TPropertyKey& key) -> TPropertyValue {
+      for (const TextTag& t : kTextTags) {
+        if (k.*t.key == key) return trimmedText(firstValue(map, t.property));
+      }
+      if (key == k.year) return media::yearValue(firstValue(map, "DATE"));
+      if (key == k.trackNumber) return media::leadingNumber(firstValue(map, "TRACKNUMBER"));
+      if (key == k.beatsPerMinute) return media::leadingNumber(firstValue(map, "BPM"));
+      if (key == k.rating) return media::leadingNumber(firstValue(map, "RATING"));
+      if (key == k.dateEncoded) return trimmedText(firstValue(map, "ENCODINGTIME"));
+      const TagLib::AudioProperties* audio = ref.audioProperties();
+      if (audio == nullptr) return {};
+      if (key == k.length) return media::lengthValue(audio->lengthInSeconds());
+      if (key == k.bitRate) return media::bitRateValue(static_cast<std::int64_t>(audio->bitrate()) * 1000);
+      return {};
+    };
+    for (const TPropertyKey& key : wanted) out.set(key, value(key));
+  } catch (const std::exception&) {
+    // A file TagLib cannot take apart gives empty cells.
+  }
+}
+
+} // namespace foliant

@@ -1,0 +1,18 @@
+#pragma once
+// Music and audio tags of audio files (audio/* by name), through TagLib; length and bit
+// rate from its fast audio-properties read.
+
+#include "platform/props/IPropertyProvider.h"
+
+namespace foliant {
+
+class TMusicPropertyProvider : public IPropertyProvider {
+public:
+  TMusicPropertyProvider();
+  [[nodiscard]] std::string_view name() const override { return "music"; }
+  [[nodiscard]] bool provides(const TPropertyKey& key) const override;
+  [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override;
+};
+
+} // namespace foliant

@@ -1,0 +1,144 @@
+#include "platform/props/TOlePropertySet.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include <stdexcept>
+
+#include "platform/props/MediaText.h"
+#include "platform/props/Utf8Text.h"
+
+namespace foliant {
+namespace {
+
+constexpr std::uint16_t kVtI2 = 2, kVtI4 = 3, kVtLpstr = 30, kVtLpwstr = 31, kVtFiletime = 64;
+constexpr std::uint32_t kCodePagePid = 1;
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000LL;  // 1601-01-01 to 1970-01-01, 100 ns
+
+class Reader {
+public:
+  explicit Reader(std::string_view data) : m_data(data) {}
+  std::uint32_t u32(std::size_t at) const {
+    need(at, 4);
+    return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+  }
+  std::uint16_t u16(std::size_t at) const {
+    need(at, 2);
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(m_data[at]) |
+                                      (static_cast<std::uint8_t>(m_data[at + 1]) << 8));
+  }
+  std::string_view bytes(std::size_t at, std::size_t n) const {
+    need(at, n);
+    return m_data.substr(at, n);
+  }
+  void need(std::size_t at, std::size_t n) const {
+    if (at > m_data.size() || n > m_data.size() - at) {
+      throw std::runtime_error("property set stream cut short at offset " + std::to_string(at));
+    }
+  }
+
+private:
+  std::string_view m_data;
+};
+
+std::string fromUtf16(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t c = static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+    if (c == 0) break;
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const std::uint32_t low = static_cast<std::uint8_t>(bytes[i + 2]) | (static_cast<std::uint8_t>(bytes[i + 3]) << 8);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+// A code-page string as UTF-8; bytes iconv cannot take are dropped.
+std::string fromCodePage(std::string_view bytes, int codePage) {
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  if (codePage == 1200) return fromUtf16(bytes);
+  if (codePage == 65001) return std::string(bytes);
+  const std::string from = "CP" + std::to_string(codePage <= 0 ? 1252 : codePage);
+  iconv_t cd = iconv_open("UTF-8//IGNORE", from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8//IGNORE", "CP1252");
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* dst = out.data();
+  std::size_t outLeft = out.size();
+  while (inLeft > 0 && iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
+    if (errno != EILSEQ && errno != EINVAL) break;
+    ++in;  // skip the byte that does not convert
+    --inLeft;
+  }
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+} // namespace
+
+TOlePropertySet TOlePropertySet::parse(std::string_view stream) {
+  const Reader r(stream);
+  if (r.u16(0) != 0xFFFE) throw std::runtime_error("property set stream: bad byte order mark at offset 0");
+  if (r.u32(24) == 0) throw std::runtime_error("property set stream: no section at offset 24");
+  const std::size_t section = r.u32(44);  // after FMTID0 (16 bytes at 28)
+  const std::uint32_t count = r.u32(section + 4);
+  r.need(section + 8, static_cast<std::size_t>(count) * 8);
+  TOlePropertySet set;
+  int codePage = 1252;
+  // The code page is needed before any string; read it first.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (r.u32(section + 8 + i * 8) == kCodePagePid) {
+      const std::size_t at = section + r.u32(section + 12 + i * 8);
+      if (r.u16(at) == kVtI2) codePage = r.u16(at + 4);
+    }
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t pid = r.u32(section + 8 + i * 8);
+    const std::size_t at = section + r.u32(section + 12 + i * 8);
+    Raw raw;
+    raw.type = r.u16(at);
+    switch (raw.type) {
+      case kVtI2: raw.integer = static_cast<std::int16_t>(r.u16(at + 4)); break;
+      case kVtI4: raw.integer = static_cast<std::int32_t>(r.u32(at + 4)); break;
+      case kVtFiletime:
+        raw.integer = static_cast<std::int64_t>(r.u32(at + 4) | (static_cast<std::uint64_t>(r.u32(at + 8)) << 32));
+        break;
+      case kVtLpstr: raw.text = fromCodePage(r.bytes(at + 8, r.u32(at + 4)), codePage); break;
+      case kVtLpwstr: raw.text = fromUtf16(r.bytes(at + 8, static_cast<std::size_t>(r.u32(at + 4)) * 2)); break;
+      default: continue;
+    }
+    set.m_values[pid] = std::move(raw);
+  }
+  return set;
+}
+
+TPropertyValue TOlePropertySet::value(std::uint32_t pid) const {
+  const auto it = m_values.find(pid);
+  if (it == m_values.end()) return {};
+  const Raw& raw = it->second;
+  switch (raw.type) {
+    case kVtI2:
+    case kVtI4: return TPropertyValue::number(raw.integer);
+    case kVtFiletime:
+      // A zero time means "never" (a document that was never printed).
+      if (raw.integer <= 0) return {};
+      return TPropertyValue::time((raw.integer - kUnixEpochTicks) * 100);
+    default: return trimmedText(raw.text);
+  }
+}
+
+TPropertyValue TOlePropertySet::duration(std::uint32_t pid) const {
+  const auto it = m_values.find(pid);
+  if (it == m_values.end() || it->second.type != kVtFiletime) return {};
+  return media::lengthValue(it->second.integer / 10'000'000);
+}
+
+} // namespace foliant

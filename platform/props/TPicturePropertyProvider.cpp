@@ -1,0 +1,210 @@
+#include "platform/props/TPicturePropertyProvider.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TImageHeader.h"
+
+namespace foliant {
+namespace {
+
+constexpr std::uint32_t kDateTimeOriginal = 36867;
+constexpr std::uint32_t kExposureTime = 33434;
+constexpr std::uint32_t kFNumber = 33437;
+constexpr std::uint32_t kExposureBias = 37380;
+constexpr std::uint32_t kFocalLength = 37386;
+constexpr std::uint32_t kIsoSpeed = 34855;
+constexpr std::uint32_t kExifVersion = 36864;
+constexpr std::uint32_t kFocalLength35 = 41989;
+constexpr std::uint32_t kLensMake = 42035;
+constexpr std::uint32_t kLensModel = 42036;
+constexpr std::uint32_t kXResolution = 282;
+constexpr std::uint32_t kYResolution = 283;
+constexpr std::uint32_t kResolutionUnit = 296;
+// Tags whose numbers stand for named settings: Exiv2 prints their names.
+constexpr std::uint32_t kNamedSettings[] = {34850, 37385, 37384, 37383, 274};
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// An EXIF date ("2021:07:04 15:30:00", local time of the camera) as a point in time.
+TPropertyValue exifDate(const std::string& text) {
+  std::tm tm{};
+  if (std::sscanf(text.c_str(), "%d:%d:%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                  &tm.tm_min, &tm.tm_sec) != 6 || tm.tm_year < 1900) {
+    return {};
+  }
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return {};
+  return TPropertyValue::time(static_cast<std::int64_t>(t) * 1'000'000'000);
+}
+
+class ExifView {
+public:
+  explicit ExifView(const Exiv2::ExifData& data) : m_data(data) {}
+
+  const Exiv2::Exifdatum* find(std::uint32_t tag) const {
+    for (const Exiv2::Exifdatum& d : m_data) {
+      if (d.tag() == tag && (d.groupName() == "Image" || d.groupName() == "Photo")) return &d;
+    }
+    return nullptr;
+  }
+  // The value formatted the way the column shows it; empty when the tag is absent.
+  TPropertyValue value(std::uint32_t tag) const {
+    const Exiv2::Exifdatum* d = find(tag);
+    if (d == nullptr || d->count() == 0) return {};
+    const double v = d->toFloat(0);
+    switch (tag) {
+      case kDateTimeOriginal: return exifDate(d->toString());
+      case kExposureTime: {
+        if (v <= 0 || !std::isfinite(v)) return {};
+        const std::string text = v < 1 ? "1/" + number(std::round(1 / v)) : number(v);
+        return TPropertyValue::text(text + " sec.", v);
+      }
+      case kFNumber: {
+        char text[32];
+        std::snprintf(text, sizeof text, "f/%.1f", v);
+        std::string s = text;
+        if (s.ends_with(".0")) s.resize(s.size() - 2);
+        return std::isfinite(v) && v > 0 ? TPropertyValue::text(s, v) : TPropertyValue();
+      }
+      case kFocalLength: return std::isfinite(v) ? TPropertyValue::text(number(v) + " mm", v) : TPropertyValue();
+      case kIsoSpeed: return TPropertyValue::text("ISO-" + number(v), v);
+      case kExposureBias:
+        if (!std::isfinite(v)) return {};
+        return TPropertyValue::text((v > 0 ? "+" : "") + number(v) + " step", v);
+      case kFocalLength35: return TPropertyValue::number(static_cast<std::int64_t>(v));
+      case kExifVersion: {
+        std::string bytes(static_cast<std::size_t>(d->size()), '\0');
+        d->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::invalidByteOrder);
+        return trimmedText(bytes);
+      }
+      default: break;
+    }
+    for (const std::uint32_t named : kNamedSettings) {
+      if (tag == named) return trimmedText(d->print(&m_data));
+    }
+    return trimmedText(d->toString());
+  }
+  TPropertyValue resolution(std::uint32_t tag) const {
+    const Exiv2::Exifdatum* d = find(tag);
+    if (d == nullptr || d->count() == 0) return {};
+    double v = d->toFloat(0);
+    const Exiv2::Exifdatum* unit = find(kResolutionUnit);
+    if (unit != nullptr && unit->count() > 0 && unit->toLong(0) == 3) v *= 2.54;  // per centimetre
+    if (!std::isfinite(v) || v <= 0) return {};
+    return TPropertyValue::text(number(std::round(v)) + " dpi", v);
+  }
+
+private:
+  const Exiv2::ExifData& m_data;
+};
+
+std::string readHead(int fd) {
+  std::string head(TPicturePropertyProvider::kHeadBytes, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t n = pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.resize(got);
+  return head;
+}
+
+} // namespace
+
+TPicturePropertyProvider::TPicturePropertyProvider() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+  });
+}
+
+bool TPicturePropertyProvider::provides(const TPropertyKey& key) const {
+  const pkey::Keys& k = pkey::keys();
+  return pkey::isPhotoKey(key) || key == k.width || key == k.height || key == k.dimensions || key == k.bitDepth ||
+         key == k.horizontalResolution || key == k.verticalResolution || key == k.exifVersion ||
+         key == k.focalLength35 || key == k.lensMaker || key == k.lensModel;
+}
+
+bool TPicturePropertyProvider::accepts(const TPropertyFile& file) const {
+  return file.isRegular() && file.mimeType.starts_with("image/");
+}
+
+void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
+                                    TPropertySet& out) const {
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  const std::string head = readHead(fd);
+  close(fd);
+  const pkey::Keys& k = pkey::keys();
+  const std::optional<TImageHeader> header = TImageHeader::parse(head);
+  std::uint32_t width = header ? header->width : 0;
+  std::uint32_t height = header ? header->height : 0;
+
+  bool wantsExif = false;
+  for (const TPropertyKey& key : wanted) {
+    wantsExif = wantsExif || pkey::isPhotoKey(key) || key == k.horizontalResolution || key == k.verticalResolution ||
+                key == k.exifVersion || key == k.focalLength35 || key == k.lensMaker || key == k.lensModel ||
+                (!header && (key == k.width || key == k.height || key == k.dimensions));
+  }
+  Exiv2::ExifData exif;
+  if (wantsExif) {
+    try {
+      // A JPEG's metadata precedes its scan data, so the bytes already read hold it.
+      auto image = TImageHeader::isJpeg(head) && head.size() < static_cast<std::size_t>(file.size)
+                       ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(head.data()),
+                                                   static_cast<long>(head.size()))
+                       : Exiv2::ImageFactory::open(file.path);
+      if (image.get() != nullptr) {
+        image->readMetadata();
+        exif = image->exifData();
+        if (!header) {
+          width = static_cast<std::uint32_t>(std::max(0, image->pixelWidth()));
+          height = static_cast<std::uint32_t>(std::max(0, image->pixelHeight()));
+        }
+      }
+    } catch (const std::exception&) {
+      // Unknown or damaged images keep what the header gave.
+    }
+  }
+  const ExifView view(exif);
+  for (const TPropertyKey& key : wanted) {
+    TPropertyValue value;
+    if (key == k.width && width > 0) value = TPropertyValue::text(std::to_string(width) + " pixels", width);
+    else if (key == k.height && height > 0) value = TPropertyValue::text(std::to_string(height) + " pixels", height);
+    else if (key == k.dimensions && width > 0 && height > 0) {
+      value = TPropertyValue::text(std::to_string(width) + " x " + std::to_string(height),
+                                   static_cast<double>(width) * height);
+    } else if (key == k.bitDepth && header && header->bitDepth > 0) value = TPropertyValue::number(header->bitDepth);
+    else if (key == k.horizontalResolution) value = view.resolution(kXResolution);
+    else if (key == k.verticalResolution) value = view.resolution(kYResolution);
+    else if (key == k.exifVersion) value = view.value(kExifVersion);
+    else if (key == k.focalLength35) value = view.value(kFocalLength35);
+    else if (key == k.lensMaker) value = view.value(kLensMake);
+    else if (key == k.lensModel) value = view.value(kLensModel);
+    else if (pkey::isPhotoKey(key)) value = view.value(key.pid);
+    out.set(key, std::move(value));
+  }
+}
+
+} // namespace foliant

@@ -1,0 +1,109 @@
+#include "platform/props/TVideoPropertyProvider.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <MediaInfo/MediaInfo.h>
+
+#include <vector>
+
+#include "platform/props/MediaText.h"
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/Utf8Text.h"
+
+namespace foliant {
+namespace {
+
+using MediaInfoLib::Stream_General;
+
+std::string utf8(const std::wstring& text) {
+  std::string out;
+  for (const wchar_t c : text) appendUtf8(out, static_cast<std::uint32_t>(c));
+  return out;
+}
+
+struct TextField {
+  TPropertyKey pkey::Keys::*key;
+  const wchar_t* field;
+};
+constexpr TextField kTextFields[] = {
+    {&pkey::Keys::encodedBy, L"EncodedBy"},    {&pkey::Keys::producer, L"Producer"},
+    {&pkey::Keys::publisher, L"Publisher"},    {&pkey::Keys::subtitle, L"Subtitle"},
+    {&pkey::Keys::writer, L"Written_By"},      {&pkey::Keys::parentalRating, L"LawRating"},
+    {&pkey::Keys::copyright, L"Copyright"},    {&pkey::Keys::artist, L"Performer"},
+    {&pkey::Keys::albumTitle, L"Album"},       {&pkey::Keys::genre, L"Genre"},
+    {&pkey::Keys::composer, L"Composer"},      {&pkey::Keys::conductor, L"Conductor"},
+    {&pkey::Keys::title, L"Title"},            {&pkey::Keys::comment, L"Comment"},
+    {&pkey::Keys::dateEncoded, L"Encoded_Date"},
+};
+
+// Feeds the file to MediaInfo from our own descriptor, following its seek requests.
+bool parse(MediaInfoLib::MediaInfo& info, int fd, std::int64_t size) {
+  std::vector<unsigned char> buffer(64 * 1024);
+  info.Option(L"ParseSpeed", L"0");
+  info.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), 0);
+  std::int64_t offset = 0;
+  std::int64_t budget = TVideoPropertyProvider::kMaxBytesRead;
+  while (budget > 0) {
+    const ssize_t n = pread(fd, buffer.data(), buffer.size(), offset);
+    if (n <= 0) break;
+    budget -= n;
+    offset += n;
+    const std::size_t status = info.Open_Buffer_Continue(buffer.data(), static_cast<std::size_t>(n));
+    if ((status & 0x08) != 0) break;  // finished
+    const ZenLib::int64u jump = info.Open_Buffer_Continue_GoTo_Get();
+    if (jump != static_cast<ZenLib::int64u>(-1)) {
+      offset = static_cast<std::int64_t>(jump);
+      info.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), jump);
+    }
+  }
+  info.Open_Buffer_Finalize();
+  return true;
+}
+
+} // namespace
+
+bool TVideoPropertyProvider::provides(const TPropertyKey& key) const {
+  const pkey::Keys& k = pkey::keys();
+  for (const TextField& f : kTextFields) {
+    if (k.*f.key == key) return true;
+  }
+  return key == k.year || key == k.length || key == k.bitRate || key == k.rating || key == k.trackNumber;
+}
+
+bool TVideoPropertyProvider::accepts(const TPropertyFile& file) const {
+  return file.isRegular() && file.mimeType.starts_with("video/");
+}
+
+void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
+                                  TPropertySet& out) const {
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  try {
+    MediaInfoLib::MediaInfo info;
+    parse(info, fd, file.size);
+    const pkey::Keys& k = pkey::keys();
+    const auto get = [&](const wchar_t* field) { return utf8(info.Get(Stream_General, 0, field)); };
+    const auto number = [&](const wchar_t* field) -> std::int64_t {
+      const std::string text = get(field);
+      return text.empty() ? 0 : std::atoll(text.c_str());
+    };
+    for (const TPropertyKey& key : wanted) {
+      TPropertyValue value;
+      for (const TextField& f : kTextFields) {
+        if (k.*f.key == key) value = trimmedText(get(f.field));
+      }
+      if (key == k.year) value = media::yearValue(get(L"Recorded_Date"));
+      if (key == k.length) value = media::lengthValue(number(L"Duration") / 1000);
+      if (key == k.bitRate) value = media::bitRateValue(number(L"OverallBitRate"));
+      if (key == k.rating) value = media::leadingNumber(get(L"Rating"));
+      if (key == k.trackNumber) value = media::leadingNumber(get(L"Track/Position"));
+      out.set(key, std::move(value));
+    }
+  } catch (const std::exception&) {
+    // Empty cells for what MediaInfo cannot read.
+  }
+  close(fd);
+}
+
+} // namespace foliant

@@ -1,0 +1,198 @@
+#include "platform/props/samples/SampleFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
+#include <zip.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+namespace foliant::samples {
+namespace {
+
+void put16(std::string& s, unsigned v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, unsigned v) {
+  put16(s, v & 0xFFFF);
+  put16(s, v >> 16);
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+  throw std::runtime_error(what + ": " + path);
+}
+
+} // namespace
+
+void writeWav(const std::string& path, int seconds, int sampleRate, const std::map<std::string, std::string>& tags) {
+  const unsigned dataBytes = static_cast<unsigned>(seconds * sampleRate * 2);
+  std::string wav = "RIFF";
+  put32(wav, 36 + dataBytes);
+  wav += "WAVEfmt ";
+  put32(wav, 16);
+  put16(wav, 1);  // PCM
+  put16(wav, 1);  // mono
+  put32(wav, static_cast<unsigned>(sampleRate));
+  put32(wav, static_cast<unsigned>(sampleRate * 2));
+  put16(wav, 2);
+  put16(wav, 16);
+  wav += "data";
+  put32(wav, dataBytes);
+  wav.append(dataBytes, '\0');
+  writeBytes(path, wav);
+  if (tags.empty()) return;
+  TagLib::RIFF::WAV::File file(path.c_str());
+  if (!file.isValid()) fail("TagLib cannot open the WAV it wrote", path);
+  TagLib::PropertyMap map;
+  for (const auto& [name, value] : tags) map.insert(name, TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
+  file.ID3v2Tag()->setProperties(map);
+  if (!file.save()) fail("TagLib cannot save", path);
+}
+
+void writeJpeg(const std::string& path, int width, int height,
+               const std::vector<std::pair<std::string, std::string>>& exif) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) fail("cannot write", path);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, out);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 50, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3, 128);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(out);
+  if (exif.empty()) return;
+  auto image = Exiv2::ImageFactory::open(path);
+  Exiv2::ExifData data;
+  for (const auto& [key, value] : exif) data[key] = value;
+  image->setExifData(data);
+  image->writeMetadata();
+}
+
+namespace {
+
+std::string chunk(const std::string& id, const std::string& data) {
+  std::string c = id;
+  put32(c, static_cast<unsigned>(data.size()));
+  c += data;
+  if (data.size() % 2 != 0) c += '\0';
+  return c;
+}
+
+std::string list(const std::string& type, const std::string& body) { return chunk("LIST", type + body); }
+
+} // namespace
+
+void writeAvi(const std::string& path, int frames, const std::vector<std::pair<std::string, std::string>>& info) {
+  constexpr unsigned kSide = 16, kFrameBytes = kSide * kSide * 3, kRate = 25;
+  std::string avih;
+  for (const unsigned v : {1'000'000u / kRate, kFrameBytes * kRate, 0u, 0x10u, static_cast<unsigned>(frames), 0u, 1u,
+                           kFrameBytes, kSide, kSide, 0u, 0u, 0u, 0u}) {
+    put32(avih, v);
+  }
+  std::string strh = "vidsDIB ";
+  for (const unsigned v : {0u, 0u, 0u, 1u, kRate, 0u, static_cast<unsigned>(frames), kFrameBytes, 0xFFFFFFFFu, 0u}) {
+    put32(strh, v);
+  }
+  put16(strh, 0); put16(strh, 0); put16(strh, kSide); put16(strh, kSide);
+  std::string strf;
+  put32(strf, 40); put32(strf, kSide); put32(strf, kSide); put16(strf, 1); put16(strf, 24);
+  put32(strf, 0); put32(strf, kFrameBytes); put32(strf, 0); put32(strf, 0); put32(strf, 0); put32(strf, 0);
+  const std::string hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+  std::string infoBody;
+  for (const auto& [id, value] : info) infoBody += chunk(id, value + std::string(1, '\0'));
+  std::string movi, idx1;
+  unsigned offset = 4;
+  for (int i = 0; i < frames; ++i) {
+    movi += chunk("00db", std::string(kFrameBytes, static_cast<char>(i)));
+    idx1 += "00db";
+    put32(idx1, 0x10);
+    put32(idx1, offset);
+    put32(idx1, kFrameBytes);
+    offset += 8 + kFrameBytes;
+  }
+  std::string body = "AVI " + hdrl + (info.empty() ? std::string() : list("INFO", infoBody)) + list("movi", movi) +
+                     chunk("idx1", idx1);
+  std::string riff = "RIFF";
+  put32(riff, static_cast<unsigned>(body.size()));
+  writeBytes(path, riff + body);
+}
+
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) fail("cannot create ZIP", path);
+  bool first = true;
+  for (const auto& [name, bytes] : parts) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      zip_discard(archive);
+      fail("cannot add " + name + " to", path);
+    }
+    if (first) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    first = false;
+  }
+  if (zip_close(archive) != 0) {
+    zip_discard(archive);
+    fail("cannot write ZIP", path);
+  }
+}
+
+void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info) {
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < pages; ++i) kids += std::to_string(4 + i) + " 0 R ";
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+  std::string infoDict = "<<";
+  for (const auto& [key, value] : info) infoDict += " /" + key + " (" + value + ")";
+  objects.push_back(infoDict + " >>");
+  for (int i = 0; i < pages; ++i) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  writeBytes(path, pdf);
+}
+
+} // namespace foliant::samples

@@ -1,0 +1,28 @@
+#pragma once
+// Small real files with known metadata, written for the tests and the benchmark's tree:
+// tagged WAV audio (TagLib), JPEG photos with EXIF (libjpeg + Exiv2), ODF and OOXML
+// packages (libzip) and PDF documents. Each throws std::runtime_error naming the path
+// when it cannot write.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace foliant::samples {
+
+// PCM WAV, 16-bit mono; `tags` by TagLib property name ("ARTIST", "DATE", ...).
+void writeWav(const std::string& path, int seconds, int sampleRate, const std::map<std::string, std::string>& tags);
+// A grey JPEG of width x height; `exif` by Exiv2 key ("Exif.Image.Make") with values in
+// Exiv2's text form ("28/10" for a rational).
+void writeJpeg(const std::string& path, int width, int height,
+               const std::vector<std::pair<std::string, std::string>>& exif);
+// An uncompressed AVI video of `frames` 16x16 frames at 25 per second, with RIFF INFO
+// entries (four-letter ids such as "INAM" title, "ICRD" date).
+void writeAvi(const std::string& path, int frames, const std::vector<std::pair<std::string, std::string>>& info);
+// A ZIP package of named parts (the first is stored uncompressed, as ODF wants "mimetype").
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
+// A PDF of `pages` empty pages with the given information entries (values as literal text).
+void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info);
+
+} // namespace foliant::samples

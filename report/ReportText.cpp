@@ -1,0 +1,211 @@
+#include "report/ReportText.h"
+
+#include "platform/gfx/Canvas.h"
+
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+constexpr std::string_view kPageNumberToken = "<<pagenumber>>";
+
+std::size_t firstCharLength(std::string_view s) {
+  const std::vector<Utf8Char> one = DecodeUtf8(s.substr(0, std::min<std::size_t>(4, s.size())));
+  return one.size() > 1 ? one[1].at : s.size();
+}
+
+bool isBlankOrControl(char32_t c) { return c <= 32; }
+
+} // namespace
+
+std::vector<Utf8Char> DecodeUtf8(std::string_view s) {
+  std::vector<Utf8Char> out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < len; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        len = 0;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (len == 0) {
+      out.push_back({0xFFFD, i});
+      ++i;
+      continue;
+    }
+    out.push_back({cp, i});
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
+void SplitTextAtWidth(const Canvas& canvas, std::string& text, std::string& rest, int width) {
+  rest.clear();
+  if (text.empty())
+    return;
+  const std::size_t fit = canvas.fitBytes(text, width);
+  if (fit >= text.size())
+    return;
+  std::size_t k = fit;
+  if (fit == 0) {
+    k = firstCharLength(text);
+  } else {
+    // Back to the last blank that fits; bytes of multi-byte characters are all above 32.
+    while (k > 0 && static_cast<unsigned char>(text[k - 1]) > 32)
+      --k;
+    if (k == 0)
+      k = fit;
+  }
+  std::size_t restStart = k;
+  while (restStart < text.size() && text[restStart] == ' ')
+    ++restStart;
+  rest = text.substr(restStart);
+  text.resize(k);
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+}
+
+int WrapCellText(const Canvas& canvas, std::string_view text, int width, std::vector<std::string>* lines) {
+  if (lines)
+    lines->clear();
+  const std::vector<Utf8Char> chars = DecodeUtf8(text);
+  const std::size_t n = chars.size();
+  // Prefix sums of the exact advances and the next control character after each position:
+  // every width and every "holds a line break" question below is then answered in O(1).
+  const SizedFont& font = canvas.sizedFont();
+  std::vector<double> prefix(n + 1, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+    prefix[i + 1] = prefix[i] + font.advance(chars[i].cp);
+  std::vector<std::size_t> nextControl(n + 1, n);
+  for (std::size_t i = n; i-- > 0;)
+    nextControl[i] = chars[i].cp < 32 ? i : nextControl[i + 1];
+
+  // The text is trimmed like every remainder below, so that a cell ending in a line break
+  // does not wrap its last word.
+  std::size_t start = 0;
+  std::size_t end = n;
+  auto trim = [&] {
+    while (start < end && isBlankOrControl(chars[start].cp))
+      ++start;
+    while (end > start && isBlankOrControl(chars[end - 1].cp))
+      --end;
+  };
+  trim();
+  int count = 0;
+  while (start < end) {
+    const std::size_t length = end - start;
+    auto widthOf = [&](std::size_t k) { return std::lround(prefix[start + k] - prefix[start]); };
+    std::size_t cut = 0; // 1-based: the line is the characters before position `cut`
+    if (nextControl[start] >= end && widthOf(length) <= width) {
+      cut = length + 1;
+    } else {
+      std::size_t last = 1;
+      for (std::size_t k = 1; k < length; ++k) {
+        if (widthOf(k) >= width)
+          break;
+        last = k;
+        const char32_t c = chars[start + k - 1].cp;
+        if (c < 33) {
+          cut = k;
+          if (c < 32)
+            break;
+        }
+      }
+      if (cut == 0)
+        cut = last;
+    }
+    cut = std::max<std::size_t>(cut, 2);
+    const std::size_t lineEnd = std::min(start + cut - 1, end);
+    if (lines) {
+      const std::size_t from = chars[start].at;
+      const std::size_t to = lineEnd < n ? chars[lineEnd].at : text.size();
+      lines->emplace_back(text.substr(from, to - from));
+    }
+    ++count;
+    start = lineEnd;
+    trim();
+  }
+  return count;
+}
+
+std::string NegativeToParentheses(std::string_view text) {
+  if (text.empty() || text.front() != '-')
+    return std::string(text);
+  std::string out = "(";
+  out.append(text.substr(1));
+  out.push_back(')');
+  return out;
+}
+
+TColor ContrastTextColor(TColor background) {
+  const TColor rgb = ColorToRGB(background);
+  return redOf(rgb) * 2 + greenOf(rgb) * 3 + blueOf(rgb) * 2 < 600 ? clWhite : clBlack;
+}
+
+std::vector<std::string> SplitDelimitedRow(std::string_view text, char delimiter) {
+  std::vector<std::string> cells;
+  if (text.empty())
+    return cells;
+  std::size_t i = 0;
+  while (true) {
+    std::string cell;
+    if (i < text.size() && text[i] == '"') {
+      ++i;
+      while (i < text.size()) {
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            cell.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        cell.push_back(text[i++]);
+      }
+    }
+    while (i < text.size() && text[i] != delimiter)
+      cell.push_back(text[i++]);
+    cells.push_back(std::move(cell));
+    if (i >= text.size())
+      break;
+    ++i; // the delimiter
+  }
+  return cells;
+}
+
+std::string JoinDelimitedRow(const std::vector<std::string>& cells, char delimiter) {
+  std::string out;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0)
+      out.push_back(delimiter);
+    const std::string& cell = cells[c];
+    if (cell.find(delimiter) == std::string::npos && cell.find('"') == std::string::npos) {
+      out += cell;
+      continue;
+    }
+    out.push_back('"');
+    for (char ch : cell) {
+      if (ch == '"')
+        out.push_back('"');
+      out.push_back(ch);
+    }
+    out.push_back('"');
+  }
+  return out;
+}
+
+bool ReplacePageNumberToken(std::string& text, int page) {
+  const std::size_t at = text.find(kPageNumberToken);
+  if (at == std::string::npos)
+    return false;
+  text.replace(at, kPageNumberToken.size(), std::to_string(page));
+  return true;
+}
+
+} // namespace foliant

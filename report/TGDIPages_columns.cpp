@@ -1,0 +1,171 @@
+// Columns and rows across them.
+#include "report/TGDIPages.h"
+
+#include "report/ReportText.h"
+
+#include <cstdlib>
+
+namespace foliant {
+namespace {
+
+bool hasControlCharacter(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32)
+      return true;
+  return false;
+}
+
+} // namespace
+
+void TGDIPages::DefineColumns(std::span<const int> widths, TReportColumnAlign alignment) {
+  m_columns.clear();
+  long long total = 0;
+  for (int w : widths)
+    total += std::llabs(w);
+  if (total < 1)
+    return;
+  int left = m_margins.left;
+  const long long avail = m_device.PageWidthPx - m_margins.left - m_margins.right;
+  for (int w : widths) {
+    const int right = static_cast<int>(std::llabs(w) * avail / total) + left;
+    m_columns.push_back({left, right, w < 0 ? rcaCenter : alignment, false});
+    left = right;
+  }
+}
+
+void TGDIPages::SetColumnBold(std::size_t column, bool bold) {
+  if (column < m_columns.size())
+    m_columns[column].Bold = bold;
+}
+
+int TGDIPages::WrapCellText(std::string_view text, int width, std::vector<std::string>* lines) {
+  return foliant::WrapCellText(TextCanvas(), text, width, lines);
+}
+
+void TGDIPages::SetClearBrush() {
+  Canvas& canvas = PageCanvas();
+  canvas.setBrush({BS_NULL, clWhite});
+  // Text over a clear brush leaves the background alone.
+  canvas.setBkMode(TRANSPARENT);
+}
+
+void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor background) {
+  if (m_columns.empty() || texts.empty())
+    return;
+  const std::size_t last = std::min(m_columns.size(), texts.size()) - 1;
+  const int lh = LineHeightPx();
+  EnsureLineRoom();
+  Canvas& measure = PageCanvas();
+
+  // Wrapped cells are broken once, here, and drawn from the same lines below.
+  std::vector<std::vector<std::string>> wrapped(last + 1);
+  std::vector<bool> wraps(last + 1, false);
+  int lines = 1;
+  if (m_wordWrapLeftCols) {
+    for (std::size_t i = 0; i <= last; ++i) {
+      const TColRec& col = m_columns[i];
+      const std::string& cell = texts[i];
+      if (col.Align != rcaLeft || col.Right <= col.Left || cell.empty())
+        continue;
+      if (hasControlCharacter(cell) || measure.textWidth(cell) > col.Right - col.Left) {
+        wraps[i] = true;
+        lines = std::max(lines, WrapCellText(cell, col.Right - col.Left, &wrapped[i]));
+      }
+    }
+    if (lines > 1 && !HasRoomForLines(lines)) {
+      OpenNewPage();
+      EnsureHeaderDrawn();
+    }
+  }
+
+  Canvas& canvas = PageCanvas();
+  const int pad = canvas.textWidth(")");
+  const int rowTop = m_y;
+  const int rowBottom = rowTop + lh * lines;
+  const int rowRight = m_columns[last].Right;
+  const bool hasBackground = background != clNone;
+  if (hasBackground) {
+    canvas.setBrush({BS_SOLID, background});
+    canvas.fillRect({m_columns[0].Left, rowTop, rowRight, rowBottom});
+    SetClearBrush(); // it stays clear for the rest of the page
+    SetFontColor(ContrastTextColor(background));
+  }
+
+  std::string rowText;
+  for (std::size_t i = 0; i <= last; ++i) {
+    const TColRec& col = m_columns[i];
+    const std::string& cell = texts[i];
+    rowText += cell;
+    rowText += '\t';
+    if (cell.empty() || col.Right <= col.Left)
+      continue;
+    const TFontStyles style = m_font.style;
+    if (col.Bold)
+      SetFontStyle(style | fsBold);
+    if (wraps[i])
+      DrawWrappedCell(col, wrapped[i], rowTop, rowRight, rowBottom, lh, pad);
+    else
+      DrawRowCell(col, cell, rowTop, rowRight, rowBottom, pad);
+    if (col.Bold)
+      SetFontStyle(style);
+  }
+  rowText.back() = '\r';
+  rowText += '\n';
+  m_pageText += rowText;
+
+  if (hasBackground)
+    SetFontColor(clBlack);
+  for (int k = 0; k < lines; ++k)
+    AdvanceLine();
+}
+
+// Cells are drawn opaque on the brush colour while the page's brush is solid (see
+// Canvas::textRect), so each cell's box covers an overflowing neighbour on its left.
+void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::string>& lines, int rowTop, int rowRight,
+                                int rowBottom, int lineHeight, int pad) {
+  Canvas& canvas = PageCanvas();
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int top = rowTop + lineHeight * static_cast<int>(k);
+    canvas.textRect({col.Left - pad, top, rowRight, rowBottom}, {col.Left, top}, lines[k]);
+  }
+}
+
+void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int rowTop, int rowRight, int rowBottom, int pad) {
+  Canvas& canvas = PageCanvas();
+  std::string text = cell;
+  int w = canvas.textWidth(text);
+  int x = col.Left;
+  switch (col.Align) {
+  case rcaLeft:
+    break;
+  case rcaRight:
+    x = col.Right - w - pad;
+    break;
+  case rcaCenter:
+    x = w > col.Right - col.Left ? col.Right - w - pad : col.Left + ((col.Right - col.Left - w) >> 1);
+    break;
+  case rcaCurrency:
+    if (m_negsToParentheses) {
+      text = NegativeToParentheses(cell);
+      w = canvas.textWidth(text);
+    }
+    // A closing parenthesis hangs into the spacing, so that amounts line up by their digits.
+    x = !cell.empty() && cell.back() == ')' ? col.Right - w + pad - 1 : col.Right - w - pad;
+    break;
+  }
+  canvas.textRect({x - pad, rowTop, rowRight, rowBottom}, {x, rowTop}, text);
+}
+
+void TGDIPages::DrawDelimitedRow(std::span<const std::string> cells, TColor background) {
+  std::vector<std::string> row(m_columns.size());
+  for (std::size_t i = 0; i < row.size() && i < cells.size(); ++i)
+    row[i] = cells[i];
+  DrawTextAcrossColumns(row, background);
+}
+
+void TGDIPages::DrawDelimitedRow(std::string_view text, TColor background) {
+  const std::vector<std::string> cells = SplitDelimitedRow(text);
+  DrawDelimitedRow(std::span<const std::string>(cells), background);
+}
+
+} // namespace foliant

@@ -1,0 +1,200 @@
+// Pages: starting a document, opening pages, headers and footers, the page-number stamp.
+#include "report/TGDIPages.h"
+
+#include "platform/gfx/EmfSplice.h"
+#include "platform/gfx/PagePacker.h"
+#include "report/TextFlags.h"
+
+namespace foliant {
+namespace {
+
+// The page-number text: the first two "%d" take the page number and the page count, "%%"
+// is a percent sign; everything else is copied, so no format text can read beyond them.
+std::string FormatPageNumber(std::string_view format, int page, int count) {
+  std::string out;
+  const int values[2] = {page, count};
+  int used = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == '%') {
+        out.push_back('%');
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == 'd' && used < 2) {
+        out += std::to_string(values[used++]);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(format[i]);
+  }
+  return out;
+}
+
+// Marks the drawing of header and footer lines for as long as it lives.
+class HeaderFooterScope {
+public:
+  explicit HeaderFooterScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~HeaderFooterScope() { m_flag = false; }
+  HeaderFooterScope(const HeaderFooterScope&) = delete;
+  HeaderFooterScope& operator=(const HeaderFooterScope&) = delete;
+
+private:
+  bool& m_flag;
+};
+
+} // namespace
+
+void TGDIPages::BeginDocument() {
+  ClearDocument();
+  ReadPrinterParams();
+  m_hangIndentMm = 0;
+  m_align = raLeft;
+  m_headerDrawn = false;
+  ApplyPageMargins({10, 10, 10, 10});
+  m_pageCounter = 0;
+  OpenNewPage();
+}
+
+void TGDIPages::OpenNewPage() {
+  if (PageOpen())
+    DrawPageFooter();
+  SaveCurrentPage();
+  ApplyPendingPageSetup();
+  m_pages.emplace_back();
+  CreatePageCanvas();
+  m_pageText.clear();
+  ++m_pageCounter;
+  m_y = m_margins.top;
+  m_headerDrawn = false;
+  if (OnNewPage)
+    OnNewPage(*this, m_pageCounter);
+}
+
+void TGDIPages::SaveCurrentPage() {
+  if (m_pages.empty() || !PageOpen())
+    return;
+  TGDIPageContent& page = m_pages.back();
+  page.Text = std::move(m_pageText);
+  m_pageText.clear();
+  page.WidthPx = m_device.PageWidthPx;
+  page.HeightPx = m_device.PageHeightPx;
+  page.DpiX = m_device.DpiX;
+  page.DpiY = m_device.DpiY;
+  page.MarginsPx = m_margins;
+  page.OffsetPx = {m_device.OffsetXPx, m_device.OffsetYPx};
+  page.PackedMetafile = packBytes(FinishPageCanvas());
+}
+
+void TGDIPages::EnsureHeaderDrawn() {
+  PageCanvas(); // a header needs an open page
+  if (!m_headerDrawn)
+    DrawPageHeader();
+}
+
+void TGDIPages::DrawPageHeader() {
+  m_headerDrawn = true;
+  if (m_headerLines.empty())
+    return;
+  PushLayout();
+  if (OnStartPageHeader)
+    OnStartPageHeader(*this);
+  SetFontColor(clBlack);
+  DrawHeaderFooterLines(m_headerLines);
+  if (OnEndPageHeader)
+    OnEndPageHeader(*this);
+  LineHeightPx();
+  m_y += m_lineHeight >> 2;
+  m_headerHeight = m_y - m_margins.top;
+  PopLayout();
+}
+
+void TGDIPages::DrawPageFooter() {
+  if (m_footerLines.empty())
+    return;
+  PushLayout();
+  m_y = m_device.PageHeightPx - m_margins.bottom - m_footerGap + m_footerOffset;
+  if (OnStartPageFooter)
+    OnStartPageFooter(*this);
+  DrawHeaderFooterLines(m_footerLines);
+  if (OnEndPageFooter)
+    OnEndPageFooter(*this);
+  PopLayout();
+}
+
+void TGDIPages::DrawHeaderFooterLines(const std::vector<THeaderFooter>& lines) {
+  PushLayout();
+  {
+    const HeaderFooterScope scope(m_inHeaderFooter);
+    for (const THeaderFooter& line : lines) {
+      SetLayoutState(line.State);
+      DrawTextLine(line.Text, line.State.Flags);
+    }
+  }
+  PopLayout();
+}
+
+void TGDIPages::AddHeaderLine(std::string_view text) { m_headerLines.push_back({std::string(text), GetLayoutState()}); }
+
+void TGDIPages::ReserveFooterGap() {
+  LineHeightPx();
+  m_footerGap = m_footerOffset = m_lineHeight >> 2;
+}
+
+void TGDIPages::AddFooterTextAt(std::string_view text, int xMm) {
+  if (m_footerLines.empty())
+    ReserveFooterGap();
+  TSavedState state = GetLayoutState();
+  state.Flags |= FooterPositionFlags(xMm);
+  m_footerLines.push_back({std::string(text), state});
+}
+
+void TGDIPages::AddPageNumberFooterAt(std::string_view format, int xMm) {
+  if (!m_pageNumber.format.empty() || format.empty())
+    return;
+  m_pageNumber.format = std::string(format);
+  m_pageNumber.xPx = xMm >= 0 ? MmToPxX(xMm) : -1;
+  m_pageNumber.footerGap = m_footerGap;
+  m_pageNumber.state = GetLayoutState();
+}
+
+void TGDIPages::EndDocument() {
+  if (!PageOpen())
+    return;
+  DrawPageFooter();
+  if (m_pages.size() > 1 && !m_headerDrawn) {
+    m_recorder.reset();
+    m_pages.pop_back();
+    m_pageText.clear();
+  } else {
+    SaveCurrentPage();
+  }
+  if (!m_pages.empty() && !m_pageNumber.format.empty())
+    StampPageNumbers();
+  if (OnDocumentProduced)
+    OnDocumentProduced(*this);
+}
+
+// Each stored page gets its number as text records spliced in before its end: the page
+// itself is never replayed, so it stays exactly as recorded.
+void TGDIPages::StampPageNumbers() {
+  SetLayoutState(m_pageNumber.state);
+  const bool rightAligned = FlagsAlign(m_pageNumber.state.Flags) == raRight;
+  const int count = PageCount();
+  for (int i = 0; i < count; ++i) {
+    TGDIPageContent& page = m_pages[static_cast<std::size_t>(i)];
+    const std::string text = FormatPageNumber(m_pageNumber.format, i + 1, count);
+    EmfRecorder stamp(DeviceInfo{page.DpiX, page.DpiY, page.WidthPx, page.HeightPx});
+    stamp.setFont(LogFont::fromSpec(m_font, page.DpiY));
+    stamp.setTextColor(m_font.color);
+    int x = m_pageNumber.xPx == -1 ? page.WidthPx - page.MarginsPx.right : m_pageNumber.xPx;
+    if (rightAligned)
+      x -= stamp.textWidth(text);
+    const int y = page.HeightPx - page.MarginsPx.bottom - m_footerGap + m_footerOffset + m_pageNumber.footerGap;
+    stamp.textOut({x, y}, text);
+    page.PackedMetafile = packBytes(appendEmfDrawing(unpackBytes(page.PackedMetafile), stamp.finish()));
+  }
+}
+
+} // namespace foliant

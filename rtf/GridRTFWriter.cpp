@@ -1,0 +1,271 @@
+#include "rtf/GridRTFWriter.h"
+
+#include "gridout/TCellGrid.h"
+#include "rtf/GridRTFBitmaps.h"
+#include "rtf/RasterImageList.h"
+#include "rtf/TRTFEngine.h"
+
+#include <algorithm>
+
+namespace foliant {
+namespace {
+
+// Grid pixels to twips, as the table widths have always been computed.
+constexpr int kTwipsPerPixel = 14;
+
+TRTFAlignment rtfAlignment(TAlignment alignment) {
+  switch (alignment) {
+  case taRightJustify:
+    return TRTFAlignment::Right;
+  case taCenter:
+    return TRTFAlignment::Center;
+  default:
+    return TRTFAlignment::Left;
+  }
+}
+
+} // namespace
+
+GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& options, const TGridRTFIOEvents& events,
+                             const RasterImageList* imageList, int startRow, int startCol)
+    : m_grid(grid), m_options(options), m_events(events), m_imageList(imageList), m_startRow(startRow) {
+  chooseColumns(startCol);
+  for (const int col : m_columns)
+    m_plainLayout.push_back({col, m_grid.ColWidth(col)});
+}
+
+// Displayed columns from the start column, or the selection's; with ExportHiddenColumns
+// every real column from the start column, hidden ones in their places.
+void GridRTFWriter::chooseColumns(int startCol) {
+  if (m_options.ExportSelectedCells) {
+    const TGridRect selection = m_grid.Selection();
+    const int first = std::max(selection.Left, 0);
+    const int last = std::min(selection.Right, m_grid.ColCount() - 1);
+    for (int col = first; col <= last; ++col)
+      m_columns.push_back(m_grid.RealColIndex(col));
+  } else if (m_options.ExportHiddenColumns) {
+    for (int col = startCol; col < m_grid.AllColCount(); ++col)
+      m_columns.push_back(col);
+  } else {
+    for (int col = startCol; col < m_grid.ColCount(); ++col)
+      m_columns.push_back(m_grid.RealColIndex(col));
+  }
+}
+
+void GridRTFWriter::Write(TRTFEngine& engine) {
+  m_engine = &engine;
+  engine.SetImageList(m_imageList);
+  // The grid font becomes font 0 and its colour colour 0.
+  engine.SetFont(m_grid.Font());
+  engine.SetColor(m_grid.Font().color);
+  engine.NewParagraph();
+  writeCentredParagraph(m_options.Title);
+  writeTable();
+  writeCentredParagraph(m_options.Footer);
+}
+
+// Title and footer: centred paragraphs, none for an empty text.
+void GridRTFWriter::writeCentredParagraph(const std::string& text) {
+  if (text.empty())
+    return;
+  m_engine->SetAlignment(TRTFAlignment::Center);
+  m_engine->AddText(text);
+  m_engine->NewParagraph();
+}
+
+void GridRTFWriter::writeTable() {
+  if (m_columns.empty())
+    return; // a table row needs at least one cell
+  m_engine->StartTable(TRTFAlignment::Center, m_options.ExportBorders);
+  const int rowCount = m_grid.RowCount();
+  std::vector<Segment> layout;
+  bool previousMerged = buildLayout(m_startRow, layout);
+  writeColumns(layout);
+  for (int row = m_startRow; row < rowCount; ++row) {
+    m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
+    if (row > m_startRow) {
+      // A row with merged cells gets its own definition, and so does the row after it.
+      const bool merged = buildLayout(row, layout);
+      if (merged || previousMerged) {
+        m_engine->ReopenTable();
+        writeColumns(layout);
+      }
+      previousMerged = merged;
+    }
+    writeRow(row, layout);
+    if (m_events.OnPageBreak) {
+      bool pageBreak = false;
+      m_events.OnPageBreak(row - m_startRow, pageBreak);
+      if (pageBreak) {
+        // A paragraph between rows would belong to no row: close the table, break the page
+        // and open it again with the same columns.
+        m_engine->EndTable();
+        m_engine->PageBreak();
+        m_engine->StartTable(TRTFAlignment::Center, m_options.ExportBorders);
+        writeColumns(layout);
+      }
+    }
+    if (m_events.OnProgress)
+      m_events.OnProgress(row - m_startRow, rowCount - 1 - m_startRow);
+  }
+  m_engine->EndTable();
+}
+
+// Cells merged across columns within one row become one cell as wide as the columns it
+// covers; the text is the merged block's (its base cell's when that is written). Blocks
+// that also span rows are written cell by cell: RTF rows cannot share a cell here.
+bool GridRTFWriter::buildLayout(int row, std::vector<Segment>& layout) const {
+  if (!m_grid.HasMergedCells()) {
+    layout = m_plainLayout;
+    return false;
+  }
+  layout.clear();
+  bool merged = false;
+  for (std::size_t i = 0; i < m_columns.size();) {
+    const int col = m_columns[i];
+    Segment segment{col, m_grid.ColWidth(col)};
+    ++i;
+    const std::optional<TGridCoord> base = m_grid.MergeBase(col, row);
+    if (base && m_grid.IsXMerged(col, row) && !m_grid.IsYMerged(col, row)) {
+      merged = true;
+      const int lastCol = base->Col + m_grid.CellSpan(base->Col, base->Row).X;
+      if (col == base->Col)
+        segment.col = base->Col;
+      for (; i < m_columns.size() && m_columns[i] <= lastCol; ++i) {
+        segment.widthPixels += m_grid.ColWidth(m_columns[i]);
+        if (m_columns[i] == base->Col)
+          segment.col = base->Col;
+      }
+    }
+    layout.push_back(segment);
+  }
+  return merged;
+}
+
+void GridRTFWriter::writeColumns(const std::vector<Segment>& layout) {
+  for (const Segment& segment : layout)
+    m_engine->AddColumn(segment.widthPixels * kTwipsPerPixel);
+}
+
+void GridRTFWriter::writeRow(int row, const std::vector<Segment>& layout) {
+  m_engine->StartRow();
+  bool first = true;
+  for (const Segment& segment : layout) {
+    writeCell(segment.col, row, first);
+    first = false;
+  }
+  m_engine->EndRow();
+}
+
+void GridRTFWriter::writeCell(int col, int row, bool firstInRow) {
+  const TCellAppearance look = m_grid.CellAppearance(col, row);
+  if (m_options.ExportCellProperties)
+    writeCellFormat(*look.Font, look.Alignment, firstInRow);
+  const TColor background = look.Background == clNone ? m_grid.Color() : look.Background;
+  if (m_options.ExportBackGround && m_options.ExportMsWordFeatures && background != clWhite &&
+      background != clWindow)
+    m_engine->SetCellColor(background);
+
+  const bool skip = m_options.ExportSelectedCells && !m_grid.IsSelected(col, row) && !look.Fixed;
+  if (skip) {
+    m_engine->NextCell();
+    return;
+  }
+  TCellGraphic graphic;
+  const bool hasGraphic = m_events.OnGetCellGraphic && m_events.OnGetCellGraphic(col, row, graphic);
+  if (m_grid.CellType(col, row) != ctNone)
+    writePicture(GridRTFBitmap(m_grid.CheckState(col, row) == csChecked ? kCheckedBoxBitmap : kUncheckedBoxBitmap));
+  if (hasGraphic && !graphic.AfterText)
+    writeCellGraphic(graphic);
+  writeCellText(col, row);
+  if (hasGraphic && graphic.AfterText)
+    writeCellGraphic(graphic);
+  if (hasGraphic && graphic.Kind == TCellGraphicKind::Picture && m_options.ExportImages && graphic.Picture)
+    writePicture(*graphic.Picture);
+  m_engine->NextCell();
+}
+
+// Only what differs from what the engine last wrote; size, colour and alignment again at the
+// first cell of a row, whose "\pard" has reset the paragraph.
+void GridRTFWriter::writeCellFormat(const FontSpec& font, TAlignment alignment, bool firstInRow) {
+  TRTFEngine& rtf = *m_engine;
+  rtf.SetFont(font);
+  if (firstInRow || rtf.FontSize() != 2 * font.size)
+    rtf.SetFontSize(2 * font.size);
+  if (firstInRow || rtf.Color() != font.color)
+    rtf.SetColor(font.color);
+  const TRTFAlignment paragraph = rtfAlignment(alignment);
+  if (firstInRow || rtf.Alignment() != paragraph)
+    rtf.SetAlignment(paragraph);
+  if (rtf.Bold() != font.bold())
+    rtf.SetBold(font.bold());
+  if (rtf.Italic() != font.italic())
+    rtf.SetItalic(font.italic());
+  if (rtf.Underline() != font.underline())
+    rtf.SetUnderline(font.underline());
+}
+
+// What a cell holds decides how it is written, never what its text looks like: a file named
+// "{\rtf1 x}" or "<b>x</b>" is text.
+void GridRTFWriter::writeCellText(int col, int row) {
+  const TCellKind kind = m_grid.CellKind(col, row);
+  if (kind == ckRichText && m_options.ExportRTFCell) {
+    const std::string_view source = m_grid.Cells(col, row);
+    if (TRTFEngine::IsMergeableRTF(source)) {
+      writeMergedRTF(source);
+      return;
+    }
+  }
+  const std::string_view text = m_grid.CellSaveText(col, row, m_scratch);
+  if (text.empty())
+    return;
+  if (kind == ckMarkup && m_options.ConvertHTML && text.find("</") != std::string_view::npos) {
+    m_engine->AddHTML(text);
+  } else if (m_grid.URLSettings().URLShow && IsLinkText(text)) {
+    FontSpec linkFont = m_grid.Font();
+    linkFont.color = m_grid.URLSettings().URLColor;
+    m_engine->AddHyperlink(text, text, linkFont);
+  } else {
+    m_engine->AddText(text);
+  }
+}
+
+// The merged body goes into a group of its own: its formatting words would otherwise carry
+// over into the following cells, which the engine's "write only what changes" cannot see.
+void GridRTFWriter::writeMergedRTF(std::string_view rtf) {
+  m_engine->AddText("{", TRTFEngine::kFormatting);
+  m_engine->MergeRTF(rtf);
+  m_engine->AddText("}", TRTFEngine::kFormatting);
+}
+
+void GridRTFWriter::writeCellGraphic(const TCellGraphic& graphic) {
+  switch (graphic.Kind) {
+  case TCellGraphicKind::Bitmap:
+  case TCellGraphicKind::Icon:
+    if (graphic.Picture != nullptr)
+      writePicture(*graphic.Picture);
+    break;
+  case TCellGraphicKind::ImageList:
+    if (!graphic.ImageIndexes.empty())
+      writeImage(graphic.ImageIndexes.front());
+    break;
+  case TCellGraphicKind::Images:
+    for (const int index : graphic.ImageIndexes) {
+      writeImage(index);
+      if (!graphic.SideBySide)
+        m_engine->NewParagraph();
+    }
+    break;
+  case TCellGraphicKind::Picture:
+    break; // written after the text, with ExportImages
+  }
+}
+
+void GridRTFWriter::writeImage(int index) {
+  if (m_imageList != nullptr && index >= 0 && index < m_imageList->Count())
+    writePicture(m_imageList->Draw(index));
+}
+
+void GridRTFWriter::writePicture(const RasterImage& picture) { m_engine->AddPicture(&picture); }
+
+} // namespace foliant

@@ -1,0 +1,114 @@
+#include "rtf/TGridRTFIO.h"
+
+#include "gridout/TCellGrid.h"
+#include "platform/os/ShellOpen.h"
+#include "rtf/GridRTFWriter.h"
+#include "rtf/TRTFEngine.h"
+
+#include <array>
+#include <ostream>
+
+namespace foliant {
+
+bool IsLinkText(std::string_view text) {
+  static constexpr std::array<std::string_view, 6> kSchemes = {"http://", "file://", "ftp://",
+                                                              "nntp://", "https://", "mailto:"};
+  for (const std::string_view scheme : kSchemes)
+    if (text.find(scheme) != std::string_view::npos)
+      return true;
+  return false;
+}
+
+// Only "%s" and "%%" are read: the message is never handed to a formatting function, so no
+// file name or message text can make it read arguments that are not there.
+std::string FormatOverwriteQuestion(std::string_view message, const std::string& fileName) {
+  std::string question;
+  question.reserve(message.size() + fileName.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '%' && i + 1 < message.size() && (message[i + 1] == 's' || message[i + 1] == '%')) {
+      question += message[i + 1] == 's' ? fileName : std::string("%");
+      ++i;
+    } else {
+      question += message[i];
+    }
+  }
+  return question;
+}
+
+const TCellGrid& TGridRTFIO::grid() const {
+  if (m_grid == nullptr)
+    throw EGridRTFIOError("There is no CellGrid assigned to this component");
+  return *m_grid;
+}
+
+void TGridRTFIO::writeDocument(TRTFEngine& engine) {
+  GridRTFWriter(grid(), m_options, m_events, m_imageList, m_gridStartRow, m_gridStartCol).Write(engine);
+}
+
+bool TGridRTFIO::mayWrite(const std::filesystem::path& fileName, TRTFExportResult& refusal) const {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error))
+    return true;
+  switch (m_options.ExportOverwrite) {
+  case omAlways:
+    return true;
+  case omWarn: {
+    const std::string question = FormatOverwriteQuestion(m_options.ExportOverwriteMessage, fileName.string());
+    if (m_events.OnConfirmOverwrite && m_events.OnConfirmOverwrite(question, fileName))
+      return true;
+    refusal = TRTFExportResult::Declined;
+    return false;
+  }
+  case omNever:
+  default:
+    refusal = TRTFExportResult::KeptExisting;
+    return false;
+  }
+}
+
+TRTFExportResult TGridRTFIO::ExportToRtf(const std::filesystem::path& fileName) {
+  static_cast<void>(grid()); // no grid: fail before anything else
+  if (fileName.empty())
+    throw EGridRTFIOError("Invalid File Name");
+  TRTFExportResult refusal = TRTFExportResult::Written;
+  if (!mayWrite(fileName, refusal))
+    return refusal;
+  // The old file stays until the new one is complete: SaveToFile replaces it in one step.
+  TRTFEngine engine;
+  writeDocument(engine);
+  engine.SaveToFile(fileName);
+  if (m_options.ExportShowInWord)
+    openResult(fileName);
+  return TRTFExportResult::Written;
+}
+
+void TGridRTFIO::openResult(const std::filesystem::path& fileName) const {
+  if (m_events.OnOpenFile) {
+    m_events.OnOpenFile(fileName);
+    return;
+  }
+  // An absolute path, so that no file name is ever taken for a link.
+  const int code = OpenWithShell(std::filesystem::absolute(fileName).string(), std::string());
+  if (code < 33)
+    throw EGridRTFOpenError(code, ShellOpenErrorText(code));
+}
+
+void TGridRTFIO::ExportToStream(std::ostream& stream) {
+  TRTFEngine engine;
+  writeDocument(engine);
+  engine.SaveToStream(&stream);
+}
+
+std::string TGridRTFIO::ExportToString() {
+  TRTFEngine engine;
+  writeDocument(engine);
+  return engine.GetDocument();
+}
+
+void TGridRTFIO::ExportToParts(std::string& body, std::string& fontTable, std::string& colorTable) {
+  TRTFEngine engine;
+  writeDocument(engine);
+  engine.GetParts(body, fontTable, colorTable);
+}
+
+} // namespace foliant

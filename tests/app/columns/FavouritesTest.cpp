@@ -1,0 +1,60 @@
+// The favourites menu and its settings keys.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/columns/TFavourites.h"
+
+namespace foliant {
+namespace {
+
+// The settings section as a map, standing in for the settings storage.
+class MemoryStorage : public IFavouriteStorage {
+public:
+  std::map<QString, QString> keys;
+  int erased = 0;
+  void writeInteger(const QString& key, int value) override { keys[key] = QString::number(value); }
+  void writeString(const QString& key, const QString& value) override { keys[key] = value; }
+  void eraseSection() override {
+    keys.clear();
+    ++erased;
+  }
+};
+
+TEST(Favourites, AddTwiceThenClear) {
+  MemoryStorage storage;
+  TFavourites favs(storage);
+  EXPECT_FALSE(favs.clearListEnabled());
+  EXPECT_EQ(favs.btnFavClick("/home/ann/Music", "[Music]"), "/home/ann/Music Added");
+  EXPECT_EQ(favs.btnFavClick("/home/ann/Music", "[Music]"), "Item already Exists in Favourites");
+  EXPECT_EQ(favs.items().size(), 1u);
+  EXPECT_EQ(favs.btnFavClick("", "[Recycle Bin]"), "[Recycle Bin] Added");
+  EXPECT_EQ(storage.keys["FavCount"], "2");
+  EXPECT_EQ(storage.keys["Fav1"], "/home/ann/Music");
+  EXPECT_EQ(storage.keys["Fav2"], "[Recycle Bin]");
+  EXPECT_TRUE(favs.clearListEnabled());
+
+  favs.ClearList1Click();
+  EXPECT_EQ(favs.menuTexts(), (std::vector<QString>{"Clear List", ""}));
+  EXPECT_FALSE(favs.clearListEnabled());
+  EXPECT_EQ(storage.erased, 1);
+}
+
+TEST(Favourites, ClicksSelectFoldersOrSpecialFolders) {
+  MemoryStorage storage;
+  TFavourites favs(storage);
+  (void)favs.btnFavClick("/srv/R&D", "");
+  (void)favs.btnFavClick("", "[Recycle Bin]");
+  QString folder, special;
+  const TFavourites::Navigator nav{[&](const QString& p) { folder = p; }, [&](const QString& c) { special = c; }};
+  favs.FavsItemClick(0, nav);
+  favs.FavsItemClick(1, nav);
+  favs.FavsItemClick(5, nav);  // out of range: nothing
+  EXPECT_EQ(folder, "/srv/R&D");
+  EXPECT_EQ(special, "[Recycle Bin]");
+  // Menu texts keep "&" as written (no access key).
+  EXPECT_EQ(favs.menuTexts()[2], "/srv/R&&D");
+}
+
+} // namespace
+} // namespace foliant

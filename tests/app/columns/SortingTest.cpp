@@ -1,0 +1,133 @@
+// Size order with folder sizes, the sort drop-down and double-click navigation.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/columns/ListNavigation.h"
+#include "app/columns/SFLCompare.h"
+#include "app/columns/TShellThumbnail.h"
+#include "app/columns/TSortChoice.h"
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/app/columns/ColumnsTestSupport.h"
+#include "tests/app/listing/FakeListingWindow.h"
+#include "tests/platform/fs/FsFixtures.h"
+
+namespace foliant {
+namespace {
+
+TEST(SFLCompare, FoldersBySizeLargestFirstAndEqualSizesByName) {
+  const TSizeSortItem f10{true, 10, "b"}, f20{true, 20, "a"}, f10b{true, 10, "a"}, file{false, 10, "x"};
+  EXPECT_EQ(SFLCompare(&f10, &f20, true, true), 1);
+  EXPECT_EQ(SFLCompare(&f20, &f10, true, true), -1);
+  // The fault: equal sizes gave 1 in both orders. Now they order by name, both ways.
+  EXPECT_EQ(SFLCompare(&f10, &f10b, true, true), 1);
+  EXPECT_EQ(SFLCompare(&f10b, &f10, true, true), -1);
+  EXPECT_EQ(SFLCompare(&f10, &f10, true, true), 0);
+  // Files, folder sizes off, another column or a missing item: the list decides.
+  EXPECT_FALSE(SFLCompare(&file, &f10, true, true));
+  EXPECT_FALSE(SFLCompare(&f10, &f20, false, true));
+  EXPECT_FALSE(SFLCompare(&f10, &f20, true, false));
+  EXPECT_FALSE(SFLCompare(nullptr, &f20, true, true));
+}
+
+// Sorts by the Size column and waits for a background sort to end.
+void sortBySize(TFileListModel& list, Qt::SortOrder order) {
+  QSignalSpy finished(&list, &TFileListModel::sortFinished);
+  list.sort(list.columnOf(TListColumn::Size), order);
+  ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }));
+}
+
+TEST(SFLCompare, TenThousandEqualFoldersSortStablyByName) {
+  std::vector<test::TestEntry> entries;
+  for (int i = 0; i < 10'000; ++i) entries.push_back({"dir" + std::to_string((i * 7919) % 10'000), true, 0});
+  TFileListModel list;
+  list.setSortRule(folderSizeSortRule());
+  list.setDisplay({true, false, true});
+  list.appendBatch(test::batchOf("/data", entries));
+  for (std::uint32_t e = 0; e < list.result().size(); ++e) list.setFolderSize(e, 4096);
+  sortBySize(list, Qt::AscendingOrder);
+  std::vector<QString> first;
+  for (int row = 0; row < list.rowCount(); ++row) first.push_back(list.caption(row));
+  EXPECT_TRUE(std::is_sorted(first.begin(), first.end(),
+                             [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }));
+  sortBySize(list, Qt::AscendingOrder);
+  for (int row = 0; row < list.rowCount(); ++row) ASSERT_EQ(list.caption(row), first[static_cast<std::size_t>(row)]);
+}
+
+TEST(SFLCompare, MixedListKeepsFoldersTogether) {
+  TFileListModel list;
+  list.setSortRule(folderSizeSortRule());
+  list.setDisplay({true, false, true});
+  list.appendBatch(test::batchOf("/d", {{"small", true}, {"big", true}, {"f15", false, 15}, {"f5", false, 5}}));
+  list.setFolderSize(0, 10);
+  list.setFolderSize(1, 20);
+  sortBySize(list, Qt::AscendingOrder);
+  std::vector<QString> order;
+  for (int row = 0; row < list.rowCount(); ++row) order.push_back(list.caption(row));
+  EXPECT_EQ(order, (std::vector<QString>{"big", "small", "f5", "f15"}));
+  sortBySize(list, Qt::DescendingOrder);  // the reverse flag negates every comparison
+  order.clear();
+  for (int row = 0; row < list.rowCount(); ++row) order.push_back(list.caption(row));
+  EXPECT_EQ(order, (std::vector<QString>{"f15", "f5", "small", "big"}));
+}
+
+TEST(SortChoice, DropDownSkipsZeroWidthColumnsAndSortsTheRightOne) {
+  test::FakeListingWindow window;
+  TSortChoice sort(window);
+  EXPECT_EQ(sort.items(), (QStringList{"Name", "In Folder", "Size", "Item Type", "Modified Date"}));
+  TFileListModel list;
+  list.appendBatch(test::batchOf("/d", {{"b", false, 1}, {"a", false, 2}}));
+  // "In Folder" is zero pixels wide.
+  const auto width = [](int column) { return column == 1 ? 0 : 100; };
+  sort.gpSortDropDown(list, false, width);
+  EXPECT_EQ(sort.items(), (QStringList{"Name", "Size", "Item Type", "Date modified"}));
+  sort.setItemIndex(1);
+  EXPECT_EQ(sort.selectedColumn(), list.columnOf(TListColumn::Size));
+  sort.btnSortClick(list);
+  EXPECT_EQ(window.panels[1], "Ready...");
+  EXPECT_EQ(list.caption(0), "b");
+  // A header click selects its caption; the same header again reverses.
+  EXPECT_EQ(sort.SFLColumnClick(list, 0, width), Qt::AscendingOrder);
+  EXPECT_EQ(sort.items()[sort.itemIndex()], "Name");
+  EXPECT_EQ(sort.SFLColumnClick(list, 0, width), Qt::DescendingOrder);
+  EXPECT_TRUE(sort.reverseSortOrder());
+  EXPECT_EQ(sort.SFLColumnClick(list, 2, width), Qt::AscendingOrder);
+}
+
+TEST(Navigation, DoubleClickEntersFoldersOnly) {
+  test::TempDir dir;
+  mkdir((dir.path() + "/sub").c_str(), 0755);
+  TFileListModel list;
+  list.appendBatch(test::batchOf(dir.path(), {{"sub", true}, {"file.txt", false, 3}, {"gone", true}}));
+  EXPECT_EQ(SFLDblClick(list, 0), dir.path() + "/sub/");
+  EXPECT_FALSE(SFLDblClick(list, 1));
+  EXPECT_FALSE(SFLDblClick(list, 7));
+  EXPECT_EQ(SFLSelectItem(list, 0, true), dir.path() + "/sub/");
+  EXPECT_FALSE(SFLSelectItem(list, 0, false));
+  EXPECT_FALSE(SFLSelectItem(list, 2, true));  // no longer exists: the thumbnail stays
+}
+
+} // namespace
+} // namespace foliant
+
+namespace foliant {
+namespace {
+
+TEST(Thumbnail, PicturesScaledFoldersAsIcons) {
+  test::TempDir dir;
+  samples::writeJpeg(dir.path() + "/big.jpg", 600, 300, {});
+  const TShellThumbnail::Picture picture = TShellThumbnail::load(dir.path() + "/big.jpg");
+  ASSERT_FALSE(picture.image.isNull());
+  EXPECT_EQ(picture.image.size(), QSize(256, 128));
+  EXPECT_EQ(TShellThumbnail::load(dir.path()).iconName, "folder");
+  EXPECT_TRUE(TShellThumbnail::load(dir.path() + "/none.jpg").image.isNull());
+
+  TShellThumbnail thumbnail;
+  QSignalSpy ready(&thumbnail, &TShellThumbnail::thumbnailReady);
+  thumbnail.showPath(dir.path() + "/big.jpg");
+  ASSERT_TRUE(test::waitUntil([&] { return !ready.isEmpty(); }));
+  EXPECT_EQ(ready[0][2].toString(), QString::fromStdString(dir.path() + "/big.jpg"));
+}
+
+} // namespace
+} // namespace foliant

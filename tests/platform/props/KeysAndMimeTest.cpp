@@ -1,0 +1,81 @@
+// Property keys in their two forms, and MIME types from names.
+#include <gtest/gtest.h>
+
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TMimeDatabase.h"
+#include "platform/props/TPropertyKey.h"
+
+namespace foliant {
+namespace {
+
+TEST(PropertyKey, ParsesIntoTheWindowsByteLayoutAndBack) {
+  const TPropertyKey key = TPropertyKey::parse("{f29f85e0-4ff9-1068-ab91-08002b27b3d9}", 2);
+  // Data1..Data3 little-endian, Data4 as written ([MS-DTYP] GUID).
+  const std::array<std::uint8_t, 16> expected{0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
+                                              0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
+  EXPECT_EQ(key.fmtid, expected);
+  EXPECT_EQ(key.guidText(), "{F29F85E0-4FF9-1068-AB91-08002B27B3D9}");
+  EXPECT_EQ(key, pkey::keys().title);
+  EXPECT_EQ(TPropertyKey::parse("F29F85E0-4FF9-1068-AB91-08002B27B3D9", 2), key);
+}
+
+TEST(PropertyKey, RejectsWhatIsNoGuid) {
+  for (const char* bad : {"", "{F29F85E0-4FF9-1068-AB91-08002B27B3D}", "{F29F85E0x4FF9-1068-AB91-08002B27B3D9}",
+                          "{G29F85E0-4FF9-1068-AB91-08002B27B3D9}"}) {
+    EXPECT_THROW((void)TPropertyKey::parse(bad, 1), std::invalid_argument) << bad;
+  }
+}
+
+TEST(MimeDatabase, FollowsLiteralThenLongestSuffixThenGlobByWeight) {
+  TMimeDatabase db({});
+  db.addGlobs(
+      "# comment\n"
+      "50:application/x-tar:*.tar\n"
+      "50:application/x-compressed-tar:*.tar.gz\n"
+      "50:application/gzip:*.gz\n"
+      "50:text/x-makefile:makefile\n"
+      "50:text/x-c++src:*.C:cs\n"
+      "50:text/x-csrc:*.c\n"
+      "40:text/plain:*.txt\n"
+      "60:text/x-readme:README*\n"
+      "10:application/x-low:*.low\n"
+      "90:application/x-high:*.low\n"
+      "broken line\n");
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"backup.tar.gz", "application/x-compressed-tar"},  // longest suffix wins
+      {"x.GZ", "application/gzip"},                       // folded
+      {"Makefile", "text/x-makefile"},                    // literal, folded
+      {"prog.C", "text/x-c++src"},                        // case-sensitive suffix first
+      {"prog.c", "text/x-csrc"},
+      {"README.md", "text/x-readme"},                     // full glob
+      {"a.low", "application/x-high"},                    // weight
+      {"noext", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db.typeForName(c.name), c.type) << c.name;
+}
+
+TEST(MimeDatabase, SystemDatabaseDescribesCommonTypes) {
+  const TMimeDatabase& db = TMimeDatabase::system();
+  ASSERT_EQ(db.typeForName("song.mp3"), "audio/mpeg");
+  EXPECT_EQ(db.comment("audio/mpeg"), "MP3 audio");
+  EXPECT_EQ(db.comment("no/such-type"), "");
+  EXPECT_EQ(db.comment("../../etc/passwd"), "");
+}
+
+TEST(MimeDatabase, PerceivedTypes) {
+  const struct {
+    const char* type;
+    const char* perceived;
+  } cases[] = {{"audio/flac", "Audio"}, {"video/mp4", "Video"}, {"image/png", "Image"}, {"text/plain", "Text"},
+               {"application/zip", "Compressed"}, {"application/pdf", "Document"},
+               {"application/vnd.oasis.opendocument.text", "Document"}, {"application/x-executable", "Application"},
+               {"application/octet-stream", ""}, {"inode/directory", ""}};
+  for (const auto& c : cases) EXPECT_EQ(TMimeDatabase::perceivedType(c.type), c.perceived) << c.type;
+}
+
+} // namespace
+} // namespace foliant

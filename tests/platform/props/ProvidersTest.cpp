@@ -1,0 +1,363 @@
+// Each provider on a small real file whose metadata the test wrote.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "platform/props/PermissionText.h"
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "platform/props/TGeneralPropertyProvider.h"
+#include "platform/props/TImageHeader.h"
+#include "platform/props/TMusicPropertyProvider.h"
+#include "platform/props/TOlePropertySet.h"
+#include "platform/props/TPicturePropertyProvider.h"
+#include "platform/props/TVideoPropertyProvider.h"
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/props/PropsTestSupport.h"
+
+namespace foliant {
+namespace {
+
+using test::readWith;
+using test::text;
+
+const pkey::Keys& K = pkey::keys();
+
+std::int64_t localNs(int y, int mo, int d, int h, int mi, int s) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm)) * 1'000'000'000;
+}
+
+TEST(MusicProvider, ReadsTheTagsTagLibWrote) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/song.wav";
+  samples::writeWav(path, 3, 8000,
+                    {{"ARTIST", "Ana Folk"}, {"ALBUM", "Green Hills"}, {"DATE", "2019-05-01"}, {"GENRE", "Folk"},
+                     {"TRACKNUMBER", "3/12"}, {"COMPOSER", "J. Smith"}, {"CONDUCTOR", "K. Lee"},
+                     {"ALBUMARTIST", "Various"}, {"BPM", "96"}, {"MOOD", "Calm"}, {"DISCNUMBER", "1/2"},
+                     {"LYRICIST", "P. Poet"}, {"COPYRIGHT", "2019 Hills"}});
+  const TPropertySet set = readWith(TMusicPropertyProvider(), path,
+                                    {K.artist, K.albumTitle, K.year, K.genre, K.trackNumber, K.composer, K.conductor,
+                                     K.albumArtist, K.beatsPerMinute, K.mood, K.partOfSet, K.writer, K.copyright,
+                                     K.length, K.bitRate, K.albumId, K.rating});
+  EXPECT_EQ(text(set, K.artist), "Ana Folk");
+  EXPECT_EQ(text(set, K.albumTitle), "Green Hills");
+  EXPECT_EQ(text(set, K.year), "2019");
+  EXPECT_EQ(text(set, K.genre), "Folk");
+  EXPECT_EQ(text(set, K.trackNumber), "3");
+  EXPECT_EQ(text(set, K.composer), "J. Smith");
+  EXPECT_EQ(text(set, K.conductor), "K. Lee");
+  EXPECT_EQ(text(set, K.albumArtist), "Various");
+  EXPECT_EQ(text(set, K.beatsPerMinute), "96");
+  EXPECT_EQ(text(set, K.mood), "Calm");
+  EXPECT_EQ(text(set, K.partOfSet), "1/2");
+  EXPECT_EQ(text(set, K.writer), "P. Poet");
+  EXPECT_EQ(text(set, K.copyright), "2019 Hills");
+  EXPECT_EQ(text(set, K.length), "00:00:03");
+  EXPECT_EQ(text(set, K.bitRate), "128kbps");  // 8000 Hz x 16 bit x 1 channel
+  // Nothing in the file: nothing made up.
+  EXPECT_EQ(set.find(K.albumId), nullptr);
+  EXPECT_EQ(set.find(K.rating), nullptr);
+}
+
+TEST(MusicProvider, DamagedAndForeignFilesGiveNothing) {
+  test::TempDir dir;
+  test::writeBytes(dir.path() + "/broken.mp3", 3000);
+  EXPECT_TRUE(readWith(TMusicPropertyProvider(), dir.path() + "/broken.mp3", {K.artist, K.length}).empty());
+  test::writeBytes(dir.path() + "/notes.txt", 10);
+  EXPECT_TRUE(readWith(TMusicPropertyProvider(), dir.path() + "/notes.txt", {K.artist}).empty());
+}
+
+TEST(PictureProvider, ReadsExifAndTheHeader) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/photo.jpg";
+  samples::writeJpeg(path, 64, 48,
+                     {{"Exif.Image.Make", "Canon"},
+                      {"Exif.Image.Model", "EOS 5"},
+                      {"Exif.Image.Orientation", "1"},
+                      {"Exif.Image.XResolution", "300/1"},
+                      {"Exif.Image.YResolution", "300/1"},
+                      {"Exif.Image.ResolutionUnit", "2"},
+                      {"Exif.Photo.DateTimeOriginal", "2021:07:04 15:30:00"},
+                      {"Exif.Photo.FNumber", "28/10"},
+                      {"Exif.Photo.ExposureTime", "1/250"},
+                      {"Exif.Photo.ISOSpeedRatings", "200"},
+                      {"Exif.Photo.FocalLength", "50/1"},
+                      {"Exif.Photo.FocalLengthIn35mmFilm", "80"},
+                      {"Exif.Photo.ExposureBiasValue", "-1/1"},
+                      {"Exif.Photo.LensMake", "Lenso"},
+                      {"Exif.Photo.LensModel", "Lenso 50mm"},
+                      {"Exif.Photo.MeteringMode", "5"}});
+  const TPropertySet set = readWith(
+      TPicturePropertyProvider(), path,
+      {K.width, K.height, K.dimensions, K.bitDepth, K.horizontalResolution, K.verticalResolution, K.focalLength35,
+       K.lensMaker, K.lensModel, pkey::photo(271), pkey::photo(272), pkey::photo(36867), pkey::photo(33437),
+       pkey::photo(33434), pkey::photo(34855), pkey::photo(37386), pkey::photo(37380), pkey::photo(37383),
+       pkey::photo(274), pkey::photo(37385)});
+  EXPECT_EQ(text(set, K.width), "64 pixels");
+  EXPECT_EQ(text(set, K.height), "48 pixels");
+  EXPECT_EQ(text(set, K.dimensions), "64 x 48");
+  EXPECT_EQ(text(set, K.bitDepth), "24");
+  EXPECT_EQ(text(set, K.horizontalResolution), "300 dpi");
+  EXPECT_EQ(text(set, K.verticalResolution), "300 dpi");
+  EXPECT_EQ(text(set, K.focalLength35), "80");
+  EXPECT_EQ(text(set, K.lensMaker), "Lenso");
+  EXPECT_EQ(text(set, K.lensModel), "Lenso 50mm");
+  EXPECT_EQ(text(set, pkey::photo(271)), "Canon");
+  EXPECT_EQ(text(set, pkey::photo(272)), "EOS 5");
+  EXPECT_EQ(set.value(pkey::photo(36867)).integer(), localNs(2021, 7, 4, 15, 30, 0));
+  EXPECT_EQ(text(set, pkey::photo(33437)), "f/2.8");
+  EXPECT_EQ(text(set, pkey::photo(33434)), "1/250 sec.");
+  EXPECT_EQ(text(set, pkey::photo(34855)), "ISO-200");
+  EXPECT_EQ(text(set, pkey::photo(37386)), "50 mm");
+  EXPECT_EQ(text(set, pkey::photo(37380)), "-1 step");
+  EXPECT_EQ(text(set, pkey::photo(37383)), "Multi-segment");  // Exiv2's name of metering mode 5
+  EXPECT_FALSE(text(set, pkey::photo(274)).empty());
+  EXPECT_EQ(set.find(pkey::photo(37385)), nullptr);  // no flash tag written
+}
+
+TEST(VideoProvider, ReadsMediaInfoFromOurOwnOpen) {
+  test::TempDir dir;
+  // A name that is no valid UTF-8 must not matter: MediaInfo is fed from our descriptor.
+  const std::string path = dir.path() + "/clip\xE9.avi";
+  samples::writeAvi(path, 50, {{"INAM", "My Clip"}, {"ICRD", "2015-06-01"}, {"ICOP", "(c) Me"}});
+  const TPropertySet set =
+      readWith(TVideoPropertyProvider(), path, {K.year, K.length, K.bitRate, K.title, K.copyright, K.producer});
+  EXPECT_EQ(text(set, K.year), "2015");
+  EXPECT_EQ(text(set, K.length), "00:00:02");
+  EXPECT_EQ(text(set, K.bitRate), "160kbps");
+  EXPECT_EQ(text(set, K.title), "My Clip");
+  EXPECT_EQ(text(set, K.copyright), "(c) Me");
+  EXPECT_EQ(set.find(K.producer), nullptr);
+  // A damaged video gives nothing.
+  test::writeBytes(dir.path() + "/bad.mp4", 4000);
+  EXPECT_TRUE(readWith(TVideoPropertyProvider(), dir.path() + "/bad.mp4", {K.length, K.title}).empty());
+}
+
+TEST(ImageHeader, SizesWithoutDecoding) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x00\0\0\0\x80\x08\x06\0\0\0", 29);
+  const auto p = TImageHeader::parse(png);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, 256u);
+  EXPECT_EQ(p->height, 128u);
+  EXPECT_EQ(p->bitDepth, 32u);
+  const std::string gif = std::string("GIF89a\x10\x00\x20\x00\xF7", 11);
+  ASSERT_TRUE(TImageHeader::parse(gif));
+  EXPECT_EQ(TImageHeader::parse(gif)->height, 32u);
+  // Cut short or not an image.
+  EXPECT_FALSE(TImageHeader::parse(png.substr(0, 20)));
+  EXPECT_FALSE(TImageHeader::parse(std::string("\xFF\xD8\xFF\xE0\x00", 5)));
+  EXPECT_FALSE(TImageHeader::parse("plain text"));
+}
+
+TEST(DocumentProvider, OdfMetaXml) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/report.odt";
+  samples::writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                           {"meta.xml",
+                            "<?xml version=\"1.0\"?><office:document-meta "
+                            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                            "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+                            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><office:meta>"
+                            "<dc:title>Quarterly Report</dc:title><meta:initial-creator>Ann Writer</meta:initial-creator>"
+                            "<dc:creator>Bob Editor</dc:creator><dc:date>2023-03-04T05:06:07Z</dc:date>"
+                            "<meta:editing-duration>PT1H2M3S</meta:editing-duration>"
+                            "<meta:document-statistic meta:page-count=\"4\" meta:word-count=\"321\"/>"
+                            "</office:meta></office:document-meta>"}});
+  const TPropertySet set = readWith(TDocumentPropertyProvider(), path,
+                                    {K.title, K.authors, K.lastSaved, K.editingTime, K.pageCount, K.wordCount,
+                                     K.lastPrinted, K.company});
+  EXPECT_EQ(text(set, K.title), "Quarterly Report");
+  EXPECT_EQ(text(set, K.authors), "Ann Writer");
+  EXPECT_EQ(set.value(K.lastSaved).integer(), std::int64_t{1677906367} * 1'000'000'000);
+  EXPECT_EQ(text(set, K.editingTime), "01:02:03");
+  EXPECT_EQ(text(set, K.pageCount), "4");
+  EXPECT_EQ(text(set, K.wordCount), "321");
+  EXPECT_EQ(set.find(K.lastPrinted), nullptr);
+  EXPECT_EQ(set.find(K.company), nullptr);
+}
+
+TEST(DocumentProvider, OoxmlCoreAndAppParts) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/letter.docx";
+  samples::writeZip(
+      path,
+      {{"[Content_Types].xml", "<Types/>"},
+       {"docProps/core.xml",
+        "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\">"
+        "<dc:title>Letter</dc:title><dc:creator>Cy Author</dc:creator><dc:description>Draft</dc:description>"
+        "<dcterms:modified>2022-01-02T03:04:05Z</dcterms:modified><cp:lastPrinted>2022-01-03T00:00:00Z</cp:lastPrinted>"
+        "</cp:coreProperties>"},
+       {"docProps/app.xml",
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+        "<TotalTime>90</TotalTime><Pages>2</Pages><Words>150</Words><Company>Acme &amp; Co</Company></Properties>"}});
+  const TPropertySet set = readWith(TDocumentPropertyProvider(), path,
+                                    {K.title, K.authors, K.comment, K.lastSaved, K.lastPrinted, K.editingTime,
+                                     K.pageCount, K.wordCount, K.company});
+  EXPECT_EQ(text(set, K.title), "Letter");
+  EXPECT_EQ(text(set, K.authors), "Cy Author");
+  EXPECT_EQ(text(set, K.comment), "Draft");
+  EXPECT_EQ(set.value(K.lastSaved).integer(), std::int64_t{1641092645} * 1'000'000'000);
+  EXPECT_EQ(set.value(K.lastPrinted).integer(), std::int64_t{1641168000} * 1'000'000'000);
+  EXPECT_EQ(text(set, K.editingTime), "01:30:00");
+  EXPECT_EQ(text(set, K.pageCount), "2");
+  EXPECT_EQ(text(set, K.wordCount), "150");
+  EXPECT_EQ(text(set, K.company), "Acme & Co");
+}
+
+TEST(DocumentProvider, PdfInformation) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/paper.pdf";
+  samples::writePdf(path, 3, {{"Title", "On Trees"}, {"Author", "Dee Botanist"}, {"ModDate", "D:20200102030405Z"}});
+  const TPropertySet set = readWith(TDocumentPropertyProvider(), path, {K.title, K.authors, K.pageCount, K.lastSaved});
+  EXPECT_EQ(text(set, K.title), "On Trees");
+  EXPECT_EQ(text(set, K.authors), "Dee Botanist");
+  EXPECT_EQ(text(set, K.pageCount), "3");
+  EXPECT_EQ(set.value(K.lastSaved).integer(), std::int64_t{1577934245} * 1'000'000'000);
+}
+
+TEST(DocumentProvider, DamagedPackagesGiveNothing) {
+  test::TempDir dir;
+  for (const char* name : {"/bad.odt", "/bad.docx", "/bad.pdf"}) {
+    test::writeBytes(dir.path() + name, 500);
+    EXPECT_TRUE(readWith(TDocumentPropertyProvider(), dir.path() + name, {K.title, K.pageCount}).empty()) << name;
+  }
+}
+
+// A SummaryInformation stream ([MS-OLEPS]): code page 1252, a title, an author in UTF-16,
+// a page count, a last-saved time and an editing time.
+std::string summaryStream() {
+  std::string s;
+  const auto u16 = [&](unsigned v) { s += static_cast<char>(v & 0xFF); s += static_cast<char>(v >> 8); };
+  const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  const auto u64 = [&](std::uint64_t v) { u32(static_cast<std::uint32_t>(v)); u32(static_cast<std::uint32_t>(v >> 32)); };
+  u16(0xFFFE); u16(0); u32(0x00020006);
+  s.append(16, '\0');  // CLSID
+  u32(1);
+  const TPropertyKey fmt = pkey::keys().title;
+  s.append(reinterpret_cast<const char*>(fmt.fmtid.data()), 16);
+  u32(48);  // section offset
+  // Section: size, count, 6 (id, offset) pairs, then the values.
+  std::string values;
+  std::vector<std::pair<std::uint32_t, std::string>> props;
+  const auto prop = [&](std::uint32_t pid, const std::string& bytes) { props.emplace_back(pid, bytes); };
+  const auto le = [](std::uint64_t v, int n) { std::string b; for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); return b; };
+  prop(1, le(2, 2) + le(0, 2) + le(1252, 2) + le(0, 2));                            // VT_I2 code page
+  prop(2, le(30, 2) + le(0, 2) + le(8, 4) + std::string("Caf\xE9 A\0", 8));           // VT_LPSTR cp1252
+  prop(4, le(31, 2) + le(0, 2) + le(3, 4) + std::string("J\0o\0\0\0", 6) + "\0\0");  // VT_LPWSTR
+  prop(14, le(3, 2) + le(0, 2) + le(7, 4));                                         // VT_I4
+  prop(13, le(64, 2) + le(0, 2) + le(116444736000000000ULL + 15778800000000000ULL, 8));  // 2020-01-01 (1577880000)
+  prop(10, le(64, 2) + le(0, 2) + le(90ULL * 60 * 10'000'000, 8));                  // 90 minutes
+  const std::uint32_t header = 8 + static_cast<std::uint32_t>(props.size()) * 8;
+  std::string table;
+  std::uint32_t offset = header;
+  for (const auto& [pid, bytes] : props) {
+    table += le(pid, 4) + le(offset, 4);
+    values += bytes;
+    offset += static_cast<std::uint32_t>(bytes.size());
+  }
+  u32(offset);
+  u32(static_cast<std::uint32_t>(props.size()));
+  (void)u64;
+  return s + table + values;
+}
+
+class FakeOleReader : public IOleSummaryReader {
+public:
+  std::string summary;
+  bool readSummaryStreams(const std::string&, std::string& out, std::string& doc) const override {
+    out = summary;
+    doc.clear();
+    return true;
+  }
+};
+
+TEST(OlePropertySet, ParsesStringsNumbersAndTimes) {
+  const TOlePropertySet set = TOlePropertySet::parse(summaryStream());
+  EXPECT_EQ(set.value(olepid::kTitle).displayText(), "Caf\xC3\xA9 A");
+  EXPECT_EQ(set.value(olepid::kAuthor).displayText(), "Jo");
+  EXPECT_EQ(set.value(olepid::kPageCount).integer(), 7);
+  EXPECT_EQ(set.value(olepid::kLastSaved).integer(), std::int64_t{1577880000} * 1'000'000'000);
+  EXPECT_EQ(set.duration(olepid::kEditTime).displayText(), "01:30:00");
+  EXPECT_TRUE(set.value(olepid::kWordCount).empty());
+}
+
+TEST(OlePropertySet, CutStreamsThrowWithTheOffset) {
+  const std::string whole = summaryStream();
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{30}, std::size_t{60}, whole.size() - 3}) {
+    try {
+      (void)TOlePropertySet::parse(whole.substr(0, cut));
+      ADD_FAILURE() << "no error at " << cut;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("offset"), std::string::npos);
+    }
+  }
+}
+
+TEST(DocumentProvider, OleDocumentsGoThroughThePluggedReader) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/old.doc";
+  test::writeBytes(path, 512);
+  auto reader = std::make_shared<FakeOleReader>();
+  reader->summary = summaryStream();
+  const TPropertySet set = readWith(TDocumentPropertyProvider(reader), path, {K.title, K.pageCount});
+  EXPECT_EQ(text(set, K.pageCount), "7");
+  // Without a reader, compound files are left alone.
+  EXPECT_TRUE(readWith(TDocumentPropertyProvider(), path, {K.title}).empty());
+}
+
+TEST(GeneralProvider, FileSystemFacts) {
+  test::TempDir dir;
+  const std::string file = dir.path() + "/tune.mp3";
+  test::writeBytes(file, 1234);
+  chmod(file.c_str(), 0640);
+  ASSERT_EQ(symlink("tune.mp3", (dir.path() + "/link.mp3").c_str()), 0);
+  const TGeneralPropertyProvider general;
+  const std::vector<TPropertyKey> keys{K.size, K.attributes, K.itemType, K.perceivedType, K.linkTarget,
+                                       K.folderName, K.parentFolder, K.owner, K.fullPath};
+  const TPropertySet set = readWith(general, file, keys);
+  EXPECT_EQ(text(set, K.size), "1234");
+  EXPECT_EQ(text(set, K.attributes), "-rw-r-----");
+  EXPECT_EQ(text(set, K.itemType), "MP3 audio");
+  EXPECT_EQ(text(set, K.perceivedType), "Audio");
+  EXPECT_EQ(set.find(K.linkTarget), nullptr);
+  EXPECT_EQ(text(set, K.parentFolder), dir.path());
+  EXPECT_EQ(text(set, K.fullPath), file);
+  EXPECT_EQ(text(set, K.owner), ownerName(getuid()));
+  const TPropertySet link = readWith(general, dir.path() + "/link.mp3", keys);
+  EXPECT_EQ(text(link, K.linkTarget), "tune.mp3");
+  EXPECT_EQ(text(link, K.attributes).front(), 'l');
+}
+
+TEST(GeneralProvider, CommentFromTheDesktopAttribute) {
+  test::TempDir dir;
+  const std::string file = dir.path() + "/note.txt";
+  test::writeBytes(file, 1);
+  const std::string comment = "  checked twice ";
+  if (setxattr(file.c_str(), "user.xdg.comment", comment.data(), comment.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no user attributes";
+  }
+  EXPECT_EQ(text(readWith(TGeneralPropertyProvider(), file, {K.comment}), K.comment), "checked twice");
+}
+
+TEST(PermissionText, SpecialBits) {
+  EXPECT_EQ(permissionText(S_IFDIR | 01777), "drwxrwxrwt");
+  EXPECT_EQ(permissionText(S_IFREG | 04755), "-rwsr-xr-x");
+  EXPECT_EQ(permissionText(S_IFREG | 02644), "-rw-r-Sr--");
+}
+
+} // namespace
+} // namespace foliant

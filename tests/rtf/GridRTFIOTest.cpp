@@ -1,0 +1,420 @@
+#include "rtf/TGridRTFIO.h"
+
+#include "GridRTFTestSupport.h"
+#include "RTFTestSupport.h"
+#include "rtf/GridRTFBitmaps.h"
+#include "rtf/RasterImageList.h"
+#include "rtf/WmfPictureGroup.h"
+#include "tests/gridout/GridTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace foliant;
+using namespace foliant::rtftest;
+using foliant::test::readFile;
+using foliant::test::writeFile;
+
+namespace {
+
+constexpr std::string_view kBorders = "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
+                                      "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
+constexpr std::string_view kRowDefinition = "\\trowd\\trgaph108\\trleft-108\\trqc";
+
+std::string bodyOf(TGridRTFIO& rtf) {
+  std::string body, fonts, colors;
+  rtf.ExportToParts(body, fonts, colors);
+  return body;
+}
+
+std::size_t countOf(std::string_view text, std::string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size()))
+    ++count;
+  return count;
+}
+
+// The row definitions written before rows (not the ones repeated at each row's end).
+std::vector<std::string> rowDefinitions(const std::string& body) {
+  std::vector<std::string> definitions;
+  for (std::size_t at = body.find(kRowDefinition); at != std::string::npos; at = body.find(kRowDefinition, at + 1))
+    definitions.push_back(body.substr(at, body.find("\\pard\\intbl ", at) - at));
+  return definitions;
+}
+
+// The text of every table row, from its start to its end.
+std::vector<std::string> tableRows(const std::string& body) {
+  std::vector<std::string> rows;
+  for (std::size_t at = body.find("\\pard\\intbl "); at != std::string::npos; at = body.find("\\pard\\intbl ", at + 1))
+    rows.push_back(body.substr(at, body.find("\\row }", at) + 6 - at));
+  return rows;
+}
+
+class GridRTFFileTest : public foliant::test::ScratchFolderTest {};
+
+} // namespace
+
+TEST_F(GridRTFFileTest, SmallGridIsTheExactDocument) {
+  const TCellGrid grid = ListGrid({"Name", "Size"}, {{"a.txt", "1"}});
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.Options().Title = "Files";
+  rtf.Options().Footer = "End";
+  const fs::path file = m_dir / "list.rtf";
+  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+
+  const std::string b(kBorders);
+  const std::string shading = "\\clcfpat1\\clshdng10000\\clcfpatraw1\\clshdngraw10000";
+  const std::string rowEnd = "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc" + b;
+  const std::string expected =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}"
+      "{\\colortbl \\red0\\green0\\blue0;\\red192\\green192\\blue192;}\\viewkind4\\uc1"
+      "\\f0\\cf0\\par\\pard\\qc Files\\par"
+      "\\trowd\\trgaph108\\trleft-108\\trqc" + b + " \\cellx1400\\cellx2800"
+      "\\pard\\intbl \\f0\\fs20\\cf0\\ql\\b Name\\cell \\f0 Size\\cell " +
+      rowEnd + shading + " \\cellx1400" + b + shading + " \\cellx2800" + b + "\\row }"
+      "\\pard\\intbl \\f0\\fs20\\cf0\\ql\\b0 a.txt\\cell \\f0 1\\cell " +
+      rowEnd + " \\cellx1400" + b + " \\cellx2800" + b + "\\row }"
+      "\\pard\\par\\qc End\\par\\par}\r\n";
+  const std::string bytes = readFile(file);
+  EXPECT_EQ(bytes, expected);
+
+  // The other targets carry the same document (without the line end).
+  EXPECT_EQ(rtf.ExportToString() + "\r\n", bytes);
+  std::ostringstream stream;
+  rtf.ExportToStream(stream);
+  EXPECT_EQ(stream.str() + "\r\n", bytes);
+  std::string body, fonts, colors;
+  rtf.ExportToParts(body, fonts, colors);
+  EXPECT_EQ(fonts, "{\\fonttbl{\\f0\\fnil Arial;}}");
+  EXPECT_EQ(colors, "{\\colortbl \\red0\\green0\\blue0;\\red192\\green192\\blue192;}");
+  EXPECT_TRUE(body.starts_with("\\f0\\cf0\\par\\pard\\qc Files\\par\\trowd"));
+}
+
+TEST(GridRTFCells, FormattingIsWrittenOnlyWhereItChanges) {
+  TCellGrid grid = ListGrid({"Name", "Size", "Type"}, {{"a", "1", "t"}, {"b", "2", "u"}});
+  TCellStyle right;
+  right.Alignment = taRightJustify;
+  grid.SetColumnStyle(1, right);
+  TCellStyle red;
+  red.Font = FontSpec{.name = "Courier New", .size = 12, .style = fsItalic | fsUnderline, .color = clRed};
+  grid.SetCellStyle(2, 2, red);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const std::vector<std::string> rows = tableRows(bodyOf(rtf));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].starts_with("\\pard\\intbl \\f0\\fs20\\cf0\\ql\\b0 a\\cell \\f0\\qr 1\\cell \\f0\\ql t\\cell "))
+      << rows[1];
+  // Font, size, colour and styles of a cell of its own, and back at the next row's start.
+  EXPECT_TRUE(rows[2].starts_with(
+      "\\pard\\intbl \\f0\\fs20\\cf0\\ql b\\cell \\f0\\qr 2\\cell \\f1\\fs24\\cf2\\ql\\i\\ul u\\cell "))
+      << rows[2];
+
+  rtf.Options().ExportCellProperties = false;
+  const std::string plain = bodyOf(rtf);
+  EXPECT_EQ(countOf(plain, "\\fs"), 0u);
+  EXPECT_EQ(countOf(plain, "\\ql"), 0u);
+  EXPECT_NE(plain.find("\\pard\\intbl a\\cell 1\\cell t\\cell "), std::string::npos) << plain;
+}
+
+TEST(GridRTFCells, TextIsWrittenByTheCellsKindNeverByItsLook) {
+  const std::string redRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                             "\\viewkind4\\uc1\\pard\\cf1\\b Hi\\b0\\par}";
+  struct Case {
+    const char* what;
+    std::string text;
+    TCellKind kind;
+    bool convertHTML;
+    bool urlShow;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"braces and backslash", "a{b}\\c.txt", ckText, false, false, " a\\{b\\}\\\\c.txt\\cell"},
+      {"unbalanced RTF-looking name", "x{\\rtf}}}y", ckText, false, false, " x\\{\\\\rtf\\}\\}\\}y\\cell"},
+      {"a text cell holding a whole document", "{\\rtf1 {\\b x}}", ckText, false, false,
+       " \\{\\\\rtf1 \\{\\\\b x\\}\\}\\cell"},
+      {"rich-text cell, merged in a group of its own", redRTF, ckRichText, false, false, "{\\cf2\\b Hi\\b0\\par}\\cell"},
+      {"rich-text cell that is no document: its plain text", "{\\rtf1 x}}", ckRichText, false, false, " x\\cell"},
+      {"markup converted", "<B>Total</B>", ckMarkup, true, false, "\\b Total\\b0\\cell"},
+      {"markup without conversion", "<B>Total</B>", ckMarkup, false, false, " <B>Total</B>\\cell"},
+      {"a text that looks like markup", "<B>Total</B>", ckText, true, false, " <B>Total</B>\\cell"},
+      {"link text while links are not shown", "http://example.com/a b", ckText, false, false,
+       " http://example.com/a b\\cell"},
+      {"link text while links are shown", "http://example.com/a\"b", ckText, false, true,
+       "HYPERLINK \"http://example.com/a\\\\\"b\" }}{\\fldrslt {\\rtlch \\af0\\afs20 \\ltrch \\f0\\fs20\\ul\\cf2 "
+       "http://example.com/a\"b}}}\\cell"},
+  };
+  for (const Case& c : cases) {
+    TCellGrid grid = ListGrid({"Name"}, {{""}});
+    grid.SetCell(0, 1, c.text, c.kind);
+    grid.URLSettings().URLShow = c.urlShow;
+    TGridRTFIO rtf = ProgramExport(grid);
+    rtf.Options().ConvertHTML = c.convertHTML;
+    const std::string document = rtf.ExportToString();
+    const std::string row = tableRows(bodyOf(rtf)).at(1);
+    EXPECT_NE(row.find(c.expected), std::string::npos) << c.what << ":\n" << row;
+    EXPECT_TRUE(IsBalanced(document)) << c.what;
+  }
+}
+
+TEST(GridRTFCells, MergedRTFLeavesTheFollowingCellsAsTheyAre) {
+  TCellGrid grid = ListGrid({"A", "B"}, {{"", "plain"}});
+  grid.SetCell(0, 1, "{\\rtf1\\ansi\\viewkind4\\uc1 \\b\\i Bold}", ckRichText);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const std::string row = tableRows(bodyOf(rtf)).at(1);
+  EXPECT_NE(row.find("{\\b\\i Bold}\\cell \\f0 plain\\cell "), std::string::npos) << row;
+}
+
+TEST(GridRTFLayout, CellsMergedAcrossColumnsGetARowDefinitionOfTheirOwn) {
+  TCellGrid grid = ListGrid({"A", "B", "C"}, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}});
+  grid.MergeCells(1, 1, 2, 1); // b1 spans B and C
+  grid.MergeCells(0, 2, 2, 2); // a2 spans A and B of rows 2 and 3: written cell by cell
+  TGridRTFIO rtf = ProgramExport(grid);
+  const std::string body = bodyOf(rtf);
+  const std::string b(kBorders);
+  const std::string plain = std::string(kRowDefinition) + b + " \\cellx1400\\cellx2800\\cellx4200";
+  EXPECT_EQ(rowDefinitions(body),
+            (std::vector<std::string>{plain, std::string(kRowDefinition) + b + " \\cellx1400\\cellx4200", plain}));
+  const std::vector<std::string> rows = tableRows(body);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(countOf(rows[1], "\\cell "), 2u) << rows[1];
+  EXPECT_EQ(rows[1].find("c1"), std::string::npos) << "the covered cell is not written";
+  EXPECT_NE(rows[1].find(" b1\\cell "), std::string::npos);
+  for (int r : {2, 3})
+    EXPECT_EQ(countOf(rows[static_cast<std::size_t>(r)], "\\cell "), 3u) << rows[static_cast<std::size_t>(r)];
+  // Every row ends with as many boundaries as its definition has.
+  EXPECT_EQ(countOf(rows[1], "\\cellx"), 2u);
+  EXPECT_EQ(countOf(rows[2], "\\cellx"), 3u);
+
+  // A merged block cut by the exported columns (start column 2) keeps to them.
+  rtf.SetGridStartCol(2);
+  const std::string cut = bodyOf(rtf);
+  for (const std::string& definition : rowDefinitions(cut))
+    EXPECT_EQ(countOf(definition, "\\cellx"), 1u) << definition;
+  EXPECT_NE(cut.find("\\cellx1400\\pard\\intbl "), std::string::npos) << cut;
+}
+
+TEST(GridRTFLayout, HiddenColumnsAreLeftOutOrWrittenInTheirPlaces) {
+  TCellGrid grid = ListGrid({"A", "B", "C"}, {{"a1", "b1", "c1"}});
+  grid.SetColWidth(1, 50);
+  grid.HideColumn(1);
+  TGridRTFIO rtf = ProgramExport(grid);
+  std::string body = bodyOf(rtf);
+  EXPECT_EQ(body.find("b1"), std::string::npos);
+  EXPECT_EQ(rowDefinitions(body).at(0), std::string(kRowDefinition) + std::string(kBorders) + " \\cellx1400\\cellx2800");
+  EXPECT_TRUE(MissingInOrder(body, {" A\\cell", " C\\cell", " a1\\cell", " c1\\cell"}) == std::nullopt) << body;
+
+  rtf.Options().ExportHiddenColumns = true;
+  body = bodyOf(rtf);
+  EXPECT_EQ(rowDefinitions(body).at(0),
+            std::string(kRowDefinition) + std::string(kBorders) + " \\cellx1400\\cellx2100\\cellx3500");
+  EXPECT_TRUE(MissingInOrder(body, {" A\\cell", " B\\cell", " C\\cell", " a1\\cell", " b1\\cell", " c1\\cell"}) ==
+              std::nullopt)
+      << body;
+  EXPECT_EQ(grid.ColCount(), 2) << "the grid is only read";
+}
+
+TEST(GridRTFLayout, SelectedCellsKeepTheirTextInTheSelectionsColumns) {
+  TCellGrid grid = ListGrid({"A", "B", "C"}, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
+  grid.SetSelection({1, 1, 2, 1});
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.Options().ExportSelectedCells = true;
+  const std::string body = bodyOf(rtf);
+  EXPECT_EQ(countOf(rowDefinitions(body).at(0), "\\cellx"), 2u);
+  for (const char* gone : {"A", "a1", "a2", "b2", "c2"})
+    EXPECT_EQ(body.find(std::string(" ") + gone + "\\cell"), std::string::npos) << gone;
+  EXPECT_TRUE(MissingInOrder(body, {" B\\cell", " C\\cell", " b1\\cell", " c1\\cell"}) == std::nullopt) << body;
+  // Each row's first cell sets size, colour and alignment again after the row's "\pard".
+  for (const std::string& row : tableRows(body))
+    EXPECT_TRUE(row.starts_with("\\pard\\intbl \\f0\\fs20\\cf0\\ql")) << row;
+}
+
+TEST(GridRTFPictures, CheckBoxesAreOurBitmaps) {
+  const RasterImage& checked = GridRTFBitmap(kCheckedBoxBitmap);
+  const RasterImage& unchecked = GridRTFBitmap(kUncheckedBoxBitmap);
+  EXPECT_EQ(checked.Width(), 16);
+  EXPECT_EQ(checked.Height(), 16);
+  EXPECT_EQ(unchecked.Width(), 16);
+  EXPECT_EQ(checked.Pixel(7, 8), 0xFF000000u) << "the tick";
+  EXPECT_EQ(unchecked.Pixel(7, 8), RasterImage::kWhite);
+  EXPECT_EQ(checked.Pixel(1, 1), unchecked.Pixel(1, 1)) << "the same frame";
+  EXPECT_THROW(static_cast<void>(GridRTFBitmap("GRIDRTFCHK03")), std::invalid_argument);
+
+  TCellGrid grid = ListGrid({"Done", "Name"}, {{"", "a"}, {"", "b"}});
+  grid.AddCheckBox(0, 1, true);
+  grid.AddCheckBox(0, 2, false);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const std::vector<std::string> rows = tableRows(bodyOf(rtf));
+  ASSERT_EQ(rows.size(), 3u);
+  // The box, then the cell's saved text.
+  EXPECT_NE(rows[1].find(WmfPictureGroup(checked) + "Y\\cell "), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(WmfPictureGroup(unchecked) + "N\\cell "), std::string::npos) << rows[2];
+}
+
+TEST(GridRTFPictures, CellGraphicsGoBeforeOrAfterTheText) {
+  RasterImageList images(4, 4);
+  images.Add(RasterImage(4, 4, 0xFFFF0000));
+  images.Add(RasterImage(2, 2, 0xFF00FF00));
+  const RasterImage bitmap(3, 5, 0xFF0000FF);
+  const RasterImage photo(300, 100, 0xFF123456);
+  const std::string image0 = WmfPictureGroup(images.Draw(0));
+  const std::string image1 = WmfPictureGroup(images.Draw(1));
+  const std::string bitmapGroup = WmfPictureGroup(bitmap);
+  const std::string photoGroup = WmfPictureGroup(FitRTFPicture(photo));
+
+  TCellGrid grid = ListGrid({"A", "B"}, {{"one", "two"}, {"three", "four"}});
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.SetImageList(&images);
+  rtf.Events().OnGetCellGraphic = [&](int col, int row, TCellGraphic& graphic) {
+    if (row == 1 && col == 0)
+      graphic = {.Kind = TCellGraphicKind::ImageList, .ImageIndexes = {1}};
+    else if (row == 1 && col == 1)
+      graphic = {.Kind = TCellGraphicKind::Bitmap, .Picture = &bitmap, .AfterText = true};
+    else if (row == 2 && col == 0)
+      graphic = {.Kind = TCellGraphicKind::Images, .ImageIndexes = {0, 7, 1}};
+    else if (row == 2 && col == 1)
+      graphic = {.Kind = TCellGraphicKind::Picture, .Picture = &photo};
+    else
+      return false;
+    return true;
+  };
+  std::vector<std::string> rows = tableRows(bodyOf(rtf));
+  EXPECT_NE(rows[1].find(image1 + "one\\cell "), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find(" two" + bitmapGroup + "\\cell "), std::string::npos) << rows[1];
+  // Index 7 is not in the list: no picture, but its paragraph.
+  EXPECT_NE(rows[2].find(image0 + "\\par\\par" + image1 + "\\par three\\cell "), std::string::npos) << rows[2];
+  EXPECT_EQ(rows[2].find(photoGroup), std::string::npos) << "pictures only with ExportImages";
+
+  rtf.Options().ExportImages = true;
+  rows = tableRows(bodyOf(rtf));
+  EXPECT_NE(rows[2].find(" four" + photoGroup + "\\cell "), std::string::npos) << rows[2];
+}
+
+TEST_F(GridRTFFileTest, ExistingFileIsKeptReplacedOrAskedAbout) {
+  const TCellGrid grid = ListGrid({"Name"}, {{"a.txt"}});
+  struct Case {
+    TOverwriteMode mode;
+    std::optional<bool> answer; // none: no question handler
+    TRTFExportResult result;
+  };
+  const std::vector<Case> cases = {
+      {omNever, std::nullopt, TRTFExportResult::KeptExisting}, {omAlways, std::nullopt, TRTFExportResult::Written},
+      {omWarn, false, TRTFExportResult::Declined},             {omWarn, true, TRTFExportResult::Written},
+      {omWarn, std::nullopt, TRTFExportResult::Declined},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = m_dir / "list.rtf";
+    writeFile(file, "old");
+    TGridRTFIO rtf = ProgramExport(grid);
+    rtf.Options().ExportOverwrite = c.mode;
+    rtf.Options().ExportOverwriteMessage = "File %s already exists\rOk to overwrite ? 100%%";
+    rtf.Options().ExportShowInWord = true;
+    std::vector<std::string> questions;
+    int opened = 0;
+    if (c.answer)
+      rtf.Events().OnConfirmOverwrite = [&](const std::string& question, const fs::path&) {
+        questions.push_back(question);
+        return *c.answer;
+      };
+    rtf.Events().OnOpenFile = [&](const fs::path&) { ++opened; };
+    const TRTFExportResult result = rtf.ExportToRtf(file);
+    const bool written = c.result == TRTFExportResult::Written;
+    EXPECT_EQ(result, c.result) << c.mode;
+    EXPECT_EQ(readFile(file), written ? rtf.ExportToString() + "\r\n" : "old") << c.mode;
+    EXPECT_EQ(opened, written ? 1 : 0) << c.mode;
+    if (c.answer) {
+      EXPECT_EQ(questions, std::vector<std::string>{"File " + file.string() + " already exists\rOk to overwrite ? 100%"});
+    }
+    EXPECT_EQ(entryCount(), 1u) << "no temporary file left";
+  }
+
+  // A new file is written under every mode, without a question.
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.Options().ExportOverwrite = omNever;
+  EXPECT_EQ(rtf.ExportToRtf(m_dir / "new.rtf"), TRTFExportResult::Written);
+}
+
+TEST_F(GridRTFFileTest, ErrorsNameTheirCauseAndLoseNothing) {
+  TGridRTFIO none;
+  try {
+    none.ExportToRtf(m_dir / "x.rtf");
+    ADD_FAILURE() << "no error";
+  } catch (const EGridRTFIOError& error) {
+    EXPECT_STREQ(error.what(), "There is no CellGrid assigned to this component");
+  }
+  EXPECT_THROW(static_cast<void>(none.ExportToString()), EGridRTFIOError);
+
+  const TCellGrid grid = ListGrid({"Name"}, {{"a.txt"}});
+  TGridRTFIO rtf = ProgramExport(grid);
+  try {
+    rtf.ExportToRtf("");
+    ADD_FAILURE() << "no error";
+  } catch (const EGridRTFIOError& error) {
+    EXPECT_STREQ(error.what(), "Invalid File Name");
+  }
+  EXPECT_THROW(rtf.ExportToRtf(m_dir / "missing" / "x.rtf"), ERTFCannotCreate);
+
+  // A full disk: the old file stays whole and no temporary file is left behind.
+  const fs::path file = m_dir / "list.rtf";
+  writeFile(file, "old");
+  {
+    foliant::test::FileSizeLimit limit(64);
+    EXPECT_THROW(rtf.ExportToRtf(file), ERTFCannotCreate);
+  }
+  EXPECT_EQ(readFile(file), "old");
+  EXPECT_EQ(entryCount(), 1u);
+}
+
+TEST(GridRTFEvents, ProgressAndPageBreaksFollowTheRows) {
+  const TCellGrid grid = ListGrid({"Name"}, {{"a"}, {"b"}, {"c"}});
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.SetGridStartRow(1);
+  std::vector<std::pair<int, int>> progress;
+  rtf.Events().OnProgress = [&](int row, int total) { progress.emplace_back(row, total); };
+  std::vector<int> asked;
+  rtf.Events().OnPageBreak = [&](int row, bool& pageBreak) {
+    asked.push_back(row);
+    pageBreak = row == 0;
+  };
+  const std::string body = bodyOf(rtf);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
+  // The table is closed around the break and opened again with its columns.
+  EXPECT_NE(body.find("\\row }\\pard\\par\\par\\page " + std::string(kRowDefinition) + std::string(kBorders) +
+                      " \\cellx1400\\pard\\intbl "),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(body.find("Name"), std::string::npos) << "rows before the start row are not written";
+  EXPECT_TRUE(IsBalanced(rtf.ExportToString()));
+
+  // No column to write: title and footer without a table of empty rows.
+  rtf.SetGridStartCol(1);
+  rtf.Options().Title = "T";
+  rtf.Options().Footer = "F";
+  progress.clear();
+  EXPECT_EQ(bodyOf(rtf), "\\f0\\cf0\\par\\pard\\qc T\\par\\pard\\qc F\\par");
+  EXPECT_TRUE(progress.empty());
+}
+
+TEST(GridRTFEvents, OptionsAndStartCellsKeepTheirRules) {
+  TGridRTFIO rtf;
+  EXPECT_EQ(rtf.GridStartRow(), 1);
+  EXPECT_EQ(rtf.GridStartCol(), 1);
+  rtf.SetGridStartRow(-3);
+  rtf.SetGridStartCol(-1);
+  EXPECT_EQ(rtf.GridStartRow(), 1);
+  EXPECT_EQ(rtf.GridStartCol(), 1);
+  EXPECT_EQ(TGridRTFIO::Version(), "1.3.0.0");
+
+  const TGridRTFIOOptions defaults;
+  EXPECT_EQ(defaults.ExportOverwrite, omNever);
+  EXPECT_EQ(defaults.ExportOverwriteMessage, "File already exists\rOk to overwrite ?");
+  EXPECT_TRUE(defaults.ConvertHTML && defaults.ExportBorders && defaults.ExportRTFCell && defaults.ExportCellProperties);
+  EXPECT_FALSE(defaults.ExportBackGround || defaults.ExportImages || defaults.ExportShowInWord);
+
+  EXPECT_TRUE(IsLinkText("see mailto:x@y"));
+  EXPECT_TRUE(IsLinkText("nntp://news"));
+  EXPECT_FALSE(IsLinkText("HTTP://upper"));
+  EXPECT_FALSE(IsLinkText("/home/user/http/file"));
+  EXPECT_EQ(FormatOverwriteQuestion("%d %s %x %", "a%s.rtf"), "%d a%s.rtf %x %");
+}

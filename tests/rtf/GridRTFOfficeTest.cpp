@@ -1,0 +1,86 @@
+// LibreOffice reads our document as a table: rows = items + 1, captions in the first row.
+// LibreOffice does not run under the sanitizers' preload, so this program carries the
+// no-sanitizer label; it installs Writer when it is missing, or skips saying why.
+
+#include "rtf/TGridRTFIO.h"
+
+#include "GridRTFTestSupport.h"
+#include "tests/gridout/GridTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace foliant;
+using namespace foliant::rtftest;
+using foliant::test::quoted;
+using foliant::test::runCommand;
+
+namespace {
+
+class GridRTFOfficeTest : public foliant::test::ScratchFolderTest {
+protected:
+  // Empty when soffice is there (installed now if need be), else why it is not.
+  std::string ensureSoffice() {
+    if (runCommand("command -v soffice", m_dir).exitCode == 0)
+      return {};
+    const fs::path script = fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "install-office-reader.sh";
+    const auto install = runCommand(quoted(script), m_dir);
+    if (install.exitCode == 0 && runCommand("command -v soffice", m_dir).exitCode == 0)
+      return {};
+    return "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing and could not be installed: " +
+           install.err.substr(0, 500);
+  }
+};
+
+std::vector<std::vector<std::string>> splitRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+} // namespace
+
+TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
+  if (const std::string why = ensureSoffice(); !why.empty())
+    GTEST_SKIP() << why;
+  std::vector<std::vector<std::string>> items;
+  const std::vector<std::string> odd = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "a{b}\\c.txt",
+                                        "x{\\rtf}}}y", "caf\xC3\xA9.doc"};
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = i < static_cast<int>(odd.size()) ? odd[static_cast<std::size_t>(i)]
+                                                              : "file" + std::to_string(i) + ".txt";
+    items.push_back({name, std::to_string(i * 1024), "/home/user/" + name});
+  }
+  const TCellGrid grid = ListGrid({"Name", "Size", "Hyperlinks"}, items);
+  TGridRTFIO rtf = ProgramExport(grid);
+  rtf.Options().Title = "File List";
+  rtf.Options().Footer = "Listed by FoliantPro";
+  const fs::path file = m_dir / "list.rtf";
+  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+
+  // A private profile and home, so that no user setting or running instance takes part.
+  const std::string convert = "HOME=" + quoted(m_dir) + " soffice -env:UserInstallation=file://" + m_dir.string() +
+                              "/profile --headless --norestore --convert-to odt --outdir " + quoted(m_dir) + " " +
+                              quoted(file);
+  const auto converted = runCommand(convert, m_dir);
+  ASSERT_TRUE(fs::exists(m_dir / "list.odt")) << converted.out << converted.err;
+
+  const auto table = runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
+                                    quoted(fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "odt_table.py") + " " +
+                                    quoted(m_dir / "list.odt"),
+                                m_dir);
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  const auto rows = splitRows(table.out);
+  ASSERT_EQ(rows.size(), items.size() + 1) << table.out;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Name", "Size", "Hyperlinks"}));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(rows[i + 1], items[i]) << "row " << i + 1;
+}
