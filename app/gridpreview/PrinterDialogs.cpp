@@ -6,21 +6,21 @@
 #include <QPrintDialog>
 
 namespace foliant {
+namespace {
 
-bool showPrintDialog(Printer& printer, QWidget* parent) {
+template <class Dialog>
+bool runOn(Printer& printer, QWidget* parent) {
   auto* qt = dynamic_cast<QtPrinter*>(&printer);
   if (!qt)
     return true;
-  QPrintDialog dialog(&qt->qprinter(), parent);
+  Dialog dialog(&qt->qprinter(), parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool showPageSetupDialog(Printer& printer, QWidget* parent) {
-  auto* qt = dynamic_cast<QtPrinter*>(&printer);
-  if (!qt)
-    return true;
-  QPageSetupDialog dialog(&qt->qprinter(), parent);
-  return dialog.exec() == QDialog::Accepted;
-}
+} // namespace
+
+bool showPrintDialog(Printer& printer, QWidget* parent) { return runOn<QPrintDialog>(printer, parent); }
+
+bool showPageSetupDialog(Printer& printer, QWidget* parent) { return runOn<QPageSetupDialog>(printer, parent); }
 
 } // namespace foliant
