@@ -48,13 +48,22 @@ QRawFont loadRawFont(const FontFace& face) {
 }
 
 // Raw fonts are costly to open: keep them per thread (a canvas is used on one thread).
+// Sized copies are kept too: each size change builds a new font engine with an empty glyph
+// cache, and pages of tables draw thousands of runs at the same few sizes.
 QRawFont rawFont(const FontFace& face, double pixelSize) {
   thread_local std::map<const FontFace*, QRawFont> cache;
+  thread_local std::map<std::pair<const FontFace*, long long>, QRawFont> sizedCache;
+  const std::pair<const FontFace*, long long> key{&face, std::llround(pixelSize * 64)};
+  if (auto s = sizedCache.find(key); s != sizedCache.end())
+    return s->second;
   auto it = cache.find(&face);
   if (it == cache.end())
     it = cache.emplace(&face, loadRawFont(face)).first;
   QRawFont sized = it->second;
   sized.setPixelSize(pixelSize);
+  if (sizedCache.size() >= 256)
+    sizedCache.clear();
+  sizedCache.emplace(key, sized);
   return sized;
 }
 

@@ -1,0 +1,187 @@
+#include "app/gridpreview/TGridPreviewDialog.h"
+
+#include "app/gridpreview/PrinterDialogs.h"
+
+#include "gridout/TCellGrid.h"
+#include "gridout/print/TGridPrinter.h"
+#include "platform/gfx/qt/QPainterCanvas.h"
+#include "platform/print/Printer.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace foliant {
+
+class TGridPreviewDialog::PageView final : public QWidget {
+public:
+  explicit PageView(TGridPreviewDialog& owner) : QWidget(&owner), m_owner(owner) {
+    setObjectName("PaintBox");
+    setMinimumSize(100, 100);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    m_owner.paintPage(painter, rect());
+    m_owner.updateButtons();
+  }
+
+private:
+  TGridPreviewDialog& m_owner;
+};
+
+TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWidget* parent)
+    : QDialog(parent), m_grid(grid), m_printer(printer) {
+  setWindowTitle("Preview");
+  setGeometry(100, 100, 400, 650);
+  m_previous = new QPushButton("Previous", this);
+  m_next = new QPushButton("Next", this);
+  m_print = new QPushButton("Print", this);
+  m_close = new QPushButton("Close", this);
+  m_pageView = new PageView(*this);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {m_previous, m_next, m_print, m_close}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(m_pageView, 1);
+  connect(m_previous, &QPushButton::clicked, this, &TGridPreviewDialog::previousPage);
+  connect(m_next, &QPushButton::clicked, this, &TGridPreviewDialog::nextPage);
+  connect(m_print, &QPushButton::clicked, this, &TGridPreviewDialog::printGrid);
+  connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+  PrinterSetup = [this](Printer& p) { return showPrintDialog(p, this); };
+  ShowError = [this](const std::string& message) {
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
+  };
+}
+
+TGridPreviewDialog::~TGridPreviewDialog() = default;
+
+void TGridPreviewDialog::preparePreview() {
+  m_grid.SetPreviewPage(1);
+  m_grid.SetFast(PreviewFast);
+  // The grid was filled anew for this preview: its old layout does not count.
+  m_grid.InvalidateLayout();
+  updateButtons();
+}
+
+int TGridPreviewDialog::exec() {
+  preparePreview();
+  return QDialog::exec();
+}
+
+int TGridPreviewDialog::currentPage() const { return m_grid.FromPage(); }
+int TGridPreviewDialog::pageCount() const { return m_grid.PrintPageCount(); }
+
+void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
+  painter.fillRect(area, Qt::white);
+  const PrinterCaps caps = m_printer.caps();
+  const Rect paper = caps.paperRect();
+  if (paper.width() <= 0 || paper.height() <= 0 || area.isEmpty())
+    return;
+  // The paper scaled into the box, centred; the page canvas starts at the printable corner.
+  const double scale = std::min(double(area.width()) / paper.width(), double(area.height()) / paper.height());
+  const double left = area.left() + (area.width() - paper.width() * scale) / 2;
+  const double top = area.top() + (area.height() - paper.height() * scale) / 2;
+  painter.save();
+  painter.setPen(QPen(Qt::gray, 0));
+  painter.drawRect(QRectF(left, top, paper.width() * scale, paper.height() * scale));
+  painter.translate(left - paper.left * scale, top - paper.top * scale);
+  painter.scale(scale, scale);
+  try {
+    QPainterCanvas canvas(painter, caps.device());
+    if (PrintSelectedRows || PrintSelectedCols)
+      m_grid.DrawPreviewPageSelectedRowsCols(canvas, caps.pageRect());
+    else if (PrintSelection)
+      m_grid.DrawPreviewPageSelection(canvas, caps.pageRect());
+    else
+      m_grid.DrawPreviewPage(canvas, caps.pageRect());
+  } catch (const std::exception& e) {
+    painter.resetTransform();
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(e.what()));
+  }
+  painter.restore();
+}
+
+QImage TGridPreviewDialog::renderPage(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPage(painter, QRect(QPoint(0, 0), size));
+  }
+  updateButtons();
+  return image;
+}
+
+void TGridPreviewDialog::updateButtons() {
+  const int count = m_grid.PrintPageCount();
+  if (count > 0 && m_grid.FromPage() > count)
+    turnTo(count);
+  m_previous->setEnabled(m_grid.FromPage() > 1);
+  m_next->setEnabled(m_grid.FromPage() < count);
+}
+
+void TGridPreviewDialog::turnTo(int page) {
+  m_grid.SetPreviewPage(std::clamp(page, 1, std::max(1, m_grid.PrintPageCount())));
+  m_pageView->update();
+}
+
+void TGridPreviewDialog::previousPage() {
+  turnTo(m_grid.FromPage() - 1);
+  updateButtons();
+}
+
+void TGridPreviewDialog::nextPage() {
+  turnTo(m_grid.FromPage() + 1);
+  updateButtons();
+}
+
+void TGridPreviewDialog::printGrid() {
+  const int shown = m_grid.FromPage();
+  m_grid.SetFast(false);
+  m_grid.SetPreviewPage(-1);
+  TPrintSettings& settings = m_grid.Grid().PrintSettings();
+  const TPrintOrientation savedOrientation = settings.Orientation;
+  if (PrinterSetupDialog) {
+    if (PrinterSetup && !PrinterSetup(m_printer)) {
+      m_grid.SetPreviewPage(shown);
+      return;
+    }
+    settings.Orientation = m_printer.orientation() == PrinterOrientation::Landscape ? poLandscape : poPortrait;
+  }
+  bool printed = false;
+  try {
+    if (PrintSelectedRows || PrintSelectedCols)
+      m_grid.PrintGridSelectedRowsCols(m_printer);
+    else if (PrintSelection)
+      m_grid.PrintGridSelection(m_printer);
+    else
+      m_grid.PrintGrid(m_printer);
+    printed = true;
+  } catch (const std::exception& e) {
+    if (ShowError)
+      ShowError(e.what());
+  }
+  settings.Orientation = savedOrientation;
+  m_grid.InvalidateLayout();
+  if (printed && CloseAfterPrint) {
+    accept();
+    return;
+  }
+  turnTo(std::max(shown, 1));
+  updateButtons();
+}
+
+} // namespace foliant

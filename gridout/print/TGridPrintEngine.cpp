@@ -1,0 +1,385 @@
+// Page layout of the grid print engine: base metrics, column widths, fitting to the page,
+// column strips and the row loop that finds page breaks.
+#include "gridout/print/TGridPrintEngine.h"
+
+#include "gridout/TCellGrid.h"
+#include "gridout/print/TGridPrintEngineTypes.h"
+#include "platform/base/TextMeasurer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+// Wide and tall enough for any page; the measuring canvas only needs a resolution.
+constexpr DeviceInfo kMeasuringDevice{600, 600, 1 << 20, 1 << 20};
+
+// Below this the fitted text would be unreadable, and fonts would round to no height.
+constexpr double kMinFitFactor = 0.05;
+
+int heightOfGh(Canvas& canvas, const FontSpec& font, int logicalHeight) {
+  canvas.setFont(printLogFont(font, logicalHeight));
+  return canvas.textHeight("gh");
+}
+
+} // namespace
+
+TGridPrintEngine::TGridPrintEngine(const TCellGrid& grid, const TGridPrintEvents& events, const TGridPrintJob& job)
+    : m_grid(grid), m_settings(grid.PrintSettings()), m_events(events), m_job(job), m_measure(kMeasuringDevice) {
+  m_measure.setMapMode(MM_LOMETRIC);
+  m_k = 254.0 / std::max(1, referenceScreenDpi());
+  m_headerFontHeight = heightOfGh(m_measure, m_settings.HeaderFont, PointsToPrintHeight(m_settings.HeaderFont.size));
+  m_footerFontHeight = heightOfGh(m_measure, m_settings.FooterFont, PointsToPrintHeight(m_settings.FooterFont.size));
+  m_lineHeight = heightOfGh(m_measure, m_settings.Font, PointsToPrintHeight(m_settings.Font.size));
+  m_gap = m_lineHeight >> 3;
+  m_pad = m_measure.textWidth("g") / 2;
+  m_spacing = m_settings.UseFixedWidth ? 0 : m_settings.ColumnSpacing + 20;
+  m_headerHeight = headerHeight();
+  m_footerHeight = footerHeight();
+  m_partialRange = m_job.Range.Top > m_grid.FixedRows() ||
+                   m_job.Range.Bottom < m_grid.RowCount() - m_grid.FixedFooters() - 1;
+}
+
+int TGridPrintEngine::PointsToPrintHeight(int points) const {
+  const long long h = std::llround(points * 254.0 / 72.0 * m_scale);
+  return -static_cast<int>(std::clamp<long long>(h, 1, kMaxCoordinate));
+}
+
+// ---- Layout ---------------------------------------------------------------------------
+
+TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
+  TGridPrintLayout layout;
+  layout.PageWidth = m_job.PageWidth;
+  layout.PageBottom = m_job.PageBottom;
+  const TGridRect& range = m_job.Range;
+  if (range.Right < range.Left || range.Left < 0 || range.Right >= m_grid.ColCount())
+    return layout;
+  computeColumnWidths(layout.Widths);
+  fitToPage(layout);
+  for (int c = range.Left; c <= range.Right; ++c)
+    if (m_events.OnPrintSetColumnWidth)
+      m_events.OnPrintSetColumnWidth(c, layout.Widths[static_cast<std::size_t>(c)]);
+  m_widths = layout.Widths;
+  m_fitFactor = layout.FitFactor;
+  m_cachedRow = -1;
+
+  int pageIndex = 0;
+  for (int first = range.Left; first <= range.Right;) {
+    const TGridPrintStrip strip = nextStrip(layout, first);
+    layout.Strips.push_back(strip);
+    layout.MoreThanOneStrip = layout.MoreThanOneStrip || strip.Last < range.Right;
+    const int stripIndex = static_cast<int>(layout.Strips.size()) - 1;
+    const Strip geometry = stripGeometry(layout, stripIndex);
+    int row = range.Top;
+    int pageInStrip = 0;
+    layout.Pages.push_back({stripIndex, row, 0});
+    for (;;) {
+      if (layout.PageCount() > pagesNeeded) {
+        layout.Complete = false;
+        return layout;
+      }
+      const PageWalk walk = walkPage(layout, geometry, row, pageIndex);
+      if (!walk.Broke)
+        break;
+      ++pageIndex;
+      row = walk.NextRow;
+      layout.Pages.push_back({stripIndex, row, ++pageInStrip});
+      if (row > range.Bottom)
+        break;
+    }
+    ++pageIndex;
+    first = strip.Last + 1;
+  }
+  return layout;
+}
+
+std::vector<int> TGridPrintEngine::rowsToMeasureForWidths() const {
+  const TGridRect& range = m_job.Range;
+  const bool repeat = m_settings.RepeatFixedRows;
+  std::vector<int> rows;
+  if (repeat)
+    for (int r = 0; r < std::min(range.Top, m_grid.FixedRows()); ++r)
+      rows.push_back(r);
+  for (int r = std::max(range.Top, 0); r <= range.Bottom && r < m_grid.RowCount(); ++r)
+    rows.push_back(r);
+  if (repeat)
+    for (int r = std::max(range.Bottom + 1, 0); r <= m_grid.FixedRows() && r < m_grid.RowCount(); ++r)
+      rows.push_back(r);
+  return rows;
+}
+
+void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
+  const TGridRect& range = m_job.Range;
+  widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
+  m_scale = 1.0;
+  if (m_settings.NoAutoSize) {
+    for (int c = range.Left; c <= range.Right; ++c)
+      if (columnIncluded(c))
+        widths[static_cast<std::size_t>(c)] =
+            static_cast<int>(std::lround(m_grid.ColWidth(m_grid.RealColIndex(c)) * m_k));
+    return;
+  }
+  std::vector<int> realCols;
+  for (int c = range.Left; c <= range.Right; ++c)
+    realCols.push_back(columnIncluded(c) ? m_grid.RealColIndex(c) : -1);
+  for (const int r : rowsToMeasureForWidths()) {
+    m_grid.PrefetchRow(r + TCellGrid::kPrefetchAhead);
+    for (int c = range.Left; c <= range.Right; ++c) {
+      const int rc = realCols[static_cast<std::size_t>(c - range.Left)];
+      if (rc < 0)
+        continue;
+      const int w = m_settings.UseFixedWidth ? m_settings.FixedWidth : measureCell(rc, r, true).cx;
+      int& slot = widths[static_cast<std::size_t>(c)];
+      if (w > slot && !m_grid.IsXMerged(rc, r))
+        slot = w;
+    }
+  }
+}
+
+void TGridPrintEngine::fitToPage(TGridPrintLayout& layout) const {
+  layout.FitFactor = 1.0;
+  const TFitToPage rule = m_settings.FitToPage;
+  if (rule == fpNever)
+    return;
+  const TGridRect& range = m_job.Range;
+  long long total = 0;
+  for (int c = range.Left; c <= range.Right; ++c)
+    if (columnIncluded(c))
+      total += layout.Widths[static_cast<std::size_t>(c)] + m_spacing;
+  const long long spacing = static_cast<long long>(range.Right - range.Left + 1) * m_spacing;
+  double s = 1.0;
+  if (total - spacing != 0)
+    s = static_cast<double>(m_job.PageWidth - m_settings.RightSize - m_settings.LeftSize - spacing) /
+        static_cast<double>(total - spacing);
+  if (rule == fpShrink && s > 1)
+    s = 1;
+  else if (rule == fpGrow && s < 1)
+    s = 1;
+  else if (rule == fpCustom && s != 1 && m_events.OnFitToPage) {
+    bool allow = true;
+    m_events.OnFitToPage(s, allow);
+    if (!allow)
+      s = 1;
+  }
+  // Margins and spacing wider than the page leave nothing to scale into: print unscaled (in
+  // strips) rather than at a zero, negative or absurd size.
+  if (!std::isfinite(s) || s <= 0)
+    s = 1;
+  s = std::max(s, kMinFitFactor);
+  layout.FitFactor = s;
+  if (s != 1)
+    for (int c = range.Left; c <= range.Right; ++c) {
+      int& w = layout.Widths[static_cast<std::size_t>(c)];
+      w = static_cast<int>(std::clamp(std::trunc(w * s), 0.0, double(kMaxCoordinate)));
+    }
+}
+
+TGridPrintStrip TGridPrintEngine::nextStrip(const TGridPrintLayout& layout, int first) const {
+  const TGridRect& range = m_job.Range;
+  const auto width = [&](int c) { return layout.Widths[static_cast<std::size_t>(c)] + m_spacing; };
+  const long long limit = static_cast<long long>(m_job.PageWidth) - m_settings.RightSize;
+  long long x = repeatedFixedWidth(layout, first);
+  int c = first;
+  while (limit >= x && c <= range.Right) {
+    x += width(c);
+    if (limit >= x)
+      ++c;
+  }
+  if (x > limit)
+    --c;
+  // A strip holds at least two columns when two are left.
+  if (c <= first)
+    c = first + 1;
+  if (c > range.Right)
+    c = range.Right;
+  return {first, c};
+}
+
+bool TGridPrintEngine::repeatsFixedColumns(int first) const {
+  const int fixedCols = m_grid.FixedCols();
+  return fixedCols > 0 && m_settings.RepeatFixedCols && (first > m_job.Range.Left || m_job.Range.Left > fixedCols);
+}
+
+long long TGridPrintEngine::repeatedFixedWidth(const TGridPrintLayout& layout, int first) const {
+  if (!repeatsFixedColumns(first))
+    return 0;
+  long long w = 0;
+  for (int i = 0; i < m_grid.FixedCols() && i < static_cast<int>(layout.Widths.size()); ++i)
+    w += layout.Widths[static_cast<std::size_t>(i)] + m_spacing;
+  return w;
+}
+
+TGridPrintEngine::Strip TGridPrintEngine::stripGeometry(const TGridPrintLayout& layout, int stripIndex) const {
+  const TGridPrintStrip& s = layout.Strips.at(static_cast<std::size_t>(stripIndex));
+  Strip g;
+  g.First = s.First;
+  g.Last = s.Last;
+  g.Index = stripIndex;
+  g.RepeatsFixedCols = repeatsFixedColumns(s.First);
+  const int fixedCols = g.RepeatsFixedCols ? m_grid.FixedCols() : 0;
+  const long long fixedWidth = repeatedFixedWidth(layout, s.First);
+  const auto w = [&](int c) { return layout.Widths[static_cast<std::size_t>(c)] + m_spacing; };
+  const int origin = m_settings.Centered ? 0 : m_settings.LeftSize;
+
+  g.Positions.assign(static_cast<std::size_t>(m_grid.ColCount()) + 1, 0);
+  g.Positions[static_cast<std::size_t>(s.First)] = origin;
+  long long width = fixedWidth;
+  for (int i = s.First; i <= s.Last; ++i) {
+    width += w(i);
+    const int step = columnIncluded(i) ? w(i) : 0;
+    g.Positions[static_cast<std::size_t>(i) + 1] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + step);
+  }
+  g.FixedPositions.assign(static_cast<std::size_t>(fixedCols) + 1, origin);
+  for (int i = 1; i <= fixedCols; ++i)
+    g.FixedPositions[static_cast<std::size_t>(i)] = g.FixedPositions[static_cast<std::size_t>(i) - 1] + w(i - 1);
+
+  if (m_settings.Centered && width < m_job.PageWidth) {
+    const int shift = static_cast<int>((m_job.PageWidth - width) / 2);
+    for (int i = s.First; i <= s.Last + 1; ++i)
+      g.Positions[static_cast<std::size_t>(i)] += shift;
+    for (int& p : g.FixedPositions)
+      p += shift;
+  }
+  for (int i = s.First; i <= s.Last + 1; ++i)
+    g.Positions[static_cast<std::size_t>(i)] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + fixedWidth);
+  return g;
+}
+
+int TGridPrintEngine::headerHeight() const {
+  const TPrintSettings& s = m_settings;
+  if (!(isTopPosition(s.Time) || isTopPosition(s.Date) || isTopPosition(s.PageNr) || isTopPosition(s.Title)))
+    return s.HeaderSize;
+  int h = m_gap + m_headerFontHeight + s.HeaderSize;
+  if (!s.TitleLines.empty() && isTopPosition(s.Title))
+    h += static_cast<int>(s.TitleLines.size() - 1) * m_headerFontHeight;
+  return h;
+}
+
+int TGridPrintEngine::footerHeight() const {
+  const TPrintSettings& s = m_settings;
+  if (!(isBottomPosition(s.Time) || isBottomPosition(s.Date) || isBottomPosition(s.PageNr) ||
+        isBottomPosition(s.Title)))
+    return m_gap + m_footerFontHeight + s.FooterSize;
+  int f = (m_gap + m_footerFontHeight) * 2 + s.FooterSize;
+  if (!s.TitleLines.empty() && isBottomPosition(s.Title))
+    f += static_cast<int>(s.TitleLines.size() - 1) * m_footerFontHeight;
+  return f;
+}
+
+int TGridPrintEngine::rowSpacing() const { return m_settings.RowSpacing; }
+
+bool TGridPrintEngine::repeatsFixedRows(int row, int pageIndex) const {
+  return row > 0 && m_grid.FixedRows() > 0 && m_settings.RepeatFixedRows &&
+         (pageIndex > 0 || m_job.Range.Top >= m_grid.FixedRows());
+}
+
+// The row loop of one page: rows from `firstRow` until the next one no longer fits above
+// the footer, a handler asks for a new page, or the range ends. Draws when a canvas is set.
+TGridPrintEngine::PageWalk TGridPrintEngine::walkPage(const TGridPrintLayout& layout, const Strip& strip,
+                                                      int firstRow, int pageIndex) {
+  const TGridRect& range = m_job.Range;
+  const int limit = layout.PageBottom + m_footerHeight;
+  PageWalk walk;
+  int y = 0;
+  int rowsOnPage = 0;
+  int r = firstRow;
+  while (r <= range.Bottom) {
+    if (m_events.OnPrintProgress)
+      m_events.OnPrintProgress(m_partialRange ? psPrintPartRow : psPrintRow, r);
+    if (rowsOnPage == 0) {
+      y = -m_headerHeight - m_settings.TitleSpacing;
+      if (m_canvas)
+        drawPageDecorations(layout);
+      if (repeatsFixedRows(r, pageIndex))
+        for (int f = 0; f < m_grid.FixedRows(); ++f)
+          y -= drawRowOfStrip(y, f, strip);
+    }
+    if (rowIncluded(r))
+      y -= drawRowOfStrip(y, r, strip);
+    ++r;
+    const int lookAhead = r < m_grid.RowCount() ? PrintRowHeight(r) : 0;
+    ++rowsOnPage;
+    bool newPage = false;
+    if (m_events.OnPrintNewPage)
+      m_events.OnPrintNewPage(r, newPage);
+    const bool overflow = static_cast<long long>(y) - lookAhead < limit;
+    const bool ends = r > range.Bottom || overflow || newPage;
+    if (ends && m_canvas) {
+      if (m_events.OnPrintPageDone)
+        m_events.OnPrintPageDone(*m_canvas, r, y, pageIndex + 1, layout.PageWidth, layout.PageBottom);
+      if (m_events.OnPrintCancel)
+        m_events.OnPrintCancel(pageIndex + 1, walk.Cancelled);
+    }
+    if ((r <= range.Bottom && overflow) || newPage) {
+      walk.Broke = true;
+      break;
+    }
+    if (ends)
+      break;
+  }
+  walk.NextRow = r;
+  walk.Y = y;
+  walk.RowSteps = rowsOnPage;
+  return walk;
+}
+
+int TGridPrintEngine::drawRowOfStrip(int y, int row, const Strip& strip) {
+  if (strip.RepeatsFixedCols)
+    drawPrintRow(y, 0, m_grid.FixedCols() - 1, row, strip, strip.FixedPositions);
+  return drawPrintRow(y, strip.First, strip.Last, row, strip, strip.Positions);
+}
+
+bool TGridPrintEngine::rowIncluded(int row) const {
+  if (m_job.SelectionKind == 0)
+    return true;
+  const TMouseActions& mouse = m_grid.MouseActions();
+  const TGridRect sel = m_grid.Selection();
+  if (mouse.DisjunctRowSelect)
+    return m_grid.RowSelect(row);
+  return row >= sel.Top && row <= sel.Bottom;
+}
+
+bool TGridPrintEngine::columnIncluded(int col) const {
+  if (m_job.SelectionKind == 0)
+    return true;
+  const TMouseActions& mouse = m_grid.MouseActions();
+  if (mouse.DisjunctRowSelect)
+    return true;
+  if (mouse.DisjunctColSelect)
+    return m_grid.ColSelect(m_grid.RealColIndex(col));
+  const TGridRect sel = m_grid.Selection();
+  return col >= sel.Left && col <= sel.Right;
+}
+
+int TGridPrintEngine::PrintRowHeight(int row) {
+  if (row == m_cachedRow)
+    return m_cachedHeight;
+  if (m_settings.NoAutoSizeRow)
+    return static_cast<int>(std::lround(m_grid.RowHeight(row) * m_k)) - 4;
+  int h = 0;
+  if (m_settings.UseFixedHeight) {
+    h = m_settings.FixedHeight;
+  } else {
+    const double saved = m_scale;
+    m_scale = m_fitFactor;
+    int last = 0;
+    for (int c = m_job.Range.Left; c <= m_job.Range.Right; ++c) {
+      const int rc = m_grid.RealColIndex(c);
+      last = measureCell(rc, row, false).cy;
+      if (!m_grid.IsYMerged(rc, row))
+        h = std::max(h, last);
+    }
+    m_scale = saved;
+    if (h == 0)
+      h = last;
+    h += h >> 3;
+    if (m_events.OnPrintSetRowHeight)
+      m_events.OnPrintSetRowHeight(row, h);
+  }
+  m_cachedRow = row;
+  m_cachedHeight = h;
+  return h;
+}
+
+} // namespace foliant

@@ -1,0 +1,154 @@
+#pragma once
+// The grid print engine: lays a block of the staging grid out on pages and draws them.
+//
+// Coordinates are MM_LOMETRIC: one unit is 0.1 mm, x grows to the right from the left
+// edge of the printable area, y grows upward from its top edge, so a page spans y from 0
+// down to the (negative) page bottom. Columns are split into strips that fit the page width
+// (optionally scaled to it); each strip runs down the rows page by page, leaving room for
+// the header and footer lines, and repeats fixed rows and columns when asked.
+//
+// Layout() counts the pages and records where each begins; DrawPage() then draws any one
+// page from that record, so a preview turns to any page without laying out the ones before
+// it. All measuring happens on a private measuring canvas, so the layout does not depend on
+// the device it is later drawn on.
+//
+// An engine serves one grid state: build a new one when the grid or its page setup changes.
+
+#include "gridout/CellGridTypes.h"
+#include "gridout/TPrintSettings.h"
+#include "gridout/print/TGridPrintEvents.h"
+#include "gridout/print/TGridPrintLayout.h"
+#include "platform/gfx/MeasuringCanvas.h"
+
+#include <climits>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foliant {
+
+class TCellGrid;
+class TPrintSettings;
+
+// What to print and on which page size.
+struct TGridPrintJob {
+  TGridRect Range;            // display columns and rows, inclusive
+  int SelectionKind = 0;      // 0: every row and column of the range; 1: only selected ones
+  int PageWidth = 0;          // printable width, 0.1 mm
+  int PageBottom = 0;         // y of the printable area's bottom edge (negative), 0.1 mm
+  bool Printing = false;      // drawing for paper (cell lines in paper widths) or a preview
+};
+
+class TGridPrintEngine {
+public:
+  TGridPrintEngine(const TCellGrid& grid, const TGridPrintEvents& events, const TGridPrintJob& job);
+
+  // Counts the pages and records their starts. With `pagesNeeded`, the layout may stop once
+  // that many pages are known (Complete is then false).
+  [[nodiscard]] TGridPrintLayout Layout(int pagesNeeded = INT_MAX);
+
+  // Draws page `page` (1-based) of `layout` on a canvas in MM_LOMETRIC whose origin is the
+  // top-left corner of the printable area. `totalPages` is the total shown in page numbers.
+  // Returns false when OnPrintCancel asked to stop. Throws std::out_of_range for a page the
+  // layout does not hold.
+  bool DrawPage(Canvas& canvas, const TGridPrintLayout& layout, int page, int totalPages);
+
+  // The time printed on the pages (the current time unless set).
+  void SetPrintTime(std::time_t when) { m_printTime = when; m_fixedTime = true; }
+
+  // The font height for a point size at the current print scale: negative (character
+  // height), never 0 (which would mean the device's default size).
+  [[nodiscard]] int PointsToPrintHeight(int points) const;
+
+  // Base metrics (0.1 mm): the line gap G and the cell padding PAD.
+  [[nodiscard]] int LineGap() const { return m_gap; }
+  [[nodiscard]] int Padding() const { return m_pad; }
+
+  // Size of one cell's printed content (real column), 0.1 mm.
+  [[nodiscard]] Size MeasureCell(int col, int row);
+  // Printed height of a row's content (not counting gaps and spacing), 0.1 mm.
+  [[nodiscard]] int PrintRowHeight(int row);
+  // Text of the page number on a page (PageNumberText of the page being drawn).
+  [[nodiscard]] std::string PageNumberText(const TGridPrintLayout& layout, int page, int totalPages) const;
+
+private:
+  struct Strip;      // geometry of one strip: columns, positions, repeated fixed columns
+  struct PageWalk;   // where a page's row loop ended
+  struct CellDraw;   // one cell being drawn
+
+  // Layout
+  void computeColumnWidths(std::vector<int>& widths);
+  [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
+  void fitToPage(TGridPrintLayout& layout) const;
+  [[nodiscard]] TGridPrintStrip nextStrip(const TGridPrintLayout& layout, int first) const;
+  [[nodiscard]] bool repeatsFixedColumns(int first) const;
+  [[nodiscard]] long long repeatedFixedWidth(const TGridPrintLayout& layout, int first) const;
+  [[nodiscard]] Strip stripGeometry(const TGridPrintLayout& layout, int stripIndex) const;
+  [[nodiscard]] int headerHeight() const;
+  [[nodiscard]] int footerHeight() const;
+  PageWalk walkPage(const TGridPrintLayout& layout, const Strip& strip, int firstRow, int pageIndex);
+  int drawRowOfStrip(int y, int row, const Strip& strip);
+  [[nodiscard]] bool rowIncluded(int row) const;
+  [[nodiscard]] bool columnIncluded(int col) const;
+  [[nodiscard]] int rowSpacing() const;
+  [[nodiscard]] bool repeatsFixedRows(int row, int pageIndex) const;
+
+  // Cells
+  [[nodiscard]] Size measureCell(int col, int row, bool needWidth);
+  [[nodiscard]] std::string_view cellText(int col, int row, std::string& scratch) const;
+  [[nodiscard]] bool cellWordWrap(int col, int row, const TCellAppearance& look) const;
+  void splitCellLines(std::string_view text, bool lineBreaks, std::vector<std::string_view>& lines) const;
+  [[nodiscard]] std::string_view shownLine(std::string_view line) const;
+  void selectCellFont(Canvas& canvas, const FontSpec& font);
+  int drawPrintRow(int y, int firstCol, int lastCol, int row, const Strip& strip, const std::vector<int>& positions);
+  void drawCell(CellDraw& cell);
+  void drawCellBackground(const CellDraw& cell, TColor color);
+  int drawCheckBox(const CellDraw& cell);
+  void drawCellText(const CellDraw& cell, std::string_view text, const TCellAppearance& look, bool wordWrap,
+                    int textLeft);
+  void drawCellLines(const CellDraw& cell);
+  [[nodiscard]] TCellBorders defaultCellBorders() const;
+
+  // Page decorations
+  void drawPageDecorations(const TGridPrintLayout& layout);
+  void drawBlockLines(const Strip& strip, int y);
+  void drawPositionText(const std::string& text, TPrintPosition position, int y);
+  [[nodiscard]] int positionX(TPrintPosition position, int textWidth) const;
+  void setRunPen(Canvas& canvas) const;
+
+  const TCellGrid& m_grid;
+  const TPrintSettings& m_settings;
+  const TGridPrintEvents& m_events;
+  TGridPrintJob m_job;
+  MeasuringCanvas m_measure;
+  Canvas* m_canvas = nullptr;   // the canvas being drawn on, null while laying out
+  int m_page = 0;               // page being drawn (1-based) and the total shown with it
+  int m_totalPages = -1;
+  const TGridPrintLayout* m_layout = nullptr;
+
+  double m_scale = 1.0;         // print scale: 1.0, or the fit factor while drawing
+  double m_fitFactor = 1.0;     // S
+  std::vector<int> m_widths;    // W, by display column
+  double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
+  int m_headerFontHeight = 0;   // HFH
+  int m_footerFontHeight = 0;   // FFH
+  int m_lineHeight = 0;         // LH
+  int m_gap = 0;                // G
+  int m_pad = 0;                // PAD
+  int m_spacing = 0;            // SP
+  int m_headerHeight = 0;       // H
+  int m_footerHeight = 0;       // F
+  bool m_partialRange = false;  // the range leaves out body rows at either end
+
+  int m_cachedRow = -1;         // PrintRowHeight's one-entry cache
+  int m_cachedHeight = 0;
+  const FontSpec* m_measureFont = nullptr;  // font selected on m_measure, and its scale
+  double m_measureFontScale = 0;
+  std::vector<std::string_view> m_lines;    // scratch
+  std::string m_textScratch;
+  std::time_t m_printTime = 0;
+  bool m_fixedTime = false;
+};
+
+} // namespace foliant

@@ -1,0 +1,349 @@
+// Cell measuring and cell drawing of the grid print engine.
+#include "gridout/print/TGridPrintEngine.h"
+
+#include "gridout/CellText.h"
+#include "gridout/RtfPlainText.h"
+#include "gridout/TCellGrid.h"
+#include "gridout/print/TGridPrintEngineTypes.h"
+#include "platform/gfx/Utf16.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace foliant {
+namespace {
+
+// The side of a printed check box, in screen pixels.
+constexpr int kCheckBoxPixels = 13;
+
+int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
+
+std::uint32_t horizontalFlags(TAlignment alignment) {
+  switch (alignment) {
+  case taRightJustify: return DT_RIGHT;
+  case taCenter: return DT_CENTER;
+  case taLeftJustify:
+  default: return DT_LEFT;
+  }
+}
+
+} // namespace
+
+Size TGridPrintEngine::MeasureCell(int col, int row) { return measureCell(col, row, true); }
+
+std::string_view TGridPrintEngine::cellText(int col, int row, std::string& scratch) const {
+  switch (m_grid.CellKind(col, row)) {
+  case ckFormula: return m_grid.Cells(col, row);
+  case ckMarkup: return scratch = HTMLStrip(m_grid.ShownText(col, row));
+  case ckRichText: return scratch = RtfToPlainText(m_grid.ShownText(col, row));
+  case ckText:
+  default: return m_grid.ShownText(col, row);
+  }
+}
+
+bool TGridPrintEngine::cellWordWrap(int col, int row, const TCellAppearance& look) const {
+  bool wrap = look.WordWrap;
+  if (m_events.OnGetWordWrap)
+    m_events.OnGetWordWrap(col, row, wrap);
+  return wrap;
+}
+
+void TGridPrintEngine::splitCellLines(std::string_view text, bool lineBreaks, std::vector<std::string_view>& lines) const {
+  lines.clear();
+  do
+    lines.push_back(TakeFirstLine(text, lineBreaks));
+  while (!text.empty());
+}
+
+// A line as printed: with links shown but not in full, without its URL scheme.
+std::string_view TGridPrintEngine::shownLine(std::string_view line) const {
+  const TURLSettings& url = m_grid.URLSettings();
+  if (!url.URLShow || url.URLFull)
+    return line;
+  if (const std::size_t p = line.find("://"); p != std::string_view::npos)
+    return line.substr(p + 3);
+  if (const std::size_t p = line.find("mailto:"); p != std::string_view::npos)
+    return line.substr(p + 7);
+  return line;
+}
+
+void TGridPrintEngine::selectCellFont(Canvas& canvas, const FontSpec& font) {
+  if (&canvas == &m_measure) {
+    // The same look repeats cell after cell: skip building the font request again.
+    if (m_measureFont == &font && m_measureFontScale == m_scale)
+      return;
+    m_measureFont = &font;
+    m_measureFontScale = m_scale;
+  }
+  canvas.setFont(printLogFont(font, PointsToPrintHeight(font.size)));
+}
+
+Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
+  const TCellAppearance look = m_grid.CellAppearance(col, row, TAppearanceUse::Print);
+  const bool wordWrap = cellWordWrap(col, row, look);
+  std::string_view text = cellText(col, row, m_textScratch);
+  selectCellFont(m_measure, *look.Font);
+  needWidth = needWidth || static_cast<bool>(m_events.OnCustomCellSize);
+
+  int graphicSize = 0;
+  if (m_settings.PrintGraphics && m_grid.CellType(col, row) != ctNone)
+    graphicSize = roundToInt(kCheckBoxPixels * m_k);
+  if (text.empty())
+    text = "gh";
+
+  Size size;
+  if (wordWrap && m_settings.NoAutoSize) {
+    const int display = m_grid.DisplayColIndex(col);
+    int boxWidth = 65535;
+    if (!m_grid.IsXMerged(col, row) && display >= 0 && display < static_cast<int>(m_widths.size()))
+      boxWidth = m_widths[static_cast<std::size_t>(display)];
+    Rect box{0, 0, boxWidth, -50};
+    const int height = m_measure.drawText(box, text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    size = {box.right, std::abs(height)};
+  } else {
+    const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(col, row) == ckMarkup;
+    splitCellLines(text, lineBreaks, m_lines);
+    if (needWidth) {
+      int widest = 0;
+      for (const std::string_view line : m_lines)
+        widest = std::max(widest, m_measure.textWidth(shownLine(line)));
+      size.cx = widest + graphicSize;
+    }
+    size.cy = m_measure.textHeight("gh") * static_cast<int>(m_lines.size());
+  }
+  size.cy = std::max(size.cy, graphicSize);
+  size.cx = std::max(size.cx, graphicSize);
+  if (m_events.OnCustomCellSize)
+    m_events.OnCustomCellSize(m_measure, col, row, size);
+  return size;
+}
+
+TCellBorders TGridPrintEngine::defaultCellBorders() const {
+  switch (m_settings.Borders) {
+  case pbSingle:
+  case pbDouble: return cbTop | cbLeft | cbRight | cbBottom;
+  case pbHorizontal:
+  case pbAroundHorizontal: return cbTop | cbBottom;
+  case pbVertical:
+  case pbAroundVertical: return cbLeft | cbRight;
+  default: return 0;
+  }
+}
+
+int TGridPrintEngine::drawPrintRow(int y, int firstCol, int lastCol, int row, const Strip& strip,
+                                   const std::vector<int>& positions) {
+  const int pitch = PrintRowHeight(row) + 2 * m_gap + rowSpacing();
+  if (!m_canvas)
+    return pitch;
+  const double saved = m_scale;
+  m_scale = m_fitFactor;
+  const int columns = static_cast<int>(m_widths.size());
+  for (int c = std::max(firstCol, 0); c <= lastCol && c < columns && c < static_cast<int>(positions.size()); ++c) {
+    if (!columnIncluded(c))
+      continue;
+    CellDraw cell;
+    cell.Col = c;
+    cell.RealCol = m_grid.RealColIndex(c);
+    cell.Row = row;
+    cell.FirstCol = firstCol;
+    cell.Y = y;
+    cell.RowPitch = pitch;
+    cell.Span = m_grid.CellSpan(cell.RealCol, row);
+    long long width = 0;
+    for (int i = 0; i <= cell.Span.X && c + i < columns; ++i)
+      width += m_widths[static_cast<std::size_t>(c + i)] + m_spacing;
+    long long height = static_cast<long long>(pitch) * (cell.Span.Y + 1);
+    if (m_settings.NoAutoSizeRow && cell.Span.Y > 0) {
+      height = 0;
+      for (int r = row; r <= row + cell.Span.Y; ++r)
+        height += roundToInt(m_grid.RowHeight(r) * m_k) - 4 + 2 * m_gap + rowSpacing();
+    }
+    const int left = positions[static_cast<std::size_t>(c)];
+    cell.Box = {left, y, clampCoordinate(left + width), clampCoordinate(y - height)};
+    cell.StripRight = strip.Positions[static_cast<std::size_t>(strip.Last) + 1];
+    cell.Borders = defaultCellBorders();
+    cell.LinePen = {static_cast<int>(m_settings.BorderStyle), 1, m_settings.BorderColor};
+    if (m_events.OnGetCellPrintBorder)
+      m_events.OnGetCellPrintBorder(row, cell.RealCol, cell.LinePen, cell.Borders);
+    if (!m_grid.IsCoveredCell(cell.RealCol, row))
+      drawCell(cell);
+    drawCellLines(cell);
+  }
+  m_scale = saved;
+  return pitch;
+}
+
+void TGridPrintEngine::drawCell(CellDraw& cell) {
+  Canvas& canvas = *m_canvas;
+  const TCellAppearance look = m_grid.CellAppearance(cell.RealCol, cell.Row, TAppearanceUse::Print);
+  drawCellBackground(cell, look.Background);
+  selectCellFont(canvas, *look.Font);
+  canvas.setTextColor(look.Font->color);
+  canvas.setBkMode(TRANSPARENT);
+  int textLeft = cell.Box.left;
+  if (m_settings.PrintGraphics && m_grid.CellType(cell.RealCol, cell.Row) != ctNone)
+    textLeft = drawCheckBox(cell);
+  const std::string_view text = cellText(cell.RealCol, cell.Row, m_textScratch);
+  drawCellText(cell, text, look, cellWordWrap(cell.RealCol, cell.Row, look), textLeft);
+
+  if (m_events.OnCustomCellDraw) {
+    const Rect device = canvas.lpToDp(Rect{cell.Box.left, cell.Y, cell.Box.right, cell.Y - cell.RowPitch});
+    canvas.save();
+    canvas.setMapMode(MM_TEXT);
+    m_events.OnCustomCellDraw(canvas, cell.RealCol, cell.Row, device);
+    canvas.restore();
+  }
+}
+
+void TGridPrintEngine::drawCellBackground(const CellDraw& cell, TColor color) {
+  if (color == clNone)
+    return;
+  const TColor rgb = ColorToRGB(color);
+  // White on white paper: leave the page as it is (keeps print files small).
+  if (rgb == clWhite)
+    return;
+  const int lineWidth = 2 * cell.LinePen.width;
+  Rect r = cell.Box;
+  if (!(cell.Borders & cbLeft))
+    r.left += lineWidth;
+  if (!(cell.Borders & cbTop))
+    r.top -= lineWidth;
+  m_canvas->setBrush({BS_SOLID, rgb});
+  m_canvas->fillRect(r);
+}
+
+// A check box at the left of the cell, centred in the row; returns where the text starts.
+int TGridPrintEngine::drawCheckBox(const CellDraw& cell) {
+  Canvas& canvas = *m_canvas;
+  const int side = roundToInt(kCheckBoxPixels * m_k);
+  const int left = cell.Box.left + roundToInt(m_k);
+  const int top = cell.Y - std::max(0, (cell.RowPitch - side) / 2);
+  const Rect box{left, top, left + side, top - side};
+  const TCheckState state = m_grid.CheckState(cell.RealCol, cell.Row);
+  canvas.setPen({PS_SOLID, std::max(1, side / 12), clBlack});
+  canvas.setBrush({BS_SOLID, state == csGrayed ? TColor(0xC0C0C0) : clWhite});
+  canvas.rectangle(box);
+  if (state == csChecked) {
+    const int u = side / 6;
+    const Point mark[] = {{left + u, top - 3 * u}, {left + 2 * u + u / 2, top - 5 * u}, {left + 5 * u, top - u}};
+    canvas.polyline(mark);
+  }
+  return box.right + roundToInt(m_k);
+}
+
+void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text, const TCellAppearance& look,
+                                    bool wordWrap, int textLeft) {
+  Canvas& canvas = *m_canvas;
+  const int spacing = rowSpacing();
+  int right = cell.Box.right;
+  if (right > m_layout->PageWidth)
+    right = cell.StripRight;
+
+  if (wordWrap && m_settings.NoAutoSize) {
+    Rect box{textLeft + roundToInt(2 * m_k), cell.Box.top, right, cell.Box.bottom};
+    if (look.Alignment != taRightJustify)
+      box.left += m_pad;
+    if (look.Alignment != taLeftJustify)
+      box.right -= m_pad;
+    canvas.drawText(box, text, horizontalFlags(look.Alignment) | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX);
+    return;
+  }
+
+  const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(cell.RealCol, cell.Row) == ckMarkup;
+  splitCellLines(text, lineBreaks, m_lines);
+  if (m_lines.size() <= 1) {
+    Rect box{textLeft, cell.Box.top, right, cell.Box.top - cell.RowPitch - spacing};
+    if (cell.Span.Y > 0)
+      box.bottom -= cell.Span.Y * (spacing + cell.RowPitch);
+    if (look.Alignment != taRightJustify)
+      box.left += m_pad;
+    if (look.Alignment != taLeftJustify)
+      box.right -= m_pad;
+    box.top -= m_gap;
+    std::uint32_t flags = horizontalFlags(look.Alignment) | DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL;
+    if (look.VAlignment == vtaCenter)
+      flags |= DT_VCENTER;
+    else if (look.VAlignment == vtaBottom)
+      flags |= DT_BOTTOM;
+    canvas.drawText(box, shownLine(m_lines.empty() ? std::string_view() : m_lines.front()), flags);
+    return;
+  }
+
+  // Several lines, each placed on its own and clipped to the cell.
+  int lineHeight = canvas.textHeight("gh") + spacing;
+  lineHeight += lineHeight >> 3;
+  const int step = lineHeight - spacing;
+  const int block = step * static_cast<int>(m_lines.size());
+  int offset = 0;
+  if (cell.Span.X == 0 && cell.Span.Y == 0) {
+    if (look.VAlignment == vtaCenter)
+      offset = (cell.RowPitch - block) / 2;
+    else if (look.VAlignment == vtaBottom)
+      offset = cell.RowPitch - block;
+  }
+  const Rect clip{cell.Box.left, cell.Box.top, right, cell.Box.bottom};
+  canvas.setTextAlign(TA_TOP | TA_LEFT);
+  int top = cell.Box.top - offset - m_gap;
+  for (const std::string_view raw : m_lines) {
+    const std::string_view line = shownLine(raw);
+    const int width = canvas.textWidth(line);
+    int x = textLeft + m_pad;
+    if (look.Alignment == taRightJustify)
+      x = right - m_pad - width;
+    else if (look.Alignment == taCenter)
+      x = textLeft + (right - textLeft - width) / 2;
+    canvas.extTextOut({x + 2, top}, ETO_CLIPPED, &clip, utf8ToUtf16(line));
+    top -= step;
+  }
+}
+
+void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
+  TCellBorders borders = cell.Borders;
+  // Lines inside a merged block are not drawn: the base cell frames the whole block.
+  if (const auto base = m_grid.MergeBase(cell.RealCol, cell.Row)) {
+    const TCellSpan span = m_grid.CellSpan(base->Col, base->Row);
+    if (cell.RealCol > base->Col)
+      borders &= static_cast<TCellBorders>(~cbLeft);
+    if (cell.RealCol < base->Col + span.X && !(cell.RealCol == base->Col && cell.Row == base->Row))
+      borders &= static_cast<TCellBorders>(~cbRight);
+    if (cell.Row > base->Row)
+      borders &= static_cast<TCellBorders>(~cbTop);
+    if (cell.Row < base->Row + span.Y && !(cell.RealCol == base->Col && cell.Row == base->Row))
+      borders &= static_cast<TCellBorders>(~cbBottom);
+  }
+  if (!borders)
+    return;
+  Canvas& canvas = *m_canvas;
+  const int width = m_job.Printing ? roundToInt(cell.LinePen.width * m_k) : cell.LinePen.width;
+  const int left = cell.Box.left;
+  const int right = cell.Box.right > m_layout->PageWidth ? cell.StripRight : cell.Box.right;
+  const int top = cell.Y;
+  int bottom = cell.Box.bottom;
+  if (bottom < m_layout->PageBottom + m_footerHeight) {
+    bottom = cell.Y - cell.RowPitch;
+    borders &= static_cast<TCellBorders>(~cbBottom);
+  }
+  canvas.setPen({static_cast<int>(m_settings.BorderStyle), width, cell.LinePen.color});
+  const auto line = [&](Point a, Point b) {
+    canvas.moveTo(a);
+    canvas.lineTo(b);
+  };
+  const int leftX = cell.Col > cell.FirstCol ? left - width : left;
+  if (borders == (cbTop | cbLeft | cbRight | cbBottom)) {
+    // The usual cell: one closed outline instead of four strokes (the top and bottom lines
+    // then start at the left line, which lies on the previous cell's right line).
+    const Point outline[] = {{leftX, bottom}, {leftX, top}, {right, top}, {right, bottom}, {leftX, bottom}};
+    canvas.polyline(outline);
+    return;
+  }
+  if (borders & cbLeft)
+    line({leftX, top}, {leftX, bottom});
+  if (borders & cbRight)
+    line({right, top}, {right, bottom});
+  if (borders & cbTop)
+    line({left, top}, {right, top});
+  if (borders & cbBottom)
+    line({left, bottom}, {right, bottom});
+}
+
+} // namespace foliant

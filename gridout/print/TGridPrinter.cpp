@@ -1,0 +1,179 @@
+#include "gridout/print/TGridPrinter.h"
+
+#include "gridout/TCellGrid.h"
+#include "gridout/print/TGridPrintEngine.h"
+#include "platform/base/TextMeasurer.h"
+#include "platform/print/Printer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace foliant {
+
+// Everything a page layout depends on besides the cell texts.
+struct TGridPrinter::LayoutKey {
+  TGridRect Range;
+  int SelectionKind = 0;
+  int PageWidth = 0;
+  int PageBottom = 0;
+  TPrintSettings Settings;
+  int ScreenDpi = 0;
+  int Rows = 0, Cols = 0, AllCols = 0, FixedRows = 0, FixedCols = 0, FixedFooters = 0, FixedRightCols = 0;
+  FontSpec Font, FixedFont;
+  TBands Bands;
+  bool WordWrap = false;
+  bool Multiline = false;
+  TGridRect Selection;
+  std::size_t Merges = 0;
+  bool operator==(const LayoutKey&) const = default;
+};
+
+struct TGridPrinter::CachedLayout {
+  LayoutKey Key;
+  TGridPrintLayout Layout;
+};
+
+void TGridPrinter::CacheDeleter::operator()(CachedLayout* p) const { delete p; }
+
+namespace {
+
+// Restores a canvas's state and raises the end-of-run progress, also on errors.
+class PreviewScope {
+public:
+  PreviewScope(Canvas& canvas, const TGridPrintEvents& events) : m_canvas(canvas), m_events(events) {
+    if (m_events.OnPrintProgress)
+      m_events.OnPrintProgress(psPrintStart, -1);
+    m_canvas.save();
+  }
+  ~PreviewScope() {
+    m_canvas.restore();
+    if (m_events.OnPrintProgress)
+      m_events.OnPrintProgress(psPrintDone, -1);
+  }
+  PreviewScope(const PreviewScope&) = delete;
+  PreviewScope& operator=(const PreviewScope&) = delete;
+
+private:
+  Canvas& m_canvas;
+  const TGridPrintEvents& m_events;
+};
+
+int tenthsOfMm(int pixels, int dpi) { return static_cast<int>(std::lround(pixels * 254.0 / std::max(1, dpi))); }
+
+} // namespace
+
+TGridRect TGridPrinter::wholeGrid() const { return {0, 0, m_grid.ColCount() - 1, m_grid.RowCount() - 1}; }
+
+// A range (a selection, say) held inside the grid; one outside it is left empty.
+TGridRect TGridPrinter::insideGrid(const TGridRect& range) const {
+  const TGridRect whole = wholeGrid();
+  return {std::max(range.Left, whole.Left), std::max(range.Top, whole.Top), std::min(range.Right, whole.Right),
+          std::min(range.Bottom, whole.Bottom)};
+}
+
+void TGridPrinter::notifyProgress(TPrintProgressState state) const {
+  if (m_events.OnPrintProgress)
+    m_events.OnPrintProgress(state, -1);
+}
+
+void TGridPrinter::DrawPreviewPage(Canvas& canvas, const Rect& rect) { drawPreview(canvas, rect, wholeGrid(), 0); }
+
+void TGridPrinter::DrawPreviewPageSelection(Canvas& canvas, const Rect& rect) {
+  drawPreview(canvas, rect, m_grid.Selection(), 0);
+}
+
+void TGridPrinter::DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& rect) {
+  drawPreview(canvas, rect, wholeGrid(), 1);
+}
+
+void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind) {
+  const PreviewScope scope(canvas, m_events);
+  // The page's corner is the rectangle's corner.
+  canvas.setMapMode(MM_LOMETRIC);
+  canvas.setWindowOrg({0, 0});
+  canvas.setViewportOrg({rect.left, rect.top});
+  const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
+  const TGridPrintJob job{insideGrid(range), selectionKind, page.right - page.left, page.bottom - page.top, false};
+
+  LayoutKey key{job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
+                m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
+                m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
+                m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(),
+                m_grid.MergedRanges().size()};
+  TGridPrintEngine engine(m_grid, m_events, job);
+  if (m_printTime)
+    engine.SetPrintTime(*m_printTime);
+  // A fast preview lays out only as far as the page it shows.
+  const int needed = m_fast ? std::max(m_fromPage, 1) : INT_MAX;
+  const bool reusable = m_cache && m_cache->Key == key &&
+                        (m_cache->Layout.Complete || m_cache->Layout.PageCount() > needed);
+  if (!reusable)
+    m_cache.reset(new CachedLayout{std::move(key), engine.Layout(needed)});
+  const TGridPrintLayout& layout = m_cache->Layout;
+
+  int pages = 1;
+  if (!m_fast) {
+    pages = layout.PageCount();
+    m_printPageCount = pages;
+  }
+  int from = 1;
+  int to = pages;
+  if (m_events.OnPrintStart)
+    m_events.OnPrintStart(pages, from, to);
+  if (from >= 1 && to >= 1 && to >= from && m_fromPage >= 1 && m_fromPage <= layout.PageCount())
+    engine.DrawPage(canvas, layout, m_fromPage, pages);
+}
+
+void TGridPrinter::PrintGrid(Printer& printer) { PrintPages(printer, wholeGrid(), 0); }
+void TGridPrinter::PrintGridSelection(Printer& printer) { PrintPages(printer, m_grid.Selection(), 0); }
+void TGridPrinter::PrintGridSelectedRowsCols(Printer& printer) { PrintPages(printer, wholeGrid(), 1); }
+
+void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int selectionKind) {
+  notifyProgress(psPrintStart);
+  const TPrintSettings& settings = m_grid.PrintSettings();
+  if (!settings.UseDefaultOrientation)
+    printer.setOrientation(settings.Orientation == poLandscape ? PrinterOrientation::Landscape
+                                                               : PrinterOrientation::Portrait);
+  const PrinterCaps caps = printer.caps();
+  const TGridPrintJob job{insideGrid(range), selectionKind, tenthsOfMm(caps.pageWidthPx, caps.dpiX),
+                          -tenthsOfMm(caps.pageHeightPx, caps.dpiY), true};
+  TGridPrintEngine engine(m_grid, m_events, job);
+  if (m_printTime)
+    engine.SetPrintTime(*m_printTime);
+  const TGridPrintLayout layout = engine.Layout();
+  const int pages = m_fast ? INT_MAX : layout.PageCount();
+  m_fromPage = 1;
+  m_toPage = pages;
+  m_printPageCount = pages;
+  if (m_events.OnPrintStart) {
+    m_events.OnPrintStart(pages, m_fromPage, m_toPage);
+    if (m_fromPage == 0 || m_toPage == 0 || m_fromPage > m_toPage)
+      return;
+  }
+  m_printPageCount = m_toPage;
+  const int first = std::max(m_fromPage, 1);
+  const int last = std::min(m_toPage, layout.PageCount());
+  if (first > last) {
+    notifyProgress(psPrintDone);
+    return; // nothing to print: no empty job
+  }
+
+  printer.setJobName(settings.JobName);
+  printer.beginDoc();
+  try {
+    for (int page = first; page <= last; ++page) {
+      if (page > first)
+        printer.newPage();
+      if (!engine.DrawPage(printer.canvas(), layout, page, pages))
+        break;
+    }
+    printer.endDoc();
+  } catch (...) {
+    printer.abort();
+    throw;
+  }
+  notifyProgress(psPrintDone);
+}
+
+} // namespace foliant

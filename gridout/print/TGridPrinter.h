@@ -1,0 +1,96 @@
+#pragma once
+// Printing and previewing the staging grid: the entry points that the output commands and
+// the print preview window call. One TGridPrinter serves one grid for its whole life and
+// keeps the page range and page count between calls.
+//
+// Print:   TGridPrinter(grid).PrintGrid(printer) prints every page on `printer` (no dialog).
+//          The page setup is grid.PrintSettings(): for "Page 1 of 3" at the bottom right set
+//          PageNr = ppBottomRight, PagePrefix = "Page ", PageNumSep = " of ".
+// Preview: SetPreviewPage(n), then DrawPreviewPage(canvas, rect) draws page n into `rect`
+//          (device pixels of `canvas`); PrintPageCount() then tells how many pages there are.
+//          The page layout is kept between calls: turning to another page lays out nothing
+//          again while the grid range, the page size and the page setup stay the same. Call
+//          InvalidateLayout() after changing cells while a preview is open.
+//
+// Failures: a printer error half-way aborts the job (nothing is left queued or written) and
+// is rethrown as PrinterError.
+
+#include "gridout/CellGridTypes.h"
+#include "gridout/TPrintSettings.h"
+#include "gridout/print/TGridPrintEvents.h"
+#include "gridout/print/TGridPrintLayout.h"
+#include "platform/gfx/Canvas.h"
+
+#include <ctime>
+#include <memory>
+#include <optional>
+
+namespace foliant {
+
+class Printer;
+class TCellGrid;
+
+class TGridPrinter {
+public:
+  explicit TGridPrinter(TCellGrid& grid) : m_grid(grid) {}
+  TGridPrinter(const TGridPrinter&) = delete;
+  TGridPrinter& operator=(const TGridPrinter&) = delete;
+
+  [[nodiscard]] TCellGrid& Grid() { return m_grid; }
+  [[nodiscard]] TGridPrintEvents& Events() { return m_events; }
+
+  // ---- Page range and count -----------------------------------------------------------
+  // Pages drawn by the next preview (both set to `page`).
+  void SetPreviewPage(int page) { m_fromPage = m_toPage = page; }
+  [[nodiscard]] int FromPage() const { return m_fromPage; }
+  [[nodiscard]] int ToPage() const { return m_toPage; }
+  // Pages found by the last preview count or print; 0 before any.
+  [[nodiscard]] int PrintPageCount() const { return m_printPageCount; }
+  // Skips counting: a preview shows no page total, a print numbers pages against 2147483647.
+  [[nodiscard]] bool Fast() const { return m_fast; }
+  void SetFast(bool fast) { m_fast = fast; }
+
+  // ---- Preview ------------------------------------------------------------------------
+  // Draws page FromPage() of the whole grid / the selection rectangle / the selected rows
+  // or columns into `rect` (device pixels); the canvas's mapping mode is restored after.
+  void DrawPreviewPage(Canvas& canvas, const Rect& rect);
+  void DrawPreviewPageSelection(Canvas& canvas, const Rect& rect);
+  void DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& rect);
+  // Forgets the kept page layout.
+  void InvalidateLayout() { m_cache.reset(); }
+
+  // ---- Print --------------------------------------------------------------------------
+  // The whole grid / the selection rectangle / the selected rows or columns on `printer`.
+  void PrintGrid(Printer& printer);
+  void PrintGridSelection(Printer& printer);
+  void PrintGridSelectedRowsCols(Printer& printer);
+  // The print worker: `range` in display columns and rows; selectionKind 1 prints only the
+  // selected rows or columns within it.
+  void PrintPages(Printer& printer, const TGridRect& range, int selectionKind);
+
+  // The time printed on the pages; the current time unless set (for reproducible output).
+  void SetPrintTime(std::time_t when) { m_printTime = when; }
+
+private:
+  struct LayoutKey;
+  struct CachedLayout;
+  struct CacheDeleter {
+    void operator()(CachedLayout* p) const;
+  };
+
+  [[nodiscard]] TGridRect wholeGrid() const;
+  [[nodiscard]] TGridRect insideGrid(const TGridRect& range) const;
+  void drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind);
+  void notifyProgress(TPrintProgressState state) const;
+
+  TCellGrid& m_grid;
+  TGridPrintEvents m_events;
+  int m_fromPage = 1;
+  int m_toPage = 1;
+  int m_printPageCount = 0;
+  bool m_fast = false;
+  std::optional<std::time_t> m_printTime;
+  std::unique_ptr<CachedLayout, CacheDeleter> m_cache;
+};
+
+} // namespace foliant

@@ -1,0 +1,122 @@
+// The grid printed into a PDF file through QPrinter, read back by outside programs.
+#include "GridPrintTestSupport.h"
+#include "GridTestSupport.h"
+
+#include "../platform/gfx/QtTestApp.h"
+#include "gridout/print/PrintDateTime.h"
+#include "platform/print/QtPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <unistd.h>
+
+namespace foliant {
+namespace {
+
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+
+namespace fs = std::filesystem;
+
+class GridPrintPdf : public ::testing::Test {
+protected:
+  GridPrintPdf() : printer(grid) {
+    fs::create_directories(dir);
+    grid.PrintSettings() = TPrintSettings::StagingGridDefaults();
+    printer.SetPrintTime(test::fixedPrintTime());
+  }
+  ~GridPrintPdf() override { fs::remove_all(dir); }
+
+  // Prints into a PDF, checks it with qpdf and returns the text of each page.
+  std::vector<std::string> printToPdf() {
+    const fs::path pdf = dir / "grid.pdf";
+    {
+      auto paper = QtPrinter::toPdfFile(pdf, 300);
+      printer.PrintGrid(*paper);
+    }
+    const auto check = test::runCommand("qpdf --check " + test::quoted(pdf), dir);
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const auto text = test::runCommand("pdftotext " + test::quoted(pdf) + " -", dir);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    std::vector<std::string> pages;
+    std::string rest = text.out;
+    for (std::size_t ff; (ff = rest.find('\f')) != std::string::npos; rest.erase(0, ff + 1))
+      pages.push_back(rest.substr(0, ff));
+    return pages;
+  }
+
+  static bool contains(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("foliant-gridpdf-" + std::to_string(::getpid()));
+  TCellGrid grid;
+  TGridPrinter printer;
+};
+
+TEST_F(GridPrintPdf, HoldsEveryCellTheDateAndTheDefaultPageNumbers) {
+  test::fillGrid(grid, 3, 150);
+  const auto pages = printToPdf();
+  ASSERT_EQ(pages.size(), 3u);
+  std::string all;
+  for (const auto& p : pages)
+    all += p + "\n";
+  for (int r = 1; r <= 150; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_TRUE(contains(all, "\\br" + std::to_string(r) + "c" + std::to_string(c) + "\\b")) << r << "," << c;
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_TRUE(contains(pages[p - 1], "\\b" + std::to_string(p) + "/3\\b")) << pages[p - 1];
+    EXPECT_TRUE(contains(pages[p - 1], "13/12/2026"));
+  }
+}
+
+TEST_F(GridPrintPdf, ShowsTheTitleLinesAndPageXOfNAsTheOutputCommandsSetThem) {
+  test::fillGrid(grid, 4, 150);
+  TPrintSettings& s = grid.PrintSettings();
+  s.FitToPage = fpShrink;
+  s.FooterFont.style = fsItalic;
+  s.FooterFont.size = 10;
+  s.PagePrefix = "Page ";
+  s.PageNumSep = " of ";
+  s.PageNr = ppBottomRight;
+  s.DateFormat = "dd/mm/yyyy hh:nn";
+  s.Date = ppBottomLeft;
+  s.HeaderFont.size = 18;
+  s.HeaderFont.style = fsUnderline;
+  s.Title = ppTopLeft;
+  s.TitleLines = {"File List", "Documents", "/home/user/Documents"};
+  s.JobName = "FoliantPro - Documents";
+  s.HeaderSize = s.FooterSize = s.LeftSize = s.RightSize = s.TitleSpacing = 10;
+  const auto pages = printToPdf();
+  ASSERT_GE(pages.size(), 3u);
+  const std::string total = std::to_string(pages.size());
+  for (std::size_t p = 1; p <= pages.size(); ++p) {
+    const std::string& page = pages[p - 1];
+    EXPECT_TRUE(contains(page, "Page\\s+" + std::to_string(p) + "\\s+of\\s+" + total)) << page;
+    EXPECT_TRUE(contains(page, "File List"));
+    EXPECT_TRUE(contains(page, "\\bDocuments\\b"));
+    EXPECT_TRUE(contains(page, "/home/user/Documents"));
+    EXPECT_TRUE(contains(page, "13/12/2026 09:05"));
+  }
+}
+
+TEST_F(GridPrintPdf, NumbersTheStripsOfAWideGridPageDashStrip) {
+  test::fillGrid(grid, 12, 100);
+  for (int c = 0; c < 12; ++c)
+    grid.SetCell(c, 1, "a rather long cell text number " + std::to_string(c));
+  const auto pages = printToPdf();
+  ASSERT_GE(pages.size(), 4u);
+  EXPECT_TRUE(contains(pages[0], "\\b1-1\\b")) << pages[0];
+  EXPECT_TRUE(contains(pages[1], "\\b2-1\\b")) << pages[1];
+  // Every strip has as many pages as the first one.
+  const std::size_t perStrip = pages.size() / 3;
+  const std::size_t secondStrip = perStrip;
+  ASSERT_EQ(pages.size() % perStrip, 0u);
+  EXPECT_TRUE(contains(pages[secondStrip], "\\b1-2\\b")) << pages[secondStrip];
+  EXPECT_TRUE(contains(pages[secondStrip - 1], "\\b" + std::to_string(perStrip) + "-1\\b"));
+  EXPECT_TRUE(contains(pages[0], "Head0"));
+  EXPECT_FALSE(contains(pages[secondStrip], "Head0"));
+}
+
+} // namespace
+} // namespace foliant
