@@ -5,6 +5,7 @@
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/formats/FormatRecords.h"
 #include "xlsAdapter/formats/PaletteRecord.h"
+#include "xlsAdapter/globals/References.h"
 #include "xlsAdapter/records/CellRecords.h"
 #include "xlsAdapter/records/DrawingCompanionRecords.h"
 #include "xlsAdapter/records/FormulaRecords.h"
@@ -105,6 +106,14 @@ void RegisterFormulaRecords(TRecordFactory& f) {
   f.Register<TScreenTipRecord>(kScreenTipRecordId);
 }
 
+// SUPBOOK, EXTERNNAME and EXTERNSHEET: the workbook's external references.
+void RegisterReferenceRecords(TRecordFactory& f) {
+  f.Register<TSupBookRecord>(kSupBookRecordId);
+  f.Register<TExternNameRecord>(kExternNameRecordId);
+  f.Register<TExternNameRecord>(kExternNameRecordIdAlt);
+  f.Register<TExternSheetRecord>(kExternSheetRecordId);
+}
+
 } // namespace
 
 void RegisterStandardRecordClasses(TRecordFactory& factory) {
@@ -113,6 +122,7 @@ void RegisterStandardRecordClasses(TRecordFactory& factory) {
   RegisterFormatRecords(factory);
   RegisterOptionRecords(factory);
   RegisterFormulaRecords(factory);
+  RegisterReferenceRecords(factory);
 }
 
 } // namespace foliant
