@@ -8,7 +8,7 @@
 namespace foliant {
 namespace {
 
-using xlstest::Bytes;
+using xlstest::ByteList;
 using xlstest::MessageOf;
 
 TRecordData NumToken(double value) {
@@ -21,31 +21,31 @@ TRecordData NumToken(double value) {
 TEST(XlsFormulaEncoder, KnownTokenBytes) {
   xlstest::FormulaWorkbook w;
   const std::pair<std::string_view, TRecordData> cases[] = {
-      {"=A1", Bytes({0x44, 0, 0, 0x00, 0xC0})},
-      {"=$A$1", Bytes({0x44, 0, 0, 0, 0})},
-      {"=A$1", Bytes({0x44, 0, 0, 0x00, 0x40})},
-      {"=IV65536", Bytes({0x44, 0xFF, 0xFF, 0xFF, 0xC0})},
-      {"=SUM(A1:B2)", Bytes({0x25, 0, 0, 1, 0, 0x00, 0xC0, 0x01, 0xC0, 0x42, 0x01, 0x04, 0x00})},
-      {"=A:C", Bytes({0x45, 0, 0, 0xFF, 0xFF, 0x00, 0xC0, 0x02, 0xC0})},
-      {"=$1:$3", Bytes({0x45, 0, 0, 2, 0, 0x00, 0x40, 0xFF, 0x40})},
-      {"=HYPERLINK(\"C:\\x\")", Bytes({0x17, 4, 0, 'C', ':', '\\', 'x', 0x42, 0x01, 0x67, 0x01})},
-      {"=PI()", Bytes({0x41, 0x13, 0x00})},
-      {"=IF(A1,1,2)", Bytes({0x44, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x1E, 2, 0, 0x42, 3, 1, 0})},
-      {"=1", Bytes({0x1E, 1, 0})},
-      {"=-1", Bytes({0x1E, 1, 0, 0x13})},
-      {"= A1", Bytes({0x19, 0x40, 0x00, 0x01, 0x44, 0, 0, 0, 0xC0})},
-      {"=A1:C3:D4", Bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 2, 0xC0, 0x24, 3, 0, 3, 0xC0, 0x11})},
-      {"=SUM(A1,B1)", Bytes({0x24, 0, 0, 0, 0xC0, 0x24, 0, 0, 1, 0xC0, 0x42, 2, 4, 0})},
-      {"=SUM((A1,B1))", Bytes({0x24, 0, 0, 0, 0xC0, 0x24, 0, 0, 1, 0xC0, 0x10, 0x15, 0x42, 1, 4, 0})},
-      {"=IF(,,)", Bytes({0x16, 0x16, 0x16, 0x42, 3, 1, 0})},
-      {"=SUM()", Bytes({0x42, 0, 4, 0})},
-      {"=#n/a", Bytes({0x1C, 0x2A})},
-      {"=TRUE", Bytes({0x1D, 1})},
-      {"=\"a\"\"b\"", Bytes({0x17, 3, 0, 'a', '"', 'b'})},
-      {"=\"\xD0\x96\"", Bytes({0x17, 1, 1, 0x16, 0x04})},  // 16-bit characters when needed
-      {"=2^3^2", Bytes({0x1E, 2, 0, 0x1E, 3, 0, 0x07, 0x1E, 2, 0, 0x07})},  // left-associative
-      {"=1+2*3", Bytes({0x1E, 1, 0, 0x1E, 2, 0, 0x1E, 3, 0, 0x05, 0x03})},
-      {"=A1%", Bytes({0x44, 0, 0, 0, 0xC0, 0x14})},
+      {"=A1", ByteList({0x44, 0, 0, 0x00, 0xC0})},
+      {"=$A$1", ByteList({0x44, 0, 0, 0, 0})},
+      {"=A$1", ByteList({0x44, 0, 0, 0x00, 0x40})},
+      {"=IV65536", ByteList({0x44, 0xFF, 0xFF, 0xFF, 0xC0})},
+      {"=SUM(A1:B2)", ByteList({0x25, 0, 0, 1, 0, 0x00, 0xC0, 0x01, 0xC0, 0x42, 0x01, 0x04, 0x00})},
+      {"=A:C", ByteList({0x45, 0, 0, 0xFF, 0xFF, 0x00, 0xC0, 0x02, 0xC0})},
+      {"=$1:$3", ByteList({0x45, 0, 0, 2, 0, 0x00, 0x40, 0xFF, 0x40})},
+      {"=HYPERLINK(\"C:\\x\")", ByteList({0x17, 4, 0, 'C', ':', '\\', 'x', 0x42, 0x01, 0x67, 0x01})},
+      {"=PI()", ByteList({0x41, 0x13, 0x00})},
+      {"=IF(A1,1,2)", ByteList({0x44, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x1E, 2, 0, 0x42, 3, 1, 0})},
+      {"=1", ByteList({0x1E, 1, 0})},
+      {"=-1", ByteList({0x1E, 1, 0, 0x13})},
+      {"= A1", ByteList({0x19, 0x40, 0x00, 0x01, 0x44, 0, 0, 0, 0xC0})},
+      {"=A1:C3:D4", ByteList({0x25, 0, 0, 2, 0, 0, 0xC0, 2, 0xC0, 0x24, 3, 0, 3, 0xC0, 0x11})},
+      {"=SUM(A1,B1)", ByteList({0x24, 0, 0, 0, 0xC0, 0x24, 0, 0, 1, 0xC0, 0x42, 2, 4, 0})},
+      {"=SUM((A1,B1))", ByteList({0x24, 0, 0, 0, 0xC0, 0x24, 0, 0, 1, 0xC0, 0x10, 0x15, 0x42, 1, 4, 0})},
+      {"=IF(,,)", ByteList({0x16, 0x16, 0x16, 0x42, 3, 1, 0})},
+      {"=SUM()", ByteList({0x42, 0, 4, 0})},
+      {"=#n/a", ByteList({0x1C, 0x2A})},
+      {"=TRUE", ByteList({0x1D, 1})},
+      {"=\"a\"\"b\"", ByteList({0x17, 3, 0, 'a', '"', 'b'})},
+      {"=\"\xD0\x96\"", ByteList({0x17, 1, 1, 0x16, 0x04})},  // 16-bit characters when needed
+      {"=2^3^2", ByteList({0x1E, 2, 0, 0x1E, 3, 0, 0x07, 0x1E, 2, 0, 0x07})},  // left-associative
+      {"=1+2*3", ByteList({0x1E, 1, 0, 0x1E, 2, 0, 0x1E, 3, 0, 0x05, 0x03})},
+      {"=A1%", ByteList({0x44, 0, 0, 0, 0xC0, 0x14})},
   };
   for (const auto& [text, bytes] : cases) {
     EXPECT_EQ(w.Encode(text), bytes) << text;
@@ -53,24 +53,24 @@ TEST(XlsFormulaEncoder, KnownTokenBytes) {
   EXPECT_EQ(w.Encode("=65536"), NumToken(65536));
   EXPECT_EQ(w.Encode("=1.5"), NumToken(1.5));
   // No volatile attribute is added for volatile functions.
-  EXPECT_EQ(w.Encode("=RAND()"), Bytes({0x41, 63, 0}));
+  EXPECT_EQ(w.Encode("=RAND()"), ByteList({0x41, 63, 0}));
 }
 
 TEST(XlsFormulaEncoder, ThreeDimensionalReferencesUseExternSheetEntries) {
   xlstest::FormulaWorkbook w;
   TReferences& refs = w.t.globals.References();
   EXPECT_TRUE(refs.Empty());
-  EXPECT_EQ(w.Encode("=Sheet2!A1"), Bytes({0x5A, 0, 0, 0, 0, 0, 0xC0}));
+  EXPECT_EQ(w.Encode("=Sheet2!A1"), ByteList({0x5A, 0, 0, 0, 0, 0, 0xC0}));
   ASSERT_EQ(refs.SupBookCount(), 1u);
   EXPECT_TRUE(refs.SupBook(0).IsLocal());
   EXPECT_EQ(refs.SupBook(0).SheetCount(), 4);
   ASSERT_EQ(refs.ExternRefCount(), 1u);
   EXPECT_EQ(refs.ExternRef(0), (TExternRef{0, 1, 1}));
-  EXPECT_EQ(w.Encode("=sheet2!$B$2"), Bytes({0x5A, 0, 0, 1, 0, 1, 0}));  // the entry is reused
-  EXPECT_EQ(w.Encode("='Data'!A1:B2"), Bytes({0x5B, 1, 0, 0, 0, 1, 0, 0, 0xC0, 1, 0xC0}));
-  EXPECT_EQ(w.Encode("=Sheet1:Data!A1"), Bytes({0x5A, 2, 0, 0, 0, 0, 0xC0}));
+  EXPECT_EQ(w.Encode("=sheet2!$B$2"), ByteList({0x5A, 0, 0, 1, 0, 1, 0}));  // the entry is reused
+  EXPECT_EQ(w.Encode("='Data'!A1:B2"), ByteList({0x5B, 1, 0, 0, 0, 1, 0, 0, 0xC0, 1, 0xC0}));
+  EXPECT_EQ(w.Encode("=Sheet1:Data!A1"), ByteList({0x5A, 2, 0, 0, 0, 0, 0xC0}));
   EXPECT_EQ(refs.ExternRef(2), (TExternRef{0, 0, 2}));
-  EXPECT_EQ(w.Encode("='O''Brien'!A1"), Bytes({0x5A, 3, 0, 0, 0, 0, 0xC0}));
+  EXPECT_EQ(w.Encode("='O''Brien'!A1"), ByteList({0x5A, 3, 0, 0, 0, 0, 0xC0}));
   EXPECT_EQ(refs.ExternRefCount(), 4u);
 }
 
@@ -78,7 +78,7 @@ TEST(XlsFormulaEncoder, NamesForceAbsoluteThreeDimensionalReferences) {
   xlstest::FormulaWorkbook w;
   TParseString parser = TParseString::CreateWithSheet("=A1:B3,$C$1", TFormulaClass::Reference, "Data", true, &w.context);
   parser.Parse();
-  EXPECT_EQ(parser.Tokens(), Bytes({0x3B, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x3A, 0, 0, 0, 0, 2, 0, 0x10}));
+  EXPECT_EQ(parser.Tokens(), ByteList({0x3B, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x3A, 0, 0, 0, 0, 2, 0, 0x10}));
   TRecordData stored(parser.TotalSize());
   parser.CopyToBuffer(stored, 0);
   EXPECT_EQ(GetWord(stored, 0), parser.Tokens().size());

@@ -46,7 +46,7 @@ std::string MessageOf(Call call) {
   return {};
 }
 
-inline TRecordData Bytes(std::initializer_list<int> values) {
+inline TRecordData ByteList(std::initializer_list<int> values) {
   TRecordData out;
   for (const int v : values) {
     out.push_back(static_cast<std::uint8_t>(v));
