@@ -127,13 +127,16 @@ bool ErrorTextToCode(std::string_view text, std::uint8_t& code) {
 }
 
 std::size_t MaxErrorTextLength() {
-  std::size_t longest = 0;
-  for (int code = 0; code < 256; ++code) {
-    const std::string_view text = ErrorCodeToText(static_cast<std::uint8_t>(code));
-    if (text != kUnknownErrorText) {
-      longest = std::max(longest, text.size());
+  static const std::size_t longest = [] {
+    std::size_t length = 0;
+    for (int code = 0; code < 256; ++code) {
+      const std::string_view text = ErrorCodeToText(static_cast<std::uint8_t>(code));
+      if (text != kUnknownErrorText) {
+        length = std::max(length, text.size());
+      }
     }
-  }
+    return length;
+  }();
   return longest;
 }
 

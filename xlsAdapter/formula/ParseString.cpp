@@ -259,7 +259,9 @@ void TParseString::PercentTerm() {
   }
 }
 
-// Signs before an operand become one token each, after it, in text order.
+// Signs before an operand become one token each, after it. The sign nearest the operand
+// applies first, so the tokens come in reverse text order ("=+-1" is 1, "-", "+") and the
+// text reads back as written.
 void TParseString::NegTerm() {
   std::vector<std::uint8_t> signs;
   for (int c = PeekCharWs(); c == '+' || c == '-'; c = PeekCharWs()) {
@@ -270,8 +272,8 @@ void TParseString::NegTerm() {
   RefTerm();
   if (!signs.empty()) {
     ConvertLastRefValueType(TFormulaClass::Value);
-    for (const std::uint8_t sign : signs) {
-      AddParsed({sign});
+    for (auto sign = signs.rbegin(); sign != signs.rend(); ++sign) {
+      AddParsed({*sign});
     }
   }
 }
