@@ -26,11 +26,7 @@ class XlsFormulaFuzz : public ::testing::Test {
 protected:
   XlsFormulaFuzz() {
     (void)w.Encode("='Sheet2'!A1+'Data'!B2:C3");
-    TXlsNamedRange range;
-    range.Name = "Named";
-    range.RangeFormula = "=$A$1";
-    range.NameSheetIndex = -1;
-    w.t.globals.AddName(range, MakeNameRecordBuilder(w.t.globals));
+    xlstest::AddName(w.t.globals, "Named", "=$A$1", -1);
   }
 
   TRecordData RandomTokens() {

@@ -142,23 +142,10 @@ TEST(XlsFormulaRecords, SharedFormulasExpandIntoTheirCells) {
 TEST(XlsFormulaRecords, NamesOfRangesReadAndChangeTheirArea) {
   xlstest::FormulaWorkbook w;
   TWorkbookGlobals& g = w.t.globals;
-  const TNameRecordBuilder build = MakeNameRecordBuilder(g);
-  TXlsNamedRange range;
-  range.Name = "Cell";
-  range.RangeFormula = "=Sheet1!$A$1";
-  range.NameSheetIndex = -1;
-  g.AddName(range, build);
-  range.Name = "Pi";
-  range.RangeFormula = "=PI()+SUM(A1:B2)";
-  g.AddName(range, build);
-  range.Name = std::string(1, '\x07');  // print titles, local to Data
-  range.RangeFormula = "=$A$1:$IV$1";
-  range.NameSheetIndex = 2;
-  g.AddName(range, build);
-  range.Name = "Empty";
-  range.RangeFormula = "  ";
-  range.NameSheetIndex = -1;
-  g.AddName(range, build);
+  xlstest::AddName(g, "Cell", "=Sheet1!$A$1", -1);
+  xlstest::AddName(g, "Pi", "=PI()+SUM(A1:B2)", -1);
+  xlstest::AddName(g, std::string(1, '\x07'), "=$A$1:$IV$1", 2);  // print titles, local to Data
+  xlstest::AddName(g, "Empty", "  ", -1);
   TNameRecordList& names = g.Names();
   ASSERT_EQ(names.Count(), 4u);
 
@@ -197,20 +184,14 @@ TEST(XlsFormulaRecords, NamesOfRangesReadAndChangeTheirArea) {
   EXPECT_EQ(GetNameFormulaText(titles, &w.context), "='Data'!$A$4:$IV$4");
   EXPECT_EQ(GetNameFormulaText(cell, &w.context), "='Sheet1'!$A$1:$C$10");
 
-  range.Name = "Bad";
-  range.RangeFormula = "=NOSUCH()";
-  EXPECT_EQ(MessageOf([&] { g.AddName(range, build); }), "Function not found: \"NOSUCH\" on formula \"=NOSUCH()\"");
+  EXPECT_EQ(MessageOf([&] { xlstest::AddName(g, "Bad", "=NOSUCH()", -1); }),
+            "Function not found: \"NOSUCH\" on formula \"=NOSUCH()\"");
 }
 
 TEST(XlsFormulaRecords, CopiedSheetsGetTheirOwnNames) {
   xlstest::FormulaWorkbook w;
   TWorkbookGlobals& g = w.t.globals;
-  const TNameRecordBuilder build = MakeNameRecordBuilder(g);
-  TXlsNamedRange local;
-  local.Name = "Here";
-  local.RangeFormula = "=$B$2";
-  local.NameSheetIndex = 1;
-  g.AddName(local, build);
+  xlstest::AddName(g, "Here", "=$B$2", 1);
   // Sheet2 is copied in front of itself: the copy is sheet 1, the source moves to 2.
   g.InsertSheets(1, 1, 1, 0, "Sheet2 copy");
   ASSERT_EQ(g.Names().Count(), 2u);

@@ -4,6 +4,7 @@
 
 #include "tests/xlsAdapter/GlobalsTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
+#include "xlsAdapter/formula/FormulaCells.h"
 #include "xlsAdapter/formula/FormulaDecoder.h"
 #include "xlsAdapter/formula/ParseString.h"
 #include "xlsAdapter/formula/WorkbookFormulaContext.h"
@@ -34,6 +35,15 @@ struct FormulaWorkbook {
     return DecodeFormulaTokens(tokens, 0, tokens.size(), &context);
   }
 };
+
+// Adds a named range (Sheet -1: global) to the globals through the formula engine.
+inline void AddName(TWorkbookGlobals& globals, std::string name, std::string formula, std::int32_t sheet) {
+  TXlsNamedRange range;
+  range.Name = std::move(name);
+  range.RangeFormula = std::move(formula);
+  range.NameSheetIndex = sheet;
+  globals.AddName(range, MakeNameRecordBuilder(globals));
+}
 
 // The message of the EExcelException the call raises ("" when it raises none).
 template <typename Call>

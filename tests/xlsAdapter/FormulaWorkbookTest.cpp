@@ -5,7 +5,6 @@
 #include "tests/xlsAdapter/FormulaTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/formula/FormulaCells.h"
-#include "xlsAdapter/ole2/Ole2Sink.h"
 #include "xlsAdapter/records/CellRecords.h"
 
 #include <gtest/gtest.h>
@@ -33,40 +32,10 @@ void WriteWorkbook(const std::filesystem::path& path) {
   TWorkbookGlobals& g = t.globals;
   TWorkbookFormulaContext context(g);
   auto cells = MakeCells(context);
-  const TNameRecordBuilder build = MakeNameRecordBuilder(g);
-  TXlsNamedRange range;
-  range.Name = "MyRange";
-  range.RangeFormula = "=$A$1:$B$2";
-  range.NameSheetIndex = -1;
-  g.AddName(range, build);
-  range.Name = std::string(1, '\x07');
-  range.RangeFormula = "=$A$1:$IV$1";
-  range.NameSheetIndex = 0;
-  g.AddName(range, build);
+  xlstest::AddName(g, "MyRange", "=$A$1:$B$2", -1);
+  xlstest::AddName(g, std::string(1, '\x07'), "=$A$1:$IV$1", 0);
 
-  auto sheetBof = CreateRecordFromStream(t.file, t.header);
-  std::vector<std::unique_ptr<TBaseRecord>> sheet;
-  while (sheet.empty() || sheet.back()->Id() != kEofRecordId) {
-    sheet.push_back(CreateRecordFromStream(t.file, t.header));
-  }
-  TOle2File container(t.source);
-  TOle2FileSink sink(path);
-  container.BeginCopyWrite(sink, u"Workbook");
-  g.SetSheetPosition(0, static_cast<std::uint32_t>(g.TotalSize()));
-  g.SaveToStream(container);
-  ASSERT_EQ(static_cast<std::int64_t>(container.GetPosition()), g.TotalSize());
-  sheetBof->SaveToStream(container);
-  for (auto& record : sheet) {
-    record->SaveToStream(container);
-    if (record->Id() == 0x0200) {  // DIMENSIONS: one row, five columns, then the cells
-      record->SetCardinal(4, 1);
-      record->SetWord(10, static_cast<std::uint16_t>(cells.size()));
-      for (auto& cell : cells) {
-        cell->SaveToStream(container);
-      }
-    }
-  }
-  container.FinishCopyWrite();
+  xlstest::WriteTemplateWorkbook(t, path, cells, 1, static_cast<std::uint16_t>(cells.size()));
 }
 
 TEST(XlsFormulaWorkbook, OutsideReaderSeesCachedResultsAndNames) {

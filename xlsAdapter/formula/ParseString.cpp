@@ -344,29 +344,34 @@ void TParseString::Parenthesized() {
   --m_nesting;
 }
 
-void TParseString::StringConstant() {
-  (void)SkipWhiteSpace();
-  if (PeekChar() != '"') {
-    RaiseXls(TXlsMessage::StringExpected);
-  }
+// The text up to the closing Quote (the opening one is consumed); two quotes in a row
+// stand for one.
+std::u16string TParseString::QuotedText(char16_t quote) {
   NextChar();
-  std::u16string value;
+  std::u16string text;
   for (;;) {
     if (AtEnd()) {
       RaiseXls(TXlsMessage::UnterminatedString, {m_text});
     }
     const int c = PeekChar();
     NextChar();
-    if (c == '"') {
-      if (PeekChar() != '"') {
-        break;
+    if (c == quote) {
+      if (PeekChar() != quote) {
+        return text;
       }
       NextChar();
     }
-    value += static_cast<char16_t>(c);
+    text += static_cast<char16_t>(c);
+  }
+}
+
+void TParseString::StringConstant() {
+  (void)SkipWhiteSpace();
+  if (PeekChar() != '"') {
+    RaiseXls(TXlsMessage::StringExpected);
   }
   TRecordData token{ptgStr};
-  const TRecordData image = TExcelString(1, value).Image(true);
+  const TRecordData image = TExcelString(1, QuotedText(u'"')).Image(true);
   token.insert(token.end(), image.begin(), image.end());
   AddParsed(token);
 }
@@ -438,22 +443,7 @@ void TParseString::Identifier() {
 
 void TParseString::QuotedSheetName() {
   (void)SkipWhiteSpace();
-  NextChar();
-  std::u16string name;
-  for (;;) {
-    if (AtEnd()) {
-      RaiseXls(TXlsMessage::UnterminatedString, {m_text});
-    }
-    const int c = PeekChar();
-    NextChar();
-    if (c == '\'') {
-      if (PeekChar() != '\'') {
-        break;
-      }
-      NextChar();
-    }
-    name += static_cast<char16_t>(c);
-  }
+  const std::u16string name = QuotedText(u'\'');
   if (AtEnd()) {
     RaiseUnexpectedEnd();
   }

@@ -83,6 +83,7 @@ private:
   template <typename Operand>
   void LeftAssociative(Operand operand, std::initializer_list<std::pair<char, std::uint8_t>> operators);
 
+  [[nodiscard]] std::u16string QuotedText(char16_t quote);
   void Parenthesized();
   void StringConstant();
   void ErrorConstant();

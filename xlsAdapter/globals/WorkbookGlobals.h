@@ -30,7 +30,7 @@ class TWindow1Record;
 
 enum class TSheetVisibility : std::uint8_t { Visible = 0, Hidden = 1, VeryHidden = 2 };
 
-// Builds the NAME record of a named range (the formula engine encodes its formula).
+// Builds the NAME record of a named range (MakeNameRecordBuilder of xlsAdapter/formula).
 using TNameRecordBuilder = std::function<std::unique_ptr<TNameRecord>(const TXlsNamedRange& range)>;
 
 class TWorkbookGlobals final : public TBaseSection {

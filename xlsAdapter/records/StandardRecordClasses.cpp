@@ -1,6 +1,6 @@
 // The record classes of the engine by id. Ids not listed here are kept as plain records
-// and written back unchanged; the formula, drawing and chart engines register their classes
-// on top (a later registration for an id replaces this one).
+// and written back unchanged; the drawing and chart engines register their classes on top
+// (a later registration for an id replaces this one).
 
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/formats/FormatRecords.h"
@@ -95,7 +95,7 @@ void RegisterOptionRecords(TRecordFactory& f) {
   f.Register<TBookBoolRecord>(kBookBoolRecordId);
 }
 
-// The formula family keeps its bytes here; the formula engine extends these classes.
+// The formula family: cell formulas with their ARRAY, TABLE and SHRFMLA records, names, links.
 void RegisterFormulaRecords(TRecordFactory& f) {
   f.Register<TFormulaRecord>(kFormulaRecordId);
   f.Register<TArrayRecord>(kArrayRecordId);
