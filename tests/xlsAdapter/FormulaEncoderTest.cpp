@@ -212,7 +212,7 @@ TEST(XlsFormulaEncoder, LimitsOfLengthNestingAndStrings) {
   EXPECT_NO_THROW((void)w.Encode(longest));
   EXPECT_EQ(MessageOf([&] { (void)w.Encode(longest + "1"); }), "Formula too long: \"" + longest + "1\"");
   // A string constant of 255 characters fits; the hyperlink column's long paths do not.
-  const std::string path255(255, 'p');
+  const std::string path255(kMaxFormulaStringLength, 'p');
   EXPECT_EQ(w.Encode("=HYPERLINK(" + QuoteFormulaString(path255) + ")").size(), 3u + 255 + 4);
   EXPECT_EQ(MessageOf([&] { (void)w.Encode("=HYPERLINK(" + QuoteFormulaString(path255 + "p") + ")"); }),
             "Invalid String record");

@@ -128,7 +128,10 @@ inline constexpr std::string_view kUnknownErrorText = "#VEZOZUV_UNKNOWN";
 [[nodiscard]] double StrToFloatInvariant(std::string_view text);
 
 // A text as a formula string constant: in double quotes, inner double quotes doubled
-// (a path "a"b" becomes "a""b"). Use it to build formula texts such as HYPERLINK calls.
+// (a path a"b becomes "a""b"). Use it to build formula texts such as HYPERLINK calls.
 [[nodiscard]] std::string QuoteFormulaString(std::string_view text);
+// Most characters (UTF-16 units) a string constant may hold: ptgStr keeps its length in one
+// byte. Longer texts cannot be written as formulas ("Invalid String record").
+inline constexpr std::size_t kMaxFormulaStringLength = 255;
 
 } // namespace foliant
