@@ -73,7 +73,7 @@ public:
   // The context of a row, column or sheet change in this workbook: InsSheet changes,
   // FormulaSheet holds the records being adjusted; EXTERNSHEET entries map to sheets
   // through the references (an unknown entry maps to no sheet) and name references go
-  // through the defined names.
+  // through the defined names. The context refers to these globals: use it while they live.
   [[nodiscard]] TSheetInfo MakeSheetInfo(std::int32_t insSheet, std::int32_t formulaSheet);
   void ArrangeNamesForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
                              const TSheetInfo& sheetInfo);
