@@ -4,7 +4,6 @@
 #include "tests/xlsAdapter/GlobalsTestSupport.h"
 #include "tests/xlsAdapter/RecordTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
-#include "xlsAdapter/ole2/Ole2Sink.h"
 #include "xlsAdapter/strings/StringRecords.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +34,6 @@ std::string Hex(const std::string& text) {
 // The template's workbook with one text per row in column A, copy-written to Path.
 void WriteWorkbook(const std::filesystem::path& path) {
   xlstest::TemplateGlobals t;
-  auto sheetBof = CreateRecordFromStream(t.file, t.header);
-  std::vector<std::unique_ptr<TBaseRecord>> sheet;
-  while (sheet.empty() || sheet.back()->Id() != kEofRecordId) {
-    sheet.push_back(CreateRecordFromStream(t.file, t.header));
-  }
   std::vector<std::unique_ptr<TLabelSSTRecord>> cells;
   for (std::size_t row = 0; row < kTexts.size(); ++row) {
     cells.push_back(TLabelSSTRecord::CreateFromData(static_cast<std::uint16_t>(row), 0, 15, t.globals.SST()));
@@ -49,26 +43,7 @@ void WriteWorkbook(const std::filesystem::path& path) {
   cells.push_back(TLabelSSTRecord::CreateFromData(0, 1, 15, t.globals.SST()));
   cells.back()->SetValue(TXlsValue::Text(kTexts[0]));
 
-  TOle2File container(t.source);
-  TOle2FileSink sink(path);
-  container.BeginCopyWrite(sink, u"Workbook");
-  t.globals.SetSheetPosition(0, static_cast<std::uint32_t>(t.globals.TotalSize()));
-  t.globals.SaveToStream(container);
-  ASSERT_EQ(static_cast<std::int64_t>(container.GetPosition()), t.globals.TotalSize());
-  sheetBof->SaveToStream(container);
-  for (auto& record : sheet) {
-    if (record->Id() == 0x0200) {  // DIMENSIONS, then the cells
-      record->SetCardinal(4, static_cast<std::uint32_t>(kTexts.size()));
-      record->SetWord(10, 2);
-      record->SaveToStream(container);
-      for (auto& cell : cells) {
-        cell->SaveToStream(container);
-      }
-    } else {
-      record->SaveToStream(container);
-    }
-  }
-  container.FinishCopyWrite();
+  xlstest::WriteTemplateWorkbook(t, path, cells, static_cast<std::uint32_t>(kTexts.size()), 2);
 }
 
 TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {

@@ -80,6 +80,12 @@ enum class TXlsMessage : std::uint16_t {
   MoreThanOneContinue = 64733,
   UnsupportedDrawingRecord = 64734,
   InvalidConditionalFormat = 64735,
+  StringStackEmpty = 64736,
+  WhiteSpaceStackEmpty = 64737,
+  ExternalNamesNotSupported = 64738,
+  ArrayFormulasNotSupported = 64739,
+  ReferencesMustNotBeNil = 64740,
+  InvalidFloatText = 64741,
   EngineVersion = 64744,           // "3.8.2"
   PropertyIndexOutOfRange = 64745,
   NoOpenFile = 64746,

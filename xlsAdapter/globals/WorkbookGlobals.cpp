@@ -251,10 +251,20 @@ void TWorkbookGlobals::InsertSheets(std::int32_t source, std::size_t position, s
   }
   const auto at = static_cast<std::int32_t>(position);
   m_references->InsertSheets(at, count);
-  TSheetInfo info;
-  info.InsSheet = -1;
-  info.FormulaSheet = source >= at ? source + count : source;
+  const TSheetInfo info = MakeSheetInfo(-1, source >= at ? source + count : source);
   m_names.CopySheets(source, at, count, info);
+}
+
+TSheetInfo TWorkbookGlobals::MakeSheetInfo(std::int32_t insSheet, std::int32_t formulaSheet) {
+  TSheetInfo info;
+  info.InsSheet = insSheet;
+  info.FormulaSheet = formulaSheet;
+  info.GetSheet = [this](std::int32_t externSheet) { return m_references->FindSheet(externSheet); };
+  info.SetSheet = [this](std::int32_t sheet) {
+    return m_references->FindOrAddExternSheet(static_cast<std::int32_t>(SheetCount()), sheet, sheet);
+  };
+  info.Names = &m_names;
+  return info;
 }
 
 void TWorkbookGlobals::DeleteSheets(std::size_t position, std::int32_t count) {

@@ -13,6 +13,7 @@
 #include "xlsAdapter/globals/References.h"
 #include "xlsAdapter/records/BaseSection.h"
 #include "xlsAdapter/records/FormulaRecordLists.h"
+#include "xlsAdapter/records/SheetInfo.h"
 #include "xlsAdapter/strings/SST.h"
 
 #include <functional>
@@ -26,11 +27,10 @@ class TPaletteRecord;
 class TPrecisionRecord;
 class T1904Record;
 class TWindow1Record;
-struct TSheetInfo;
 
 enum class TSheetVisibility : std::uint8_t { Visible = 0, Hidden = 1, VeryHidden = 2 };
 
-// Builds the NAME record of a named range (the formula engine encodes its formula).
+// Builds the NAME record of a named range (MakeNameRecordBuilder of xlsAdapter/formula).
 using TNameRecordBuilder = std::function<std::unique_ptr<TNameRecord>(const TXlsNamedRange& range)>;
 
 class TWorkbookGlobals final : public TBaseSection {
@@ -70,6 +70,11 @@ public:
   // Refused with "Can't delete a sheet on a file containing macros" for a workbook with a
   // code project.
   void DeleteSheets(std::size_t position, std::int32_t count);
+  // The context of a row, column or sheet change in this workbook: InsSheet changes,
+  // FormulaSheet holds the records being adjusted; EXTERNSHEET entries map to sheets
+  // through the references (an unknown entry maps to no sheet) and name references go
+  // through the defined names. The context refers to these globals: use it while they live.
+  [[nodiscard]] TSheetInfo MakeSheetInfo(std::int32_t insSheet, std::int32_t formulaSheet);
   void ArrangeNamesForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
                              const TSheetInfo& sheetInfo);
 
@@ -104,12 +109,13 @@ public:
   [[nodiscard]] TFontRecordList& Fonts() { return m_fonts; }
   [[nodiscard]] TFormatRecordList& Formats() { return m_formats; }
   [[nodiscard]] TNameRecordList& Names() { return m_names; }
+  [[nodiscard]] const TNameRecordList& Names() const { return m_names; }
   [[nodiscard]] TBoundSheetList& BoundSheets() { return m_boundSheets; }
   [[nodiscard]] TReferences& References() { return *m_references; }
+  [[nodiscard]] const TReferences& References() const { return *m_references; }
   [[nodiscard]] TDrawingGroup& DrawingGroup() { return *m_drawingGroup; }
   [[nodiscard]] TBaseRecordList& OtherRecords() { return m_otherRecords; }
-  // The formula and drawing engines replace the kept-bytes forms with their own.
-  void SetReferences(std::unique_ptr<TReferences> references) { m_references = std::move(references); }
+  // The drawing engine replaces the kept-bytes form with its own.
   void SetDrawingGroup(std::unique_ptr<TDrawingGroup> group) { m_drawingGroup = std::move(group); }
 
 private:

@@ -49,11 +49,15 @@ void TNameRecordList::DeleteSheets(std::int32_t firstSheet, std::int32_t count) 
 
 void TNameRecordList::CopySheets(std::int32_t source, std::int32_t insertAt, std::int32_t count,
                                  const TSheetInfo& sheetInfo) {
+  // The EXTERNSHEET entries have already followed the insertion: a global name's range is
+  // compared with the source sheet's index after it (FormulaSheet, when given).
+  const std::int32_t sourceNow = sheetInfo.FormulaSheet >= 0 ? sheetInfo.FormulaSheet : source;
   const std::size_t before = Count();
   for (std::size_t i = 0; i < before; ++i) {
     TNameRecord* name = Items(i);
     const std::int32_t sheet = name->GetNameSheet();
-    const bool copied = source >= 0 && (sheet == source || (sheet < 0 && name->GetRangeSheet(sheetInfo) == source));
+    const auto rangeSheet = [&] { return name->GetRangeSheet(sheetInfo); };
+    const bool copied = source >= 0 && (sheet == source || (sheet < 0 && sourceNow >= 0 && rangeSheet() == sourceNow));
     if (copied) {
       for (std::int32_t k = 0; k < count; ++k) {
         std::unique_ptr<TNameRecord> clone(static_cast<TNameRecord*>(name->Clone().release()));

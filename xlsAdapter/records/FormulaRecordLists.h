@@ -24,6 +24,14 @@ private:
 // NAME records in file order, with the operations sheets and rows changes need.
 class TNameRecordList final : public TTypedRecordList<TNameRecord> {
 public:
+  // Runs Change on name Index and keeps the list's total size right when it grows.
+  template <typename Change>
+  void EditName(std::size_t index, Change change) {
+    TNameRecord& name = *Items(index);
+    const std::int64_t before = name.TotalSize();
+    change(name);
+    AdjustTotalSize(name.TotalSize() - before);
+  }
   void ArrangeInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
                      const TSheetInfo& sheetInfo);
   // Deletes the names local to the deleted sheets; the others follow the sheets' move.

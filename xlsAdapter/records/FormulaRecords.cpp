@@ -2,6 +2,12 @@
 
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
+#include "xlsAdapter/base/XlsDateTime.h"
+#include "xlsAdapter/base/XlsUnicode.h"
+#include "xlsAdapter/formula/FormulaTokens.h"
+#include "xlsAdapter/formula/ParseString.h"
+#include "xlsAdapter/formula/TokenArray.h"
+#include "xlsAdapter/globals/WorkbookGlobals.h"
 #include "xlsAdapter/records/CellRecords.h"
 #include "xlsAdapter/records/SheetInfo.h"
 #include "xlsAdapter/strings/ExcelString.h"
@@ -12,6 +18,17 @@ namespace foliant {
 namespace {
 
 constexpr std::uint16_t kSpecialValueTag = 0xFFFF;
+// FORMULA options.
+constexpr std::uint16_t kCalculateOnLoad = 0x0002;
+constexpr std::uint16_t kPartOfSharedFormula = 0x0008;
+// Cached result types after the special-value tag.
+constexpr std::uint8_t kResultText = 0;
+constexpr std::uint8_t kResultBoolean = 1;
+// SHRFMLA: token length at 8, tokens from 10.
+constexpr std::size_t kSharedTokenLengthOffset = 8;
+constexpr std::size_t kSharedTokensOffset = 10;
+// NAME: the name's option byte at 14.
+constexpr std::size_t kNameTextOffset = 14;
 // A STRING record's first piece and each CONTINUE piece of the string image.
 constexpr std::size_t kStringFirstPiece = 8219;
 constexpr std::size_t kStringNextPiece = 8218;
@@ -36,6 +53,44 @@ TTableRecord::TTableRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id,
 }
 std::unique_ptr<TBaseRecord> TTableRecord::Clone() const { return std::make_unique<TTableRecord>(*this); }
 TFollowerRule TTableRecord::FollowerRule(std::uint16_t nextId) const { return StringMayFollow(nextId); }
+
+void TTableRecord::Move(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount) {
+  for (const std::size_t at : {0, 2}) {
+    if (GetWord(at) >= rowPos && GetWord(at) < kLastRow) {
+      IncWord(Data(), at, rowCount, kLastRow);
+    }
+  }
+  for (const std::size_t at : {4, 5}) {
+    if (GetByte(at) >= colPos && GetByte(at) < kLastColumn) {
+      IncByte(Data(), at, colCount, kLastColumn);
+    }
+  }
+  // Input cells have no error form: one pushed out of the sheet points nowhere.
+  for (const auto& [rowAt, colAt] : {std::pair<std::size_t, std::size_t>{8, 10}, {12, 14}}) {
+    std::int32_t row = GetWord(rowAt);
+    std::int32_t column = GetByte(colAt);
+    if (row >= rowPos && row < kLastRow) {
+      row += rowCount;
+    }
+    if (column >= colPos && column < kLastColumn) {
+      column += colCount;
+    }
+    if (row < 0 || row > kLastRow || column < 0 || column > kLastColumn) {
+      SetWord(rowAt, 0xFFFF);
+      SetWord(colAt, 0xFFFF);
+    } else {
+      SetWord(rowAt, static_cast<std::uint16_t>(row));
+      SetByte(colAt, static_cast<std::uint8_t>(column));
+    }
+  }
+}
+
+void TTableRecord::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
+                                   std::int32_t colCount) {
+  Move(rowPos, rowCount, colPos, colCount);
+}
+
+void TTableRecord::AdjustForCopy(std::int32_t rowOffset, std::int32_t colOffset) { Move(0, rowOffset, 0, colOffset); }
 
 TShrFmlaRecord::TShrFmlaRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std::move(data)) {
   RequireDataSize(10);
@@ -64,7 +119,106 @@ TFormulaRecord::TFormulaRecord(std::uint16_t id, TRecordData data) : TCellRecord
       default: break;
     }
   }
-  SetWord(14, GetWord(14) | 0x0002);  // calculate on load
+  SetWord(14, GetWord(14) | kCalculateOnLoad);
+}
+
+std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(std::uint16_t id, std::size_t size, std::uint16_t row,
+                                                               std::uint16_t column, std::uint16_t xf,
+                                                               const TXlsValue& value, bool dates1904) {
+  TRecordData data(std::max<std::size_t>(size, kTokensOffset), 0);
+  foliant::SetWord(data, 0, row);
+  foliant::SetWord(data, 2, column);
+  foliant::SetWord(data, 4, xf);
+  TXlsValue cached = value;
+  switch (value.Kind()) {
+    case TXlsValueKind::Integer:
+    case TXlsValueKind::Double:
+    case TXlsValueKind::Date: {
+      const double number = value.AsDouble() - (value.Kind() == TXlsValueKind::Date && dates1904 ? kDates1904Offset : 0);
+      foliant::SetDouble(data, 6, number);
+      cached = TXlsValue::Double(number);
+      break;
+    }
+    case TXlsValueKind::Boolean:
+      foliant::SetByte(data, 6, kResultBoolean);
+      foliant::SetByte(data, 8, value.AsBoolean() ? 1 : 0);
+      foliant::SetWord(data, 12, kSpecialValueTag);
+      break;
+    case TXlsValueKind::Text:
+      foliant::SetByte(data, 6, kResultText);
+      foliant::SetWord(data, 12, kSpecialValueTag);
+      break;
+    default:
+      break;
+  }
+  auto record = std::make_unique<TFormulaRecord>(id, std::move(data));
+  record->SetFormulaValue(cached);
+  return record;
+}
+
+void TFormulaRecord::RaiseTokenError(std::uint8_t token) const {
+  RaiseXls(TXlsMessage::FormulaAtCellNotSupported,
+           {std::int64_t{GetRow()} + 1, std::int64_t{GetColumn()} + 1, std::int64_t{token}});
+}
+
+void TFormulaRecord::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
+                                     std::int32_t colCount, const TSheetInfo& sheetInfo) {
+  TCellRecord::AdjustForInsert(rowPos, rowCount, colPos, colCount, sheetInfo);
+  try {
+    AdjustTokensForInsert(Data(), kTokensOffset, kTokensOffset + TokenLength(), rowPos, rowCount, 0, colPos, colCount,
+                          0, sheetInfo, true);
+  } catch (const ETokenException& e) {
+    RaiseTokenError(e.Token());
+  }
+  if (sheetInfo.FormulaSheet == sheetInfo.InsSheet && m_table) {
+    m_table->AdjustForInsert(rowPos, rowCount, colPos, colCount);
+  }
+}
+
+void TFormulaRecord::AdjustForCopy(std::int32_t rowOffset, std::int32_t colOffset) {
+  try {
+    AdjustTokensForInsert(Data(), kTokensOffset, kTokensOffset + TokenLength(), 0, 0, rowOffset, 0, 0, colOffset,
+                          NoSheetInfo(), true);
+  } catch (const ETokenException& e) {
+    RaiseTokenError(e.Token());
+  }
+  if (m_table) {
+    m_table->AdjustForCopy(rowOffset, colOffset);
+  }
+  TCellRecord::AdjustForCopy(rowOffset, colOffset);
+}
+
+void TFormulaRecord::AdjustForSheetCopy(const TSheetInfo& sheetInfo) {
+  try {
+    AdjustTokensForSheetCopy(Data(), kTokensOffset, kTokensOffset + TokenLength(), sheetInfo);
+  } catch (const ETokenException& e) {
+    RaiseTokenError(e.Token());
+  }
+}
+
+bool TFormulaRecord::IsExpToken(std::uint32_t& key) const {
+  if (Data().size() != kTokensOffset + 5 || TokenLength() != 5 || BaseTokenId(GetByte(kTokensOffset)) != ptgExp) {
+    return false;
+  }
+  key = GetWord(kTokensOffset + 1) + (std::uint32_t{GetWord(kTokensOffset + 3)} << 16);
+  return true;
+}
+
+void TFormulaRecord::ExpandSharedFormula(std::span<const std::uint8_t> sharedData) {
+  const std::size_t length = sharedData.size();
+  if (length < kSharedTokensOffset ||
+      length - kSharedTokensOffset < foliant::GetWord(sharedData, kSharedTokenLengthOffset)) {
+    RaiseInvalidRecord(kShrFmlaRecordId);
+  }
+  TRecordData data(Data().begin(), Data().begin() + 20);
+  data.insert(data.end(), sharedData.begin() + kSharedTokenLengthOffset, sharedData.end());
+  try {
+    MakeTokensAbsolute(data, kTokensOffset, kTokensOffset + foliant::GetWord(data, 20), GetRow(), GetColumn());
+  } catch (const ETokenException& e) {
+    RaiseTokenError(e.Token());
+  }
+  foliant::SetWord(data, 14, static_cast<std::uint16_t>(foliant::GetWord(data, 14) & ~kPartOfSharedFormula));
+  SetData(std::move(data));
 }
 
 TFormulaRecord::TFormulaRecord(const TFormulaRecord& other)
@@ -192,8 +346,106 @@ TNameRecord::TNameRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, s
 std::unique_ptr<TBaseRecord> TNameRecord::Clone() const { return std::make_unique<TNameRecord>(*this); }
 
 std::size_t TNameRecord::TokensOffset() const {
-  const bool wide = (GetByte(14) & 0x01) != 0;
-  return 15 + std::size_t{GetByte(3)} * (wide ? 2 : 1);
+  const bool wide = (GetByte(kNameTextOffset) & 0x01) != 0;
+  return kNameTextOffset + 1 + std::size_t{GetByte(3)} * (wide ? 2 : 1);
+}
+
+std::unique_ptr<TNameRecord> TNameRecord::CreateFromData(const TXlsNamedRange& range, TFormulaContext& cellList,
+                                                         const TWorkbookGlobals& globals) {
+  const TRecordData name = TExcelString(1, range.Name).Image(false);
+  const bool local = range.NameSheetIndex >= 0;
+  TRecordData tokens;
+  // A formula of blanks and control characters only is no formula.
+  const bool hasFormula = std::any_of(range.RangeFormula.begin(), range.RangeFormula.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) > ' '; });
+  if (hasFormula) {
+    const std::string sheet = globals.GetSheetName(static_cast<std::size_t>(local ? range.NameSheetIndex : 0));
+    TParseString parser =
+        TParseString::CreateWithSheet(range.RangeFormula, TFormulaClass::Reference, sheet, true, &cellList);
+    parser.Parse();
+    tokens.resize(parser.TotalSize() - 2);
+    parser.CopyToBufferNoLength(tokens, 0);
+  }
+  TRecordData data(kNameTextOffset, 0);
+  foliant::SetWord(data, 0, static_cast<std::uint16_t>(range.OptionFlags));
+  foliant::SetByte(data, 3, static_cast<std::uint8_t>(TExcelString(1, range.Name).CharCount()));
+  foliant::SetWord(data, 4, static_cast<std::uint16_t>(tokens.size()));
+  if (local) {
+    foliant::SetWord(data, 6, static_cast<std::uint16_t>(range.NameSheetIndex + 1));
+    foliant::SetWord(data, 8, static_cast<std::uint16_t>(range.NameSheetIndex + 1));
+  }
+  data.insert(data.end(), name.begin(), name.end());
+  data.insert(data.end(), tokens.begin(), tokens.end());
+  return std::make_unique<TNameRecord>(kNameRecordId, std::move(data));
+}
+
+std::uint8_t TNameRecord::FirstTokenId() const {
+  return TokenLength() == 0 ? 0 : BaseTokenId(GetByte(TokensOffset()));
+}
+
+std::int32_t TNameRecord::GetRangeField(TRangeField field) const {
+  const std::size_t at = TokensOffset();
+  const std::uint8_t id = FirstTokenId();
+  if (id == ptgArea3d && TokenLength() >= 11) {
+    switch (field) {
+      case TRangeField::R1: return GetWord(at + 3);
+      case TRangeField::R2: return GetWord(at + 5);
+      case TRangeField::C1: return GetByte(at + 7);
+      case TRangeField::C2: return GetByte(at + 9);
+    }
+  }
+  if (id == ptgRef3d && TokenLength() >= 7) {
+    const bool row = field == TRangeField::R1 || field == TRangeField::R2;
+    return row ? GetWord(at + 3) : GetByte(at + 5);
+  }
+  return -1;
+}
+
+std::int32_t TNameRecord::GetR1() const { return GetRangeField(TRangeField::R1); }
+std::int32_t TNameRecord::GetR2() const { return GetRangeField(TRangeField::R2); }
+std::int32_t TNameRecord::GetC1() const { return GetRangeField(TRangeField::C1); }
+std::int32_t TNameRecord::GetC2() const { return GetRangeField(TRangeField::C2); }
+
+void TNameRecord::ConvertRefToArea() {
+  if (FirstTokenId() != ptgRef3d || TokenLength() < 7) {
+    return;
+  }
+  const std::size_t at = TokensOffset();
+  const std::uint16_t externSheet = GetWord(at + 1);
+  const std::uint16_t row = GetWord(at + 3);
+  const std::uint16_t column = GetWord(at + 5);
+  TRecordData& data = Data();
+  data.insert(data.begin() + static_cast<std::ptrdiff_t>(at + 7), 4, 0);
+  SetByte(at, static_cast<std::uint8_t>(GetByte(at) + (ptgArea3d - ptgRef3d)));
+  SetWord(at + 1, externSheet);
+  SetWord(at + 3, row);
+  SetWord(at + 5, row);
+  SetWord(at + 7, column);
+  SetWord(at + 9, column);
+  SetWord(4, static_cast<std::uint16_t>(TokenLength() + 4));
+}
+
+void TNameRecord::SetRangeField(TRangeField field, std::int32_t value) {
+  ConvertRefToArea();
+  if (FirstTokenId() != ptgArea3d || TokenLength() < 11) {
+    return;
+  }
+  const std::size_t at = TokensOffset();
+  switch (field) {
+    case TRangeField::R1: SetWord(at + 3, static_cast<std::uint16_t>(value)); break;
+    case TRangeField::R2: SetWord(at + 5, static_cast<std::uint16_t>(value)); break;
+    case TRangeField::C1: SetWord(at + 7, static_cast<std::uint16_t>(value & 0xFF)); break;
+    case TRangeField::C2: SetWord(at + 9, static_cast<std::uint16_t>(value & 0xFF)); break;
+  }
+}
+
+void TNameRecord::SetR1(std::int32_t value) { SetRangeField(TRangeField::R1, value); }
+void TNameRecord::SetR2(std::int32_t value) { SetRangeField(TRangeField::R2, value); }
+void TNameRecord::SetC1(std::int32_t value) { SetRangeField(TRangeField::C1, value); }
+void TNameRecord::SetC2(std::int32_t value) { SetRangeField(TRangeField::C2, value); }
+
+void TNameRecord::RaiseTokenError(std::uint8_t token) const {
+  RaiseXls(TXlsMessage::ErrorInWorksheetName, {Utf16ToUtf8(GetName()), std::int64_t{token}});
 }
 
 std::u16string TNameRecord::GetName() const {
@@ -209,15 +461,11 @@ std::u16string TNameRecord::GetName() const {
 }
 
 std::int32_t TNameRecord::GetRangeSheet(const TSheetInfo& sheetInfo) const {
-  if (Data().empty() || GetWord(4) < 3 || !sheetInfo.GetSheet) {
+  const std::uint8_t id = FirstTokenId();
+  if ((id != ptgRef3d && id != ptgArea3d) || TokenLength() < 3 || !sheetInfo.GetSheet) {
     return -1;
   }
-  const std::size_t at = TokensOffset();
-  const std::uint8_t token = GetByte(at) & 0x1F;  // ptgRef3d 0x1A, ptgArea3d 0x1B in any class
-  if (token != 0x1A && token != 0x1B) {
-    return -1;
-  }
-  return sheetInfo.GetSheet(GetWord(at + 1));
+  return sheetInfo.GetSheet(GetWord(TokensOffset() + 1));
 }
 
 void TNameRecord::AdjustForInsertSheets(std::int32_t firstSheet, std::int32_t count) {
@@ -226,12 +474,32 @@ void TNameRecord::AdjustForInsertSheets(std::int32_t firstSheet, std::int32_t co
   }
 }
 
-void TNameRecord::AdjustForInsert(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const TSheetInfo&) {}
+void TNameRecord::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
+                                  std::int32_t colCount, const TSheetInfo& sheetInfo) {
+  if (TokenLength() == 0) {
+    return;
+  }
+  const std::size_t at = TokensOffset();
+  try {
+    AdjustTokensForInsert(Data(), at, at + TokenLength(), rowPos, rowCount, 0, colPos, colCount, 0, sheetInfo, true);
+  } catch (const ETokenException& e) {
+    RaiseTokenError(e.Token());
+  }
+}
 
 void TNameRecord::AdjustForSheetCopy(const TSheetInfo& sheetInfo) {
-  if (Data().size() >= 10) {
-    SetWord(8, static_cast<std::uint16_t>(sheetInfo.InsSheet + 1));
+  if (Data().size() < 10) {
+    return;
   }
+  if (TokenLength() > 0) {
+    const std::size_t at = TokensOffset();
+    try {
+      AdjustTokensForSheetCopy(Data(), at, at + TokenLength(), sheetInfo);
+    } catch (const ETokenException& e) {
+      RaiseTokenError(e.Token());
+    }
+  }
+  SetWord(8, static_cast<std::uint16_t>(sheetInfo.InsSheet + 1));
 }
 
 } // namespace foliant

@@ -1,15 +1,19 @@
 #pragma once
-// The formula-bearing records as far as the record model needs them: they keep their token
-// bytes unchanged, carry the cached result, own the ARRAY or TABLE record after them, and
-// let a STRING record follow. Encoding, decoding and moving tokens belong to the formula
-// engine, which builds on these classes (and may register its own for the same ids).
+// The formula-bearing records: FORMULA with its cached result (and the STRING record
+// written after a text result), the ARRAY and TABLE records a formula cell owns, SHRFMLA
+// and NAME. Their tokens follow inserted and deleted rows and columns, cell copies and
+// sheet copies through the formula engine's token walk (xlsAdapter/formula/TokenArray.h).
 
+#include "xlsAdapter/base/XlsCellRange.h"
 #include "xlsAdapter/records/BaseRowColRecord.h"
 
+#include <span>
 #include <string>
 
 namespace foliant {
 
+class TFormulaContext;
+class TWorkbookGlobals;
 struct TSheetInfo;
 
 inline constexpr std::uint16_t kFormulaRecordId = 0x0006;
@@ -27,12 +31,25 @@ public:
   [[nodiscard]] TFollowerRule FollowerRule(std::uint16_t nextId) const override;
 };
 
-// TABLE (0x0236): a data table anchored at its FORMULA; always calculated on load.
+// TABLE (0x0236): a data table anchored at its FORMULA; always calculated on load. First
+// and last row (2 each), first and last column (1 each), options (2, bit 3: two input
+// cells), the row input cell (row 2 at 8, column word 2 at 10) and the column input cell
+// (12, 14).
 class TTableRecord final : public TBaseRecord {
 public:
   TTableRecord(std::uint16_t id, TRecordData data);
   [[nodiscard]] std::unique_ptr<TBaseRecord> Clone() const override;
   [[nodiscard]] TFollowerRule FollowerRule(std::uint16_t nextId) const override;
+
+  // Rows from RowPos and columns from ColPos move by the counts (row 65535 and column 255
+  // stay). The range raises "Too many entries..." when pushed out of the sheet; an input
+  // cell pushed out becomes row 65535, column word 65535.
+  void AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount);
+  // The same moves for a copy, by the offsets.
+  void AdjustForCopy(std::int32_t rowOffset, std::int32_t colOffset);
+
+private:
+  void Move(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount);
 };
 
 // SHRFMLA (0x04BC): a shared formula; Key is row + column x 65536 of the FORMULA before it.
@@ -53,10 +70,39 @@ private:
 // for a text result.
 class TFormulaRecord : public TCellRecord {
 public:
-  // Raises "Record with ID 0x%x is invalid" when the tokens run past the data.
+  // Raises "Record with ID 0x%x is invalid" when the tokens run past the data. Sets the
+  // calculate-on-load option.
   TFormulaRecord(std::uint16_t id, TRecordData data);
   TFormulaRecord(const TFormulaRecord& other);
+  // A zero-filled record of Size bytes (at least 22) at the cell, whose cached result is
+  // Value: numbers and dates as a double (dates 1462 days earlier in the 1904 system),
+  // booleans and texts with the special-value tag, anything else zero. The caller puts the
+  // encoded formula at offset 20 (TParseString::CopyToBuffer).
+  [[nodiscard]] static std::unique_ptr<TFormulaRecord> CreateFromData(std::uint16_t id, std::size_t size,
+                                                                      std::uint16_t row, std::uint16_t column,
+                                                                      std::uint16_t xf, const TXlsValue& value,
+                                                                      bool dates1904);
   [[nodiscard]] std::unique_ptr<TBaseRecord> Clone() const override;
+
+  // The cell moves, then its tokens follow (relative and absolute references alike); the
+  // TABLE record follows when the change is in the formula's own sheet. A token the walk
+  // cannot handle raises "Formula at Row %d, column %d is not supported. Token Id: 0x%2x".
+  void AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
+                       const TSheetInfo& sheetInfo) override;
+  // The relative references and the TABLE record move by the offsets, then the cell.
+  void AdjustForCopy(std::int32_t rowOffset, std::int32_t colOffset) override;
+  // 3-D and name references to the copied sheet are redirected to the copy.
+  void AdjustForSheetCopy(const TSheetInfo& sheetInfo);
+
+  // A formula that only points at a shared formula (one ptgExp token in a 27-byte record);
+  // Key is the anchor's row + column x 65536.
+  [[nodiscard]] bool IsExpToken(std::uint32_t& key) const;
+  // Takes the tokens of a SHRFMLA record (its data) made absolute for this cell; the
+  // formula is then no longer part of a shared formula.
+  void ExpandSharedFormula(std::span<const std::uint8_t> sharedData);
+
+  [[nodiscard]] std::uint16_t TokenLength() const { return GetWord(20); }
+  static constexpr std::size_t kTokensOffset = 22;
 
   void SaveToStream(TXlsByteSink& stream) override;
   [[nodiscard]] std::int64_t TotalSize() const override;
@@ -79,6 +125,7 @@ public:
   void ResetCachedResult();
 
 private:
+  [[noreturn]] void RaiseTokenError(std::uint8_t token) const;
   [[nodiscard]] bool HasTextResult() const;
   [[nodiscard]] std::int64_t StringRecordSize(bool withHeaders) const;
   void WriteStringRecord(TXlsByteSink& stream) const;
@@ -95,6 +142,11 @@ class TNameRecord : public TBaseRecord {
 public:
   TNameRecord(std::uint16_t id, TRecordData data);
   [[nodiscard]] std::unique_ptr<TBaseRecord> Clone() const override;
+  // The NAME of a named range: its formula is encoded with absolute 3-D references to the
+  // name's sheet (sheet 0 for a global name). A name without a formula keeps its name and
+  // an empty formula. Formula errors are those of the encoder.
+  [[nodiscard]] static std::unique_ptr<TNameRecord> CreateFromData(const TXlsNamedRange& range, TFormulaContext& cellList,
+                                                                   const TWorkbookGlobals& globals);
 
   [[nodiscard]] std::u16string GetName() const;
   // The sheet of a local name (0-based), or -1 for a global name.
@@ -103,17 +155,41 @@ public:
   // The sheet a single 3-D reference or area at the start of the formula points to
   // (through GetSheet), or -1.
   [[nodiscard]] std::int32_t GetRangeSheet(const TSheetInfo& sheetInfo) const;
+  [[nodiscard]] std::size_t TokensOffset() const;
+  [[nodiscard]] std::uint16_t TokenLength() const { return Data().empty() ? 0 : GetWord(4); }
+
+  // First and last row and column of the 3-D area (or reference) the formula starts with,
+  // or -1 when it starts with anything else.
+  [[nodiscard]] std::int32_t GetR1() const;
+  [[nodiscard]] std::int32_t GetR2() const;
+  [[nodiscard]] std::int32_t GetC1() const;
+  [[nodiscard]] std::int32_t GetC2() const;
+  // Change them; a reference is first made an area (4 bytes longer; a list holding the
+  // record must account for the size: TNameRecordList::EditName). A column becomes
+  // absolute. Formulas starting with anything else stay as they are.
+  void SetR1(std::int32_t value);
+  void SetR2(std::int32_t value);
+  void SetC1(std::int32_t value);
+  void SetC2(std::int32_t value);
+  void ConvertRefToArea();
 
   // A local name on a sheet at or after FirstSheet moves by Count sheets.
   void AdjustForInsertSheets(std::int32_t firstSheet, std::int32_t count);
-  // The name's tokens follow rows and columns inserted or deleted (formula engine).
+  // The name's tokens follow rows and columns inserted or deleted. A token the walk cannot
+  // handle raises "Error in Worksheet name: "%s". Token Id: 0x%2x".
   virtual void AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
                                std::int32_t colCount, const TSheetInfo& sheetInfo);
-  // A copy made for a copied sheet becomes local to the new sheet (InsSheet).
+  // A copy made for a copied sheet refers to the new sheet (InsSheet) and becomes local
+  // to it.
   virtual void AdjustForSheetCopy(const TSheetInfo& sheetInfo);
 
 private:
-  [[nodiscard]] std::size_t TokensOffset() const;
+  enum class TRangeField { R1, R2, C1, C2 };
+  [[nodiscard]] std::int32_t GetRangeField(TRangeField field) const;
+  void SetRangeField(TRangeField field, std::int32_t value);
+  // The id (class-independent) of the first token, or 0 for an empty formula.
+  [[nodiscard]] std::uint8_t FirstTokenId() const;
+  [[noreturn]] void RaiseTokenError(std::uint8_t token) const;
 };
 
 } // namespace foliant

@@ -1,10 +1,11 @@
 // The record classes of the engine by id. Ids not listed here are kept as plain records
-// and written back unchanged; the formula, drawing and chart engines register their classes
-// on top (a later registration for an id replaces this one).
+// and written back unchanged; the drawing and chart engines register their classes on top
+// (a later registration for an id replaces this one).
 
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/formats/FormatRecords.h"
 #include "xlsAdapter/formats/PaletteRecord.h"
+#include "xlsAdapter/globals/References.h"
 #include "xlsAdapter/records/CellRecords.h"
 #include "xlsAdapter/records/DrawingCompanionRecords.h"
 #include "xlsAdapter/records/FormulaRecords.h"
@@ -94,7 +95,7 @@ void RegisterOptionRecords(TRecordFactory& f) {
   f.Register<TBookBoolRecord>(kBookBoolRecordId);
 }
 
-// The formula family keeps its bytes here; the formula engine extends these classes.
+// The formula family: cell formulas with their ARRAY, TABLE and SHRFMLA records, names, links.
 void RegisterFormulaRecords(TRecordFactory& f) {
   f.Register<TFormulaRecord>(kFormulaRecordId);
   f.Register<TArrayRecord>(kArrayRecordId);
@@ -105,6 +106,14 @@ void RegisterFormulaRecords(TRecordFactory& f) {
   f.Register<TScreenTipRecord>(kScreenTipRecordId);
 }
 
+// SUPBOOK, EXTERNNAME and EXTERNSHEET: the workbook's external references.
+void RegisterReferenceRecords(TRecordFactory& f) {
+  f.Register<TSupBookRecord>(kSupBookRecordId);
+  f.Register<TExternNameRecord>(kExternNameRecordId);
+  f.Register<TExternNameRecord>(kExternNameRecordIdAlt);
+  f.Register<TExternSheetRecord>(kExternSheetRecordId);
+}
+
 } // namespace
 
 void RegisterStandardRecordClasses(TRecordFactory& factory) {
@@ -113,6 +122,7 @@ void RegisterStandardRecordClasses(TRecordFactory& factory) {
   RegisterFormatRecords(factory);
   RegisterOptionRecords(factory);
   RegisterFormulaRecords(factory);
+  RegisterReferenceRecords(factory);
 }
 
 } // namespace foliant

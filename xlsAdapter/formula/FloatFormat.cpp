@@ -1,0 +1,236 @@
+#include "xlsAdapter/formula/FloatFormat.h"
+
+#include "xlsAdapter/base/XlsDateTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <charconv>
+#include <vector>
+
+namespace foliant {
+namespace {
+
+enum class PieceKind { Literal, IntPlace, FracPlace, DecimalPoint, Exponent };
+
+struct Piece {
+  PieceKind Kind = PieceKind::Literal;
+  std::string Text;        // literal text, or "E" / "e" of an exponent
+  bool ExponentPlus = false;
+  int ExponentDigits = 0;
+};
+
+struct Pattern {
+  std::vector<Piece> Pieces;
+  int IntPlaces = 0;
+  int IntMin = 0;   // places from the first "0" of the integer part on
+  int FracPlaces = 0;
+  int FracMin = 0;  // places up to the last "0" after the point
+  bool Grouping = false;
+  bool HasPoint = false;
+  bool Scientific = false;
+};
+
+void AddLiteral(Pattern& pattern, std::string_view text) {
+  if (!pattern.Pieces.empty() && pattern.Pieces.back().Kind == PieceKind::Literal) {
+    pattern.Pieces.back().Text += text;
+  } else {
+    pattern.Pieces.push_back({PieceKind::Literal, std::string(text)});
+  }
+}
+
+// The exponent at I ("E+00", "e-0"): the count of its zeros, or 0 when none follow.
+int ExponentDigitsAt(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size() || (text[i + 1] != '+' && text[i + 1] != '-')) {
+    return 0;
+  }
+  std::size_t j = i + 2;
+  while (j < text.size() && text[j] == '0') {
+    ++j;
+  }
+  return static_cast<int>(j - i - 2);
+}
+
+Pattern ParsePattern(std::string_view text) {
+  Pattern p;
+  bool zeroSeen = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t end = text.find(c, i + 1);
+      const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+      AddLiteral(p, text.substr(i + 1, stop - i - 1));
+      i = stop;
+    } else if ((c == '0' || c == '#') && !p.Scientific) {
+      if (!p.HasPoint) {
+        zeroSeen = zeroSeen || c == '0';
+        ++p.IntPlaces;
+        p.IntMin += zeroSeen ? 1 : 0;
+        p.Pieces.push_back(Piece{PieceKind::IntPlace, {}});
+      } else {
+        ++p.FracPlaces;
+        p.FracMin = c == '0' ? p.FracPlaces : p.FracMin;
+        p.Pieces.push_back(Piece{PieceKind::FracPlace, {}});
+      }
+    } else if (c == '.' && !p.HasPoint && !p.Scientific) {
+      p.HasPoint = true;
+      p.Pieces.push_back(Piece{PieceKind::DecimalPoint, {}});
+    } else if (c == ',' && !p.HasPoint && !p.Scientific) {
+      p.Grouping = true;
+    } else if ((c == 'E' || c == 'e') && !p.Scientific && ExponentDigitsAt(text, i) > 0) {
+      const int digits = ExponentDigitsAt(text, i);
+      p.Pieces.push_back({PieceKind::Exponent, std::string(1, c), text[i + 1] == '+', digits});
+      p.Scientific = true;
+      i += 1 + static_cast<std::size_t>(digits);
+    } else {
+      AddLiteral(p, text.substr(i, 1));
+    }
+  }
+  return p;
+}
+
+// Fixed-point digits with "." whatever the process locale says.
+std::string Fixed(double value, int decimals) {
+  std::vector<char> buffer(static_cast<std::size_t>(decimals) + 330);
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+  return {buffer.data(), result.ptr};
+}
+
+// Scales a positive value into LeadDigits integer digits; returns the exponent.
+int ScaleForExponent(double& value, int leadDigits, int decimals) {
+  if (value == 0) {
+    return 0;
+  }
+  int exponent = static_cast<int>(std::floor(std::log10(value))) - (leadDigits - 1);
+  double mantissa = value / std::pow(10.0, exponent);
+  if (!std::isfinite(mantissa)) {
+    return 0;  // beyond the double range: written unscaled
+  }
+  // Rounding may carry into one more digit (9.996 with two decimals).
+  const std::string rounded = Fixed(mantissa, decimals);
+  if (std::min(rounded.find('.'), rounded.size()) > static_cast<std::size_t>(leadDigits)) {
+    ++exponent;
+    mantissa = value / std::pow(10.0, exponent);
+  }
+  value = mantissa;
+  return exponent;
+}
+
+class FloatWriter {
+public:
+  FloatWriter(const Pattern& pattern, const TXlsFormatSettings& settings) : m_p(pattern), m_settings(settings) {}
+
+  std::string Write(double value) {
+    double magnitude = std::fabs(value);
+    const int exponent = m_p.Scientific ? ScaleForExponent(magnitude, std::max(1, m_p.IntMin), m_p.FracPlaces) : 0;
+    SplitDigits(Fixed(magnitude, m_p.FracPlaces));
+    const bool allZero = std::all_of(m_int.begin(), m_int.end(), [](char c) { return c == '0'; }) &&
+                         std::all_of(m_frac.begin(), m_frac.end(), [](char c) { return c == '0'; });
+    if (value < 0 && !allZero) {
+      m_out += '-';
+    }
+    for (const Piece& piece : m_p.Pieces) {
+      WritePiece(piece, exponent);
+    }
+    return m_out;
+  }
+
+private:
+  void SplitDigits(const std::string& fixed) {
+    const std::size_t point = fixed.find('.');
+    m_int = fixed.substr(0, point);
+    m_frac = point == std::string::npos ? std::string() : fixed.substr(point + 1);
+    while (static_cast<int>(m_frac.size()) > m_p.FracMin && m_frac.back() == '0') {
+      m_frac.pop_back();
+    }
+    if (m_int == "0") {
+      m_int.clear();
+    }
+    if (static_cast<int>(m_int.size()) < m_p.IntMin) {
+      m_int.insert(0, static_cast<std::size_t>(m_p.IntMin) - m_int.size(), '0');
+    }
+  }
+
+  void WriteIntDigit(std::size_t d) {
+    m_out += m_int[d];
+    const std::size_t remaining = m_int.size() - 1 - d;
+    if (m_p.Grouping && remaining > 0 && remaining % 3 == 0) {
+      m_out += m_settings.ThousandSeparator;
+    }
+  }
+
+  void WriteAllIntDigits() {
+    for (std::size_t d = 0; d < m_int.size(); ++d) {
+      WriteIntDigit(d);
+    }
+  }
+
+  void WritePiece(const Piece& piece, int exponent) {
+    const auto length = static_cast<std::ptrdiff_t>(m_int.size());
+    switch (piece.Kind) {
+      case PieceKind::Literal:
+        m_out += piece.Text;
+        break;
+      case PieceKind::IntPlace: {
+        const std::ptrdiff_t place = m_intIndex++;
+        const std::ptrdiff_t extra = length - m_p.IntPlaces;
+        if (place == 0) {
+          for (std::ptrdiff_t d = 0; d < extra; ++d) {
+            WriteIntDigit(static_cast<std::size_t>(d));
+          }
+        }
+        if (const std::ptrdiff_t d = extra + place; d >= 0) {
+          WriteIntDigit(static_cast<std::size_t>(d));
+        }
+        break;
+      }
+      case PieceKind::DecimalPoint:
+        if (m_p.IntPlaces == 0) {
+          WriteAllIntDigits();
+        }
+        if (!m_frac.empty()) {
+          m_out += m_settings.DecimalSeparator;
+        }
+        break;
+      case PieceKind::FracPlace:
+        if (m_fracIndex < m_frac.size()) {
+          m_out += m_frac[m_fracIndex];
+        }
+        ++m_fracIndex;
+        break;
+      case PieceKind::Exponent: {
+        m_out += piece.Text;
+        if (exponent < 0) {
+          m_out += '-';
+        } else if (piece.ExponentPlus) {
+          m_out += '+';
+        }
+        std::string digits = std::to_string(std::abs(exponent));
+        if (static_cast<int>(digits.size()) < piece.ExponentDigits) {
+          digits.insert(0, static_cast<std::size_t>(piece.ExponentDigits) - digits.size(), '0');
+        }
+        m_out += digits;
+        break;
+      }
+    }
+  }
+
+  const Pattern& m_p;
+  const TXlsFormatSettings& m_settings;
+  std::string m_int;
+  std::string m_frac;
+  std::string m_out;
+  std::ptrdiff_t m_intIndex = 0;
+  std::size_t m_fracIndex = 0;
+};
+
+} // namespace
+
+std::string FormatFloatPattern(double value, std::string_view pattern, const TXlsFormatSettings& settings) {
+  if (!std::isfinite(value)) {
+    return FloatToText(value, settings);
+  }
+  const Pattern parsed = ParsePattern(pattern);
+  return FloatWriter(parsed, settings).Write(value);
+}
+
+} // namespace foliant

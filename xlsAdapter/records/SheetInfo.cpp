@@ -1,0 +1,10 @@
+#include "xlsAdapter/records/SheetInfo.h"
+
+namespace foliant {
+
+const TSheetInfo& NoSheetInfo() {
+  static const TSheetInfo none;
+  return none;
+}
+
+} // namespace foliant
