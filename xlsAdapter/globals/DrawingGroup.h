@@ -14,6 +14,8 @@ public:
   virtual ~TDrawingGroup() = default;
   virtual void Clear() { m_records.Clear(); }
   virtual void AddRecord(std::unique_ptr<TBaseRecord> record) { m_records.AddRecord(std::move(record)); }
+  // Called when the globals have read their last record.
+  virtual void LoadFinished() {}
   virtual void SaveToStream(TXlsByteSink& stream) { m_records.SaveToStream(stream); }
   [[nodiscard]] virtual std::int64_t TotalSize() const { return m_records.TotalSize(); }
   [[nodiscard]] virtual bool HasRecords() const { return m_records.Count() > 0; }

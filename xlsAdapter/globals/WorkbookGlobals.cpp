@@ -70,6 +70,7 @@ void TWorkbookGlobals::LoadFromStream(TXlsByteSource& stream, TRecordHeader& hea
   while (!m_eof) {
     PlaceRecord(CreateRecordFromStream(stream, header));
   }
+  m_drawingGroup->LoadFinished();
   EnsureSubListPlaceHolders();
   m_bof = std::move(bof);
 }

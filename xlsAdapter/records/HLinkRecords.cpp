@@ -21,6 +21,11 @@ std::unique_ptr<TBaseRecord> THLinkRecord::Clone() const { return std::make_uniq
 void THLinkRecord::SaveToStream(TXlsByteSink& stream) {
   TBaseRecord::SaveToStream(stream);
   if (m_screenTip) {
+    if (m_screenTip->Data().size() >= 10) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        m_screenTip->SetWord(2 + 2 * i, GetWord(2 * i));
+      }
+    }
     m_screenTip->SaveToStream(stream);
   }
 }
