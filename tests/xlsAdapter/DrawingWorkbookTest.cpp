@@ -111,18 +111,12 @@ TEST(XlsDrawingWorkbook, OutsideReadersSeeTheMovedNoteAndLink) {
 
   // Our own reader: the drawing group, the drawing with its OBJ and TXO records, the note
   // and the link come back.
-  TOle2MemorySource source(file);
-  TOle2File container(source);
-  container.SelectStream(std::string_view("Workbook"));
-  TRecordHeader header;
-  TWorkbookGlobals globals;
-  globals.SetDrawingGroup(std::make_unique<TEscherDrawingGroup>());
-  xlstest::LoadGlobals(container, header, globals);
-  SheetObjects sheet(globals.DrawingGroup());
-  while (header.Id != kEofRecordId) {
-    auto record = CreateRecordFromStream(container, header);
+  xlstest::SavedWorkbook saved(file, std::make_unique<TEscherDrawingGroup>());
+  SheetObjects sheet(saved.globals.DrawingGroup());
+  while (saved.header.Id != kEofRecordId) {
+    auto record = CreateRecordFromStream(saved.file, saved.header);
     if (record->Id() == 0x00EC) {
-      sheet.drawing.LoadFromStream(container, header, std::move(record));
+      sheet.drawing.LoadFromStream(saved.file, saved.header, std::move(record));
     } else if (auto* note = dynamic_cast<TNoteRecord*>(record.get())) {
       record.release();
       sheet.notes.AddRecord(std::unique_ptr<TNoteRecord>(note));

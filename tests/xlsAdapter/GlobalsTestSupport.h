@@ -37,6 +37,24 @@ struct TemplateGlobals {
   }
 };
 
+// A workbook a test wrote, opened at its "Workbook" stream with its globals loaded (after
+// DrawingGroup, when given, was installed in them); Header is left at the first sheet.
+struct SavedWorkbook {
+  TOle2MemorySource source;
+  TOle2File file{source};
+  TWorkbookGlobals globals;
+  TRecordHeader header;
+
+  explicit SavedWorkbook(std::span<const std::uint8_t> bytes, std::unique_ptr<TDrawingGroup> drawingGroup = nullptr)
+      : source(bytes) {
+    file.SelectStream(std::string_view("Workbook"));
+    if (drawingGroup) {
+      globals.SetDrawingGroup(std::move(drawingGroup));
+    }
+    LoadGlobals(file, header, globals);
+  }
+};
+
 // Copy-writes the template's workbook to Path: its globals as they are now, then its
 // worksheet with Cells after the DIMENSIONS record (set to Rows rows and Columns columns).
 template <typename CellList>

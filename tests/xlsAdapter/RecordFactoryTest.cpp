@@ -143,9 +143,9 @@ TEST(XlsRecordFactory, LaterRegistrationsTakeOverAnId) {
   };
   TRecordFactory factory;
   RegisterStandardRecordClasses(factory);
-  EXPECT_FALSE(factory.IsRegistered(0x00EC));
-  factory.Register<TCustom>(0x00EC);
-  EXPECT_NE(dynamic_cast<TCustom*>(factory.Create(0x00EC, {}).get()), nullptr);
+  EXPECT_FALSE(factory.IsRegistered(0x0862));
+  factory.Register<TCustom>(0x0862);
+  EXPECT_NE(dynamic_cast<TCustom*>(factory.Create(0x0862, {}).get()), nullptr);
   factory.Register<TCustom>(kBlankRecordId);
   EXPECT_NE(dynamic_cast<TCustom*>(factory.Create(kBlankRecordId, {}).get()), nullptr);
   EXPECT_NE(dynamic_cast<TBlankRecord*>(TRecordFactory::Standard().Create(kBlankRecordId, TRecordData(6, 0)).get()),

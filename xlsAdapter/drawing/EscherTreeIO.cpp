@@ -1,7 +1,5 @@
 #include "xlsAdapter/drawing/EscherTreeIO.h"
 
-#include "xlsAdapter/base/EExcelException.h"
-#include "xlsAdapter/base/XlsBuffer.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/drawing/escher/BreakList.h"
 #include "xlsAdapter/drawing/escher/EscherRecordFactory.h"
@@ -10,15 +8,7 @@ namespace foliant {
 
 std::unique_ptr<TEscherRecord> CreateTreeRoot(std::span<const std::uint8_t> bytes, std::size_t& position,
                                               TEscherDwgGroupCache* groupCache, TEscherDwgCache* dwgCache) {
-  if (position > bytes.size() || bytes.size() - position < kEscherHeaderSize) {
-    RaiseXls(TXlsMessage::ErrorLoadingEscher);
-  }
-  TEscherRecordHeader header;
-  header.Pre = GetWord(bytes, position);
-  header.Id = GetWord(bytes, position + 2);
-  header.Size = GetCardinal(bytes, position + 4);
-  position += kEscherHeaderSize;
-  return CreateEscherRecord(header, groupCache, dwgCache, nullptr);
+  return CreateEscherRecord(ReadEscherHeader(bytes, position), groupCache, dwgCache, nullptr);
 }
 
 std::int64_t PlannedTreeSize(const TEscherRecord& root, std::uint16_t firstRecordId) {

@@ -1,7 +1,6 @@
 #include "xlsAdapter/drawing/escher/EscherContainerRecord.h"
 
 #include "xlsAdapter/base/EExcelException.h"
-#include "xlsAdapter/base/XlsBuffer.h"
 #include "xlsAdapter/drawing/client/BaseClientData.h"
 #include "xlsAdapter/drawing/escher/EscherRecordFactory.h"
 
@@ -79,14 +78,7 @@ bool TEscherRecordList::Find(const TEscherRecord& key, std::size_t& index) {
 TEscherContainerRecord::~TEscherContainerRecord() { ClearChildren(); }
 
 void TEscherContainerRecord::ReadChildHeader(std::span<const std::uint8_t> data, std::size_t& position) {
-  if (data.size() - position < kEscherHeaderSize) {
-    RaiseXls(TXlsMessage::ErrorLoadingEscher);
-  }
-  TEscherRecordHeader header;
-  header.Pre = GetWord(data, position);
-  header.Id = GetWord(data, position + 2);
-  header.Size = GetCardinal(data, position + 4);
-  position += kEscherHeaderSize;
+  const TEscherRecordHeader header = ReadEscherHeader(data, position);
   // A child must fit in what its container announced, and trees nest only so deep.
   const std::uint64_t room = m_header.Size - std::min(m_loadedDataSize, m_header.Size);
   if (static_cast<std::uint64_t>(header.Size) + kEscherHeaderSize > room || Depth() + 1 >= kMaxEscherDepth) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace foliant {
 
@@ -21,6 +22,10 @@ struct TEscherRecordHeader {
 };
 
 inline constexpr std::size_t kEscherHeaderSize = 8;
+
+// The header at Position, which then moves past it; fewer than 8 bytes there raise "Error
+// loading Escher record".
+[[nodiscard]] TEscherRecordHeader ReadEscherHeader(std::span<const std::uint8_t> bytes, std::size_t& position);
 // Containers nest this deep at most; deeper trees in a file are refused, so that neither
 // loading nor saving nor freeing a tree can exhaust the stack.
 inline constexpr int kMaxEscherDepth = 64;
