@@ -64,10 +64,21 @@ TEscherNode SheetTree() {
                          Atom(0x0013, 0xF00B, Concat({Words({0x0080}), Cardinals({0})})),
                          Atom(0x0000, 0xF010, AnchorData({3, 2, 0, 5, 0, 4, 0, 9, 0})),
                          Atom(0x0000, 0xF011, {}, ObjRecord(25, 2)), Atom(0x0000, 0xF00D, {}, TxoRecords("Hello"))});
+  // A chart object: its OBJ is followed by the chart's records from BOF to EOF.
+  TRecordData chart = ObjRecord(5, 3);
+  AppendRecord(chart, kBofRecordId, Words({0x0600, 0x0020, 0, 0, 0, 0, 0, 0}));
+  AppendRecord(chart, 0x1033, {});
+  AppendRecord(chart, 0x1051, Concat({Words({0x0201, 0, 0, 5}), TRecordData{0x24, 2, 0, 1, 0}}));
+  AppendRecord(chart, 0x1034, {});
+  AppendRecord(chart, kEofRecordId, {});
+  const TEscherNode chartShape =
+      Container(0xF004, {Atom(0x0C92, 0xF00A, Cardinals({1027, 0xA00})),
+                         Atom(0x0000, 0xF010, AnchorData({0, 6, 0, 1, 0, 9, 0, 12, 0})),
+                         Atom(0x0000, 0xF011, {}, chart)});
   const TEscherNode solver =
       Container(0xF005, {Atom(0x0000, 0xF012, Cardinals({2, 1025, 1026, 1024, 0, 0}))}, 0x001F);
-  return Container(0xF002, {Atom(0x0010, 0xF008, Cardinals({3, 1026})),
-                            Container(0xF003, {groupShape, picture, comment}), solver});
+  return Container(0xF002, {Atom(0x0010, 0xF008, Cardinals({4, 1027})),
+                            Container(0xF003, {groupShape, picture, comment, chartShape}), solver});
 }
 
 TRecordData WithEof(TRecordData stream) {
@@ -122,7 +133,7 @@ TEST(EscherTree, SheetDrawingComesBackByteForByte) {
   EXPECT_EQ(drawing.GetDrawingName(0), "pic");
   EXPECT_EQ(drawing.GetAnchor(0), (TClientAnchor{2, 1, 0, 1, 0, 3, 0, 4, 0}));
   EXPECT_EQ(drawing.GetDrawingRow(0), 1);
-  EXPECT_EQ(drawing.DwgCache().MaxObjId, 2);
+  EXPECT_EQ(drawing.DwgCache().MaxObjId, 3);
   ASSERT_NE(drawing.FindObjId(2), nullptr);
   TRecordData note = Words({5, 2, 0, 2, 0});
   note.resize(12, 0);
@@ -317,7 +328,7 @@ TEST(EscherTree, DamagedBytesNeverReadOutOfRange) {
   const TRecordData groupStream = TreeStream(GroupTree(std::string(9000, 'q')), kMsoDrawingGroup);
   std::mt19937 random(20240611);
   int loaded = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 10000; ++round) {
     const bool damageGroup = round % 3 == 0;
     TRecordData bytes = damageGroup ? groupStream : sheet;
     const int changes = 1 + static_cast<int>(random() % 6);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace foliant {
 namespace {
 
@@ -287,6 +289,32 @@ TEST(HyperLinks, UnreadableLinksFailCleanly) {
   const THyperLink read = unknown.GetHyperLink();
   EXPECT_EQ(read.LinkType, THyperLinkType::CurrentWorkbook);
   EXPECT_EQ(read.Location, "");
+}
+
+// Links of random bytes with every combination of flags: read, or refused cleanly (run
+// under ASan).
+TEST(HyperLinks, RandomLinkDataNeverReadsOutOfRange) {
+  std::mt19937 random(77);
+  const TRecordData monikers[] = {kUrlMoniker, kFileMoniker, {}};
+  for (int round = 0; round < 5000; ++round) {
+    TRecordData data(32, 0);
+    SetCardinal(data, 28, random() & 0x1FF);
+    if ((random() & 1) != 0) {
+      AppendCardinal(data, random() % 8);
+    }
+    const TRecordData& moniker = monikers[random() % 3];
+    data.insert(data.end(), moniker.begin(), moniker.end());
+    const std::size_t tail = random() % 80;
+    for (std::size_t i = 0; i < tail; ++i) {
+      data.push_back(static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 6));
+    }
+    THLinkRecord link(0x01B8, data);
+    try {
+      const THyperLink read = link.GetHyperLink();
+      (void)THLinkRecord::CreateNew({0, 0, 0, 0}, read);
+    } catch (const EExcelException&) {
+    }
+  }
 }
 
 TEST(HyperLinks, ListIsSavedInRowThenColumnOrder) {

@@ -123,8 +123,10 @@ void TDrawing::CopyFrom(const TDrawing& source, const TSheetMeasure* sheet) {
   if (!source.m_root) {
     return;
   }
-  m_root = source.m_root->Clone(TEscherCopyArgs{&m_cache, 0, 0, sheet});
-  source.m_root->ResetCopyLink();
+  {
+    const TCopyLinkScope links(source.m_root.get());
+    m_root = source.m_root->Clone(TEscherCopyArgs{&m_cache, 0, 0, sheet});
+  }
   if (m_cache.ShapeCache) {
     m_cache.ShapeCache->Sort();
   }
@@ -133,12 +135,6 @@ void TDrawing::CopyFrom(const TDrawing& source, const TSheetMeasure* sheet) {
   }
   // The copied objects keep their ids, so new ones must be numbered after them.
   m_cache.MaxObjId = source.m_cache.MaxObjId;
-}
-
-void TDrawing::ResetCopyLinks() {
-  if (m_root) {
-    m_root->ResetCopyLink();
-  }
 }
 
 TEscherClientDataRecord* TDrawing::FindObjId(std::uint16_t id) const {
@@ -188,9 +184,9 @@ void TDrawing::RemoveShape(const TEscherRecord& record) {
 TEscherClientDataRecord* TDrawing::CopyShape(TEscherClientDataRecord& record, std::int32_t rowOffset,
                                              std::int32_t colOffset, const TSheetMeasure* sheet) {
   TEscherContainerRecord* shape = TopLevelShape(record);
+  const TCopyLinkScope links(shape);
   std::unique_ptr<TEscherRecord> copy = shape->Clone(TEscherCopyArgs{record.DwgCache(), rowOffset, colOffset, sheet});
   auto* copied = dynamic_cast<TEscherClientDataRecord*>(record.CopiedTo());
-  shape->ResetCopyLink();
   shape->Parent()->Children().Add(std::move(copy));
   return copied;
 }

@@ -134,7 +134,6 @@ private:
   void RemoveShapes(const std::vector<const TEscherRecord*>& records);
   void CopyBlock(std::int32_t firstRow, std::int32_t lastRow, std::int32_t lastCol, std::int32_t firstCol,
                  std::int32_t rowOffset, std::int32_t colOffset, const TSheetMeasure* sheet);
-  void ResetCopyLinks();
 
   TEscherDrawingGroup* m_group;
   TSST* m_sst;

@@ -83,7 +83,7 @@ void TDrawing::DeleteCols(std::int32_t colPos, std::int32_t count, const TSheetM
 // One copy of the objects inside a block: each object's top-level container once.
 void TDrawing::CopyBlock(std::int32_t firstRow, std::int32_t lastRow, std::int32_t lastCol, std::int32_t firstCol,
                          std::int32_t rowOffset, std::int32_t colOffset, const TSheetMeasure* sheet) {
-  ResetCopyLinks();
+  const TCopyLinkScope links(m_root.get());
   TEscherContainerRecord& patriarch = Patriarch();
   std::vector<TEscherContainerRecord*> shapes;
   std::unordered_set<const TEscherContainerRecord*> seen;
@@ -102,7 +102,6 @@ void TDrawing::CopyBlock(std::int32_t firstRow, std::int32_t lastRow, std::int32
   if (m_cache.Solver != nullptr) {
     m_cache.Solver->CopyRules(args);
   }
-  ResetCopyLinks();
 }
 
 void TDrawing::InsertAndCopyRange(std::int32_t firstRow, std::int32_t lastRow, std::int32_t firstCol,

@@ -114,6 +114,24 @@ private:
   TEscherRecord* m_copiedTo = nullptr;
 };
 
+// Clears the copy links of a tree when it starts and again when it ends (also on an
+// error), so that no link outlives the copy it points to.
+class TCopyLinkScope {
+public:
+  explicit TCopyLinkScope(TEscherRecord* root) : m_root(root) { Reset(); }
+  ~TCopyLinkScope() { Reset(); }
+  TCopyLinkScope(const TCopyLinkScope&) = delete;
+  TCopyLinkScope& operator=(const TCopyLinkScope&) = delete;
+
+private:
+  void Reset() {
+    if (m_root != nullptr) {
+      m_root->ResetCopyLink();
+    }
+  }
+  TEscherRecord* m_root;
+};
+
 // Gives a record class its CreateCopy from the constructor every record class has.
 template <typename Derived, typename Base>
 class TEscherRecordWithCopy : public Base {
