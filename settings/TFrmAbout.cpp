@@ -62,6 +62,8 @@ TFrmAbout::TFrmAbout(TForm1& form, LinkOpener opener)
   setWindowIcon(QApplication::windowIcon());
   m_ui.Label1->setText(tr("\nPrint or export / save a directory file list.\n\n\nFor help Press F1\n\n"
                           "For Further information\nplease visit my Home Page."));
+  // The box is 245 pixels wide; its height follows the wrapped texts.
+  resize(width(), layout()->totalHeightForWidth(width()));
   // The box sees key presses before its controls.
   for (QWidget* child : findChildren<QWidget*>())
     child->installEventFilter(this);

@@ -62,6 +62,8 @@ TEST_F(AboutBoxTest, ShowsTheCaptionSplitAtTheHyphenAndTheProgramsTexts) {
     EXPECT_EQ(ui.lblComp->text(), "Northvale");
     EXPECT_EQ(ui.Label1->text(), "\nPrint or export / save a directory file list.\n\n\nFor help Press F1\n\n"
                                  "For Further information\nplease visit my Home Page.");
+    // The description is shown whole: the box's height follows the wrapped text.
+    EXPECT_GE(ui.Label1->height(), ui.Label1->heightForWidth(ui.Label1->width()));
     EXPECT_EQ(ui.lblContact->text(), "Contact Info: ");
     EXPECT_TRUE(ui.lblContact->font().bold() && ui.lblContact->font().italic());
     EXPECT_EQ(ui.lblPleaseClick->text(), "Please click on website or email below:");
