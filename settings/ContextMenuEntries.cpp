@@ -112,9 +112,9 @@ bool ContextMenuEntries::add(ContextMenuKind kind) const {
 }
 
 bool ContextMenuEntries::remove(ContextMenuKind kind) const {
-  // The application entry goes first, so that a failure halfway leaves no entry that
-  // counts as present without its menu.
-  return removeEntry(applicationEntry(kind)) && removeEntry(serviceMenu(kind));
+  // The application entry goes last: after a failure the entry still counts as present,
+  // so that it can be deleted again.
+  return removeEntry(serviceMenu(kind)) && removeEntry(applicationEntry(kind));
 }
 
 std::string ReadDesktopEntryValue(const std::filesystem::path& file, const std::string& key) {

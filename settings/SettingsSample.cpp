@@ -6,6 +6,18 @@
 #include <string_view>
 
 namespace foliant {
+namespace {
+
+// The page's font and size in bold, in `color`.
+FontSpec boldFont(FontSpec font, const TCustomPrefs& page, TColor color) {
+  font.name = page.FontName;
+  font.size = page.FontSize;
+  font.style = fsBold;
+  font.color = color;
+  return font;
+}
+
+} // namespace
 
 void FillSampleGrid(TCellGrid& grid) {
   grid.SetColCount(3);
@@ -33,18 +45,8 @@ void ApplySampleLook(TCellGrid& grid, const TCustomPrefs& page) {
   }
   grid.SetBands(bands);
 
-  FontSpec font = grid.Font();
-  font.name = page.FontName;
-  font.size = page.FontSize;
-  font.style = fsBold;
-  font.color = page.FontColor;
-  grid.SetFont(font);
-  FontSpec fixed = grid.FixedFont();
-  fixed.name = page.FontName;
-  fixed.size = page.FontSize;
-  fixed.style = fsBold;
-  fixed.color = page.HeaderFontColor;
-  grid.SetFixedFont(fixed);
+  grid.SetFont(boldFont(grid.Font(), page, page.FontColor));
+  grid.SetFixedFont(boldFont(grid.FixedFont(), page, page.HeaderFontColor));
   grid.SetFixedColor(page.HeaderBackColor);
 }
 

@@ -71,6 +71,15 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
   return layout;
 }
 
+// A group with a text box over a row of switches.
+QGroupBox* textGroup(const QString& title, QLineEdit* text, std::initializer_list<QWidget*> switches) {
+  auto* group = new QGroupBox(title);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(text);
+  layout->addLayout(row(switches));
+  return group;
+}
+
 } // namespace
 
 void TfrmSettings::buildWindow() {
@@ -150,18 +159,11 @@ QWidget* TfrmSettings::buildTextsPage() {
   m_ui.edHeader = named(new QLineEdit, "edHeader");
   m_ui.cbDirName = checkBox("cbDirName", tr("Directory Name"));
   m_ui.cbFullDir = checkBox("cbFullDir", tr("Directory Path"));
-  auto* header = new QGroupBox(tr("Header"));
-  auto* headerLayout = new QVBoxLayout(header);
-  headerLayout->addWidget(m_ui.edHeader);
-  headerLayout->addLayout(row({m_ui.cbDirName, m_ui.cbFullDir}));
-
+  QGroupBox* header = textGroup(tr("Header"), m_ui.edHeader, {m_ui.cbDirName, m_ui.cbFullDir});
   m_ui.edFooter = named(new QLineEdit, "edFooter");
   m_ui.cbFtrDT = checkBox("cbFtrDT", tr("Date/Time"));
   m_ui.cbFtrPN = checkBox("cbFtrPN", tr("PageNumbers"));
-  auto* footer = new QGroupBox(tr("Footer"));
-  auto* footerLayout = new QVBoxLayout(footer);
-  footerLayout->addWidget(m_ui.edFooter);
-  footerLayout->addLayout(row({m_ui.cbFtrDT, m_ui.cbFtrPN}));
+  QGroupBox* footer = textGroup(tr("Footer"), m_ui.edFooter, {m_ui.cbFtrDT, m_ui.cbFtrPN});
 
   m_ui.cbDelimiter = listBox("cbDelimiter", kDelimiterChoices, true);
   auto* delimiter = new QFormLayout;

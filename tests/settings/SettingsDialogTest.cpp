@@ -324,17 +324,18 @@ TEST_F(SettingsDialogTest, AnEntryThatCannotBeWrittenOrRemovedShowsTheErrorBox) 
                                             "Unable to Add the Explorer Right Click Menu"});
   EXPECT_FALSE(dialog->controls().cbContext1->isChecked());
 
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may remove files from a read-only folder";
+  // A service menu that cannot be removed (a folder with something in it, even for root).
   fs::remove(m_temp / "share/applications");
   dialog->controls().btnContext2->click();
-  ASSERT_TRUE(dialog->contextMenuEntries().exists(kRecursive));
-  fs::permissions(m_temp / "share/applications", fs::perms::owner_write, fs::perm_options::remove);
+  const ContextMenuEntries& entries = dialog->contextMenuEntries();
+  ASSERT_TRUE(entries.exists(kRecursive));
+  fs::remove(entries.serviceMenu(kRecursive));
+  test::writeFile(entries.serviceMenu(kRecursive) / "inside", "x");
   dialog->controls().btnDelContext2->click();
   EXPECT_EQ(m_prompts->errors.last(),
             "ERROR, Registry access Error|There was a Registry access Error, Unable to Delete the Explorer Right Click Menu");
+  EXPECT_TRUE(entries.exists(kRecursive));
   EXPECT_TRUE(dialog->controls().cbContext2->isChecked());
-  fs::permissions(m_temp / "share/applications", fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(SettingsDialogTest, ShowingTellsWhenTheEntriesStartAnotherProgram) {
