@@ -24,7 +24,7 @@ void appendListingChoices(SummaryDocument& doc, const SummaryInputs& in) {
   if (in.searchMode) {
     const std::string line = "Selected Directory: " + in.folderComboText + ": ";
     doc.appendPlain(line + "file://" + in.treeFolder);
-    doc.linkLastLineFrom(line.size(), FileUrl(in.treeFolder));
+    doc.linkLastLineFrom(line.size(), FileUrl(in.treeFolderPath.empty() ? in.treeFolder : in.treeFolderPath));
   } else {
     doc.appendPlain("Selected Directory:   " + in.folderComboText);
   }

@@ -16,7 +16,8 @@ struct SummaryInputs {
   // Search mode (the file list shows) or shell mode (a place without a file-system path).
   bool searchMode = true;
   std::string folderComboText;  // the folder combo's text
-  std::string treeFolder;       // the folder tree's chosen folder
+  std::string treeFolder;       // the folder tree's chosen folder, as shown
+  std::string treeFolderPath;   // its path's own bytes for the link (empty: treeFolder)
   std::string filesFoldersText; // the files-or-folders list's text
   bool subfolders = false;      // "Subfolders"
   bool preFiles = false;        // ".. pre Files"

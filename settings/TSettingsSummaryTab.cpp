@@ -52,7 +52,8 @@ SummaryInputs TSettingsSummaryTab::gatherInputs() const {
   SummaryInputs in;
   in.searchMode = m_listing.fileListVisible();
   in.folderComboText = toUtf8(m_listing.combo()->currentText());
-  in.treeFolder = toUtf8(QFile::decodeName(m_listing.tree()->selectedLocation().path.c_str()));
+  in.treeFolderPath = m_listing.tree()->selectedLocation().path;
+  in.treeFolder = toUtf8(QFile::decodeName(in.treeFolderPath.c_str()));
   in.filesFoldersText = toUtf8(ui.cbSearchFilesFolders->currentText());
   in.subfolders = ui.SearchSubfolders->isChecked();
   in.preFiles = ui.cbDbl->isChecked();

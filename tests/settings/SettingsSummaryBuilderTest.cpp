@@ -160,6 +160,11 @@ TEST_F(SummaryBuilderTest, HeadingsAreNavyAndColourLinesStayReadable) {
   ASSERT_TRUE(folder.link);
   EXPECT_EQ(folder.text.substr(folder.link->range.start, folder.link->range.length), "file:///home/user/My Docs");
   EXPECT_EQ(folder.link->url, "file:///home/user/My%20Docs");
+
+  // A name that is no UTF-8 is shown as well as it can be; the link keeps its bytes.
+  in.treeFolder = "/home/user/caf\xEF\xBF\xBD";
+  in.treeFolderPath = "/home/user/caf\xE9";
+  EXPECT_EQ(BuildSettingsSummary(in, prefs, "2.1").lines()[1].link->url, "file:///home/user/caf%E9");
 }
 
 TEST_F(SummaryBuilderTest, ShellModeReverseSortAndNoFiltersOrExtendedColumns) {
