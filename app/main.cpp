@@ -3,6 +3,7 @@
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/SettingsLocation.h"
+#include "settings/SettingsInstaller.h"
 
 #include <filesystem>
 #include <string>
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
-  foliant::TFormListing::install(form);
+  foliant::TFormListing& listing = foliant::TFormListing::install(form);
+  foliant::InstallSettings(form, listing);
   form.show();
   return app.exec();
 }
