@@ -1,5 +1,6 @@
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
+#include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/SettingsLocation.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
-  foliant::TFormListing::install(form);
+  foliant::TFormColumns::install(form, foliant::TFormListing::install(form));
   form.show();
   return app.exec();
 }
