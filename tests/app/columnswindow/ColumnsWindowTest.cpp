@@ -2,21 +2,13 @@
 // the check lists, the header menu, gpSort, the headers, the favourites menu and the
 // double-click drive real listings of real folders and write the settings file.
 #include "app/TCheckListBoxEx.h"
-#include "app/TForm1.h"
 #include "app/TFormColumns.h"
-#include "app/TFormListing.h"
 #include "app/TRollOutPanel.h"
 #include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TaskbarProgress.h"
-#include "app/listing/TListingController.h"
 #include "app/listing/TSearchFileList.h"
-#include "app/listing/TShellTree.h"
 #include "platform/props/samples/SampleFiles.h"
-#include "tests/app/RecordingMessages.h"
-#include "tests/app/listing/FakeListingWindow.h"
-#include "tests/app/listing/SlowSearch.h"
+#include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
-#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -37,44 +29,12 @@
 #include <sys/stat.h>
 
 using namespace foliant;
-namespace fs = std::filesystem;
-
-// Failures show texts as text.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-class ColumnsWindowTest : public ::testing::Test {
+class ColumnsWindowTest : public test::ListingWindowFixture {
 protected:
-  void SetUp() override { test::useHomeBelow(m_env, m_temp.path()); }
-
-  std::unique_ptr<TForm1> makeForm(TFileSearch::Config config = {}) {
-    TForm1::StartupOptions options;
-    options.settingsFile = settingsFile();
-    options.messages = m_messages;
-    auto form = std::make_unique<TForm1>(std::move(options));
-    m_listing = &TFormListing::install(*form, std::move(config));
-    m_columns = &TFormColumns::install(*form, *m_listing);
-    return form;
-  }
-
-  [[nodiscard]] fs::path settingsFile() const { return m_temp / "FoliantPro.xml"; }
-
-  void show(TForm1& form) {
-    form.show();
-    ASSERT_TRUE(waitForIdle(form));
-  }
-
-  [[nodiscard]] bool waitForIdle(TForm1& form) const {
-    return test::waitUntil([&] { return form.state().IsIdle && !m_listing->controller().searching(); });
-  }
-
-  void choose(TForm1& form, const std::string& folder) {
-    ASSERT_TRUE(m_listing->tree()->selectFolder(folder));
-    ASSERT_TRUE(waitForIdle(form));
-  }
-
-  [[nodiscard]] TFileListModel& fileList() const { return m_listing->controller().fileList(); }
+  void installParts(TForm1& form) override { m_columns = &TFormColumns::install(form, *m_listing); }
 
   [[nodiscard]] std::vector<QString> headers() const {
     std::vector<QString> out;
@@ -129,10 +89,6 @@ protected:
     return std::make_unique<TAppXMLFileStorage>(settingsFile());
   }
 
-  test::TempFolder m_temp;
-  test::ScopedEnvironment m_env;
-  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
-  TFormListing* m_listing = nullptr;
   TFormColumns* m_columns = nullptr;
 };
 
@@ -231,15 +187,8 @@ TEST_F(ColumnsWindowTest, TheHeaderMenuShowsAndHidesColumnsAndTheListsFollow) {
 }
 
 TEST_F(ColumnsWindowTest, ColumnChangesWaitForTheListing) {
-  test::TempDir dir;
-  const std::string root = dir.path() + "/tree";
-  test::makeOddTree(root, 300);
-  auto form = makeForm(test::slowSearchConfig());
-  show(*form);
-  choose(*form, root);
+  auto form = startSlowRecursiveListing();
   const TForm1Controls& ui = form->controls();
-  ui.SearchSubfolders->click();
-  ASSERT_TRUE(test::waitUntil([&] { return fileList().rowCount() > 0; }));
   ASSERT_FALSE(form->state().IsIdle);
 
   tick(ui.clbImages, "Width", true);
