@@ -1,5 +1,6 @@
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
+#include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/SettingsLocation.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
   foliant::TFormListing& listing = foliant::TFormListing::install(form);
+  foliant::TFormColumns::install(form, listing);
   foliant::InstallSettings(form, listing);
   form.show();
   return app.exec();
