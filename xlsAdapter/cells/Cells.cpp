@@ -111,6 +111,9 @@ void TCells::InsertAndCopyRows(std::int32_t first, std::int32_t last, std::int32
   const std::int64_t height = std::int64_t{last} - first + 1;
   const std::int64_t inserted = height * count;
   // The ROW records must fit as well as the cells; both are checked before either moves.
+  if (dest + inserted - 1 > kMaxRow) {
+    RaiseXls(TXlsMessage::TooManyEntries, {dest + inserted - 1, kMaxRow});
+  }
   if (const std::int64_t lastRow = LastRowRecord(); lastRow >= dest && lastRow + inserted > kMaxRow) {
     RaiseXls(TXlsMessage::TooManyEntries, {lastRow + inserted, kMaxRow});
   }
