@@ -4,14 +4,10 @@
 // rows). Prints the time of each step, the time per cell for a quarter and for the whole
 // sheet (equal when the store is linear), and the store's memory.
 
-#include "resources/xls/XlsTemplateResource.h"
+#include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/cells/Cells.h"
 #include "xlsAdapter/cells/ColInfoList.h"
-#include "xlsAdapter/globals/WorkbookGlobals.h"
-#include "xlsAdapter/ole2/Ole2File.h"
-#include "xlsAdapter/ole2/Ole2Source.h"
-#include "xlsAdapter/records/RecordFactory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,18 +43,6 @@ private:
   std::uint64_t m_size = 0;
 };
 
-void LoadGlobals(foliant::TWorkbookGlobals& globals) {
-  using namespace foliant;
-  TOle2MemorySource source(XlsTemplateResource());
-  TOle2File file(source);
-  file.SelectStream(std::string_view("Workbook"));
-  TRecordHeader header;
-  ReadRecordHeader(file, header);
-  auto bof = CreateRecordFromStream(file, header);
-  TSST unused;
-  globals.LoadFromStream(file, header, std::move(bof), unused);
-}
-
 // Fills Rows rows and returns the seconds it took.
 double Fill(foliant::TCells& cells, int rows) {
   using namespace foliant;
@@ -79,7 +63,7 @@ int main() {
   using namespace foliant;
   {
     TWorkbookGlobals globals;
-    LoadGlobals(globals);
+    bench::LoadTemplateGlobals(globals);
     TColInfoList colInfo;
     TCells cells(globals, colInfo);
     const int quarter = 16384;
@@ -89,7 +73,7 @@ int main() {
   }
 
   TWorkbookGlobals globals;
-  LoadGlobals(globals);
+  bench::LoadTemplateGlobals(globals);
   const double residentBefore = StatusMb("VmRSS");
   TColInfoList colInfo;
   TCells cells(globals, colInfo);

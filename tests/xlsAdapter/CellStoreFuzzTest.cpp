@@ -28,13 +28,8 @@ struct Stores {
   // Sizes and saves, checking that they agree.
   void SaveAll() {
     TMemoryByteSink sink;
-    const std::int64_t size = s.cells.TotalSize() + s.colInfo.TotalSize() + s.ranges.TotalSize() +
-                              s.hBreaks.TotalSize() + s.vBreaks.TotalSize();
-    s.cells.SaveToStream(sink);
-    s.colInfo.SaveToStream(sink);
-    s.ranges.SaveToStream(sink);
-    s.hBreaks.SaveToStream(sink);
-    s.vBreaks.SaveToStream(sink);
+    const std::int64_t size = s.StoresSize();
+    s.SaveStores(sink);
     ASSERT_EQ(static_cast<std::int64_t>(sink.Bytes().size()), size);
     (void)xlstest::SplitRecords(sink.Bytes());
   }
@@ -113,11 +108,7 @@ TRecordData ValidSheetStream() {
   s.hBreaks.AddBreak(12);
   s.vBreaks.AddBreak(3);
   TMemoryByteSink sink;
-  s.hBreaks.SaveToStream(sink);
-  s.vBreaks.SaveToStream(sink);
-  s.colInfo.SaveToStream(sink);
-  s.cells.SaveToStream(sink);
-  s.ranges.SaveToStream(sink);
+  s.SaveStores(sink);
   // A conditional format with one condition on B2:B5.
   TRecordData stream = sink.Bytes();
   xlstest::AppendRecord(stream, kCondFmtRecordId, xlstest::Words({1, 1, 1, 4, 1, 1, 1, 1, 4, 1, 1}));

@@ -271,11 +271,7 @@ TEST(CellStore, StoresReadBackWhatTheyWrote) {
   TSST sst;  // saved first: the text cells write the indexes the save gives
   xlstest::ReloadStrings(s.Globals().SST(), sst);
   TMemoryByteSink sink;
-  s.hBreaks.SaveToStream(sink);
-  s.vBreaks.SaveToStream(sink);
-  s.colInfo.SaveToStream(sink);
-  s.cells.SaveToStream(sink);
-  s.ranges.SaveToStream(sink);
+  s.SaveStores(sink);
   TMemoryByteSource source(sink.Bytes());
   TRecordHeader header;
   ReadRecordHeader(source, header);

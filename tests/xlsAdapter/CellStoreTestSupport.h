@@ -88,6 +88,18 @@ struct TestSheet {
     }
   }
 
+  // The stores alone, in the order a worksheet writes them, and their size.
+  void SaveStores(TXlsByteSink& stream) {
+    hBreaks.SaveToStream(stream);
+    vBreaks.SaveToStream(stream);
+    colInfo.SaveToStream(stream);
+    cells.SaveToStream(stream);
+    ranges.SaveToStream(stream);
+  }
+  [[nodiscard]] std::int64_t StoresSize() {
+    return hBreaks.TotalSize() + vBreaks.TotalSize() + colInfo.TotalSize() + cells.TotalSize() + ranges.TotalSize();
+  }
+
   // The sheet in the order a worksheet writes it.
   void SaveSheet(TXlsByteSink& stream) {
     layout.UpdateGuts();

@@ -57,20 +57,16 @@ TEST(XlsCellStoreWorkbook, XlrdReadsValuesMergesWidthsAndHeights) {
   {
     xlstest::TestSheet expected;
     Fill(expected);
-    TOle2MemorySource source(file);
-    TOle2File container(source);
-    container.SelectStream(std::string_view("Workbook"));
-    TRecordHeader header;
-    TWorkbookGlobals globals;
-    xlstest::LoadGlobals(container, header, globals);
-    (void)CreateRecordFromStream(container, header);  // the sheet's BOF
+    xlstest::LoadedGlobals read(file);
+    TWorkbookGlobals& globals = read.globals;
+    (void)CreateRecordFromStream(read.container, read.header);  // the sheet's BOF
     TColInfoList colInfo;
     TCells cells(globals, colInfo);
     TRangeList ranges;
     THPageBreakList hBreaks;
     TVPageBreakList vBreaks;
     std::vector<std::unique_ptr<TBaseRecord>> other;
-    xlstest::LoadSheetStores(container, header, globals.SST(), cells, colInfo, ranges, hBreaks, vBreaks, other);
+    xlstest::LoadSheetStores(read.container, read.header, globals.SST(), cells, colInfo, ranges, hBreaks, vBreaks, other);
     for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 3}, {65535, 255}}) {
       EXPECT_EQ(cells.CellList().GetValue(row, column), expected.Cells().GetValue(row, column));
     }

@@ -20,17 +20,32 @@ void CheckPosition(std::int64_t value, std::int64_t max, TXlsMessage message) {
 void CheckRow(std::int64_t row) { CheckPosition(row, kMaxRow, TXlsMessage::InvalidRow); }
 void CheckColumn(std::int64_t column) { CheckPosition(column, kMaxColumn, TXlsMessage::InvalidColumn); }
 
-// Checks a copied block (First .. Last, placed at Dest) and returns the rows or columns
-// its Count copies take.
-std::int32_t BlockSize(std::int32_t first, std::int32_t last, std::int32_t dest, std::int32_t count, std::int64_t max,
-                       TXlsMessage message) {
+// Checks a copied block (First .. Last, Count copies placed at Dest) and returns the rows
+// or columns the copies take. The copies and whatever the insertion pushes on (up to the
+// last used row or column) must stay inside the sheet.
+template <typename LastUsed>
+std::int32_t CheckedCopySize(std::int32_t first, std::int32_t last, std::int32_t dest, std::int32_t count,
+                             std::int64_t max, TXlsMessage message, LastUsed lastUsed) {
   CheckPosition(first, max, message);
   CheckPosition(last, max, message);
   CheckPosition(dest, max, message);
   if (last < first) {
     RaiseXls(message, {std::int64_t{last}});
   }
-  return (last - first + 1) * std::max(count, 0);
+  const std::int32_t inserted = (last - first + 1) * std::max(count, 0);
+  if (inserted == 0) {
+    return 0;
+  }
+  const auto checkLimit = [max](std::int64_t value) {
+    if (value > max) {
+      RaiseXls(TXlsMessage::TooManyEntries, {value, max});
+    }
+  };
+  checkLimit(std::int64_t{dest} + inserted - 1);
+  if (const std::int64_t used = lastUsed(); used >= dest) {
+    checkLimit(used + inserted);
+  }
+  return inserted;
 }
 
 // Where a source row or column of a copied block lies once the insertion made room.
@@ -39,12 +54,6 @@ std::int32_t MovedSource(std::int32_t position, std::int32_t dest, std::int32_t 
 }
 
 } // namespace
-
-void TBaseRowColList::CheckLimit(std::int64_t value, std::int64_t max) {
-  if (value > max) {
-    RaiseXls(TXlsMessage::TooManyEntries, {value, max});
-  }
-}
 
 void TBaseRowColList::RequireOwnSheet(const TSheetInfo& sheetInfo) {
   if (sheetInfo.InsSheet < 0 || sheetInfo.InsSheet != sheetInfo.FormulaSheet) {
@@ -154,15 +163,12 @@ void TBaseRowColList::DeleteCols(std::int32_t first, std::int32_t count, const T
 
 void TBaseRowColList::InsertAndCopyRows(std::int32_t first, std::int32_t last, std::int32_t dest, std::int32_t count,
                                         bool onlyFormulas, const TSheetInfo& sheetInfo) {
-  const std::int32_t inserted = BlockSize(first, last, dest, count, kMaxRow, TXlsMessage::InvalidRow);
+  const std::int32_t inserted =
+      CheckedCopySize(first, last, dest, count, kMaxRow, TXlsMessage::InvalidRow, [this] { return LastUsedRow(); });
   if (inserted == 0) {
     return;
   }
   RequireOwnSheet(sheetInfo);
-  CheckLimit(std::int64_t{dest} + inserted - 1, kMaxRow);
-  if (const std::int64_t lastUsed = LastUsedRow(); lastUsed >= dest) {
-    CheckLimit(lastUsed + inserted, kMaxRow);
-  }
 
   ArrangeInsert(dest, inserted, 0, 0, sheetInfo);
   if (dest < static_cast<std::int64_t>(m_rows.size())) {
@@ -197,15 +203,12 @@ void TBaseRowColList::InsertAndCopyRows(std::int32_t first, std::int32_t last, s
 
 void TBaseRowColList::InsertAndCopyCols(std::int32_t first, std::int32_t last, std::int32_t dest, std::int32_t count,
                                         bool onlyFormulas, const TSheetInfo& sheetInfo) {
-  const std::int32_t inserted = BlockSize(first, last, dest, count, kMaxColumn, TXlsMessage::InvalidColumn);
+  const std::int32_t inserted = CheckedCopySize(first, last, dest, count, kMaxColumn, TXlsMessage::InvalidColumn,
+                                                [this] { return std::int64_t{LastUsedColumn()}; });
   if (inserted == 0) {
     return;
   }
   RequireOwnSheet(sheetInfo);
-  CheckLimit(std::int64_t{dest} + inserted - 1, kMaxColumn);
-  if (const std::int32_t lastUsed = LastUsedColumn(); lastUsed >= dest) {
-    CheckLimit(std::int64_t{lastUsed} + inserted, kMaxColumn);
-  }
 
   ArrangeInsert(0, 0, dest, inserted, sheetInfo);
   const std::int32_t width = last - first + 1;

@@ -35,8 +35,9 @@ public:
   [[nodiscard]] TBaseRowColRecordList& EnsureRowList(std::uint16_t row);
   // Appends a record (as read from a file) to the list of its row.
   void AddRecord(std::unique_ptr<TBaseRowColRecord> record);
-  // The highest row that has records, or -1.
+  // The highest row that has records, or -1; the highest column of any record, or -1.
   [[nodiscard]] std::int64_t LastUsedRow() const;
+  [[nodiscard]] std::int32_t LastUsedColumn() const;
   // Drops the entries from Count on.
   void Truncate(std::size_t count);
   void Clear();
@@ -75,13 +76,10 @@ public:
 protected:
   // A new, empty list for one row.
   [[nodiscard]] virtual std::unique_ptr<TBaseRowColRecordList> CreateRowList() const = 0;
-  // Raises the "Too many entries" message unless Value <= Max.
-  static void CheckLimit(std::int64_t value, std::int64_t max);
   // The context must name the sheet that holds the list.
   static void RequireOwnSheet(const TSheetInfo& sheetInfo);
 
 private:
-  [[nodiscard]] std::int32_t LastUsedColumn() const;
   static bool Copies(const TBaseRowColRecord& record, bool onlyFormulas);
 
   std::vector<std::unique_ptr<TBaseRowColRecordList>> m_rows;

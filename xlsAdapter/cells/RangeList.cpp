@@ -7,6 +7,15 @@
 #include <utility>
 
 namespace foliant {
+namespace {
+
+void PutInOrder(std::int32_t& first, std::int32_t& last) {
+  if (first > last) {
+    std::swap(first, last);
+  }
+}
+
+} // namespace
 
 void TRangeList::CopyFrom(const TRangeList& other) {
   for (const auto& entry : other.m_entries) {
@@ -70,12 +79,8 @@ TMergedCells& TRangeList::MergeTarget() {
 
 void TRangeList::MergeCells(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
                             std::int32_t lastColumn) {
-  if (firstRow > lastRow) {
-    std::swap(firstRow, lastRow);
-  }
-  if (firstColumn > lastColumn) {
-    std::swap(firstColumn, lastColumn);
-  }
+  PutInOrder(firstRow, lastRow);
+  PutInOrder(firstColumn, lastColumn);
   if (firstRow < 0 || lastRow > kMaxRow || firstColumn < 0 || lastColumn > kMaxColumn ||
       (firstRow == lastRow && firstColumn == lastColumn)) {
     return;
@@ -108,12 +113,8 @@ void TRangeList::MergeCells(std::int32_t firstRow, std::int32_t firstColumn, std
 
 void TRangeList::UnMergeCells(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
                               std::int32_t lastColumn) {
-  if (firstRow > lastRow) {
-    std::swap(firstRow, lastRow);
-  }
-  if (firstColumn > lastColumn) {
-    std::swap(firstColumn, lastColumn);
-  }
+  PutInOrder(firstRow, lastRow);
+  PutInOrder(firstColumn, lastColumn);
   for (auto& entry : m_entries) {
     if (dynamic_cast<TMergedCells*>(entry.get()) == nullptr) {
       continue;
