@@ -87,6 +87,8 @@ public:
   // nor negative (rounded, at most 32767); unless KeepAutomatic, their height is then set
   // by hand.
   void AutofitRows(std::int32_t first, std::int32_t last, double factor, bool keepAutomatic, bool allRows);
+  // Every cell measures 0 wide, so no column width changes.
+  void AutofitCols(std::int32_t first, std::int32_t last, double factor, bool ignoreTexts) {}
 
 protected:
   [[nodiscard]] std::unique_ptr<TBaseRowColRecordList> CreateRowList() const override;
