@@ -73,7 +73,7 @@ public:
   // Every formula that only points at a shared formula gets its tokens (once, after a
   // sheet is read).
   void ExpandSharedFormulas(TShrFmlaRecordList& shared);
-  // Formulas of a copied sheet refer to the copy (Parts of the context: see TSheetInfo).
+  // Formulas of a copied sheet refer to the copy (InsSheet) instead of the source.
   void AdjustForSheetCopy(const TSheetInfo& sheetInfo);
 
   // ---- rows and columns: the column information follows the columns ----
