@@ -37,6 +37,20 @@ struct TemplateGlobals {
   }
 };
 
+// A workbook file's globals read by our own reader; Header is left at the record after
+// them (the first sheet's BOF).
+struct LoadedGlobals {
+  TOle2MemorySource source;
+  TOle2File container;
+  TRecordHeader header;
+  TWorkbookGlobals globals;
+
+  explicit LoadedGlobals(const std::vector<std::uint8_t>& file) : source(file), container(source) {
+    container.SelectStream(std::string_view("Workbook"));
+    LoadGlobals(container, header, globals);
+  }
+};
+
 // Copy-writes the template's workbook to Path: its globals as they are now, then its
 // worksheet with Cells after the DIMENSIONS record (set to Rows rows and Columns columns).
 template <typename CellList>
