@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/outputs/TFormOutputs.h"
 #include "app/core/SettingsLocation.h"
 
 #include <filesystem>
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
   options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
-  foliant::TFormListing::install(form);
+  foliant::TFormListing& listing = foliant::TFormListing::install(form);
+  const foliant::TFormOutputs& outputs = foliant::TFormOutputs::install(form, listing);
   form.show();
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : outputs.commandLineExitStatus();
 }
