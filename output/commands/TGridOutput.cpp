@@ -72,6 +72,9 @@ char32_t TGridOutput::delimiter(const TCustomPrefs& prefs) {
 TOutputStatus TGridOutput::Run(const TOutputRequest& request, const TCustomPrefs& prefs) {
   switch (request.Mode) {
   case mdPrint:
+    // The PDF format's pages print through the report engine, every other format as the grid.
+    if (request.Format == fmtPDF)
+      return gridToPdf(mdPrint, request, prefs);
     m_host.printGrid(m_grid);
     return TOutputStatus::Done;
   case mdPreview: return PreviewGrid(request, prefs);
