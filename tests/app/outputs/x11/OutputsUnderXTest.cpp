@@ -8,9 +8,10 @@
 #include "app/listing/TListingController.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
-#include "tests/TestProcess.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
+#include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/ProgramUnderX.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -35,19 +29,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-std::string run(const std::string& command) { return foliant::testing::runCommand(command); }
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+using test::firstLine;
+using test::waitForWindow;
 
-std::string waitForWindow(const std::string& pattern) {
-  for (int i = 0; i < 1200; ++i) {
-    const std::string id = firstLine(run("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
-    if (!id.empty())
-      return id;
-    std::this_thread::sleep_for(50ms);
-  }
-  return {};
-}
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string run(const std::string& command) { return test::runShell(command); }
 
 std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
   const std::string out = run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " +
@@ -57,12 +43,11 @@ std::string checkList(const char* kind, const fs::path& file, const fs::path& ro
 
 // A folder tree with hostile names, made once for the whole program.
 const fs::path& hostileTree() {
-  static test::TempFolder folder;
+  static test::TempDir folder;
   static const fs::path tree = [] {
-    const fs::path root = folder / "tree";
+    const fs::path root = fs::path(folder.path()) / "tree";
     run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tools/make_tree.py " + quoted(root) +
         " 2000 --odd >/dev/null");
-    run("chmod -R u+rwX " + quoted(folder.path()) + " 2>/dev/null; chmod 0 " + quoted(root / "odd" / "locked"));
     return root;
   }();
   return tree;
@@ -75,30 +60,14 @@ protected:
     test::useHomeBelow(m_env, m_temp.path());
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
   }
-  void TearDown() override {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-  }
 
   // Starts "foliantpro /y DIR" with `settings` in the settings file, types `file` into the
   // save dialog and presses Enter; the program's exit status.
   int saveThroughTheDialog(const std::string& settings, const fs::path& file) {
     test::writeFile(m_temp / "home/.config/FoliantPro/FoliantPro.xml",
                     "<?xml version=\"1.0\"?><Configuration><Form1>" + settings + "</Form1></Configuration>");
-    const std::string program = FOLIANT_BINARY_DIR "/foliantpro";
-    std::vector<std::string> arguments{program, "/y", hostileTree().string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (m_temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    EXPECT_EQ(::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    if (!m_program.start(FOLIANT_BINARY_DIR "/foliantpro", {"/y", hostileTree().string()}, m_temp / "stderr.txt"))
+      return -1;
     const std::string dialog = waitForWindow("^Save As$");
     EXPECT_FALSE(dialog.empty()) << test::readFile(m_temp / "stderr.txt");
     if (dialog.empty())
@@ -107,20 +76,12 @@ protected:
     run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
     run("xdotool type --delay 2 " + quoted(file));
     run("xdotool key --clearmodifiers Return");
-    for (int i = 0; i < 1200; ++i) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
+    return m_program.waitForExit(60);
   }
 
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
-  pid_t m_pid = -1;
+  test::SpawnedProgram m_program;
 };
 
 } // namespace
