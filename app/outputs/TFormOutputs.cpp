@@ -242,12 +242,29 @@ int TFormOutputs::openFile(const fs::path& file, const fs::path& folder) {
 }
 
 bool TFormOutputs::askYesNo(const std::string& question) {
+  m_form.hideProgress();
   return m_form.messages().question(&m_form, messageText(question), fromUtf8(std::string(kProductName)));
 }
 
-void TFormOutputs::showInformation(const std::string& text) { m_form.messages().information(&m_form, messageText(text)); }
+void TFormOutputs::showInformation(const std::string& text) {
+  m_form.hideProgress();
+  m_form.messages().information(&m_form, messageText(text));
+}
 
-void TFormOutputs::showError(const std::string& text) { m_form.messages().error(&m_form, messageText(text)); }
+void TFormOutputs::showError(const std::string& text) {
+  m_form.hideProgress();
+  m_form.messages().error(&m_form, messageText(text));
+}
+
+std::optional<TPageRange> TFormOutputs::ChoosePrintRange(Printer& printer, int pageCount) {
+  m_form.hideProgress();
+  return m_reportUi.ChoosePrintRange(printer, pageCount);
+}
+
+void TFormOutputs::ShowPreview(TGDIPages& report) {
+  m_form.hideProgress();
+  m_reportUi.ShowPreview(report);
+}
 
 fs::path TFormOutputs::temporaryFolder() { return TemporaryFolder ? TemporaryFolder() : fs::path(GetTempFolder()); }
 

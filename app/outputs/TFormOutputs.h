@@ -36,7 +36,7 @@ class TFormListing;
 class TGridPreviewDialog;
 struct TGridStyleContext;
 
-class TFormOutputs final : public QObject, public IOutputHost {
+class TFormOutputs final : public QObject, public IOutputHost, private IReportUi {
   Q_OBJECT
 public:
   // Binds the output controls of `form` to the commands and plugs the command-line save
@@ -88,10 +88,15 @@ public:
   void showGridPrintPreview(TCellGrid& grid) override;
   void copyGridToClipboard(const TCellGrid& grid, bool asHTML) override;
   [[nodiscard]] Printer* reportPrinter() override;
-  [[nodiscard]] IReportUi& reportUi() override { return m_reportUi; }
+  [[nodiscard]] IReportUi& reportUi() override { return *this; }
   [[nodiscard]] TReportPdfExporter& pdfExporter() override;
 
 private:
+  // IReportUi: the report windows, with the progress dialog out of their way.
+  std::optional<TPageRange> ChoosePrintRange(Printer& printer, int pageCount) override;
+  void ShowPreview(TGDIPages& report) override;
+  void ShowBusy(bool busy) override { m_reportUi.ShowBusy(busy); }
+
   enum class ListChoice { Visible, FileList };
 
   TFormOutputs(TForm1& form, TFormListing& listing);

@@ -149,6 +149,28 @@ TEST_F(OutputCommandsTest, PreviewOpensTheTemporaryFileWithItsProgram) {
   form->close();
 }
 
+TEST_F(OutputCommandsTest, ThePdfPreviewIsTheReportPreviewWindowAndWritesNoFile) {
+  auto form = makeForm();
+  showListing(*form);
+  form->controls().cbExportType->setCurrentIndex(5);
+  QString shown;
+  bool progressInTheWay = true;
+  QTimer::singleShot(100, form.get(), [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    shown = window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+    progressInTheWay = form->progressDialog() && form->progressDialog()->isVisible();
+    if (window)
+      window->close();
+  });
+  form->controls().btnPreview->click();
+  EXPECT_EQ(shown, "foliant::TReportPreviewForm");
+  EXPECT_FALSE(progressInTheWay);
+  EXPECT_TRUE(m_opened.empty());
+  EXPECT_TRUE(fs::is_empty(m_temp / "private"));
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  form->close();
+}
+
 TEST_F(OutputCommandsTest, TheClipboardGetsTabSeparatedRowsOrAnHtmlTable) {
   auto form = makeForm();
   showListing(*form);
