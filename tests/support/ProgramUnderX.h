@@ -3,9 +3,10 @@
 // tests/tools/with-xvfb.sh --wm): start it, find its windows by title with xdotool, wait
 // for it to end.
 
+#include "tests/TestProcess.h"
+
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -20,18 +21,7 @@ extern char** environ;
 namespace foliant::test {
 
 // The standard output of a shell command.
-inline std::string runShell(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return output;
-  char buffer[512];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
+inline std::string runShell(const std::string& command) { return foliant::testing::runCommand(command); }
 
 inline std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
