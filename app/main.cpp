@@ -3,6 +3,7 @@
 #include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/outputs/TFormOutputs.h"
 #include "app/core/SettingsLocation.h"
 #include "settings/SettingsInstaller.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   foliant::TFormListing& listing = foliant::TFormListing::install(form);
   foliant::TFormColumns::install(form, listing);
   foliant::InstallSettings(form, listing);
+  const foliant::TFormOutputs& outputs = foliant::TFormOutputs::install(form, listing);
   form.show();
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : outputs.commandLineExitStatus();
 }
