@@ -3,6 +3,7 @@
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/SettingsLocation.h"
+#include "app/dirtree/TDirTreeFrame.h"
 
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
   foliant::TFormListing::install(form);
+  foliant::TDirTreeFrame::install(form);
   form.show();
   return app.exec();
 }
