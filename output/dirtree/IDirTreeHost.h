@@ -8,6 +8,7 @@
 #include "output/dirtree/TDirTreeScanOptions.h"
 #include "report/pdfexport/TReportPdfExport.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace foliant {
 
 class IReportUi;
 class Printer;
+class TDirTree;
 struct TDirTreeText;
 
 // The scan controls of the tab as they stand.
