@@ -2,6 +2,7 @@
 #include "app/dirtree/TDirTreeFrame.h"
 
 #include "app/TForm1.h"
+#include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewUi.h"
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,10 +127,11 @@ void TDirTreeFrame::buildControls() {
   FileTree = named(new TTreeViewEx, "FileTree");
   m_model = new TDirTreeModel(this);
   FileTree->setModel(m_model);
-  reTree = named(new QTextEdit, "reTree");
+  reTree = named(new QPlainTextEdit, "reTree");
   reTree->setReadOnly(true);
-  reTree->setLineWrapMode(QTextEdit::NoWrap);
+  reTree->setLineWrapMode(QPlainTextEdit::NoWrap);
   reTree->setUndoRedoEnabled(false);
+  m_lineFormats = new TDirTreeLineFormats(reTree->document());
   tbTree = named(new QSlider(Qt::Horizontal), "tbTree");
   tbTree->setRange(10, 200);
   tbTree->setValue(100);

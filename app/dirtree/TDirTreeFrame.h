@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 class QToolButton;
 
@@ -27,6 +27,7 @@ namespace foliant {
 
 class IFolderReader;
 class TDirTreeController;
+class TDirTreeLineFormats;
 class TDirTreeModel;
 class TForm1;
 class TReportPreviewUi;
@@ -68,7 +69,7 @@ public:
   QToolButton* btnCancel = nullptr;
   QToolButton* Button1 = nullptr;
   TTreeViewEx* FileTree = nullptr;
-  QTextEdit* reTree = nullptr;
+  QPlainTextEdit* reTree = nullptr;
   QSlider* tbTree = nullptr;
   QLabel* lblUnreadable = nullptr;
   QAction* actDirTreeClipboard = nullptr;
@@ -113,6 +114,7 @@ private:
   TForm1& m_form;
   Hooks m_hooks;
   TDirTreeModel* m_model = nullptr;
+  TDirTreeLineFormats* m_lineFormats = nullptr;
   QTimer* m_poll = nullptr;
   std::unique_ptr<Printer> m_printer;
   bool m_printerChosen = false;

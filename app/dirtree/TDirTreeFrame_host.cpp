@@ -7,6 +7,7 @@
 #include "app/core/TCustomPrefs.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/dirtree/SaveDialogFilter.h"
+#include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewUi.h"
@@ -30,10 +31,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <cstring>
@@ -96,22 +94,16 @@ void TDirTreeFrame::showTree(std::shared_ptr<const TDirTree> tree) {
 }
 
 void TDirTreeFrame::showText(const TDirTreeText& text) {
-  QTextDocument* document = reTree->document();
-  document->clear();
-  QTextCursor cursor(document);
-  cursor.beginEditBlock();
-  bool first = true;
-  QTextCharFormat format;
+  QString all;
+  std::vector<TDirTreeLineStyle> styles;
   ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
-    if (!first)
-      cursor.insertBlock();
-    first = false;
-    format.setFontWeight(style == TDirTreeLineStyle::File ? QFont::Normal : QFont::Bold);
-    format.setFontUnderline(style == TDirTreeLineStyle::Heading);
-    cursor.insertText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), format);
+    if (!styles.empty())
+      all += u'\n';
+    all += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    styles.push_back(style);
   });
-  cursor.endEditBlock();
-  reTree->moveCursor(QTextCursor::Start);
+  m_lineFormats->setStyles(std::move(styles));
+  reTree->setPlainText(all);
 }
 
 void TDirTreeFrame::showUnreadableFolders(std::int64_t count, const std::string& firstPath, int error) {

@@ -30,7 +30,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <chrono>
@@ -94,6 +96,15 @@ protected:
     m_frame->cbDirTreeSearchSubfolders->click();
     m_frame->peDir->setText(QString::fromStdString(m_root.string()));
     waitForScan();
+  }
+  // How the rich edit draws line `n` (the formats laid over its whole text).
+  std::string lineFormat(int n) const {
+    QCoreApplication::processEvents(); // formats may be given in a queued pass
+    const QTextBlock block = m_frame->reTree->document()->findBlockByNumber(n);
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+      if (range.start == 0 && range.length == block.length() - 1)
+        return range.format.fontUnderline() ? "bold underlined" : range.format.fontWeight() == QFont::Bold ? "bold" : "other";
+    return "plain";
   }
   QModelIndex topLevel(const QString& name) const {
     const TDirTreeModel& model = m_frame->model();
@@ -177,11 +188,9 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   QString expected = QString::fromStdString(m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
   expected.replace("\r\n", "\n");
   EXPECT_EQ(m_frame->reTree->toPlainText() + "\n", expected);
-  const QTextDocument* document = m_frame->reTree->document();
-  EXPECT_TRUE(document->findBlockByNumber(0).charFormat().fontUnderline() ||
-              document->findBlockByNumber(0).begin().fragment().charFormat().fontUnderline());
-  EXPECT_EQ(document->findBlockByNumber(1).begin().fragment().charFormat().fontWeight(), QFont::Bold); // +-alpha
-  EXPECT_EQ(document->findBlockByNumber(2).begin().fragment().charFormat().fontWeight(), QFont::Normal); // +-a.TXT
+  EXPECT_EQ(lineFormat(0), "bold underlined");
+  EXPECT_EQ(lineFormat(1), "bold"); // +-alpha
+  EXPECT_EQ(lineFormat(2), "plain"); // +-a.TXT
 
   EXPECT_EQ(m_form->statusText(0), "Ready...");
   EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
