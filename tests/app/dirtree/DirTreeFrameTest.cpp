@@ -12,6 +12,7 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
 #include "tests/app/RecordingMessages.h"
+#include "tests/app/RecordingTaskbar.h"
 #include "tests/output/dirtree/DirTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TaskbarRecorder : public TaskbarProgressSink {
-public:
-  void showTaskbarProgress(TaskbarProgressState state, int percent) override {
-    last = state;
-    lastPercent = percent;
-  }
-  TaskbarProgressState last = TaskbarProgressState::None;
-  int lastPercent = -1;
-};
-
 class DirTreeFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -66,7 +57,7 @@ protected:
     options.arguments = std::move(arguments);
     options.settingsFile = settingsFilePath(m_temp.path() / "bin");
     options.messages = m_messages;
-    auto sink = std::make_unique<TaskbarRecorder>();
+    auto sink = std::make_unique<test::RecordingTaskbar>();
     m_taskbar = sink.get();
     options.taskbar = std::move(sink);
     m_form = std::make_unique<TForm1>(std::move(options));
@@ -119,7 +110,7 @@ protected:
   fs::path m_root;
   std::shared_ptr<dirtreetest::HookedReader> m_reader;
   std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
-  TaskbarRecorder* m_taskbar = nullptr;
+  test::RecordingTaskbar* m_taskbar = nullptr;
   std::unique_ptr<TForm1> m_form;
   TDirTreeFrame* m_frame = nullptr;
   std::optional<fs::path> m_saveAnswer;
