@@ -5,6 +5,7 @@
 #include "app/UnityLauncherEntry.h"
 #include "app/outputs/TFormOutputs.h"
 #include "app/core/SettingsLocation.h"
+#include "app/dirtree/TDirTreeFrame.h"
 #include "settings/SettingsInstaller.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
   foliant::TFormListing& listing = foliant::TFormListing::install(form);
+  foliant::TDirTreeFrame::install(form);
   foliant::TFormColumns::install(form, listing);
   foliant::InstallSettings(form, listing);
   const foliant::TFormOutputs& outputs = foliant::TFormOutputs::install(form, listing);
