@@ -265,6 +265,9 @@ QWidget* TForm1::buildColumnPanel() {
                              tr("Parent Folder"), tr("Attributes"), tr("Owner"), tr("Comment")},
                             2);
   m_ui.clbItems->setItemState(0, CheckState::Grayed);
+  // Ticked as the file list starts: "Size", "Item Type", "Date modified".
+  for (int shown : {1, 2, 3})
+    m_ui.clbItems->setItemState(shown, CheckState::Checked);
   m_ui.cbSizeinbytes = checkBox("cbSizeinbytes", tr("File Size as bytes"));
   standardLayout->addWidget(m_ui.clbItems);
   standardLayout->addWidget(m_ui.cbSizeinbytes);

@@ -5,17 +5,19 @@
 // boxes, the files/folders choice, the date and size filter) call its handlers.
 //
 // Later parts of the window plug in through setColumnRebuild() (the column choice),
-// setCommandLineSave() (the output commands) and the views' accessors.
+// setCommandLineSave() (the output commands), adoptPart() and the views' accessors.
 
 #include "app/ListingHooks.h"
 #include "app/listing/IListingWindow.h"
 #include "platform/fs/TFileSearch.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 
@@ -49,6 +51,9 @@ public:
   // Saves the list at the end of the first file-list search of a command-line run. After
   // it (or without one) the run ends: CommandLineRun is cleared and the window closes.
   void setCommandLineSave(std::function<void()> save) { m_commandLineSave = std::move(save); }
+  // Keeps a part of the window that works on the listing's models and views; parts go
+  // before the models do.
+  void adoptPart(std::unique_ptr<QObject> part) { m_parts.push_back(std::move(part)); }
 
   // ListingHooks: what the window asks of the listing.
   void stopSearch() override;
@@ -97,6 +102,8 @@ private:
   std::function<void()> m_columnRebuild;
   std::function<void()> m_commandLineSave;
   bool m_recursive = false;
+  // Declared last: the parts go first, while the controller and the views still exist.
+  std::vector<std::unique_ptr<QObject>> m_parts;
 };
 
 } // namespace foliant

@@ -1,8 +1,12 @@
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
+#include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/outputs/TFormOutputs.h"
 #include "app/core/SettingsLocation.h"
+#include "app/dirtree/TDirTreeFrame.h"
+#include "settings/SettingsInstaller.h"
 
 #include <filesystem>
 #include <string>
@@ -21,7 +25,12 @@ int main(int argc, char** argv) {
   options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
-  foliant::TFormListing::install(form);
+  foliant::TFormListing& listing = foliant::TFormListing::install(form);
+  foliant::TDirTreeFrame::install(form);
+  foliant::TFormColumns::install(form, listing);
+  foliant::InstallSettings(form, listing);
+  const foliant::TFormOutputs& outputs = foliant::TFormOutputs::install(form, listing);
   form.show();
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : outputs.commandLineExitStatus();
 }

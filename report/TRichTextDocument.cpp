@@ -54,7 +54,13 @@ std::string TRichTextDocument::PlainText(int first, int last) const {
     last = total;
   first = std::max(first, 0);
   std::string out;
-  for (std::size_t p = 0; p < m_paragraphs.size() && first < last; ++p) {
+  if (m_paragraphs.empty() || first >= last)
+    return out;
+  // From the paragraph that holds `first` (or the break after it) to the one that holds
+  // `last`: a page's text costs the page, not the whole document.
+  const auto from = std::upper_bound(m_starts.begin(), m_starts.end(), first) - m_starts.begin() - 1;
+  for (std::size_t p = static_cast<std::size_t>(std::max<std::ptrdiff_t>(from, 0));
+       p < m_paragraphs.size() && m_starts[p] < last; ++p) {
     const int start = m_starts[p];
     const int end = start + m_lengths[p];
     if (first < end) {

@@ -77,8 +77,8 @@ void TFileListModel::appendBatch(const TSearchBatch& batch) {
 
 void TFileListModel::setColumns(std::vector<TListColumn> columns) {
   beginResetModel();
+  m_sortColumn = sortColumnAmong(columns, m_propertyColumns);
   m_columns = std::move(columns);
-  m_sortColumn = -1;
   updateValueKeys();
   endResetModel();
 }
@@ -86,10 +86,29 @@ void TFileListModel::setColumns(std::vector<TListColumn> columns) {
 void TFileListModel::setPropertyColumns(std::vector<TPropertyColumn> columns) {
   if (columns == m_propertyColumns) return;
   beginResetModel();
+  m_sortColumn = sortColumnAmong(m_columns, columns);
   m_propertyColumns = std::move(columns);
-  m_sortColumn = -1;
   updateValueKeys();
   endResetModel();
+}
+
+// The rows stay sorted by the same column wherever it moves; when it goes, the first column
+// takes its place, so that a listing running meanwhile still ends sorted.
+int TFileListModel::sortColumnAmong(const std::vector<TListColumn>& columns,
+                                    const std::vector<TPropertyColumn>& properties) {
+  if (m_sortColumn < 0) return -1;
+  const auto sorted = static_cast<std::size_t>(m_sortColumn);
+  if (sorted < m_columns.size()) {
+    const auto it = std::find(columns.begin(), columns.end(), m_columns[sorted]);
+    if (it != columns.end()) return static_cast<int>(it - columns.begin());
+  } else if (sorted - m_columns.size() < m_propertyColumns.size()) {
+    const TPropertyKey& key = m_propertyColumns[sorted - m_columns.size()].key;
+    const auto it = std::find_if(properties.begin(), properties.end(),
+                                 [&](const TPropertyColumn& c) { return c.key == key; });
+    if (it != properties.end()) return static_cast<int>(columns.size() + (it - properties.begin()));
+  }
+  m_sortOrder = Qt::AscendingOrder;
+  return columns.empty() && properties.empty() ? -1 : 0;
 }
 
 void TFileListModel::updateValueKeys() {

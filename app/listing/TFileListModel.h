@@ -109,6 +109,8 @@ private:
                                                 bool descending);
   void applyOrder(std::vector<std::uint32_t> order);
   void updateValueKeys();
+  [[nodiscard]] int sortColumnAmong(const std::vector<TListColumn>& columns,
+                                    const std::vector<TPropertyColumn>& properties);
   void finishBackgroundSort();
 
   TListingResult m_result;

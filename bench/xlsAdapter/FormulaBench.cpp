@@ -2,13 +2,10 @@
 // FORMULA records (the hyperlink column of a large listing), then decodes them back to
 // text, and prints the time per formula for each direction.
 
-#include "resources/xls/XlsTemplateResource.h"
+#include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/formula/FormulaCells.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
 #include "xlsAdapter/formula/WorkbookFormulaContext.h"
-#include "xlsAdapter/ole2/Ole2File.h"
-#include "xlsAdapter/ole2/Ole2Source.h"
-#include "xlsAdapter/records/RecordFactory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -41,15 +38,8 @@ void Report(const char* what, double seconds) {
 
 int main() {
   using namespace foliant;
-  TOle2MemorySource source(XlsTemplateResource());
-  TOle2File file(source);
-  file.SelectStream(std::string_view("Workbook"));
-  TRecordHeader header;
-  ReadRecordHeader(file, header);
-  auto bof = CreateRecordFromStream(file, header);
   TWorkbookGlobals globals;
-  TSST unused;
-  globals.LoadFromStream(file, header, std::move(bof), unused);
+  bench::LoadTemplateGlobals(globals);
   TWorkbookFormulaContext context(globals);
 
   std::vector<std::string> formulas;

@@ -1,43 +1,13 @@
 #include "platform/os/DesktopShortcut.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/DesktopEntryText.h"
 
 #include <filesystem>
 #include <sys/stat.h>
 
 namespace foliant {
 namespace {
-
-// The escapes of the specification's "string" values.
-std::string escapeValue(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    default: out += c; break;
-    }
-  }
-  return out;
-}
-
-// One argument of the Exec key, always quoted: inside the quotes `"`, `` ` ``, `$` and `\`
-// take a backslash, and "%" is doubled so that it is no field code. The result is then
-// escaped as a string value, which doubles each backslash once more.
-std::string quoteExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
-  for (const char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\')
-      quoted += '\\';
-    if (c == '%')
-      quoted += '%';
-    quoted += c;
-  }
-  quoted += '"';
-  return escapeValue(quoted);
-}
 
 std::string upperAscii(std::string text) {
   for (char& c : text)
@@ -61,15 +31,15 @@ bool CreateShortcut(const std::string& target, const std::string& folder, const 
   if (target.empty() || folder.empty() || !targetPath.has_filename())
     return false;
   const std::filesystem::path entry = std::filesystem::path(folder) / ShortcutFileName(target);
-  std::string exec = quoteExecArgument(target);
+  std::string exec = DesktopExecArgument(target);
   for (const std::string& argument : arguments)
-    exec += " " + quoteExecArgument(argument);
+    exec += " " + DesktopExecArgument(argument);
   const std::string content = "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Version=1.0\n"
-                              "Name=" + escapeValue(entryName(targetPath)) + "\n"
+                              "Name=" + DesktopEntryString(entryName(targetPath)) + "\n"
                               "Exec=" + exec + "\n"
-                              "Path=" + escapeValue(targetPath.parent_path().string()) + "\n"
+                              "Path=" + DesktopEntryString(targetPath.parent_path().string()) + "\n"
                               "Terminal=false\n";
   try {
     std::filesystem::create_directories(folder);

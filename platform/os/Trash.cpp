@@ -1,5 +1,6 @@
 #include "platform/os/Trash.h"
 
+#include "platform/os/FileUrl.h"
 #include "platform/os/XdgFolders.h"
 
 #include <cerrno>
@@ -12,25 +13,6 @@
 
 namespace foliant {
 namespace {
-
-// The trash's info files hold paths escaped as in URLs (RFC 2396 section 2).
-std::string percentEncodePath(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : path) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == '!' || c == '*' ||
-                            c == '\'' || c == '(' || c == ')';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
 
 std::string localTimestamp() {
   const std::time_t now = std::time(nullptr);
@@ -76,7 +58,7 @@ bool moveIntoTrash(const std::filesystem::path& trash, const std::filesystem::pa
   if (!makeFolder(trash) || !makeFolder(files) || !makeFolder(info))
     return false;
   const std::string record =
-      "[Trash Info]\nPath=" + percentEncodePath(recordedPath) + "\nDeletionDate=" + localTimestamp() + "\n";
+      "[Trash Info]\nPath=" + PercentEncodePath(recordedPath) + "\nDeletionDate=" + localTimestamp() + "\n";
   for (int attempt = 1; attempt <= 100000; ++attempt) {
     const std::string name = candidateName(file, attempt);
     const std::filesystem::path infoFile = info / (name + ".trashinfo");

@@ -92,7 +92,8 @@ inline void expectDefaultSettingsFile(const std::filesystem::path& file) {
     ASSERT_TRUE(section) << "missing check list " << list;
     EXPECT_EQ(value(section, "Count"), std::to_string(size)) << list;
     for (int i = 0; i < size; ++i)
-      EXPECT_EQ(value(section, "Item" + std::to_string(i)), list == "clbItems" && i == 0 ? "2" : "0") << list << i;
+      EXPECT_EQ(value(section, "Item" + std::to_string(i)), list != "clbItems" ? "0" : i == 0 ? "2" : i <= 3 ? "1" : "0")
+          << list << i;
   }
 }
 

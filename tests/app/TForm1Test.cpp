@@ -14,6 +14,7 @@
 #include "platform/os/Trash.h"
 #include "tests/app/ExpectedSettings.h"
 #include "tests/app/RecordingMessages.h"
+#include "tests/app/RecordingTaskbar.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,6 @@ using namespace foliant;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingSink : public TaskbarProgressSink {
-public:
-  void showTaskbarProgress(TaskbarProgressState state, int percent) override {
-    last = state;
-    lastPercent = percent;
-  }
-  TaskbarProgressState last = TaskbarProgressState::None;
-  int lastPercent = -1;
-};
 
 // Records what the window asks of the listing.
 class RecordingListing : public ListingHooks {
@@ -82,7 +73,7 @@ protected:
     options.arguments = std::move(arguments);
     options.settingsFile = settingsFile();
     options.messages = m_messages;
-    auto sink = std::make_unique<RecordingSink>();
+    auto sink = std::make_unique<test::RecordingTaskbar>();
     m_sink = sink.get();
     options.taskbar = std::move(sink);
     return std::make_unique<TForm1>(std::move(options));
@@ -93,7 +84,7 @@ protected:
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
   std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
-  RecordingSink* m_sink = nullptr;
+  test::RecordingTaskbar* m_sink = nullptr;
 };
 
 QString textOf(QWidget* widget) {

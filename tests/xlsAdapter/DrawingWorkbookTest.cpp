@@ -50,7 +50,7 @@ void MakeObjects(SheetObjects& sheet) {
   TSheetInfo info;
   info.InsSheet = 0;
   info.FormulaSheet = 0;
-  sheet.notes.InsertAndCopyRows(0, 0, 0, 2, info);
+  sheet.notes.InsertAndCopyRows(0, 0, 0, 2, false, info);
   sheet.links.InsertAndCopyRange({0, 0, 255, 0}, 0, 0, 2, 0, info);
   sheet.drawing.InsertAndCopyRange(0, 0, 0, 255, 0, 0, 2, 0, nullptr, info);
 }
@@ -111,12 +111,12 @@ TEST(XlsDrawingWorkbook, OutsideReadersSeeTheMovedNoteAndLink) {
 
   // Our own reader: the drawing group, the drawing with its OBJ and TXO records, the note
   // and the link come back.
-  xlstest::SavedWorkbook saved(file, std::make_unique<TEscherDrawingGroup>());
+  xlstest::LoadedGlobals saved(file, std::make_unique<TEscherDrawingGroup>());
   SheetObjects sheet(saved.globals.DrawingGroup());
   while (saved.header.Id != kEofRecordId) {
-    auto record = CreateRecordFromStream(saved.file, saved.header);
+    auto record = CreateRecordFromStream(saved.container, saved.header);
     if (record->Id() == 0x00EC) {
-      sheet.drawing.LoadFromStream(saved.file, saved.header, std::move(record));
+      sheet.drawing.LoadFromStream(saved.container, saved.header, std::move(record));
     } else if (auto* note = dynamic_cast<TNoteRecord*>(record.get())) {
       record.release();
       sheet.notes.AddRecord(std::unique_ptr<TNoteRecord>(note));

@@ -47,14 +47,14 @@ TEST(XlsFormulaWorkbook, OutsideReaderSeesCachedResultsAndNames) {
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
   // Our own reader: the globals keep the names and references, the formulas decode.
-  xlstest::SavedWorkbook saved(file);
-  TWorkbookGlobals& globals = saved.globals;
+  xlstest::LoadedGlobals read(file);
+  TWorkbookGlobals& globals = read.globals;
   ASSERT_EQ(globals.Names().Count(), 2u);
   TWorkbookFormulaContext context(globals);
   EXPECT_EQ(GetNameFormulaText(*globals.Names().Items(0), &context), "='Sheet1'!$A$1:$B$2");
   std::vector<std::string> formulas;
-  while (saved.header.Id != kEofRecordId) {
-    const auto record = CreateRecordFromStream(saved.file, saved.header);
+  while (read.header.Id != kEofRecordId) {
+    const auto record = CreateRecordFromStream(read.container, read.header);
     if (const auto* formula = dynamic_cast<const TFormulaRecord*>(record.get())) {
       formulas.push_back(GetFormulaText(*formula, &context));
     }

@@ -37,21 +37,21 @@ struct TemplateGlobals {
   }
 };
 
-// A workbook a test wrote, opened at its "Workbook" stream with its globals loaded (after
-// DrawingGroup, when given, was installed in them); Header is left at the first sheet.
-struct SavedWorkbook {
+// A workbook file's globals read by our own reader (with DrawingGroup, when given,
+// installed first); Header is left at the record after them (the first sheet's BOF).
+struct LoadedGlobals {
   TOle2MemorySource source;
-  TOle2File file{source};
-  TWorkbookGlobals globals;
+  TOle2File container;
   TRecordHeader header;
+  TWorkbookGlobals globals;
 
-  explicit SavedWorkbook(std::span<const std::uint8_t> bytes, std::unique_ptr<TDrawingGroup> drawingGroup = nullptr)
-      : source(bytes) {
-    file.SelectStream(std::string_view("Workbook"));
+  explicit LoadedGlobals(const std::vector<std::uint8_t>& file, std::unique_ptr<TDrawingGroup> drawingGroup = nullptr)
+      : source(file), container(source) {
     if (drawingGroup) {
       globals.SetDrawingGroup(std::move(drawingGroup));
     }
-    LoadGlobals(file, header, globals);
+    container.SelectStream(std::string_view("Workbook"));
+    LoadGlobals(container, header, globals);
   }
 };
 

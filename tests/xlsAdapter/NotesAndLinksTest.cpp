@@ -98,7 +98,7 @@ TEST(Notes, NoteAndHyperlinkMoveWhenRowsAreInsertedAbove) {
 
   // Two copies of the empty row 0 inserted at row 0.
   const TSheetInfo info = OwnSheet();
-  sheet.notes.InsertAndCopyRows(0, 0, 0, 2, info);
+  sheet.notes.InsertAndCopyRows(0, 0, 0, 2, false, info);
   sheet.links.InsertAndCopyRange({0, 0, 255, 0}, 0, 0, 2, 0, info);
 
   ASSERT_NE(sheet.notes.Find(7, 2), nullptr);
@@ -114,7 +114,7 @@ TEST(Notes, NoteAndHyperlinkMoveWhenRowsAreInsertedAbove) {
   // A change on another sheet moves neither.
   TSheetInfo other = info;
   other.InsSheet = 3;
-  sheet.notes.InsertAndCopyRows(0, 0, 0, 1, other);
+  sheet.notes.ArrangeInsert(0, 1, 0, 0, other);
   sheet.links.InsertAndCopyRange({0, 0, 255, 0}, 0, 0, 1, 0, other);
   EXPECT_NE(sheet.notes.Find(7, 2), nullptr);
   EXPECT_EQ(sheet.links.Items(0)->GetCellRange().Top, 7);
@@ -125,7 +125,7 @@ TEST(Notes, CopiedRowsGetNotesWithBoxesOfTheirOwn) {
   sheet.notes.AddNewComment(3, 1, sheet.drawing, Box(1, 3), nullptr, "copy me");
   sheet.links.Add(THLinkRecord::CreateNew({1, 3, 1, 4}, {THyperLinkType::Url, "", "", "", "http://x.org", ""}));
   const TSheetInfo info = OwnSheet();
-  sheet.notes.InsertAndCopyRows(3, 4, 10, 2, info);
+  sheet.notes.InsertAndCopyRows(3, 4, 10, 2, false, info);
   sheet.links.InsertAndCopyRange({0, 3, 255, 4}, 10, 0, 2, 0, info);
 
   const TNoteRecord* original = sheet.notes.Find(3, 1);

@@ -55,8 +55,8 @@ TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
   // Our own reader: the globals' string table holds every text once.
-  xlstest::SavedWorkbook saved(file);
-  TWorkbookGlobals& globals = saved.globals;
+  xlstest::LoadedGlobals read(file);
+  TWorkbookGlobals& globals = read.globals;
   std::vector<std::string> loaded;
   for (std::size_t i = 0; i < globals.SST().Count(); ++i) {
     loaded.push_back(globals.SST().Text(globals.SST().EntryAt(i)));

@@ -4,13 +4,25 @@
 
 namespace foliant {
 
+// A record placed between neighbours in column order keeps a sorted (or empty) list sorted,
+// so a row filled cell by cell is never sorted again.
+bool TBaseRowColRecordList::KeepsOrder(std::size_t index, const TBaseRowColRecord* record) const {
+  if (record == nullptr || (!m_sorted && Count() > 0)) {
+    return false;
+  }
+  const auto column = [this](std::size_t i) { return Items(i) == nullptr ? -1 : std::int32_t{Items(i)->GetColumn()}; };
+  const std::int32_t own = record->GetColumn();
+  return (index == 0 || column(index - 1) <= own) && (index >= Count() || own <= column(index));
+}
+
 void TBaseRowColRecordList::Add(std::unique_ptr<TBaseRowColRecord> record) {
-  m_sorted = false;
+  m_sorted = KeepsOrder(Count(), record.get());
   AddRecord(std::move(record));
 }
 
 void TBaseRowColRecordList::InsertRecord(std::size_t index, std::unique_ptr<TBaseRowColRecord> record) {
-  m_sorted = false;
+  index = std::min(index, Count());
+  m_sorted = KeepsOrder(index, record.get());
   Insert(index, std::move(record));
 }
 

@@ -16,6 +16,7 @@ public:
   [[nodiscard]] TBaseRowColRecord* Items(std::size_t index) const {
     return static_cast<TBaseRowColRecord*>(TBaseRecordList::Items(index));
   }
+  // Adding or inserting keeps the sorted flag only when the record lands in column order.
   void Add(std::unique_ptr<TBaseRowColRecord> record);
   void InsertRecord(std::size_t index, std::unique_ptr<TBaseRowColRecord> record);
 
@@ -35,6 +36,9 @@ public:
 protected:
   [[nodiscard]] static bool Inside(const TBaseRowColRecord& record, const TXlsCellRange& range);
   bool m_sorted = false;
+
+private:
+  [[nodiscard]] bool KeepsOrder(std::size_t index, const TBaseRowColRecord* record) const;
 };
 
 class TCellRecordList final : public TBaseRowColRecordList {

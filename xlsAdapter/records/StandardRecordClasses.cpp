@@ -3,6 +3,7 @@
 // (a later registration for an id replaces this one).
 
 #include "xlsAdapter/base/EExcelException.h"
+#include "xlsAdapter/cells/SheetStoreRecords.h"
 #include "xlsAdapter/drawing/DrawingRecordClasses.h"
 #include "xlsAdapter/formats/FormatRecords.h"
 #include "xlsAdapter/formats/PaletteRecord.h"
@@ -124,6 +125,7 @@ void RegisterStandardRecordClasses(TRecordFactory& factory) {
   RegisterOptionRecords(factory);
   RegisterFormulaRecords(factory);
   RegisterReferenceRecords(factory);
+  RegisterSheetStoreRecords(factory);
   RegisterDrawingRecordClasses(factory);
 }
 

@@ -1,20 +1,12 @@
 // The main window with its listing: the Home tab's controls drive real listings of real
 // folders, and the status bar, busy state and views show the results.
-#include "app/TForm1.h"
-#include "app/TFormListing.h"
+#include "app/TCheckListBoxEx.h"
 #include "app/listing/TFolderTreeModel.h"
-#include "app/listing/TListingController.h"
 #include "app/listing/TSearchFileList.h"
 #include "app/listing/TShellCombo.h"
 #include "app/listing/TShellList.h"
-#include "app/listing/TShellTree.h"
-#include "app/core/TaskbarProgress.h"
-#include "app/TCheckListBoxEx.h"
-#include "tests/app/RecordingMessages.h"
-#include "tests/app/listing/FakeListingWindow.h"
-#include "tests/app/listing/SlowSearch.h"
+#include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
-#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -32,58 +24,9 @@
 using namespace foliant;
 namespace fs = std::filesystem;
 
-// Failures show texts as text.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-class ListingWindowTest : public ::testing::Test {
-protected:
-  void SetUp() override { test::useHomeBelow(m_env, m_temp.path()); }
-
-  // A window with the listing installed; it is shown (and lists its first folder) by show().
-  std::unique_ptr<TForm1> makeForm(std::vector<std::string> arguments = {}, TFileSearch::Config config = {}) {
-    TForm1::StartupOptions options;
-    options.arguments = std::move(arguments);
-    options.settingsFile = m_temp / "FoliantPro.xml";
-    options.messages = m_messages;
-    auto form = std::make_unique<TForm1>(std::move(options));
-    m_listing = &TFormListing::install(*form, std::move(config));
-    return form;
-  }
-
-  void show(TForm1& form) {
-    form.show();
-    ASSERT_TRUE(waitForIdle(form));
-  }
-
-  [[nodiscard]] bool waitForIdle(TForm1& form) const {
-    return test::waitUntil([&] { return form.state().IsIdle && !m_listing->controller().searching(); });
-  }
-
-  // Chooses a folder in the tree as a click would, and waits for the end of its listing.
-  void choose(TForm1& form, const std::string& folder) {
-    ASSERT_TRUE(m_listing->tree()->selectFolder(folder));
-    ASSERT_TRUE(waitForIdle(form));
-  }
-
-  [[nodiscard]] TFileListModel& fileList() const { return m_listing->controller().fileList(); }
-
-  // A window in the middle of a slow recursive listing of `root` (Subfolders ticked, Yes).
-  std::unique_ptr<TForm1> startSlowRecursiveListing(const std::string& root) {
-    auto form = makeForm({}, test::slowSearchConfig());
-    show(*form);
-    choose(*form, root);
-    form->controls().SearchSubfolders->click();
-    EXPECT_TRUE(test::waitUntil([&] { return fileList().rowCount() > 0; }));
-    return form;
-  }
-
-  test::TempFolder m_temp;
-  test::ScopedEnvironment m_env;
-  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
-  TFormListing* m_listing = nullptr;
-};
+using ListingWindowTest = test::ListingWindowFixture;
 
 TEST_F(ListingWindowTest, TheRealViewsTakeThePlaceOfTheStandIns) {
   auto form = makeForm();
@@ -241,10 +184,7 @@ TEST_F(ListingWindowTest, VirtualFoldersShowTheShellListAndRefuseFileListOptions
 }
 
 TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
-  test::TempDir dir;
-  const std::string root = dir.path() + "/tree";
-  test::makeOddTree(root, 300);
-  auto form = startSlowRecursiveListing(root);
+  auto form = startSlowRecursiveListing();
   const TForm1Controls& ui = form->controls();
   EXPECT_FALSE(form->state().IsIdle);
   EXPECT_TRUE(ui.StopSearchButton->isEnabled());
@@ -257,7 +197,7 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
 
   QTest::mouseClick(ui.StopSearchButton, Qt::LeftButton);
   ASSERT_TRUE(waitForIdle(*form));
-  EXPECT_LT(static_cast<std::size_t>(fileList().rowCount()), test::walkTree(root, false).size());
+  EXPECT_LT(static_cast<std::size_t>(fileList().rowCount()), test::walkTree(oddTree(), false).size());
   EXPECT_TRUE(form->state().StopRequested);
   EXPECT_EQ(form->taskbar().state(), TaskbarProgressState::Error);
   EXPECT_TRUE(form->statusText(0).startsWith("Files: ")) << form->statusText(0).toStdString();
@@ -271,11 +211,8 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
 }
 
 TEST_F(ListingWindowTest, ClosingOrDestroyingTheWindowDuringAListingIsSafe) {
-  test::TempDir dir;
-  const std::string root = dir.path() + "/tree";
-  test::makeOddTree(root, 300);
   for (const bool closeFirst : {true, false}) {
-    auto form = startSlowRecursiveListing(root);
+    auto form = startSlowRecursiveListing();
     if (closeFirst) {
       form->close();
       EXPECT_FALSE(form->isVisible());

@@ -1,0 +1,228 @@
+// What the Dir Tree's controller asks of the frame and the main window.
+#include "app/dirtree/TDirTreeFrame.h"
+
+#include "app/TForm1.h"
+#include "app/UserMessages.h"
+#include "app/core/ProductInfo.h"
+#include "app/core/TCustomPrefs.h"
+#include "app/core/TaskbarProgress.h"
+#include "app/dirtree/SaveDialogFilter.h"
+#include "app/dirtree/TDirTreeLineFormats.h"
+#include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TTreeViewEx.h"
+#include "app/reportpreview/TReportPreviewUi.h"
+#include "output/dirtree/DirTreeLines.h"
+#include "output/dirtree/TDirTreeController.h"
+#include "platform/os/ShellOpen.h"
+#include "platform/os/UserFolders.h"
+#include "platform/print/QtPrinter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cstring>
+
+namespace foliant {
+namespace {
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::optional<std::filesystem::path> runSaveDialog(QWidget* parent, const std::string& title, const std::string& fileName,
+                                                   const std::string& extension, const QStringList& filters,
+                                                   int filterIndex) {
+  QFileDialog dialog(parent, fromUtf8(title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(fromUtf8(extension));
+  dialog.setNameFilters(filters);
+  if (filterIndex >= 0 && filterIndex < filters.size())
+    dialog.selectNameFilter(filters[filterIndex]);
+  dialog.selectFile(fromUtf8(fileName));
+  // The dialog asks before replacing a file (Qt's default).
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+} // namespace
+
+std::string TDirTreeFrame::folderText() const { return peDir->text().toStdString(); }
+
+std::string TDirTreeFrame::folderPath() const { return QFile::encodeName(peDir->text()).toStdString(); }
+
+void TDirTreeFrame::setFolderText(const std::string& text) { peDir->setText(fromUtf8(text)); }
+
+TDirTreeScanControls TDirTreeFrame::scanControls() const {
+  TDirTreeScanControls controls;
+  controls.hidden = cbDirTreeHidden->isChecked();
+  controls.subfolders = cbDirTreeSearchSubfolders->isChecked();
+  const int kinds = cbDirTreeSearchFilesFolders->currentIndex();
+  controls.kinds = kinds >= dtFilesOnly && kinds <= dtFilesAndFolders ? static_cast<TDirTreeFilesFolders>(kinds)
+                                                                      : dtFilesAndFolders;
+  controls.mask = edDirTreeMask->text().toStdString();
+  return controls;
+}
+
+void TDirTreeFrame::setMaskText(const std::string& text) { edDirTreeMask->setText(fromUtf8(text)); }
+
+TDirTreeExportIndex TDirTreeFrame::exportIndex() const {
+  const int index = cbDirTreeExportType->currentIndex();
+  return index >= dtRTF && index <= dtPDF ? static_cast<TDirTreeExportIndex>(index) : dtRTF;
+}
+
+std::string TDirTreeFrame::printCaption() const { return edDirTreePrintCaption->text().toStdString(); }
+
+void TDirTreeFrame::showTree(std::shared_ptr<const TDirTree> tree) {
+  const bool any = tree != nullptr && !tree->empty();
+  m_model->setTree(std::move(tree));
+  if (any)
+    FileTree->expandAllAndShowFirst();
+}
+
+void TDirTreeFrame::showText(const TDirTreeText& text) {
+  QString all;
+  std::vector<TDirTreeLineStyle> styles;
+  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
+    if (!styles.empty())
+      all += u'\n';
+    all += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    styles.push_back(style);
+  });
+  m_lineFormats->setStyles(std::move(styles));
+  reTree->setPlainText(all);
+}
+
+void TDirTreeFrame::showUnreadableFolders(std::int64_t count, const std::string& firstPath, int error) {
+  lblUnreadable->setVisible(count > 0);
+  if (count == 0)
+    return;
+  lblUnreadable->setText(tr("Folders that could not be read: %1 (the first: %2: %3)")
+                             .arg(count)
+                             .arg(QFile::decodeName(firstPath.c_str()))
+                             .arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+bool TDirTreeFrame::tabShown() const { return m_form.controls().PageControl1->currentWidget() == m_form.controls().tsDirTree; }
+
+void TDirTreeFrame::setStatusText(int panel, const std::string& text) {
+  // The status bar belongs to the tab in front: a scan that ends behind another tab
+  // leaves its texts alone (its summary comes back with the tab).
+  if (tabShown())
+    m_form.setStatusText(panel, fromUtf8(text));
+}
+
+void TDirTreeFrame::setDirTreeStatusText(const std::string& text) {
+  m_form.DirTreeStatusText = fromUtf8(text);
+  m_form.controls().StatusBar1->update();
+}
+
+void TDirTreeFrame::setScanning(bool scanning) {
+  if (scanning) {
+    m_poll->start();
+    m_form.taskbar().progressShown();
+  } else {
+    m_poll->stop();
+    m_form.taskbar().progressClosed();
+  }
+  // The window stays usable during a scan: the busy cursor is the frame's own.
+  if (scanning != m_busyCursor) {
+    m_busyCursor = scanning;
+    if (scanning)
+      setCursor(Qt::BusyCursor);
+    else
+      unsetCursor();
+  }
+}
+
+void TDirTreeFrame::information(const std::string& text) { m_form.messages().information(this, fromUtf8(text)); }
+
+void TDirTreeFrame::error(const std::string& text) { m_form.messages().error(this, fromUtf8(text)); }
+
+std::optional<std::filesystem::path> TDirTreeFrame::askSaveFileName(const TDirTreeSaveDialog& dialog) {
+  if (m_hooks.saveDialog)
+    return m_hooks.saveDialog(dialog);
+  return runSaveDialog(this, {}, dialog.fileName, dialog.defaultExtension, QtNameFilters(dialog.filter),
+                       dialog.filterIndex);
+}
+
+std::string TDirTreeFrame::tempFolder() const { return GetTempFolder(); }
+
+int TDirTreeFrame::openWithShell(const std::string& fileName, const std::string& folder) {
+  if (m_hooks.shellOpen)
+    return m_hooks.shellOpen(fileName, folder);
+  return OpenWithShell(fileName, folder);
+}
+
+bool TDirTreeFrame::copyToClipboard(const std::string& rtf, const std::string& plainText) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  auto mime = std::make_unique<QMimeData>();
+  const QByteArray rich(rtf.data(), static_cast<qsizetype>(rtf.size()));
+  mime->setData(QStringLiteral("text/rtf"), rich);
+  mime->setData(QStringLiteral("application/rtf"), rich);
+  mime->setText(fromUtf8(plainText));
+  clipboard->setMimeData(mime.release());
+  return !clipboard->text().isEmpty();
+}
+
+Printer* TDirTreeFrame::printer() {
+  if (m_hooks.printer)
+    return *m_hooks.printer;
+  if (!m_printerChosen) {
+    m_printerChosen = true;
+    if (QtPrinter::anyPrinterInstalled())
+      m_printer = std::make_unique<QtPrinter>();
+  }
+  return m_printer.get();
+}
+
+IReportUi* TDirTreeFrame::reportUi() { return m_reportUi.get(); }
+
+TReportPdfExportHooks TDirTreeFrame::pdfExportHooks() {
+  TReportPdfExportHooks hooks;
+  hooks.AskFileName = [this](const TReportPdfSaveDialog& dialog) {
+    return runSaveDialog(this, dialog.Title, dialog.FileName, dialog.DefaultExtension, QtNameFilters(dialog.Filter), 0);
+  };
+  hooks.ShowError = [this](const std::string& message) { error(message); };
+  if (m_hooks.shellOpen)
+    hooks.OpenFile = [this](const std::filesystem::path& file) {
+      return m_hooks.shellOpen(file.string(), file.parent_path().string());
+    };
+  hooks.SetBusyCursor = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  hooks.ApplicationTitle = std::string(kProductName);
+  return hooks;
+}
+
+TDirTreeFooter TDirTreeFrame::footer() const {
+  const TCustomPrefs defaults;
+  const TCustomPrefs& prefs = m_form.prefs() != nullptr ? *m_form.prefs() : defaults;
+  TDirTreeFooter footer;
+  footer.dateTime = prefs.FooterDT;
+  footer.dateTimeText = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+  footer.pageNumbers = prefs.FooterPN;
+  footer.text = prefs.FooterStr;
+  return footer;
+}
+
+std::string TDirTreeFrame::applicationPath() const { return QCoreApplication::applicationFilePath().toStdString(); }
+
+} // namespace foliant

@@ -1,0 +1,50 @@
+#include "app/outputs/SaveFileDialog.h"
+
+#include "output/commands/OutputFiles.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace foliant {
+namespace {
+
+// The filter chosen last, for formats that keep it.
+QString& lastFilter() {
+  static QString filter;
+  return filter;
+}
+
+} // namespace
+
+QStringList SaveDialogFilters(std::string_view filter) {
+  const QStringList parts = QString::fromUtf8(filter.data(), static_cast<int>(filter.size())).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString pattern = parts[i + 1].trimmed();
+    const QString description = parts[i].trimmed();
+    filters << (description.endsWith(')') ? description : description + " (" + pattern + ")");
+  }
+  return filters;
+}
+
+std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogSpec& spec) {
+  QFileDialog dialog(parent, QObject::tr("Save As"));
+  dialog.setObjectName("DlgSave");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = SaveDialogFilters(spec.Filter);
+  dialog.setNameFilters(filters);
+  if (spec.FilterIndex >= 0 && spec.FilterIndex < filters.size())
+    dialog.selectNameFilter(filters[spec.FilterIndex]);
+  else if (filters.contains(lastFilter()))
+    dialog.selectNameFilter(lastFilter());
+  dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExtension));
+  dialog.selectFile(QString::fromStdString(spec.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  lastFilter() = dialog.selectedNameFilter();
+  const QByteArray name = QFile::encodeName(dialog.selectedFiles().first());
+  return std::filesystem::path(name.toStdString());
+}
+
+} // namespace foliant

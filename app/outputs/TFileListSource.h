@@ -1,0 +1,25 @@
+#pragma once
+// The file list as the grid fill reads it: the columns its view shows, each item's texts
+// as the list shows them, whether it is a folder and its full path.
+
+#include "app/outputs/TModelListSource.h"
+
+namespace foliant {
+
+class TFileListModel;
+
+class TFileListSource final : public TModelListSource {
+public:
+  TFileListSource(const TFileListModel& model, const QTreeView* view);
+
+  [[nodiscard]] int nameColumn() const override;
+  [[nodiscard]] bool isFolder(int item) const override;
+  [[nodiscard]] std::string fullPath(int item) const override;
+
+private:
+  [[nodiscard]] QString text(int item, int modelColumn) const override;
+
+  const TFileListModel& m_model;
+};
+
+} // namespace foliant

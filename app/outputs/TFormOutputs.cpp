@@ -1,0 +1,320 @@
+#include "app/outputs/TFormOutputs.h"
+
+#include "app/TForm1.h"
+#include "app/TFormListing.h"
+#include "app/UserMessages.h"
+#include "app/core/ProductInfo.h"
+#include "app/core/TCustomPrefs.h"
+#include "app/core/TabStatus.h"
+#include "app/gridpreview/PrinterDialogs.h"
+#include "app/gridpreview/TGridPreviewDialog.h"
+#include "app/listing/TListingController.h"
+#include "app/listing/TSearchFileList.h"
+#include "app/listing/TShellCombo.h"
+#include "app/listing/TShellList.h"
+#include "app/listing/TShellTree.h"
+#include "app/outputs/SaveFileDialog.h"
+#include "app/outputs/TFileListSource.h"
+#include "app/outputs/TShellListSource.h"
+#include "gridout/GridClipboard.h"
+#include "output/commands/DateTimePattern.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/OutputFiles.h"
+#include "output/commands/OutputTexts.h"
+#include "output/commands/ReportPdfSettings.h"
+#include "output/commands/StagingGridFill.h"
+#include "platform/fs/FileNameText.h"
+#include "platform/gfx/FontTextMeasurer.h"
+#include "platform/os/ShellOpen.h"
+#include "platform/os/UserFolders.h"
+#include "platform/print/QtPrinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+// A lone CR breaks lines in the original message texts; Qt's boxes break at LF.
+QString messageText(const std::string& text) {
+  QString shown = fromUtf8(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar('\r'), QChar('\n'));
+  return shown;
+}
+
+// The list's rows take their final order from a sort still running on a worker thread:
+// wait for it, so that no row moves while the grid is filled.
+void waitForListOrder(const TFileListModel& list) {
+  while (list.sorting())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+TFormOutputs& TFormOutputs::install(TForm1& form, TFormListing& listing) {
+  installFontTextMeasurer();
+  auto* outputs = new TFormOutputs(form, listing);
+  outputs->setParent(&form);
+  return *outputs;
+}
+
+TFormOutputs::TFormOutputs(TForm1& form, TFormListing& listing)
+    : m_form(form), m_listing(listing), m_gridPrinter(m_grid), m_output(m_grid, *this), m_reportUi(&form) {
+  setObjectName("Outputs");
+  m_grid.PrintSettings() = TPrintSettings::StagingGridDefaults();
+  TReportPdfExportHooks& hooks = m_pdfExporter.Hooks();
+  hooks.AskFileName = [this](const TReportPdfSaveDialog& dialog) {
+    return askSaveFileName({dialog.FileName, dialog.DefaultExtension, dialog.Filter, 0});
+  };
+  hooks.ShowError = [this](const std::string& message) { showError(message); };
+  hooks.OpenFile = [this](const fs::path& file) { return openFile(file, file.parent_path()); };
+  hooks.SetBusyCursor = [this](bool busy) { m_reportUi.ShowBusy(busy); };
+  hooks.ApplicationTitle = std::string(kProductName);
+  connectControls();
+  listing.setCommandLineSave([this] { commandLineSave(); });
+}
+
+TFormOutputs::~TFormOutputs() = default;
+
+void TFormOutputs::connectControls() {
+  const TForm1Controls& ui = m_form.controls();
+  connect(ui.btnPreview, &QPushButton::clicked, this, [this] { btnPreviewSaveClick(mdPreview); });
+  connect(ui.btnSave, &QPushButton::clicked, this, [this] { btnPreviewSaveClick(mdSave); });
+  connect(ui.actPrint, &QAction::triggered, this, [this] { actPrintExecute(); });
+  connect(ui.actPrintPreview, &QAction::triggered, this, [this] { actPrintPreviewExecute(); });
+  connect(ui.actPrintSetup, &QAction::triggered, this, [this] { m_form.runGuarded([this] { actPrintSetupExecute(); }); });
+  for (QAction* copy : {ui.actCopyPlainCB, ui.actCopyFormattedCB})
+    connect(copy, &QAction::triggered, this, [this, copy] { btnClipBoardClick(copy->data().toInt()); });
+  for (QAction* report : ui.puReport->actions())
+    connect(report, &QAction::triggered, this,
+            [this, report] { btnReportClick(static_cast<TReportAction>(report->data().toInt())); });
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+TOutputStatus TFormOutputs::btnPreviewSaveClick(TOutputMode mode) {
+  m_form.setStatusText(1, QString::fromLatin1(kCreatingPreviewText));
+  m_form.controls().StatusBar1->repaint();
+  const TOutputFormat format = FormatOfExportType(m_form.controls().cbExportType->currentIndex());
+  const TOutputStatus status = outputList(format, mode, ListChoice::Visible);
+  m_form.setStatusText(1, QString::fromLatin1(kReadyText));
+  return status;
+}
+
+TOutputStatus TFormOutputs::actPrintExecute() { return outputList(fmtGridPrint, mdPrint, ListChoice::Visible); }
+
+TOutputStatus TFormOutputs::actPrintPreviewExecute() {
+  return outputList(fmtGridPrint, mdPreview, ListChoice::Visible);
+}
+
+void TFormOutputs::actPrintSetupExecute() { showPageSetupDialog(printer(), &m_form); }
+
+TOutputStatus TFormOutputs::btnClipBoardClick(int tag) {
+  // The clipboard always takes the file list (empty in shell mode: only its header row).
+  return outputList(tag == 1 ? fmtClipboardHTML : fmtClipboardText, mdClipboard, ListChoice::FileList);
+}
+
+TOutputStatus TFormOutputs::btnReportClick(TReportAction action) {
+  (void)action;
+  showInformation(kSummaryReportNotAvailable);
+  return TOutputStatus::NotAvailable;
+}
+
+void TFormOutputs::commandLineSave() {
+  const TCustomPrefs* prefs = m_form.prefs();
+  const TContextSave save = ContextSaveOf(prefs ? prefs->ContextSaveType : std::string());
+  const TOutputStatus status =
+      save.Report ? btnReportClick(*save.Report) : outputList(save.Format, mdSave, ListChoice::FileList);
+  m_exitStatus = (status == TOutputStatus::Done || status == TOutputStatus::Cancelled) ? 0 : 1;
+}
+
+// ---- Fill and run ---------------------------------------------------------------------
+
+TOutputStatus TFormOutputs::outputList(TOutputFormat format, TOutputMode mode, ListChoice list) {
+  TOutputStatus status = TOutputStatus::Failed;
+  try {
+    status = fillAndRun(format, mode, list);
+  } catch (...) {
+    m_form.reportUnhandledError(std::current_exception());
+    return TOutputStatus::Failed;
+  }
+  m_form.hideProgress();
+  return status;
+}
+
+TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list) {
+  const TCustomPrefs* prefs = m_form.prefs();
+  if (prefs == nullptr || m_output.ReportMissingWriter(format, mode))
+    return TOutputStatus::NotAvailable;
+  const TGridStyleContext style = styleContext();
+  const TForm1Controls& ui = m_form.controls();
+  TGridFillRequest fill{format, ui.cbHeaders->isChecked(), ui.cbHyperlink->isChecked(), ui.cbDbl->isChecked()};
+  if (list == ListChoice::FileList || m_listing.fileListVisible()) {
+    const TFileListModel& model = m_listing.controller().fileList();
+    showProgress(FileListFillProgressMaximum(model.rowCount()));
+    waitForListOrder(model);
+    const TFileListSource source(model, m_listing.fileListView());
+    FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });
+  } else {
+    const TShellListSource source(m_listing.controller().shellList(), m_listing.shellListView());
+    FillGridFromShellList(m_grid, source, *prefs, style, fill);
+  }
+  return m_output.Run(outputRequest(format, mode), *prefs);
+}
+
+TGridStyleContext TFormOutputs::styleContext() const {
+  TGridStyleContext context;
+  std::string folder = m_form.state().CommandLineRun ? m_form.commandLine().folder : std::string();
+  if (folder.empty() && m_listing.tree() != nullptr)
+    folder = m_listing.tree()->selectedLocation().path;
+  context.SelectedFolder = folder.empty() && m_listing.combo() != nullptr ? m_listing.combo()->currentText().toStdString()
+                                                                           : decodeFileName(folder);
+  const QLocale locale = QLocale::system();
+  context.DateFormat = ClassicDateTimePattern(
+      (locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::ShortFormat)).toStdString());
+  return context;
+}
+
+TOutputRequest TFormOutputs::outputRequest(TOutputFormat format, TOutputMode mode) const {
+  const QLocale locale = QLocale::system();
+  const QString footerFormat = locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::LongFormat);
+  TOutputRequest request;
+  request.Format = format;
+  request.Mode = mode;
+  request.Caption = m_form.controls().edPrintCaption->text().toStdString();
+  request.ShowHeaders = m_form.controls().cbHeaders->isChecked();
+  request.FooterDateTime = locale.toString(QDateTime::currentDateTime(), footerFormat).toStdString();
+  return request;
+}
+
+// ---- Progress -------------------------------------------------------------------------
+
+void TFormOutputs::showProgress(int maximum) {
+  m_progressMaximum = std::max(maximum, 1);
+  m_progressShown = 0;
+  m_form.showProgress(m_progressMaximum);
+}
+
+void TFormOutputs::setProgress(int position) {
+  if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
+    return;
+  position = std::clamp(position, 0, m_progressMaximum);
+  // About a hundred steps: every step lets the window repaint.
+  const int step = std::max(1, m_progressMaximum / 100);
+  if (position != m_progressMaximum && position < m_progressShown + step)
+    return;
+  m_progressShown = position;
+  m_form.setProgressPosition(position);
+}
+
+// ---- The host's dialogs, files and devices --------------------------------------------
+
+std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogSpec& spec) {
+  // The progress dialog would stand in front of the save dialog: it steps aside meanwhile.
+  QProgressDialog* progress = m_form.progressDialog();
+  const bool progressShown = progress != nullptr && progress->isVisible();
+  if (progressShown)
+    m_form.hideProgress();
+  std::optional<fs::path> file = SaveDialog ? SaveDialog(spec) : AskSaveFileName(&m_form, spec);
+  if (progressShown && file)
+    showProgress(m_progressMaximum);
+  return file;
+}
+
+int TFormOutputs::openFile(const fs::path& file, const fs::path& folder) {
+  return OpenFile ? OpenFile(file, folder) : OpenWithShell(file.string(), folder.string());
+}
+
+bool TFormOutputs::askYesNo(const std::string& question) {
+  m_form.hideProgress();
+  return m_form.messages().question(&m_form, messageText(question), fromUtf8(std::string(kProductName)));
+}
+
+void TFormOutputs::showInformation(const std::string& text) {
+  m_form.hideProgress();
+  m_form.messages().information(&m_form, messageText(text));
+}
+
+void TFormOutputs::showError(const std::string& text) {
+  m_form.hideProgress();
+  m_form.messages().error(&m_form, messageText(text));
+}
+
+std::optional<TPageRange> TFormOutputs::ChoosePrintRange(Printer& printer, int pageCount) {
+  m_form.hideProgress();
+  return m_reportUi.ChoosePrintRange(printer, pageCount);
+}
+
+void TFormOutputs::ShowPreview(TGDIPages& report) {
+  m_form.hideProgress();
+  m_reportUi.ShowPreview(report);
+}
+
+fs::path TFormOutputs::temporaryFolder() { return TemporaryFolder ? TemporaryFolder() : fs::path(GetTempFolder()); }
+
+bool TFormOutputs::printerAvailable() const { return MakePrinter || QtPrinter::anyPrinterInstalled(); }
+
+Printer& TFormOutputs::printer() {
+  if (!m_printer)
+    m_printer = MakePrinter ? MakePrinter() : std::make_unique<QtPrinter>();
+  return *m_printer;
+}
+
+Printer* TFormOutputs::reportPrinter() { return printerAvailable() ? &printer() : nullptr; }
+
+TReportPdfExporter& TFormOutputs::pdfExporter() {
+  m_pdfExporter.SetOptions(ReportPdfExportOptions(m_form.formStorage()));
+  return m_pdfExporter;
+}
+
+// The page setup's orientation follows the printer, so that the orientation chosen in
+// Print Setup is the one printed.
+void TFormOutputs::matchPrinterOrientation(TCellGrid& grid) {
+  grid.PrintSettings().Orientation =
+      printer().orientation() == PrinterOrientation::Landscape ? poLandscape : poPortrait;
+}
+
+void TFormOutputs::printGrid(TCellGrid& grid) {
+  if (!printerAvailable())
+    throw PrinterError(kNoPrinterInstalled);
+  matchPrinterOrientation(grid);
+  m_gridPrinter.PrintGrid(printer());
+}
+
+void TFormOutputs::showGridPrintPreview(TCellGrid& grid) {
+  matchPrinterOrientation(grid);
+  m_form.hideProgress();
+  TGridPreviewDialog dialog(m_gridPrinter, printer(), &m_form);
+  dialog.setObjectName("GridPreviewDialog1");
+  dialog.CloseAfterPrint = true;
+  dialog.PrinterSetupDialog = true;
+  dialog.PreviewFast = false;
+  if (GridPreviewOpening)
+    GridPreviewOpening(dialog);
+  dialog.exec();
+}
+
+void TFormOutputs::copyGridToClipboard(const TCellGrid& grid, bool asHTML) {
+  if (asHTML)
+    CopyAsHTML(grid);
+  else
+    CopyAsText(grid);
+}
+
+} // namespace foliant

@@ -1,0 +1,128 @@
+#pragma once
+// The main window's output commands: Preview and Save in the chosen export type, Print,
+// Print Preview and Print Setup, the two clipboard copies, the summary report menu, and the
+// save at the end of a command-line run.
+//
+// Each command copies the visible list (the file list, or the shell list in shell mode)
+// into the staging grid (MyExGrid) styled from the preferences, then hands the grid to
+// TGridOutput. While it works the progress dialog and the taskbar button show how far it
+// is; a failure is shown with its reason, the progress hidden and "Ready..." set.
+//
+// Wiring (main): TFormOutputs::install(form, listing) after the listing is installed; after
+// the event loop, commandLineExitStatus() is the program's exit status when the loop
+// itself ended with 0.
+
+#include "gridout/TCellGrid.h"
+#include "gridout/print/TGridPrinter.h"
+#include "app/reportpreview/TReportPreviewUi.h"
+#include "output/commands/IOutputHost.h"
+#include "output/commands/OutputCodes.h"
+#include "output/commands/TGridOutput.h"
+#include "output/commands/TReportPdfExporter.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace foliant {
+
+class IOutputList;
+class Printer;
+class TForm1;
+class TFormListing;
+class TGridPreviewDialog;
+struct TGridStyleContext;
+
+class TFormOutputs final : public QObject, public IOutputHost, private IReportUi {
+  Q_OBJECT
+public:
+  // Binds the output controls of `form` to the commands and plugs the command-line save
+  // into `listing`. The form owns the result.
+  static TFormOutputs& install(TForm1& form, TFormListing& listing);
+  ~TFormOutputs() override;
+
+  // The staging grid and what follows its fill.
+  [[nodiscard]] TCellGrid& grid() { return m_grid; }
+  [[nodiscard]] TGridOutput& output() { return m_output; }
+  [[nodiscard]] TGridPrinter& gridPrinter() { return m_gridPrinter; }
+
+  // 0, or 1 when the save of a command-line run failed or its format is not available.
+  [[nodiscard]] int commandLineExitStatus() const { return m_exitStatus; }
+
+  // The command handlers. Each returns how its output ended.
+  TOutputStatus btnPreviewSaveClick(TOutputMode mode);
+  TOutputStatus actPrintExecute();
+  TOutputStatus actPrintPreviewExecute();
+  void actPrintSetupExecute();
+  // Tag 0 of the clipboard actions copies plain text, tag 1 HTML.
+  TOutputStatus btnClipBoardClick(int tag);
+  // The directory summary report of the report menu (and of command-line runs that store
+  // "PDF Report" or "Text Report"). The report is not part of the program yet: this says so
+  // and writes nothing.
+  TOutputStatus btnReportClick(TReportAction action);
+  // At the end of the first listing of a command-line run: saves the list once in the
+  // export type stored for such runs and notes the exit status.
+  void commandLineSave();
+
+  // Replaceable parts, for tests; empty ones use the real dialog, opener, folder, printer.
+  std::function<std::optional<std::filesystem::path>(const TSaveDialogSpec& spec)> SaveDialog;
+  std::function<int(const std::filesystem::path& file, const std::filesystem::path& folder)> OpenFile;
+  std::function<std::filesystem::path()> TemporaryFolder;
+  // The printer of grid prints and reports; without it the system's (QtPrinter).
+  std::function<std::unique_ptr<Printer>()> MakePrinter;
+  // Called with the grid's print preview window before it runs.
+  std::function<void(TGridPreviewDialog& dialog)> GridPreviewOpening;
+
+  // IOutputHost.
+  std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogSpec& spec) override;
+  int openFile(const std::filesystem::path& file, const std::filesystem::path& folder) override;
+  bool askYesNo(const std::string& question) override;
+  void showInformation(const std::string& text) override;
+  void showError(const std::string& text) override;
+  void setProgress(int position) override;
+  [[nodiscard]] std::filesystem::path temporaryFolder() override;
+  void printGrid(TCellGrid& grid) override;
+  void showGridPrintPreview(TCellGrid& grid) override;
+  void copyGridToClipboard(const TCellGrid& grid, bool asHTML) override;
+  [[nodiscard]] Printer* reportPrinter() override;
+  [[nodiscard]] IReportUi& reportUi() override { return *this; }
+  [[nodiscard]] TReportPdfExporter& pdfExporter() override;
+
+private:
+  // IReportUi: the report windows, with the progress dialog out of their way.
+  std::optional<TPageRange> ChoosePrintRange(Printer& printer, int pageCount) override;
+  void ShowPreview(TGDIPages& report) override;
+  void ShowBusy(bool busy) override { m_reportUi.ShowBusy(busy); }
+
+  enum class ListChoice { Visible, FileList };
+
+  TFormOutputs(TForm1& form, TFormListing& listing);
+  void connectControls();
+  // Fills the grid from the list and runs the output; failures are reported here.
+  TOutputStatus outputList(TOutputFormat format, TOutputMode mode, ListChoice list);
+  TOutputStatus fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list);
+  void fillFromFileList(const TGridStyleContext& style, TOutputFormat format);
+  [[nodiscard]] TGridStyleContext styleContext() const;
+  [[nodiscard]] TOutputRequest outputRequest(TOutputFormat format, TOutputMode mode) const;
+  [[nodiscard]] Printer& printer();
+  [[nodiscard]] bool printerAvailable() const;
+  void matchPrinterOrientation(TCellGrid& grid);
+  void showProgress(int maximum);
+
+  TForm1& m_form;
+  TFormListing& m_listing;
+  TCellGrid m_grid;
+  TGridPrinter m_gridPrinter;
+  TGridOutput m_output;
+  TReportPreviewUi m_reportUi;
+  TReportPdfExporter m_pdfExporter;
+  std::unique_ptr<Printer> m_printer;
+  int m_progressMaximum = 0;
+  int m_progressShown = -1;
+  int m_exitStatus = 0;
+};
+
+} // namespace foliant

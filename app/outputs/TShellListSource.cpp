@@ -1,0 +1,16 @@
+#include "app/outputs/TShellListSource.h"
+
+#include "app/listing/TShellListModel.h"
+
+namespace foliant {
+
+TShellListSource::TShellListSource(const TShellListModel& model, const QTreeView* view)
+    : TModelListSource(model, view), m_model(model) {}
+
+QString TShellListSource::text(int item, int modelColumn) const { return m_model.cellText(item, modelColumn); }
+
+bool TShellListSource::isFolder(int item) const { return m_model.item(item).folder; }
+
+std::string TShellListSource::fullPath(int item) const { return m_model.item(item).path; }
+
+} // namespace foliant

@@ -1,0 +1,125 @@
+// Dir Tree benchmark: a tree of 102,050 folders (50 x 40 x 50) with one file in each leaf
+// folder, made once; then the recursive scan, and the text, RTF, XML and PDF outputs of
+// it (the PDF laid out on A4 at screen resolution, as without a printer). Prints the time,
+// the output's size and the peak resident memory of each step.
+//
+// usage: bench_dirtree [TREE [OUT]]   (defaults /tmp/foliant-dirtree-tree, /tmp/foliant-dirtree-out)
+
+#include "output/dirtree/DirTreeLines.h"
+#include "output/dirtree/DirTreeReport.h"
+#include "output/dirtree/DirTreeRichText.h"
+#include "output/dirtree/DirTreeRtf.h"
+#include "output/dirtree/DirTreeXml.h"
+#include "output/dirtree/TDirTreeScanner.h"
+#include "platform/base/TextMeasurer.h"
+#include "report/pdfexport/TReportPdfExport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+constexpr int kTop = 50;
+constexpr int kMiddle = 40;
+constexpr int kLeaves = 50;
+
+void makeTree(const fs::path& root) {
+  if (fs::exists(root / ".complete"))
+    return;
+  std::printf("making the tree in %s ...\n", root.c_str());
+  fs::create_directories(root);
+  char name[64];
+  for (int a = 0; a < kTop; ++a)
+    for (int b = 0; b < kMiddle; ++b)
+      for (int c = 0; c < kLeaves; ++c) {
+        std::snprintf(name, sizeof name, "Project %02d/Part %02d/Folder %02d", a, b, c);
+        const fs::path leaf = root / name;
+        fs::create_directories(leaf);
+        std::ofstream(leaf / "notes.txt") << "x";
+      }
+  std::ofstream(root / ".complete") << "done";
+}
+
+// Peak resident memory since the last reset, in MB (VmHWM; written "5" to clear_refs resets it).
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peakMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void step(const char* name, const std::function<std::string()>& run) {
+  resetPeak();
+  const auto start = std::chrono::steady_clock::now();
+  const std::string what = run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", name, seconds, peakMb(), what.c_str());
+  std::fflush(stdout);
+}
+
+std::string sizeOf(const fs::path& file) { return std::to_string(fs::file_size(file) / 1024) + " KB"; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const fs::path tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
+  const fs::path out = argc > 2 ? argv[2] : "/tmp/foliant-dirtree-out";
+  makeTree(tree);
+  fs::create_directories(out);
+  setReferenceScreenDpi(96);
+
+  TDirTreeScanResult result;
+  step("scan", [&] {
+    TDirTreeScanOptions options;
+    options.folder = tree.string();
+    options.recursive = true;
+    std::atomic<bool> stop{false};
+    result = TDirTreeScanner(options).run(stop);
+    return std::to_string(result.folders) + " folders, " + std::to_string(result.files) + " files";
+  });
+  const TDirTreeText text{result.tree, tree.string()};
+  step("text", [&] {
+    SaveDirTreeText(out / "tree.txt", text);
+    return sizeOf(out / "tree.txt");
+  });
+  step("rtf", [&] {
+    SaveDirTreeRtf(out / "tree.rtf", text);
+    return sizeOf(out / "tree.rtf");
+  });
+  step("xml", [&] {
+    SaveDirTreeXml(out / "tree.xml", text, "/usr/bin/foliantpro");
+    return sizeOf(out / "tree.xml");
+  });
+  std::unique_ptr<TGDIPages> report;
+  step("pdf layout", [&] {
+    const TRichTextDocument lines = DirTreeToRichText(text);
+    TDirTreeReportContent content;
+    content.caption = "File List";
+    content.heading = text.heading;
+    content.lines = &lines;
+    content.folders = result.folders;
+    content.files = result.files;
+    content.footer = {true, "13/12/2025 12:00", true, "FoliantPro"};
+    report = LayOutDirTreeReport(nullptr, content);
+    return std::to_string(report->PageCount()) + " pages";
+  });
+  step("pdf export", [&] {
+    const TReportPdfExportResult written = TReportPdfExport(*report).ExportPdfFile(out / "tree.pdf", false, false);
+    return written.Written() ? sizeOf(out / "tree.pdf") : "failed: " + written.Error;
+  });
+  return 0;
+}

@@ -1,0 +1,82 @@
+// The Dir Tree tab over the benchmark tree (made by bench_dirtree): the time from typing the
+// folder to a complete tab (scan on its worker, tree view fully expanded, rich edit filled),
+// and the longest stall of a 5 ms timer on the window's thread meanwhile and in each step
+// the window does itself.
+//
+// usage: bench_dirtree_frame [TREE]   (default /tmp/foliant-dirtree-tree; offscreen)
+
+#include "app/FoliantApplication.h"
+#include "app/TForm1.h"
+#include "app/UserMessages.h"
+#include "platform/os/TaskbarProgressSink.h"
+#include "app/dirtree/TDirTreeFrame.h"
+#include "output/dirtree/TDirTreeController.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using namespace foliant;
+
+class SilentMessages : public UserMessages {
+public:
+  void information(QWidget*, const QString&) override {}
+  void error(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+  bool question(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
+  if (!std::filesystem::exists(tree)) {
+    std::fprintf(stderr, "no tree at %s: run bench_dirtree first\n", tree.c_str());
+    return 1;
+  }
+  FoliantApplication app(argc, argv);
+  TForm1::StartupOptions options;
+  options.settingsFile = std::filesystem::temp_directory_path() / "foliant-dirtree-bench.xml";
+  options.messages = std::make_shared<SilentMessages>();
+  TForm1 form(std::move(options));
+  TDirTreeFrame& frame = TDirTreeFrame::install(form);
+  frame.cbDirTreeSearchSubfolders->setChecked(true);
+
+  QElapsedTimer clock;
+  qint64 last = 0;
+  qint64 longest = 0;
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  QTimer watcher;
+  watcher.setInterval(1);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!frame.controller().scanning())
+      app.quit();
+  });
+  QTimer::singleShot(0, [&] {
+    clock.start();
+    ticker.start();
+    frame.peDir->setText(QString::fromStdString(tree));
+    watcher.start();
+  });
+  app.exec();
+  // The step that completed the tab ran after the last tick.
+  longest = std::max(longest, clock.nsecsElapsed() - last);
+  const double total = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  std::printf("tab complete   %8.3f s  longest stall %7.1f ms  %s\n", total, static_cast<double>(longest) / 1e6,
+              qPrintable(form.DirTreeStatusText));
+  std::fflush(stdout);
+  return 0;
+}

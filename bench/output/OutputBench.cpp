@@ -1,0 +1,123 @@
+// Output benchmark: a 10^5-item recursive listing (the window's listing controller on a
+// make_tree.py tree) copied into the staging grid as the Save command does (the file list
+// read through its model, ".." prefixes, column sizing with the installed fonts), then
+// saved as CSV; time of each step and the memory above the finished listing.
+//
+// usage: bench_output [TREE [FILES]]   (default /tmp/foliant-output-bench-tree, 100000)
+
+#include "app/core/TCustomPrefs.h"
+#include "app/listing/TListingController.h"
+#include "app/outputs/TFileListSource.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/StagingGridFill.h"
+#include "platform/gfx/FontTextMeasurer.h"
+#include "tests/app/listing/FakeListingWindow.h"
+
+#include <QGuiApplication>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace foliant;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+long statusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0)
+      return std::atol(line.c_str() + std::string(key).size());
+  return 0;
+}
+
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void makeTree(const std::string& tree, int files) {
+  struct stat st {};
+  if (stat(tree.c_str(), &st) == 0)
+    return;
+  std::printf("making %d files under %s ...\n", files, tree.c_str());
+  const std::string command = "/usr/bin/python3 " FOLIANT_SOURCE_DIR "/tools/make_tree.py '" + tree + "' " +
+                              std::to_string(files) + " >/dev/null";
+  if (std::system(command.c_str()) != 0)
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-output-bench-tree";
+  const int files = argc > 2 ? std::atoi(argv[2]) : 100000;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  installFontTextMeasurer();
+  makeTree(tree, files);
+
+  test::FakeListingWindow window;
+  window.folder = {TFolderLocation::Kind::FileSystem, tree};
+  window.controls.subfolders = true;
+  TListingController controller(window);
+  controller.setListingEnabled(true);
+  bool finished = false;
+  QObject::connect(&controller, &TListingController::listingFinished, [&] { finished = true; });
+  const auto listed = Clock::now();
+  controller.SHTChange();
+  while (!finished || controller.fileList().sorting())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const TFileListModel& list = controller.fileList();
+  std::printf("listing: %d items in %.3f s (sorted by name)\n", list.rowCount(), seconds(Clock::now() - listed));
+
+  const TCustomPrefs prefs;
+  const TGridStyleContext style{tree};
+  TGridFillRequest request;
+  request.DotDotFiles = true;
+  const std::filesystem::path csv = std::filesystem::temp_directory_path() / "foliant-output-bench.csv";
+  const long startKb = statusKb("VmRSS:");
+  double bestRead = 1e9, bestFill = 1e9, bestSave = 1e9;
+  long peakKb = 0;
+  std::size_t gridBytes = 0;
+  for (int run = 0; run < 3; ++run) {
+    resetPeakMemory();
+    TCellGrid grid;
+    const TFileListSource source(list, nullptr);
+    auto t0 = Clock::now();
+    std::vector<std::string> cells;
+    std::size_t bytes = 0;
+    for (int item = 0; item < source.itemCount(); ++item) {
+      source.itemCells(item, cells);
+      bytes += cells[0].size();
+    }
+    bestRead = std::min(bestRead, seconds(Clock::now() - t0));
+    t0 = Clock::now();
+    FillGridFromFileList(grid, source, prefs, style, request, [](int) {});
+    bestFill = std::min(bestFill, seconds(Clock::now() - t0));
+    t0 = Clock::now();
+    grid.SaveAsDelimitedText(csv, true);
+    bestSave = std::min(bestSave, seconds(Clock::now() - t0));
+    gridBytes = grid.MemoryBytes();
+    peakKb = std::max(peakKb, statusKb("VmHWM:") - startKb);
+    if (bytes == 0)
+      std::printf("no names read\n");
+  }
+  std::printf("reading the list's texts (5 columns): %.3f s\n", bestRead);
+  std::printf("grid fill incl. reading, style and column sizing: %.3f s\n", bestFill);
+  std::printf("CSV save: %.3f s, %.1f MB\n", bestSave,
+              static_cast<double>(std::filesystem::file_size(csv)) / 1e6);
+  std::printf("fill + save: %.3f s\n", bestFill + bestSave);
+  std::printf("grid cells: %.1f MB; peak memory above the listing: %.1f MB\n", static_cast<double>(gridBytes) / 1e6,
+              static_cast<double>(peakKb) / 1024.0);
+  std::filesystem::remove(csv);
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The staging grid laid out as report pages: a header line, a footer with the date, the
+// page number and the footer text, the title "<caption> Directory" with a rule, then the
+// grid's rows drawn across columns (the header row in the header colours). The pages are
+// then printed, previewed or saved as PDF by the report engine.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace foliant {
+
+class TCellGrid;
+class TCustomPrefs;
+class TGDIPages;
+
+struct TGridReportRequest {
+  // The main window's header text; the title is this + " Directory".
+  std::string Caption;
+  // Grid row 0 is a header row.
+  bool ShowHeaders = true;
+  // The date and time of the footer (the user's short date and long time), printed when
+  // the preferences ask for it.
+  std::string FooterDateTime;
+};
+
+// The report font's size for a grid of `columnCount` columns: 14 minus the column count,
+// and never below 6 points, so that wide lists stay readable.
+[[nodiscard]] int GridReportFontSize(int columnCount);
+
+// Relative column widths: 18 for a column whose row-0 text begins with "Size", else 35.
+[[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
+
+// Lays out the whole document into `report` (BeginDocument to EndDocument). `progress` is
+// told twice the row number after each row.
+void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
+                      const TGridReportRequest& request, const std::function<void(int)>& progress = {});
+
+} // namespace foliant

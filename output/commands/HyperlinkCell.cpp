@@ -1,0 +1,26 @@
+#include "output/commands/HyperlinkCell.h"
+
+#include "gridout/CellText.h"
+#include "platform/fs/FileNameText.h"
+#include "platform/os/FileUrl.h"
+#include "xlsAdapter/formula/FormulaTokens.h"
+
+namespace foliant {
+
+THyperlinkCell HyperlinkCell(TOutputFormat format, std::string_view fullPath) {
+  const std::string shown = decodeFileName(fullPath);
+  switch (format) {
+  case fmtHTML: {
+    std::string anchor = "<A href=\"" + FileUrlFromPath(fullPath) + "\">";
+    AppendHTMLEscaped(anchor, shown);
+    anchor += "</A>";
+    return {std::move(anchor), ckMarkup};
+  }
+  case fmtXLS:
+    return {"=HYPERLINK(" + QuoteFormulaString(shown) + ")", ckFormula};
+  default:
+    return {shown, ckText};
+  }
+}
+
+} // namespace foliant

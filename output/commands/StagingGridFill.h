@@ -1,0 +1,47 @@
+#pragma once
+// Copying the current list into the staging grid: a header row with the column captions,
+// one row per item, each item's texts kept as its own cells (a name holding ";", quotes or
+// non-ASCII letters stays one intact cell), then the fixed header look and column sizes.
+
+#include "output/commands/OutputCodes.h"
+
+#include <functional>
+
+namespace foliant {
+
+class IOutputList;
+class TCellGrid;
+class TCustomPrefs;
+struct TGridStyleContext;
+
+struct TGridFillRequest {
+  TOutputFormat Format = fmtDelimited;
+  // The header row is part of what the writers write ("Show Column Headers").
+  bool ShowHeaders = true;
+  // File list only: a last column "Hyperlinks" with each item's full path, as a link in
+  // HTML and a HYPERLINK formula in XLS ("Hyperlink / Full Path").
+  bool Hyperlinks = false;
+  // File list only: ".." in front of the names of files, not of folders (".. pre Files").
+  bool DotDotFiles = false;
+};
+
+// Told the number of cells filled so far, once per row.
+using TFillProgress = std::function<void(int position)>;
+
+// The progress dialog's maximum for a file-list fill of `itemCount` items.
+[[nodiscard]] int FileListFillProgressMaximum(int itemCount);
+
+// Styles the grid (ApplyGridStyle) and fills it from the file list.
+void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                          const TGridStyleContext& style, const TGridFillRequest& request,
+                          const TFillProgress& progress = {});
+
+// Styles the grid and fills it from the shell list: no hyperlinks and no ".." prefix; the
+// control characters of the shell's texts are dropped, every other character is kept.
+void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                           const TGridStyleContext& style, const TGridFillRequest& request);
+
+// `text` without its control characters (U+0000 to U+001F and U+007F).
+[[nodiscard]] std::string DropControlChars(std::string text);
+
+} // namespace foliant

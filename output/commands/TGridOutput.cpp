@@ -1,0 +1,220 @@
+#include "output/commands/TGridOutput.h"
+
+#include "app/core/ProductInfo.h"
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridReport.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/IOutputHost.h"
+#include "output/commands/OutputFiles.h"
+#include "output/commands/OutputTexts.h"
+#include "output/commands/TReportPdfExporter.h"
+#include "output/commands/XlsGridOutput.h"
+#include "platform/os/ShellOpen.h"
+#include "report/TGDIPages.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstShellOpenSuccess = 33;
+
+// The RTF writer as the main window's layout sets it up.
+void setUpRtfWriter(TGridRTFIO& rtf) {
+  rtf.SetGridStartRow(0);
+  rtf.SetGridStartCol(0);
+  TGridRTFIOOptions& options = rtf.Options();
+  options.ExportBackGround = true;
+  options.ExportOverwrite = omAlways;
+  options.ExportOverwriteMessage = "File already exists\rOk to overwrite ?";
+  options.ExportShowInWord = true;
+  options.ExportMsWordFeatures = true;
+  options.ExportImages = false;
+  options.ConvertHTML = false;
+  options.ExportRTFCell = true;
+}
+
+// Puts a value back when the scope ends, however it ends.
+template <class T>
+class Restore {
+public:
+  Restore(T& target, T value) : m_target(target), m_value(value) {}
+  ~Restore() { m_target = m_value; }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+
+private:
+  T& m_target;
+  T m_value;
+};
+
+} // namespace
+
+TGridOutput::TGridOutput(TCellGrid& grid, IOutputHost& host) : m_grid(grid), m_host(host), m_rtf(&grid) {
+  setUpRtfWriter(m_rtf);
+  m_rtf.Events().OnConfirmOverwrite = [this](const std::string& question, const fs::path&) {
+    return m_host.askYesNo(question);
+  };
+  m_rtf.Events().OnProgress = [this](int rowNum, int) { m_host.setProgress(m_grid.RowCount() + 2 * rowNum); };
+  m_grid.Events().OnFileProgress = [this](int percent) { m_host.setProgress(m_grid.RowCount() + percent); };
+}
+
+char32_t TGridOutput::delimiter(const TCustomPrefs& prefs) {
+  const char32_t d = GridDelimiter(prefs.Delimiter);
+  m_grid.SaveOptions().Delimiter = d;
+  return d;
+}
+
+TOutputStatus TGridOutput::Run(const TOutputRequest& request, const TCustomPrefs& prefs) {
+  switch (request.Mode) {
+  case mdPrint:
+    // The PDF format's pages print through the report engine, every other format as the grid.
+    if (request.Format == fmtPDF)
+      return gridToPdf(mdPrint, request, prefs);
+    m_host.printGrid(m_grid);
+    return TOutputStatus::Done;
+  case mdPreview: return PreviewGrid(request, prefs);
+  case mdSave: return SaveGrid(request, prefs);
+  case mdClipboard: return CopyGridToClipboard(request.Format);
+  }
+  throw std::invalid_argument("Unknown output mode " + std::to_string(static_cast<int>(request.Mode)));
+}
+
+bool TGridOutput::ReportMissingWriter(TOutputFormat format, TOutputMode mode) {
+  if (format != fmtXLS || (mode != mdPreview && mode != mdSave) || XlsWriterAvailable())
+    return false;
+  m_host.showInformation(kXlsNotAvailable);
+  return true;
+}
+
+TOutputStatus TGridOutput::CopyGridToClipboard(TOutputFormat format) {
+  m_host.copyGridToClipboard(m_grid, format == fmtClipboardHTML);
+  return TOutputStatus::Done;
+}
+
+TGridOutput::Writer TGridOutput::textWriter(TOutputFormat format, const TCustomPrefs& prefs) {
+  switch (format) {
+  case fmtDelimited:
+    delimiter(prefs);
+    return [this](const fs::path& file) { m_grid.SaveAsDelimitedText(file, true); };
+  case fmtHTML: return [this](const fs::path& file) { m_grid.SaveAsHTML(file, false, true); };
+  case fmtFormattedText: return [this](const fs::path& file) { m_grid.SaveAsFormattedText(file, true); };
+  default: break;
+  }
+  throw std::invalid_argument("Output format " + std::to_string(static_cast<int>(format)) + " is no text format");
+}
+
+TOutputStatus TGridOutput::PreviewGrid(const TOutputRequest& request, const TCustomPrefs& prefs) {
+  switch (request.Format) {
+  case fmtDelimited:
+  case fmtHTML:
+  case fmtFormattedText: return writePreview(request.Format, textWriter(request.Format, prefs));
+  case fmtRTF: {
+    // A preview replaces the last one without asking; from then on saves ask.
+    m_rtf.Options().ExportOverwrite = omAlways;
+    const Restore<TOverwriteMode> afterwards(m_rtf.Options().ExportOverwrite, omWarn);
+    return writePreview(fmtRTF, [&](const fs::path& file) { exportRtf(file, prefs); });
+  }
+  case fmtXLS:
+    return writePreview(fmtXLS, [&](const fs::path& file) { exportXls(file, true, prefs); });
+  case fmtPDF: return gridToPdf(mdPreview, request, prefs);
+  case fmtGridPrint: m_host.showGridPrintPreview(m_grid); return TOutputStatus::Done;
+  case fmtClipboardText:
+  case fmtClipboardHTML: break;
+  }
+  return TOutputStatus::Done;
+}
+
+TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustomPrefs& prefs) {
+  const TOutputFormat format = request.Format;
+  switch (format) {
+  case fmtDelimited:
+  case fmtHTML:
+  case fmtFormattedText: {
+    const Writer write = textWriter(format, prefs);
+    return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption), [&](const fs::path& file) {
+      write(file);
+      return TOutputStatus::Done;
+    });
+  }
+  case fmtRTF:
+    return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
+                    [&](const fs::path& file) { return exportRtf(file, prefs); });
+  case fmtXLS:
+    if (ReportMissingWriter(format, mdSave))
+      return TOutputStatus::NotAvailable;
+    return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
+                    [&](const fs::path& file) { return exportXls(file, false, prefs); });
+  case fmtPDF: return gridToPdf(mdSave, request, prefs);
+  default: break;
+  }
+  return TOutputStatus::Done;
+}
+
+TOutputStatus TGridOutput::writePreview(TOutputFormat format, const Writer& write) {
+  if (ReportMissingWriter(format, mdPreview))
+    return TOutputStatus::NotAvailable;
+  const fs::path folder = m_host.temporaryFolder();
+  if (folder.empty())
+    throw std::runtime_error("No temporary folder private to this user could be made for the preview");
+  const fs::path file = folder / PreviewFileName(format, m_grid.SaveOptions().Delimiter);
+  write(file);
+  const int code = m_host.openFile(file, folder);
+  if (code < kFirstShellOpenSuccess) {
+    m_host.showError(kUnableToCreatePreview + ShellOpenErrorText(code));
+    return TOutputStatus::Failed;
+  }
+  return TOutputStatus::Done;
+}
+
+TOutputStatus TGridOutput::saveWith(const TSaveDialogSpec& spec,
+                                    const std::function<TOutputStatus(const fs::path&)>& write) {
+  const std::optional<fs::path> file = m_host.askSaveFileName(spec);
+  if (!file)
+    return TOutputStatus::Cancelled;
+  return write(*file);
+}
+
+TOutputStatus TGridOutput::exportRtf(const fs::path& file, const TCustomPrefs& prefs) {
+  TGridRTFIOOptions& options = m_rtf.Options();
+  // The preview is opened like every other preview; the writer only writes.
+  options.ExportShowInWord = false;
+  options.Title = prefs.HeaderStr;
+  options.Footer = prefs.FooterStr;
+  return m_rtf.ExportToRtf(file) == TRTFExportResult::Written ? TOutputStatus::Done : TOutputStatus::Cancelled;
+}
+
+TOutputStatus TGridOutput::exportXls(const fs::path& file, bool preview, const TCustomPrefs& prefs) {
+  const TXlsOutputRequest request{.Preview = preview, .ShowGridLines = prefs.ShowGrid};
+  return ExportGridToXls(m_grid, file, request, m_host) ? TOutputStatus::Done : TOutputStatus::Cancelled;
+}
+
+TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& request, const TCustomPrefs& prefs) {
+  std::optional<fs::path> file;
+  if (mode == mdSave) {
+    file = m_host.askSaveFileName(SaveDialogSpecFor(fmtPDF, m_grid.SaveOptions().Delimiter, request.Caption));
+    if (!file)
+      return TOutputStatus::Cancelled;
+  }
+  TGDIPages report(m_host.reportPrinter());
+  report.SetUserInterface(&m_host.reportUi());
+  report.SetPdfExporter(&m_host.pdfExporter());
+  report.SetApplicationTitle(std::string(kProductName));
+  const TGridReportRequest layout{request.Caption, request.ShowHeaders, request.FooterDateTime};
+  LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
+  switch (mode) {
+  case mdPrint: return report.PrintPageRange(-1, -1) ? TOutputStatus::Done : TOutputStatus::Cancelled;
+  case mdPreview: report.ShowPreview(); return TOutputStatus::Done;
+  default: break;
+  }
+  const TReportPdfExportResult result = m_host.pdfExporter().Export(report, *file, false, false);
+  if (!result.Written())
+    throw std::runtime_error(result.Error.empty() ? "The PDF file " + file->string() + " was not written" : result.Error);
+  return TOutputStatus::Done;
+}
+
+} // namespace foliant

@@ -1,0 +1,15 @@
+#include "output/commands/TReportPdfExporter.h"
+
+namespace foliant {
+
+bool TReportPdfExporter::ExportPdfFile(TGDIPages& report, const std::string& fileName, bool showErrorOnFailure,
+                                       bool launchAfter) {
+  return Export(report, fileName, showErrorOnFailure, launchAfter).Written();
+}
+
+TReportPdfExportResult TReportPdfExporter::Export(TGDIPages& report, const std::filesystem::path& fileName,
+                                                  bool showErrorOnFailure, bool launchAfter) {
+  return TReportPdfExport(report, m_options, m_hooks).ExportPdfFile(fileName, showErrorOnFailure, launchAfter);
+}
+
+} // namespace foliant

@@ -1,0 +1,34 @@
+#pragma once
+// The PDF export of the program's reports: the report preview's "PDF Export" command and
+// the PDF save of the list both write through it, with the program's export options and
+// the GUI's save dialog, message box and opener.
+
+#include "report/IReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExport.h"
+
+#include <filesystem>
+#include <string>
+
+namespace foliant {
+
+class TReportPdfExporter final : public IReportPdfExporter {
+public:
+  explicit TReportPdfExporter(TReportPdfExportOptions options = {}, TReportPdfExportHooks hooks = {})
+      : m_options(std::move(options)), m_hooks(std::move(hooks)) {}
+
+  [[nodiscard]] const TReportPdfExportOptions& Options() const { return m_options; }
+  void SetOptions(TReportPdfExportOptions options) { m_options = std::move(options); }
+  [[nodiscard]] TReportPdfExportHooks& Hooks() { return m_hooks; }
+
+  // The preview's command: true when the file was written.
+  bool ExportPdfFile(TGDIPages& report, const std::string& fileName, bool showErrorOnFailure, bool launchAfter) override;
+  // The same with the whole result, for callers that report failures themselves.
+  [[nodiscard]] TReportPdfExportResult Export(TGDIPages& report, const std::filesystem::path& fileName,
+                                              bool showErrorOnFailure, bool launchAfter);
+
+private:
+  TReportPdfExportOptions m_options;
+  TReportPdfExportHooks m_hooks;
+};
+
+} // namespace foliant

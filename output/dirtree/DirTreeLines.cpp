@@ -1,0 +1,51 @@
+#include "output/dirtree/DirTreeLines.h"
+
+#include "platform/os/AtomicFile.h"
+
+namespace foliant {
+namespace {
+
+constexpr std::size_t kIndentPerLevel = 6;
+constexpr std::string_view kUtf8Preamble = "\xEF\xBB\xBF";
+
+} // namespace
+
+std::string DirTreeLineText(int depth, std::string_view displayName) {
+  std::string line(static_cast<std::size_t>(depth) * kIndentPerLevel, ' ');
+  line += "+-";
+  line += displayName;
+  return line;
+}
+
+void ForEachDirTreeLine(const TDirTreeText& text,
+                        const std::function<void(std::string_view line, TDirTreeLineStyle style)>& visit) {
+  if (text.empty())
+    return;
+  visit(DirTreeDisplayText(text.heading), TDirTreeLineStyle::Heading);
+  const TDirTree& tree = *text.tree;
+  tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {
+    visit(DirTreeLineText(depth, tree.displayName(node)),
+          tree.isFolder(node) ? TDirTreeLineStyle::Folder : TDirTreeLineStyle::File);
+  });
+}
+
+std::string DirTreePlainText(const TDirTreeText& text) {
+  std::string plain;
+  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle) {
+    plain += line;
+    plain += "\r\n";
+  });
+  return plain;
+}
+
+void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text) {
+  AtomicFileWriter writer(file);
+  writer.write(kUtf8Preamble);
+  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle) {
+    writer.write(line);
+    writer.write("\r\n");
+  });
+  writer.commit();
+}
+
+} // namespace foliant

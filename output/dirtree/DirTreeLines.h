@@ -1,0 +1,52 @@
+#pragma once
+// The tree as indented lines, the form every text output of the Dir Tree takes: first the
+// heading (the scanned folder's path, bold and underlined), then one line per node in tree
+// order: six blanks per level of depth, "+-" and the node's name (bold for folder nodes).
+//
+//   /home/me/docs
+//   +-letters
+//         +-a.txt
+//   +-notes.txt
+
+#include "output/dirtree/TDirTree.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace foliant {
+
+// What the Dir Tree's rich edit holds: nothing before the first scan (no tree), else the
+// heading and the tree of the last scan.
+struct TDirTreeText {
+  std::shared_ptr<const TDirTree> tree;
+  std::string heading;
+
+  [[nodiscard]] bool empty() const { return tree == nullptr; }
+};
+
+enum class TDirTreeLineStyle { Heading, Folder, File };
+
+// The face and size of the Dir Tree's rich text (its RTF, the rich edit and the PDF).
+inline constexpr const char* kDirTreeFontName = "Arial";
+inline constexpr int kDirTreeFontSize = 10;
+
+// One node's line.
+[[nodiscard]] std::string DirTreeLineText(int depth, std::string_view displayName);
+
+// Calls visit(line, style) for the heading and then for every node in tree order (nothing
+// when the text is empty). Every line is valid UTF-8 without control characters (see
+// DirTreeDisplayText).
+void ForEachDirTreeLine(const TDirTreeText& text,
+                        const std::function<void(std::string_view line, TDirTreeLineStyle style)>& visit);
+
+// The lines, each ended by CR LF (the clipboard's plain text).
+[[nodiscard]] std::string DirTreePlainText(const TDirTreeText& text);
+
+// The text file: UTF-8 with its preamble, the lines ended by CR LF; written atomically
+// (FileWriteError on failure, an existing file kept).
+void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text);
+
+} // namespace foliant

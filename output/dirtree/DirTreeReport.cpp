@@ -1,0 +1,72 @@
+#include "output/dirtree/DirTreeReport.h"
+
+#include "output/dirtree/DirTreeLines.h"
+#include "platform/print/Printer.h"
+
+namespace foliant {
+namespace {
+
+constexpr const char* kDocumentCaption = "DirTree";
+constexpr const char* kPageNumberFormat = "Page %d of %d";
+constexpr int kFooterFontSize = 10;
+constexpr int kAtRightMargin = -1;
+
+void DefineFooter(TGDIPages& report, const TDirTreeFooter& footer) {
+  report.PushLayout();
+  report.SetFontSize(kFooterFontSize);
+  report.SetFontStyle(fsItalic);
+  if (footer.dateTime) {
+    report.SetTextAlignment(raLeft);
+    report.AddFooterTextAt(footer.dateTimeText, report.LeftMarginPosMm());
+  }
+  if (footer.pageNumbers) {
+    report.SetTextAlignment(raRight);
+    report.AddPageNumberFooterAt(kPageNumberFormat, kAtRightMargin);
+  }
+  report.SetTextAlignment(raCenter);
+  report.AddFooterTextAt(footer.text, report.RightMarginPosMm() / 2);
+  report.PopLayout();
+}
+
+void WriteSummary(TGDIPages& report, const TDirTreeReportContent& content) {
+  report.WriteSeparatorLine();
+  report.PushLayout();
+  report.SetFontStyle(fsBold);
+  report.WriteText(DirTreeSummaryText(content.folders, content.files));
+  report.PopLayout();
+  report.WriteSeparatorLine();
+}
+
+} // namespace
+
+std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
+  return "Folders: " + std::to_string(folders) + "  Files: " + std::to_string(files);
+}
+
+std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content) {
+  auto report = std::make_unique<TGDIPages>(printer);
+  FontSpec font;
+  font.name = kDirTreeFontName;
+  font.size = kDirTreeFontSize;
+  font.color = clBlack;
+  report->SetFont(font);
+  report->SetDocumentCaption(kDocumentCaption);
+  report->SetOrientation(printer != nullptr ? printer->orientation() : PrinterOrientation::Portrait);
+  report->BeginDocument();
+  report->SetTextAlignment(raLeft);
+
+  report->AddHeaderLine(content.caption);
+  DefineFooter(*report, content.footer);
+
+  report->WriteTitle(content.heading, true);
+  report->AdvanceLine();
+  if (content.lines != nullptr)
+    report->WriteRichEditContent(*content.lines);
+  report->AdvanceLine();
+  report->AdvanceHalfLine();
+  WriteSummary(*report, content);
+  report->EndDocument();
+  return report;
+}
+
+} // namespace foliant

@@ -1,0 +1,41 @@
+#pragma once
+// The Dir Tree as report pages (print, preview and PDF): Arial 10 on the printer's
+// orientation, the header line, the footer the preferences ask for, the folder's path as a
+// title with a rule, the tree's formatted lines, and the counts between two rules.
+
+#include "report/TGDIPages.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace foliant {
+
+class Printer;
+class TRichTextDocument;
+
+// The footer of the preferences.
+struct TDirTreeFooter {
+  bool dateTime = false;    // FooterDT: the date and time at the left margin
+  std::string dateTimeText; // what it shows
+  bool pageNumbers = false; // FooterPN: "Page %d of %d" at the right margin
+  std::string text;         // FooterStr, centred between the margins' ends
+};
+
+struct TDirTreeReportContent {
+  std::string caption; // the header line ("Header:")
+  std::string heading; // the title: the folder's path
+  const TRichTextDocument* lines = nullptr;
+  std::int64_t folders = 0;
+  std::int64_t files = 0;
+  TDirTreeFooter footer;
+};
+
+// "Folders: N  Files: M": the status bar's summary and the report's last line.
+[[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
+
+// A finished report (EndDocument done) laid out for `printer` (null: no printer installed,
+// A4 at the screen's resolution).
+[[nodiscard]] std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content);
+
+} // namespace foliant

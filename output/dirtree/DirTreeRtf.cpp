@@ -1,0 +1,45 @@
+#include "output/dirtree/DirTreeRtf.h"
+
+#include "output/dirtree/DirTreeLines.h"
+#include "rtf/TRTFEngine.h"
+
+#include <memory>
+
+namespace foliant {
+namespace {
+
+std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
+  auto rtf = std::make_unique<TRTFEngine>();
+  FontSpec font;
+  font.name = kDirTreeFontName;
+  font.size = kDirTreeFontSize;
+  font.color = clBlack;
+  rtf->SetFont(font);
+  rtf->SetColor(font.color);
+  rtf->SetFontSize(kDirTreeFontSize * 2);
+  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
+    // The writer writes every switch it is given: only changes are passed on.
+    const bool bold = style != TDirTreeLineStyle::File;
+    if (bold != rtf->Bold())
+      rtf->SetBold(bold);
+    const bool underline = style == TDirTreeLineStyle::Heading;
+    if (underline)
+      rtf->SetUnderline(true);
+    rtf->AddText(line);
+    // The underline ends with the heading's text, before its paragraph mark.
+    if (underline)
+      rtf->SetUnderline(false);
+    rtf->NewParagraph();
+  });
+  return rtf;
+}
+
+} // namespace
+
+std::string DirTreeToRtf(const TDirTreeText& text) { return BuildRtf(text)->GetDocument(); }
+
+void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text) {
+  BuildRtf(text)->SaveToFile(file);
+}
+
+} // namespace foliant

@@ -1,0 +1,21 @@
+#pragma once
+// The Dir Tree as an XML document: the root element "tree2xml" with the attribute "app"
+// (the program's executable path), and one element "item" per node, nested as the tree is,
+// each with the attribute "text" (the node's name). Names are escaped, and what no XML
+// document may hold (ill-formed UTF-8, control characters) is replaced, so the document is
+// always well-formed. An empty text gives the root element alone.
+
+#include "output/dirtree/DirTreeLines.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace foliant {
+
+[[nodiscard]] std::string DirTreeToXml(const TDirTreeText& text, std::string_view applicationPath);
+
+// Written atomically; FileWriteError on failure (an existing file kept).
+void SaveDirTreeXml(const std::filesystem::path& file, const TDirTreeText& text, std::string_view applicationPath);
+
+} // namespace foliant

@@ -1,0 +1,83 @@
+#pragma once
+// The directory tree of one scan: one node per listed entry, with the entry's name as the
+// file system gave it (raw bytes), whether it is a folder node, and its parent.
+//
+// A tree is built by addNode() in any order of parents, then finish() groups every node's
+// children and puts them in FileTreeCompare order (folders first, names without regard to
+// case); after that it is read-only and may be shared between threads.
+//
+// Sizes: about 40 bytes per node plus the names, so 10^6 entries fit in well under 100 MB.
+// Nothing here recurses: every walk keeps its own stack, so any depth is fine.
+
+#include "platform/fs/TNameArena.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foliant {
+
+class TDirTree {
+public:
+  using NodeId = std::uint32_t;
+  // The parent of top-level nodes, and "no node".
+  static constexpr NodeId kRoot = UINT32_MAX;
+
+  // Adds a node below `parent` (kRoot: a top-level node). Only before finish().
+  NodeId addNode(NodeId parent, std::string_view rawName, bool folder);
+  // Groups and sorts the children of every node. Call once, after the last addNode().
+  void finish();
+
+  [[nodiscard]] bool empty() const { return m_nodes.empty(); }
+  [[nodiscard]] std::size_t size() const { return m_nodes.size(); }
+
+  // The name's bytes as read from the folder.
+  [[nodiscard]] std::string_view rawName(NodeId node) const;
+  // The name as text to show and write: valid UTF-8 without control characters (see
+  // DirTreeDisplayText).
+  [[nodiscard]] std::string displayName(NodeId node) const;
+  // A folder node (the tree view's data 1) or a file node (data 0).
+  [[nodiscard]] bool isFolder(NodeId node) const { return m_nodes[node].folder; }
+  [[nodiscard]] NodeId parent(NodeId node) const { return m_nodes[node].parent; }
+  // Depth below the top level (0 for a top-level node).
+  [[nodiscard]] int depth(NodeId node) const { return static_cast<int>(m_nodes[node].depth); }
+  // The children of `node` (kRoot: the top-level nodes) in their order. After finish().
+  [[nodiscard]] std::span<const NodeId> children(NodeId node) const;
+  // The position of `node` among its parent's children. After finish().
+  [[nodiscard]] int row(NodeId node) const { return static_cast<int>(m_nodes[node].row); }
+
+  // Every node in tree order (each node before its children, children in their order).
+  // After finish().
+  void forEachInTreeOrder(const std::function<void(NodeId node, int depth)>& visit) const;
+
+private:
+  struct Node {
+    std::uint64_t nameOffset = 0;
+    std::uint32_t nameLength = 0;
+    NodeId parent = kRoot;
+    std::uint32_t firstChild = 0; // index into m_childIds
+    std::uint32_t childCount = 0;
+    std::uint32_t row = 0;
+    std::uint32_t depth = 0;
+    bool folder = false;
+  };
+
+  void sortChildren(std::span<NodeId> siblings);
+
+  std::vector<Node> m_nodes;
+  TNameArena m_names;
+  // Children grouped by parent: the top-level nodes first, then each node's children.
+  std::vector<NodeId> m_childIds;
+  std::uint32_t m_topLevelCount = 0;
+  bool m_finished = false;
+};
+
+// A file name's bytes as text: ill-formed UTF-8 becomes U+FFFD, and so does every character
+// that no text format can carry (C0 and C1 controls, DEL, U+FFFE and U+FFFF), so that a name
+// holding a line break stays on one line and any XML made from it is well-formed.
+[[nodiscard]] std::string DirTreeDisplayText(std::string_view rawName);
+
+} // namespace foliant

@@ -1,0 +1,146 @@
+// The outputs of the Dir Tree tab: preview, save, print and clipboard.
+#include "output/dirtree/TDirTreeController.h"
+
+#include "output/dirtree/DirTreeReport.h"
+#include "output/dirtree/DirTreeRichText.h"
+#include "output/dirtree/DirTreeRtf.h"
+#include "output/dirtree/DirTreeXml.h"
+#include "output/dirtree/IDirTreeHost.h"
+#include "output/dirtree/TDirTreePdfExporter.h"
+#include "platform/os/ShellOpen.h"
+#include "report/TRichTextDocument.h"
+#include "report/pdfexport/TReportPdfExport.h"
+
+#include <array>
+
+namespace foliant {
+namespace {
+
+struct SaveFormat {
+  const char* extension;
+  const char* filter;
+};
+
+// The save dialog's extension and filter of each TDirTreeExportIndex.
+constexpr std::array<SaveFormat, 4> kSaveFormats{{
+    {"rtf", "Rich Text Format|*.rtf|Text File|*.txt|All Files|*"},
+    {"txt", "Text File|*.txt|All Files|*"},
+    {"xml", "XML Document|*.xml|All Files|*"},
+    {"pdf", "PDF Document|*.pdf|All Files|*"},
+}};
+
+constexpr int kShellOpenFailedBelow = 33;
+
+// The last element of a path, as the save dialog's suggestion ("/home/me/docs/" gives "docs").
+std::string LastPathElement(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+void TDirTreeController::btnDirTreePreviewClick() {
+  switch (m_host.exportIndex()) {
+  case dtRTF:
+    previewFile("FoliantTemp.rtf", [&](const std::filesystem::path& file) { SaveDirTreeRtf(file, m_text); });
+    break;
+  case dtText:
+    previewFile("FoliantTemp.txt", [&](const std::filesystem::path& file) { SaveDirTreeText(file, m_text); });
+    break;
+  case dtXML:
+    previewFile("FoliantTemp.xml", [&](const std::filesystem::path& file) {
+      SaveDirTreeXml(file, m_text, m_host.applicationPath());
+    });
+    break;
+  case dtPDF:
+    Tree2PDF(ReportTarget::Preview);
+    break;
+  }
+}
+
+void TDirTreeController::previewFile(const char* fileName, const std::function<void(const std::filesystem::path&)>& write) {
+  const std::string folder = m_host.tempFolder();
+  if (folder.empty()) {
+    m_host.error(std::string(kDirTreePreviewFailed) + "There is no private temporary folder for the preview.");
+    return;
+  }
+  write(std::filesystem::path(folder) / fileName);
+  const int code = m_host.openWithShell(fileName, folder);
+  if (code < kShellOpenFailedBelow)
+    m_host.error(kDirTreePreviewFailed + ShellOpenErrorText(code));
+}
+
+void TDirTreeController::btnDirTreeSaveClick() {
+  const TDirTreeExportIndex index = m_host.exportIndex();
+  const SaveFormat& format = kSaveFormats.at(index);
+  TDirTreeSaveDialog dialog;
+  dialog.fileName = LastPathElement(m_host.folderText());
+  dialog.defaultExtension = format.extension;
+  dialog.filter = format.filter;
+  dialog.filterIndex = 0;
+  const std::optional<std::filesystem::path> file = m_host.askSaveFileName(dialog);
+  if (!file)
+    return;
+  switch (index) {
+  case dtRTF:
+    SaveDirTreeRtf(*file, m_text);
+    break;
+  case dtText:
+    SaveDirTreeText(*file, m_text);
+    break;
+  case dtXML:
+    SaveDirTreeXml(*file, m_text, m_host.applicationPath());
+    break;
+  case dtPDF:
+    Tree2PDF(ReportTarget::SavePdf, *file);
+    break;
+  }
+}
+
+void TDirTreeController::actDirTreeClipboardExecute() {
+  if (m_text.empty()) {
+    m_host.information(kDirTreeNothingToCopy);
+    return;
+  }
+  if (m_host.copyToClipboard(DirTreeToRtf(m_text), DirTreePlainText(m_text)))
+    m_host.information(kDirTreeCopied);
+  else
+    m_host.error(kDirTreeCopyFailed);
+}
+
+void TDirTreeController::actDirTreePrintExecute() { Tree2PDF(ReportTarget::Print); }
+
+void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::path& file) {
+  const TRichTextDocument lines = DirTreeToRichText(m_text);
+  TDirTreeReportContent content;
+  content.caption = m_host.printCaption();
+  content.heading = DirTreeDisplayText(m_text.heading);
+  content.lines = &lines;
+  content.folders = m_folders;
+  content.files = m_files;
+  content.footer = m_host.footer();
+  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(m_host.printer(), content);
+  report->SetUserInterface(m_host.reportUi());
+  switch (target) {
+  case ReportTarget::Print:
+    report->PrintPageRange(-1, -1);
+    break;
+  case ReportTarget::Preview: {
+    TDirTreePdfExporter exporter(m_host.pdfExportHooks());
+    report->SetPdfExporter(&exporter);
+    report->ShowPreview();
+    break;
+  }
+  case ReportTarget::SavePdf: {
+    // The export's result is looked at: a file that could not be written is reported.
+    const TReportPdfExportResult result = TReportPdfExport(*report, {}, m_host.pdfExportHooks()).ExportPdfFile(file, false, false);
+    if (result.Status == TReportPdfExportStatus::Failed)
+      m_host.error(result.Error);
+    break;
+  }
+  }
+}
+
+} // namespace foliant

@@ -1,0 +1,82 @@
+#pragma once
+// The scan of one folder into a TDirTree, on the file system or through a reader that tests
+// put in between.
+//
+// - Iterative: a stack of open folders, no recursion, so the depth of the tree does not
+//   matter; at most kOpenFolderLimit folder handles are held open, and a folder whose
+//   handle was let go is found again through ".." of its child (checked by device and
+//   inode) when the scan comes back to it.
+// - Never follows a symbolic link to a folder: the link is listed (as a folder node when it
+//   points to one) but not entered; every folder is opened relative to its parent without
+//   following a link in the last step.
+// - A folder that cannot be opened or read is skipped (what was read of it is kept),
+//   counted, and the first one is named in the result.
+// - Names are kept as bytes; the tree shows them decoded.
+// - Polls the stop flag before every entry: a stop ends the scan with the tree so far.
+
+#include "output/dirtree/TDirTree.h"
+#include "output/dirtree/TDirTreeScanOptions.h"
+#include "platform/fs/IFolderReader.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace foliant {
+
+struct TDirTreeScanResult {
+  std::shared_ptr<TDirTree> tree; // finished (sorted), possibly empty
+  std::int64_t folders = 0;       // folder nodes listed
+  std::int64_t files = 0;         // file nodes listed
+  std::int64_t unreadableFolders = 0;
+  std::string firstUnreadableFolder; // path bytes
+  int firstUnreadableError = 0;      // errno
+  bool stopped = false;              // the stop flag ended the scan early
+};
+
+class TDirTreeScanner {
+public:
+  static constexpr std::size_t kOpenFolderLimit = 64;
+
+  // `reader` null: the real file system.
+  explicit TDirTreeScanner(TDirTreeScanOptions options, std::shared_ptr<IFolderReader> reader = nullptr);
+
+  // Scans the folder of the options. Never throws for what it finds on disk.
+  [[nodiscard]] TDirTreeScanResult run(const std::atomic<bool>& stop);
+
+private:
+  struct Subfolder {
+    std::string name;
+    TDirTree::NodeId parentNode; // where its entries go
+  };
+  struct Frame {
+    std::unique_ptr<TOpenFolder> handle; // null once let go
+    std::string name;                    // inside the parent frame; the root's whole path
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::vector<Subfolder> subfolders; // to enter, in order
+    std::size_t next = 0;
+  };
+
+  bool openRoot(TDirTreeScanResult& result);
+  void enterNextSubfolder(TDirTreeScanResult& result);
+  void leaveFolder();
+  void readEntries(Frame& frame, TDirTree::NodeId parentNode, TDirTreeScanResult& result);
+  void addEntry(Frame& frame, std::string_view name, unsigned char type, TDirTree::NodeId parentNode,
+                TDirTreeScanResult& result);
+  static bool recordIdentity(Frame& frame);
+  static bool isFolderOf(const TOpenFolder& handle, const Frame& frame);
+  bool reopen(std::size_t index);
+  void releaseHandles();
+  [[nodiscard]] std::string pathOf(std::size_t index, std::string_view child = {}) const;
+  static void noteUnreadable(TDirTreeScanResult& result, std::string path, int error);
+
+  TDirTreeScanOptions m_options;
+  std::shared_ptr<IFolderReader> m_reader;
+  const std::atomic<bool>* m_stop = nullptr;
+  std::vector<Frame> m_frames;
+  TDirTree* m_tree = nullptr;
+};
+
+} // namespace foliant

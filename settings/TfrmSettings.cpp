@@ -1,0 +1,368 @@
+// The settings dialog's behaviour: the page values, the live sample, the file-manager
+// entries, the shortcuts and "DELETE Settings".
+#include "settings/TfrmSettings.h"
+
+#include "app/ControlHelpers.h"
+#include "app/TForm1.h"
+#include "gridout/TCellGrid.h"
+#include "platform/os/DesktopShortcut.h"
+#include "platform/os/FileChecks.h"
+#include "platform/os/UserFolders.h"
+#include "settings/SettingsPage.h"
+#include "settings/SettingsSample.h"
+#include "settings/TColorButton.h"
+#include "settings/TSampleGridView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace foliant {
+namespace {
+
+constexpr ContextMenuKind kKinds[] = {ContextMenuKind::SaveDirList, ContextMenuKind::SaveDirAndSubDirList};
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Selects the entry with the equal text; an editable list shows any other text as typed.
+void selectText(QComboBox* list, const std::string& text) {
+  const int index = list->findText(fromUtf8(text), Qt::MatchExactly);
+  if (index >= 0)
+    list->setCurrentIndex(index);
+  else if (list->isEditable())
+    list->setEditText(fromUtf8(text));
+}
+
+bool fileExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+std::function<bool(QString&)> restartBy(const std::string& executable) {
+  return [executable](QString& reason) {
+    QProcess process;
+    process.setProgram(QFile::decodeName(executable.c_str()));
+    process.setWorkingDirectory(QFileInfo(process.program()).absolutePath());
+    if (process.startDetached())
+      return true;
+    reason = process.errorString();
+    return false;
+  };
+}
+
+TfrmSettings::Options withDefaults(TfrmSettings::Options options, TForm1& form) {
+  if (options.executable.empty())
+    options.executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+  if (options.contextMenuFolder.empty())
+    options.contextMenuFolder = ContextMenuEntries::systemDataFolder();
+  if (!options.administrator)
+    options.administrator = IsAdministrator();
+  if (options.desktopFolder.empty())
+    options.desktopFolder = GetDesktopFolder();
+  if (options.programsFolder.empty())
+    options.programsFolder = GetProgramsFolder();
+  if (!options.prompts)
+    options.prompts = std::make_shared<MessageBoxPrompts>(form.messages());
+  if (!options.restartProgram)
+    options.restartProgram = restartBy(options.executable);
+  return options;
+}
+
+} // namespace
+
+TfrmSettings::TfrmSettings(TForm1& form, Options options)
+    : QDialog(&form),
+      m_form(form),
+      m_options(withDefaults(std::move(options), form)),
+      m_entries(m_options.contextMenuFolder, m_options.executable),
+      m_administrator(*m_options.administrator),
+      m_sample(std::make_unique<TCellGrid>()) {
+  setObjectName("frmSettings");
+  buildWindow();
+  connectControls();
+  FormCreate();
+}
+
+TfrmSettings::~TfrmSettings() = default;
+
+void TfrmSettings::connectControls() {
+  const auto sample = [this] { m_form.runGuarded([this] { cbTextColorChange(); }); };
+  for (TColorButton* colour :
+       {m_ui.cbHeaderFontCol, m_ui.cbHeaderBackCol, m_ui.cbFontCol, m_ui.cbFontBackCol, m_ui.cbFontBackCol2})
+    connect(colour, &TColorButton::colorChanged, this, sample);
+  connect(m_ui.cbSelectedFont, &QComboBox::currentTextChanged, this, sample);
+  connect(m_ui.cbFSize, &QComboBox::currentTextChanged, this, sample);
+  connect(m_ui.cbBands, &QCheckBox::toggled, this, sample);
+  connect(m_ui.cbGridlines, &QCheckBox::toggled, this, sample);
+
+  // F1 while the dialog is open: the main window's help shortcut is blocked by it.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { m_form.showHelp(m_form.state().CurrentHelpContext); });
+
+  connect(m_ui.btnReset, &QPushButton::clicked, this, m_form.guarded([this](bool) { BtnResetClick(); }));
+  connect(m_ui.btnOk, &QPushButton::clicked, this, m_form.guarded([this](bool) { btnOkClick(); }));
+  connect(m_ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_ui.btnDefault, &QPushButton::clicked, this, m_form.guarded([this](bool) { btnDefaultClick(); }));
+  int tag = 1;
+  for (QPushButton* context : {m_ui.btnContext1, m_ui.btnContext2, m_ui.btnDelContext, m_ui.btnDelContext2}) {
+    context->setProperty("tag", tag);
+    connect(context, &QPushButton::clicked, this, m_form.guarded([this, tag](bool) { btnContextClick(tag); }));
+    ++tag;
+  }
+  connect(m_ui.btnDestoplnk, &QCheckBox::clicked, this,
+          m_form.guarded([this](bool) { shortcutBoxClick(m_ui.btnDestoplnk, m_options.desktopFolder); }));
+  connect(m_ui.btnStartMenuLnk, &QCheckBox::clicked, this,
+          m_form.guarded([this](bool) { shortcutBoxClick(m_ui.btnStartMenuLnk, m_options.programsFolder); }));
+}
+
+void TfrmSettings::FormCreate() {
+  m_ui.cbAdminRights->setChecked(m_administrator);
+  m_ui.gbContextMenu->setEnabled(m_administrator);
+  selectFont("Arial");
+  m_ui.cbHeaderFontCol->setColor(clBlack);
+  m_ui.cbHeaderBackCol->setColor(clWhite);
+  FillSampleGrid(*m_sample);
+  m_ui.cbExportType->setCurrentIndex(0);
+  syncShortcutBoxes();
+}
+
+std::filesystem::path TfrmSettings::desktopShortcut() const {
+  return std::filesystem::path(m_options.desktopFolder) / ShortcutFileName(m_options.executable);
+}
+
+std::filesystem::path TfrmSettings::programsShortcut() const {
+  return std::filesystem::path(m_options.programsFolder) / ShortcutFileName(m_options.executable);
+}
+
+void TfrmSettings::syncShortcutBoxes() {
+  SetCheckedSilently(m_ui.btnDestoplnk, fileExists(desktopShortcut()));
+  SetCheckedSilently(m_ui.btnStartMenuLnk, fileExists(programsShortcut()));
+}
+
+void TfrmSettings::selectFont(const std::string& name) {
+  // A font that is not installed here keeps its name: the outputs may still find it.
+  if (m_ui.cbSelectedFont->findText(fromUtf8(name), Qt::MatchExactly) < 0)
+    m_ui.cbSelectedFont->addItem(fromUtf8(name));
+  selectText(m_ui.cbSelectedFont, name);
+}
+
+QCheckBox* TfrmSettings::entryBox(ContextMenuKind kind) const {
+  return kind == ContextMenuKind::SaveDirList ? m_ui.cbContext1 : m_ui.cbContext2;
+}
+
+void TfrmSettings::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TfrmSettings::FormShow() {
+  bool mismatch = false;
+  for (const ContextMenuKind kind : kKinds) {
+    const bool present = m_entries.exists(kind);
+    entryBox(kind)->setChecked(present);
+    if (present && !m_entries.pointsHere(kind))
+      mismatch = true;
+  }
+  if (mismatch)
+    m_options.prompts->information(
+        this, tr("Please Note :\nContext Paths do not direct to this Program Location -\nPlease Delete and reset,\n"
+                 "or move %1 back to original location")
+                  .arg(QFileInfo(QFile::decodeName(m_options.executable.c_str())).fileName()));
+}
+
+bool TfrmSettings::Execute(TCustomPrefs& prefs) {
+  adjustSize();
+  move(m_form.x() + m_form.width() / 2 - width() / 2, m_form.y() + m_form.height() / 2 - height() / 2);
+  m_page.Assign(prefs);
+  setControls(m_page);
+  if (exec() != QDialog::Accepted)
+    return false;
+  // btnOkClick accepted only a page whose size is a number.
+  m_page = *pageValues();
+  if (m_options.showGridLines)
+    m_options.showGridLines(m_page.ShowGrid);
+  prefs.Assign(m_page);
+  return true;
+}
+
+void TfrmSettings::setControls(const TCustomPrefs& page) {
+  selectFont(page.FontName);
+  selectText(m_ui.cbFSize, std::to_string(page.FontSize));
+  m_ui.cbHeaderFontCol->setColor(page.HeaderFontColor);
+  m_ui.cbHeaderBackCol->setColor(page.HeaderBackColor);
+  m_ui.cbFontCol->setColor(page.FontColor);
+  m_ui.cbFontBackCol->setColor(page.GridBackgroundColor);
+  m_ui.cbFontBackCol2->setColor(page.GridBackgroundColor2);
+  m_ui.cbBands->setChecked(page.Bands);
+  m_ui.cbGridlines->setChecked(page.ShowGrid);
+  m_ui.cbExcelFit1->setChecked(page.ExcelFit1);
+  selectText(m_ui.cbDelimiter, page.Delimiter);
+  m_ui.edHeader->setText(fromUtf8(page.HeaderStr));
+  m_ui.cbDirName->setChecked(page.HeaderDN);
+  m_ui.cbFullDir->setChecked(page.HeaderDP);
+  m_ui.edFooter->setText(fromUtf8(page.FooterStr));
+  m_ui.cbFtrDT->setChecked(page.FooterDT);
+  m_ui.cbFtrPN->setChecked(page.FooterPN);
+  // A stored type that is no entry of the list gives the first entry.
+  const int type = m_ui.cbExportType->findText(fromUtf8(page.ContextSaveType), Qt::MatchExactly);
+  m_ui.cbExportType->setCurrentIndex(type >= 0 ? type : 0);
+  cbTextColorChange();
+}
+
+std::optional<TCustomPrefs> TfrmSettings::pageValues() const {
+  const std::optional<int> size = ParseFontSize(toUtf8(m_ui.cbFSize->currentText()));
+  if (!size)
+    return std::nullopt;
+  TCustomPrefs page = m_page;
+  page.FontName = toUtf8(m_ui.cbSelectedFont->currentText());
+  page.FontSize = *size;
+  page.HeaderFontColor = m_ui.cbHeaderFontCol->color();
+  page.HeaderBackColor = m_ui.cbHeaderBackCol->color();
+  page.FontColor = m_ui.cbFontCol->color();
+  page.GridBackgroundColor = m_ui.cbFontBackCol->color();
+  page.GridBackgroundColor2 = m_ui.cbFontBackCol2->color();
+  page.Bands = m_ui.cbBands->isChecked();
+  page.ShowGrid = m_ui.cbGridlines->isChecked();
+  page.ExcelFit1 = m_ui.cbExcelFit1->isChecked();
+  page.Delimiter = toUtf8(m_ui.cbDelimiter->currentText());
+  page.HeaderStr = toUtf8(m_ui.edHeader->text());
+  page.HeaderDN = m_ui.cbDirName->isChecked();
+  page.HeaderDP = m_ui.cbFullDir->isChecked();
+  page.FooterStr = toUtf8(m_ui.edFooter->text());
+  page.FooterDT = m_ui.cbFtrDT->isChecked();
+  page.FooterPN = m_ui.cbFtrPN->isChecked();
+  page.ContextSaveType = toUtf8(m_ui.cbExportType->currentText());
+  return page;
+}
+
+void TfrmSettings::cbTextColorChange() {
+  TCustomPrefs look;
+  look.FontName = toUtf8(m_ui.cbSelectedFont->currentText());
+  // While the size box holds no number the sample keeps its size.
+  look.FontSize = ParseFontSize(toUtf8(m_ui.cbFSize->currentText())).value_or(m_sample->Font().size);
+  look.FontColor = m_ui.cbFontCol->color();
+  look.GridBackgroundColor = m_ui.cbFontBackCol->color();
+  look.GridBackgroundColor2 = m_ui.cbFontBackCol2->color();
+  look.HeaderFontColor = m_ui.cbHeaderFontCol->color();
+  look.HeaderBackColor = m_ui.cbHeaderBackCol->color();
+  look.Bands = m_ui.cbBands->isChecked();
+  look.ShowGrid = m_ui.cbGridlines->isChecked();
+  ApplySampleLook(*m_sample, look);
+  m_ui.StringGrid1->update();
+}
+
+void TfrmSettings::BtnResetClick() {
+  TCustomPrefs current = m_page;
+  current.ContextSaveType = toUtf8(m_ui.cbExportType->currentText());
+  setControls(ResetPagePrefs(current));
+}
+
+void TfrmSettings::btnOkClick() {
+  if (!pageValues()) {
+    m_options.prompts->information(this, tr("Size: '%1' is not a valid font size.").arg(m_ui.cbFSize->currentText()));
+    m_ui.cbFSize->setFocus();
+    return;
+  }
+  accept();
+}
+
+void TfrmSettings::btnContextClick(int tag) {
+  // The group is disabled for everyone but root; the entries serve every user.
+  if (!m_administrator)
+    return;
+  switch (tag) {
+  case 1: AddContextMenuEntry(ContextMenuKind::SaveDirList); break;
+  case 2: AddContextMenuEntry(ContextMenuKind::SaveDirAndSubDirList); break;
+  case 3: DeleteContextMenuEntry(ContextMenuKind::SaveDirList, true); break;
+  case 4: DeleteContextMenuEntry(ContextMenuKind::SaveDirAndSubDirList, true); break;
+  default: break;
+  }
+}
+
+void TfrmSettings::AddContextMenuEntry(ContextMenuKind kind) {
+  if (!m_options.prompts->question(
+          this, tr("Add to Menu"),
+          tr("Do you want to Add \"Foliant Option\" to the Explorer Right Click Menu?")))
+    return;
+  if (m_entries.exists(kind))
+    return;
+  if (m_entries.add(kind)) {
+    entryBox(kind)->setChecked(true);
+    m_options.prompts->information(this, tr("Explorer Right Click menu item Created"));
+  } else {
+    m_options.prompts->error(this, tr("ERROR, Registry access Error"),
+                             tr("There was a Registry access Error, Unable to Add the Explorer Right Click Menu"));
+  }
+}
+
+void TfrmSettings::DeleteContextMenuEntry(ContextMenuKind kind, bool ask) {
+  if (ask && !m_options.prompts->question(
+                 this, tr("Delete Menu Item?"),
+                 tr("Do you want to Delete \"Foliant Option\" to the Explorer Right Click Menu?")))
+    return;
+  if (!m_entries.exists(kind)) {
+    m_options.prompts->information(this, tr("Entry does not exist to delete."));
+    return;
+  }
+  if (m_entries.remove(kind)) {
+    if (ask)
+      m_options.prompts->information(this, tr("Explorer Right Click menu item Deleted"));
+    entryBox(kind)->setChecked(false);
+  } else {
+    m_options.prompts->error(this, tr("ERROR, Registry access Error"),
+                             tr("There was a Registry access Error, Unable to Delete the Explorer Right Click Menu"));
+  }
+}
+
+void TfrmSettings::shortcutBoxClick(QCheckBox* box, const std::string& folder) {
+  const std::filesystem::path shortcut = std::filesystem::path(folder) / ShortcutFileName(m_options.executable);
+  if (box->isChecked()) {
+    if (!fileExists(shortcut))
+      m_options.prompts->information(this, CreateShortcut(m_options.executable, folder) ? tr("Link Created")
+                                                                                       : tr("Link could not be created"));
+  } else if (fileExists(shortcut)) {
+    std::error_code error;
+    if (std::filesystem::remove(shortcut, error))
+      m_options.prompts->information(this, tr("Link Deleted"));
+  }
+  // The box tells what is there, also after a failure.
+  SetCheckedSilently(box, fileExists(shortcut));
+}
+
+void TfrmSettings::btnDefaultClick() {
+  const bool entryActive = m_ui.cbContext1->isChecked() || m_ui.cbContext2->isChecked();
+  const QString text = entryActive && !m_administrator
+                           ? tr("DELETE Settings\n\nNB: NOT RUNNING AS ADMINSTRATOR\nContext Menu Items will not be Deleted")
+                           : tr("DELETE Settings\n");
+  const DeleteSettingsChoice choice = m_options.prompts->deleteSettings(this, text);
+  if (choice == DeleteSettingsChoice::Cancel)
+    return;
+  if (entryActive && m_administrator)
+    for (const ContextMenuKind kind : kKinds)
+      if (entryBox(kind)->isChecked())
+        DeleteContextMenuEntry(kind, false);
+  const std::filesystem::path settingsFile = m_form.settingsFile();
+  if (!m_form.deleteSettingsFile()) {
+    m_options.prompts->information(this, tr("Unable to delete settings file:\n\n%1\n\nYou may attempt to delete file manually.")
+                                             .arg(QFile::decodeName(settingsFile.c_str())));
+    return;
+  }
+  if (choice == DeleteSettingsChoice::Restart) {
+    QString reason;
+    if (!m_options.restartProgram(reason))
+      m_options.prompts->information(this, tr("Unable to Reload Program\n\n") + reason);
+  }
+  m_form.state().TerminateOnClose = true;
+  // Nothing of the page goes back into the preferences, which end with the window.
+  reject();
+  m_form.close();
+}
+
+} // namespace foliant

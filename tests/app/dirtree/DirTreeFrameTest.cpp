@@ -1,0 +1,308 @@
+// The Dir Tree tab driven in the main window: its controls, a scan through the window's
+// event loop, Cancel, the status bar, the clipboard, the zoom and the outputs' dialogs.
+#include "app/dirtree/TDirTreeFrame.h"
+
+#include "app/TForm1.h"
+#include "app/core/SettingsLocation.h"
+#include "app/core/TaskbarProgress.h"
+#include "app/dirtree/SaveDialogFilter.h"
+#include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TTreeViewEx.h"
+#include "output/dirtree/TDirTreeController.h"
+#include "platform/os/ShellOpen.h"
+#include "platform/os/UserFolders.h"
+#include "tests/app/RecordingMessages.h"
+#include "tests/app/RecordingTaskbar.h"
+#include "tests/output/dirtree/DirTreeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <chrono>
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DirTreeFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::useHomeBelow(m_env, m_temp.path());
+    m_root = m_temp.path() / "root";
+    dirtreetest::MakeFixture(m_root);
+    m_reader = std::make_shared<dirtreetest::HookedReader>();
+  }
+
+  void makeWindow(std::vector<std::string> arguments = {}) {
+    TForm1::StartupOptions options;
+    options.arguments = std::move(arguments);
+    options.settingsFile = settingsFilePath(m_temp.path() / "bin");
+    options.messages = m_messages;
+    auto sink = std::make_unique<test::RecordingTaskbar>();
+    m_taskbar = sink.get();
+    options.taskbar = std::move(sink);
+    m_form = std::make_unique<TForm1>(std::move(options));
+    TDirTreeFrame::Hooks hooks;
+    hooks.reader = m_reader;
+    hooks.printer = nullptr;
+    hooks.saveDialog = [this](const TDirTreeSaveDialog& dialog) {
+      m_dialogs.push_back(dialog);
+      return m_saveAnswer;
+    };
+    hooks.shellOpen = [this](const std::string& file, const std::string& folder) {
+      m_opened.emplace_back(file, folder);
+      return kShellOpenStarted;
+    };
+    m_frame = &TDirTreeFrame::install(*m_form, std::move(hooks));
+  }
+
+  // Lets the window's event loop run until the scan is complete.
+  void waitForScan() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_frame->controller().scanning() && std::chrono::steady_clock::now() < deadline)
+      QTest::qWait(5);
+    ASSERT_FALSE(m_frame->controller().scanning());
+  }
+  void showDirTreeTab() { m_form->controls().PageControl1->setCurrentWidget(m_form->controls().tsDirTree); }
+  void scanFixture() {
+    m_frame->cbDirTreeSearchSubfolders->click();
+    m_frame->peDir->setText(QString::fromStdString(m_root.string()));
+    waitForScan();
+  }
+  // How the rich edit draws line `n` (the formats laid over its whole text).
+  std::string lineFormat(int n) const {
+    QCoreApplication::processEvents(); // formats may be given in a queued pass
+    const QTextBlock block = m_frame->reTree->document()->findBlockByNumber(n);
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+      if (range.start == 0 && range.length == block.length() - 1)
+        return range.format.fontUnderline() ? "bold underlined" : range.format.fontWeight() == QFont::Bold ? "bold" : "other";
+    return "plain";
+  }
+  QModelIndex topLevel(const QString& name) const {
+    const TDirTreeModel& model = m_frame->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.index(row, 0).data().toString() == name)
+        return model.index(row, 0);
+    return {};
+  }
+
+  test::TempFolder m_temp;
+  test::ScopedEnvironment m_env;
+  fs::path m_root;
+  std::shared_ptr<dirtreetest::HookedReader> m_reader;
+  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
+  test::RecordingTaskbar* m_taskbar = nullptr;
+  std::unique_ptr<TForm1> m_form;
+  TDirTreeFrame* m_frame = nullptr;
+  std::optional<fs::path> m_saveAnswer;
+  std::vector<TDirTreeSaveDialog> m_dialogs;
+  std::vector<std::pair<std::string, std::string>> m_opened;
+};
+
+TEST_F(DirTreeFrameTest, FrameSitsInItsTabWithItsControls) {
+  makeWindow();
+  EXPECT_EQ(m_frame->objectName(), "uDirTreeFrame");
+  EXPECT_TRUE(m_form->controls().tsDirTree->isAncestorOf(m_frame));
+  EXPECT_EQ(m_form->controls().peDir, m_frame->peDir);
+  EXPECT_EQ(m_frame->cbDirTreeHidden->text(), "Hidden Files");
+  EXPECT_FALSE(m_frame->cbDirTreeHidden->isChecked());
+  EXPECT_EQ(m_frame->cbDirTreeSearchSubfolders->text(), "Subfolders");
+  EXPECT_FALSE(m_frame->cbDirTreeSearchSubfolders->isChecked());
+  const QComboBox* kinds = m_frame->cbDirTreeSearchFilesFolders;
+  ASSERT_EQ(kinds->count(), 3);
+  EXPECT_EQ(kinds->itemText(0), "Files only");
+  EXPECT_EQ(kinds->itemText(1), "Folders only");
+  EXPECT_EQ(kinds->itemText(2), "Files and Folders");
+  EXPECT_EQ(kinds->currentIndex(), 2);
+  EXPECT_EQ(m_frame->edDirTreeMask->text(), "*.*");
+  const QComboBox* types = m_frame->cbDirTreeExportType;
+  ASSERT_EQ(types->count(), 4);
+  EXPECT_EQ(types->itemText(0), "Rich Text Format (rtf)");
+  EXPECT_EQ(types->itemText(1), "Text File (Formatted)");
+  EXPECT_EQ(types->itemText(2), "XML Document");
+  EXPECT_EQ(types->itemText(3), "PDF");
+  EXPECT_EQ(types->currentIndex(), 0);
+  EXPECT_EQ(m_frame->edDirTreePrintCaption->text(), "File List");
+  EXPECT_EQ(m_frame->tbTree->minimum(), 10);
+  EXPECT_EQ(m_frame->tbTree->maximum(), 200);
+  EXPECT_EQ(m_frame->tbTree->value(), 100);
+  EXPECT_EQ(m_frame->btnDirTreePreview->text(), "Preview");
+  EXPECT_EQ(m_frame->btnDirTreeSave->text(), "Save");
+  EXPECT_EQ(m_frame->btnDirTreePrint->text(), "Print");
+  EXPECT_EQ(m_frame->btnDirTreeClipboard->toolTip(), "Copy Text");
+  EXPECT_EQ(m_frame->btnCancel->defaultAction(), m_frame->actDirTreeCancel);
+  EXPECT_EQ(m_frame->Button1->defaultAction(), m_frame->actDirTreeCancel);
+  EXPECT_EQ(m_frame->actDirTreeCancel->toolTip(), "Cancel");
+  const QList<QAction*> printItems = m_frame->btnDirTreePrint->menu()->actions();
+  ASSERT_EQ(printItems.size(), 2);
+  EXPECT_TRUE(printItems[0]->text().isEmpty());
+  EXPECT_EQ(printItems[1], m_frame->actDirTreePrint);
+  EXPECT_EQ(m_frame->FileTree->objectName(), "FileTree");
+  EXPECT_EQ(m_frame->reTree->objectName(), "reTree");
+}
+
+TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
+  makeWindow();
+  showDirTreeTab();
+  scanFixture();
+  const TDirTreeModel& model = m_frame->model();
+  EXPECT_EQ(model.rowCount(), 9);
+  const QModelIndex beta = topLevel("Beta");
+  ASSERT_TRUE(beta.isValid());
+  EXPECT_EQ(beta.row(), 1);
+  EXPECT_EQ(beta.data(Qt::UserRole).toInt(), 1);
+  EXPECT_TRUE(m_frame->FileTree->isExpanded(beta));
+  EXPECT_EQ(model.rowCount(beta), 2);
+  EXPECT_EQ(model.index(0, 0, beta).parent(), beta);
+  EXPECT_EQ(topLevel("b.txt").data(Qt::UserRole).toInt(), 0);
+  EXPECT_TRUE(topLevel(QString::fromUtf8("caf\xEF\xBF\xBD.txt")).isValid());
+
+  QString expected = QString::fromStdString(m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
+  expected.replace("\r\n", "\n");
+  EXPECT_EQ(m_frame->reTree->toPlainText() + "\n", expected);
+  EXPECT_EQ(lineFormat(0), "bold underlined");
+  EXPECT_EQ(lineFormat(1), "bold"); // +-alpha
+  EXPECT_EQ(lineFormat(2), "plain"); // +-a.TXT
+
+  EXPECT_EQ(m_form->statusText(0), "Ready...");
+  EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+  EXPECT_EQ(m_taskbar->last, TaskbarProgressState::Normal);
+  EXPECT_EQ(m_taskbar->lastPercent, 100);
+  EXPECT_TRUE(m_frame->lblUnreadable->isVisibleTo(m_frame));
+  EXPECT_TRUE(m_frame->lblUnreadable->text().contains("locked")) << m_frame->lblUnreadable->text().toStdString();
+}
+
+TEST_F(DirTreeFrameTest, ScanBehindAnotherTabKeepsItsStatusTextForTheTab) {
+  makeWindow();
+  m_form->setStatusText(0, "Items: 3");
+  scanFixture();
+  EXPECT_EQ(m_form->statusText(0), "Items: 3");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+  showDirTreeTab();
+  EXPECT_EQ(m_form->statusText(0), "Ready...");
+  EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
+}
+
+TEST_F(DirTreeFrameTest, CancelWhileTheWindowStaysResponsive) {
+  makeWindow();
+  showDirTreeTab();
+  dirtreetest::Gate gate;
+  int entries = 0;
+  m_reader->beforeEntry = [&](std::string_view) {
+    if (++entries == 3)
+      gate.wait();
+  };
+  m_frame->cbDirTreeHidden->click();
+  m_frame->cbDirTreeSearchSubfolders->click();
+  m_frame->peDir->setText(QString::fromStdString(m_root.string()));
+  gate.waitUntilReached();
+  // The scan waits on its worker; the window goes on handling events meanwhile.
+  QTest::qWait(50);
+  EXPECT_TRUE(m_frame->controller().scanning());
+  EXPECT_EQ(m_form->statusText(0), "  Processing, Please Wait...");
+  EXPECT_EQ(m_taskbar->last, TaskbarProgressState::Indeterminate);
+  m_frame->btnCancel->click();
+  gate.open();
+  waitForScan();
+  EXPECT_TRUE(m_frame->peDir->text().isEmpty());
+  EXPECT_EQ(m_frame->model().rowCount(), 2);
+  EXPECT_EQ(m_form->statusText(0), "Ready...");
+  EXPECT_FALSE(m_frame->controller().DirTreeCancel());
+}
+
+TEST_F(DirTreeFrameTest, ClipboardGetsRichAndPlainText) {
+  makeWindow();
+  m_frame->actDirTreeClipboard->trigger();
+  EXPECT_EQ(m_messages->informations, QStringList{"Nothing to Copy"});
+  scanFixture();
+  m_frame->btnDirTreeClipboard->click();
+  EXPECT_EQ(m_messages->informations.back(), "Saved to ClipBoard");
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_TRUE(mime->data("text/rtf").startsWith("{\\rtf1"));
+  EXPECT_EQ(mime->text().toStdString(), m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
+}
+
+TEST_F(DirTreeFrameTest, TrackBarZoomsTheText) {
+  makeWindow();
+  m_frame->tbTree->setValue(200);
+  EXPECT_DOUBLE_EQ(m_frame->reTree->document()->defaultFont().pointSizeF(), 20.0);
+  m_frame->tbTree->setValue(10);
+  EXPECT_DOUBLE_EQ(m_frame->reTree->document()->defaultFont().pointSizeF(), 1.0);
+}
+
+TEST_F(DirTreeFrameTest, ShortMaskIsReplacedOnce) {
+  makeWindow();
+  m_frame->edDirTreeMask->setText("ab");
+  m_frame->peDir->setText(QString::fromStdString(m_root.string()));
+  waitForScan();
+  EXPECT_EQ(m_frame->edDirTreeMask->text(), "*.*");
+  EXPECT_EQ(m_frame->model().rowCount(), 9);
+}
+
+TEST_F(DirTreeFrameTest, SaveAndPreviewGoThroughTheDialogAndTheOpener) {
+  makeWindow();
+  scanFixture();
+  m_frame->cbDirTreeExportType->setCurrentIndex(dtXML);
+  m_saveAnswer = m_temp.path() / "tree.xml";
+  m_frame->btnDirTreeSave->click();
+  ASSERT_EQ(m_dialogs.size(), 1u);
+  EXPECT_EQ(m_dialogs[0].fileName, "root");
+  EXPECT_EQ(m_dialogs[0].filter, "XML Document|*.xml|All Files|*");
+  EXPECT_NE(test::readFile(*m_saveAnswer).find("<item text=\"alpha\">"), std::string::npos);
+
+  m_frame->cbDirTreeExportType->setCurrentIndex(dtText);
+  m_frame->btnDirTreePreview->click();
+  ASSERT_EQ(m_opened.size(), 1u);
+  EXPECT_EQ(m_opened[0].first, "FoliantTemp.txt");
+  EXPECT_EQ(m_opened[0].second, GetTempFolder());
+  EXPECT_EQ(test::readFile(fs::path(GetTempFolder()) / "FoliantTemp.txt"),
+            "\xEF\xBB\xBF" + m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
+  EXPECT_TRUE(m_messages->errors.isEmpty());
+}
+
+TEST_F(DirTreeFrameTest, PrintWithoutAPrinterSaysSo) {
+  makeWindow();
+  scanFixture();
+  m_frame->actDirTreePrint->trigger();
+  ASSERT_EQ(m_messages->errors.size(), 1);
+  EXPECT_TRUE(m_messages->errors[0].endsWith("No printer driver is currently installed.")) << m_messages->errors[0].toStdString();
+}
+
+TEST_F(DirTreeFrameTest, CommandLineFolderIsScannedAtStart) {
+  makeWindow({"/n", m_root.string()});
+  EXPECT_EQ(m_frame->peDir->text().toStdString(), m_root.string());
+  waitForScan();
+  EXPECT_EQ(m_frame->model().rowCount(), 9);
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 5");
+}
+
+TEST(SaveDialogFilterTest, PairsBecomeQtNameFilters) {
+  EXPECT_EQ(QtNameFilters("Rich Text Format|*.rtf|Text File|*.txt|All Files|*"),
+            (QStringList{"Rich Text Format (*.rtf)", "Text File (*.txt)", "All Files (*)"}));
+  EXPECT_EQ(QtNameFilters("Acrobat File (*.pdf)|*.pdf"), QStringList{"Acrobat File (*.pdf)"});
+  EXPECT_EQ(QtNameFilters(""), QStringList{});
+}
+
+} // namespace
+} // namespace foliant

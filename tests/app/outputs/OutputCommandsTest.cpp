@@ -1,0 +1,321 @@
+// The main window's output commands with the real listing, headless: the buttons, actions
+// and the command-line run write, show and copy the listed folder as a user would see it.
+#include "app/TForm1.h"
+#include "app/TFormListing.h"
+#include "app/core/TaskbarProgress.h"
+#include "app/core/TCustomPrefs.h"
+#include "app/gridpreview/TGridPreviewDialog.h"
+#include "app/listing/TShellListModel.h"
+#include "app/listing/TShellTree.h"
+#include "app/outputs/SaveFileDialog.h"
+#include "app/outputs/TFormOutputs.h"
+#include "app/outputs/TShellListSource.h"
+#include "output/commands/OutputFiles.h"
+#include "output/commands/OutputTexts.h"
+#include "platform/print/FakePrinter.h"
+#include "platform/print/QtPrinter.h"
+#include "tests/TestProcess.h"
+#include "tests/app/RecordingMessages.h"
+#include "tests/app/listing/FakeListingWindow.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Runs the list checker on a saved file; its report, or "" when the file is right.
+std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
+  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " +
+                              kind + " " + quoted(file) + " " + quoted(root) + " --flat " + options + " 2>&1; echo status=$?";
+  const std::string out = foliant::testing::runCommand(command);
+  return out.ends_with("status=0\n") ? std::string() : out;
+}
+
+class OutputCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::useHomeBelow(m_env, m_temp.path());
+    m_folder = m_temp / "list me";
+    for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b<i>.txt", "tab\tname.txt", ".hidden", "=1+1"})
+      test::writeFile(m_folder / name, "x");
+    fs::create_directories(m_folder / "sub");
+    test::writeFile(m_folder / "sub" / "inner.txt", "y");
+    fs::create_directories(m_temp / "private");
+  }
+
+  // A window with the listing and the outputs; the settings file may set the preferences.
+  std::unique_ptr<TForm1> makeForm(std::vector<std::string> arguments = {}, const std::string& settings = {}) {
+    if (!settings.empty())
+      test::writeFile(m_temp / "FoliantPro.xml",
+                      "<?xml version=\"1.0\"?><Configuration><Form1>" + settings + "</Form1></Configuration>");
+    TForm1::StartupOptions options;
+    options.arguments = std::move(arguments);
+    options.settingsFile = m_temp / "FoliantPro.xml";
+    options.messages = m_messages;
+    auto form = std::make_unique<TForm1>(std::move(options));
+    m_listing = &TFormListing::install(*form);
+    m_outputs = &TFormOutputs::install(*form, *m_listing);
+    m_outputs->SaveDialog = [this](const TSaveDialogSpec& spec) {
+      m_dialogs.push_back(spec);
+      m_statusWhileAsking = m_formShown ? m_formShown->statusText(1) : QString();
+      return m_saveAs;
+    };
+    m_outputs->TemporaryFolder = [this] { return m_temp / "private"; };
+    m_outputs->OpenFile = [this](const fs::path& file, const fs::path& folder) {
+      m_opened.emplace_back(file, folder);
+      return 42;
+    };
+    m_formShown = form.get();
+    return form;
+  }
+
+  void showListing(TForm1& form) {
+    form.show();
+    ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
+    ASSERT_TRUE(m_listing->tree()->selectFolder(m_folder.string()));
+    ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !m_listing->controller().searching(); }));
+  }
+
+  test::TempFolder m_temp;
+  test::ScopedEnvironment m_env;
+  fs::path m_folder;
+  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
+  TFormListing* m_listing = nullptr;
+  TFormOutputs* m_outputs = nullptr;
+  TForm1* m_formShown = nullptr;
+  std::optional<fs::path> m_saveAs;
+  std::vector<TSaveDialogSpec> m_dialogs;
+  QString m_statusWhileAsking;
+  std::vector<std::pair<fs::path, fs::path>> m_opened;
+};
+
+} // namespace
+
+TEST_F(OutputCommandsTest, SaveWritesTheListedFolderInTheChosenType) {
+  auto form = makeForm();
+  showListing(*form);
+  const TForm1Controls& ui = form->controls();
+  ui.cbHyperlink->setChecked(true);
+  struct Case {
+    int exportType;
+    const char* file;
+    const char* kind;
+  };
+  for (const Case& c : {Case{0, "list.csv", "csv"}, Case{2, "list.html", "html"}, Case{3, "list.txt", "text"}}) {
+    ui.cbExportType->setCurrentIndex(c.exportType);
+    m_saveAs = m_temp / c.file;
+    ui.btnSave->click();
+    EXPECT_EQ(m_statusWhileAsking, "Creating Preview.  Please Wait...");
+    EXPECT_EQ(form->statusText(1), "Ready...");
+    EXPECT_FALSE(form->progressDialog() && form->progressDialog()->isVisible());
+    EXPECT_EQ(checkList(c.kind, *m_saveAs, m_folder, c.exportType == 3 ? "" : "--hyperlinks"), "") << c.file;
+  }
+  ASSERT_EQ(m_dialogs.size(), 3u);
+  EXPECT_EQ(m_dialogs[0], (TSaveDialogSpec{"File List", "csv", "Comma-Seperated Text File|*.csv|All Files|*", 0}));
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  // A markup-looking name is text in the page; the anchors' targets exist (checked above).
+  EXPECT_NE(test::readFile(m_temp / "list.html").find("..a&lt;b&gt;b&lt;i&gt;.txt"), std::string::npos);
+  form->close();
+}
+
+TEST_F(OutputCommandsTest, PreviewOpensTheTemporaryFileWithItsProgram) {
+  auto form = makeForm();
+  showListing(*form);
+  form->controls().cbExportType->setCurrentIndex(4);
+  form->controls().btnPreview->click();
+  ASSERT_EQ(m_opened.size(), 1u);
+  EXPECT_EQ(m_opened[0].first, m_temp / "private" / "FoliantTemp.rtf");
+  EXPECT_EQ(m_opened[0].second, m_temp / "private");
+  const std::string text =
+      foliant::testing::runCommand("unrtf --text " + quoted(m_opened[0].first) + " 2>/dev/null");
+  EXPECT_NE(text.find("..quote\"d.txt"), std::string::npos) << text;
+  EXPECT_TRUE(m_dialogs.empty());
+  form->close();
+}
+
+TEST_F(OutputCommandsTest, ThePdfPreviewIsTheReportPreviewWindowAndWritesNoFile) {
+  auto form = makeForm();
+  showListing(*form);
+  form->controls().cbExportType->setCurrentIndex(5);
+  QString shown;
+  bool progressInTheWay = true;
+  QTimer::singleShot(100, form.get(), [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    shown = window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+    progressInTheWay = form->progressDialog() && form->progressDialog()->isVisible();
+    if (window)
+      window->close();
+  });
+  form->controls().btnPreview->click();
+  EXPECT_EQ(shown, "foliant::TReportPreviewForm");
+  EXPECT_FALSE(progressInTheWay);
+  EXPECT_TRUE(m_opened.empty());
+  EXPECT_TRUE(fs::is_empty(m_temp / "private"));
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  form->close();
+}
+
+TEST_F(OutputCommandsTest, TheClipboardGetsTabSeparatedRowsOrAnHtmlTable) {
+  auto form = makeForm();
+  showListing(*form);
+  form->controls().actCopyPlainCB->trigger();
+  const QString text = QGuiApplication::clipboard()->mimeData()->text();
+  EXPECT_TRUE(text.startsWith("Name\tIn Folder\tSize\tItem Type\tDate modified\r\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\r\n..café;x.txt\t" + QString::fromStdString(m_folder.string()) + "/\t"))
+      << text.toStdString();
+  // The header and the six entries; the hidden one is not listed.
+  EXPECT_EQ(text.count("\r\n"), 7);
+  form->controls().actCopyFormattedCB->trigger();
+  const QMimeData* html = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(html->hasHtml());
+  EXPECT_TRUE(html->html().contains("<table")) << html->html().toStdString();
+  EXPECT_TRUE(html->html().contains("..quote&quot;d.txt")) << html->html().toStdString();
+  form->close();
+}
+
+TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
+  auto form = makeForm();
+  const fs::path pdf = m_temp / "printed.pdf";
+  m_outputs->MakePrinter = [&] { return QtPrinter::toPdfFile(pdf, 300); };
+  int pages = 0;
+  m_outputs->GridPreviewOpening = [&](TGridPreviewDialog& dialog) {
+    dialog.PrinterSetup = [](Printer&) { return true; };
+    QTimer::singleShot(0, &dialog, [&] {
+      (void)dialog.renderPage(QSize(400, 600));
+      pages = dialog.pageCount();
+      dialog.printGrid();
+    });
+  };
+  showListing(*form);
+  form->controls().actPrintPreview->trigger();
+  EXPECT_EQ(pages, 1);
+  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(pdf) + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const std::string text = foliant::testing::runCommand("pdftotext -layout " + quoted(pdf) + " - 2>&1");
+  for (const char* expected : {"FoliantPro", "list me", "Name", "In Folder", "..café;x.txt", "sub", "Page 1"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  form->close();
+}
+
+TEST_F(OutputCommandsTest, PrintGoesToThePrinterWithoutADialog) {
+  auto form = makeForm();
+  FakePrinter* printer = nullptr;
+  m_outputs->MakePrinter = [&] {
+    auto fake = std::make_unique<FakePrinter>();
+    printer = fake.get();
+    return fake;
+  };
+  showListing(*form);
+  form->controls().actPrint->trigger();
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(printer->finishedJobs(), 1);
+  EXPECT_EQ(printer->lastJobName(), "FoliantPro - list me");
+  form->close();
+}
+
+struct CommandLineCase {
+  const char* stored;
+  const char* file; // null: nothing to write
+  int exitStatus;
+  const char* message;
+};
+
+TEST_F(OutputCommandsTest, ACommandLineRunSavesOnceInItsStoredTypeThenCloses) {
+  const CommandLineCase cases[] = {
+      {"Delimiter-Separated (CSV, TXT)", "run.csv", 0, nullptr},
+      {"", "run.csv", 0, nullptr},
+      {"Document (RTF)", "run.rtf", 0, nullptr},
+      {"Portable Doc Format (PDF)", "run.pdf", 0, nullptr},
+      {"Excel Spreadsheet (XLS)", nullptr, 1, kXlsNotAvailable},
+      {"Text Report", nullptr, 1, kSummaryReportNotAvailable},
+  };
+  for (const CommandLineCase& c : cases) {
+    m_messages->informations.clear();
+    m_dialogs.clear();
+    m_saveAs = c.file ? std::optional<fs::path>(m_temp / c.file) : std::nullopt;
+    auto form = makeForm({"/y", m_folder.string()}, std::string("<ContextSaveType>") + c.stored + "</ContextSaveType>");
+    form->show();
+    ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); })) << c.stored;
+    EXPECT_FALSE(form->state().CommandLineRun);
+    EXPECT_EQ(m_outputs->commandLineExitStatus(), c.exitStatus) << c.stored;
+    if (c.file) {
+      EXPECT_EQ(m_dialogs.size(), 1u) << c.stored;
+      EXPECT_TRUE(fs::exists(*m_saveAs)) << c.stored;
+      fs::remove(*m_saveAs);
+    } else {
+      EXPECT_TRUE(m_dialogs.empty()) << c.stored;
+      ASSERT_EQ(m_messages->informations.size(), 1) << c.stored;
+      EXPECT_EQ(m_messages->informations[0].toStdString(), c.message);
+    }
+    EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  }
+}
+
+TEST_F(OutputCommandsTest, ACommandLineRunThatCannotWriteSaysWhyAndFails) {
+  m_saveAs = m_temp / "no such folder" / "run.csv";
+  auto form = makeForm({"/n", m_folder.string()});
+  form->show();
+  ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); }));
+  EXPECT_EQ(m_outputs->commandLineExitStatus(), 1);
+  EXPECT_FALSE(form->state().CommandLineRun);
+  ASSERT_EQ(m_messages->errors.size(), 1);
+  EXPECT_TRUE(m_messages->errors[0].contains("run.csv")) << m_messages->errors[0].toStdString();
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  EXPECT_FALSE(form->progressDialog() && form->progressDialog()->isVisible());
+}
+
+TEST_F(OutputCommandsTest, ACancelledCommandLineSaveWritesNothingAndEndsWell) {
+  auto form = makeForm({"/n", m_folder.string()});
+  form->show();
+  ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); }));
+  EXPECT_EQ(m_dialogs.size(), 1u);
+  EXPECT_EQ(m_outputs->commandLineExitStatus(), 0);
+}
+
+TEST_F(OutputCommandsTest, TheReportPdfOwnerPasswordComesFromTheSettingsFile) {
+  auto form = makeForm({}, "<PdfExportOwnerPassword>from the file</PdfExportOwnerPassword>");
+  form->show();
+  EXPECT_EQ(m_outputs->pdfExporter().Options().PdfExportOwnerPassword, "from the file");
+  EXPECT_EQ(m_outputs->pdfExporter().Options().PdfExportEncryptionLevel, 0);
+  form->close();
+}
+
+TEST(ShellListSource, ReadsTheShellListsColumns) {
+  TShellListModel model;
+  TShellItem item;
+  item.name = "café;x.txt";
+  item.path = "/trash/café;x.txt";
+  item.location = "/home/ann";
+  model.setItems({item});
+  const TShellListSource source(model, nullptr);
+  ASSERT_EQ(source.columnCount(), model.columnCount());
+  EXPECT_EQ(source.columnCaption(0), "Name");
+  EXPECT_EQ(source.nameColumn(), 0);
+  std::vector<std::string> cells;
+  source.itemCells(0, cells);
+  EXPECT_EQ(cells[0], "café;x.txt");
+  EXPECT_FALSE(source.isFolder(0));
+}
+
+TEST(SaveFileDialog, FiltersAsTheDialogShowsThem) {
+  EXPECT_EQ(SaveDialogFilters("Comma-Seperated Text File|*.csv|All Files|*"),
+            (QStringList{"Comma-Seperated Text File (*.csv)", "All Files (*)"}));
+  EXPECT_EQ(SaveDialogFilters("Acrobat File (*.pdf)|*.pdf"), (QStringList{"Acrobat File (*.pdf)"}));
+}

@@ -1,0 +1,178 @@
+// The outputs on a real X server (run through tests/tools/with-xvfb.sh --wm), checked from
+// outside as a user would: the program started by the file manager's command line shows
+// the save dialog, a typed name and Enter write the list and end the program; the
+// clipboard copies are read back with xclip.
+#include "app/TForm1.h"
+#include "app/TFormListing.h"
+#include "app/core/TaskbarProgress.h"
+#include "app/listing/TListingController.h"
+#include "app/listing/TShellTree.h"
+#include "app/outputs/TFormOutputs.h"
+#include "tests/app/RecordingMessages.h"
+#include "tests/app/listing/FakeListingWindow.h"
+#include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/ProgramUnderX.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QProcess>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+using test::firstLine;
+using test::waitForWindow;
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string run(const std::string& command) { return test::runShell(command); }
+
+std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
+  const std::string out = run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " +
+                              kind + " " + quoted(file) + " " + quoted(root) + " " + options + " 2>&1; echo status=$?");
+  return out.ends_with("status=0\n") ? std::string() : out;
+}
+
+// A folder tree with hostile names, made once for the whole program.
+const fs::path& hostileTree() {
+  static test::TempDir folder;
+  static const fs::path tree = [] {
+    const fs::path root = fs::path(folder.path()) / "tree";
+    run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tools/make_tree.py " + quoted(root) +
+        " 2000 --odd >/dev/null");
+    return root;
+  }();
+  return tree;
+}
+
+class CommandLineRunUnderX : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
+    test::useHomeBelow(m_env, m_temp.path());
+    m_env.unset("DBUS_SESSION_BUS_ADDRESS");
+  }
+
+  // Starts "foliantpro /y DIR" with `settings` in the settings file, types `file` into the
+  // save dialog and presses Enter; the program's exit status.
+  int saveThroughTheDialog(const std::string& settings, const fs::path& file) {
+    test::writeFile(m_temp / "home/.config/FoliantPro/FoliantPro.xml",
+                    "<?xml version=\"1.0\"?><Configuration><Form1>" + settings + "</Form1></Configuration>");
+    if (!m_program.start(FOLIANT_BINARY_DIR "/foliantpro", {"/y", hostileTree().string()}, m_temp / "stderr.txt"))
+      return -1;
+    const std::string dialog = waitForWindow("^Save As$");
+    EXPECT_FALSE(dialog.empty()) << test::readFile(m_temp / "stderr.txt");
+    if (dialog.empty())
+      return -1;
+    std::this_thread::sleep_for(300ms);
+    run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
+    run("xdotool type --delay 2 " + quoted(file));
+    run("xdotool key --clearmodifiers Return");
+    return m_program.waitForExit(60);
+  }
+
+  test::TempFolder m_temp;
+  test::ScopedEnvironment m_env;
+  test::SpawnedProgram m_program;
+};
+
+} // namespace
+
+TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostileNames) {
+  const fs::path csv = m_temp / "out" / "list.csv";
+  const fs::path html = m_temp / "out" / "list.html";
+  const fs::path text = m_temp / "out" / "list.txt";
+  fs::create_directories(csv.parent_path());
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Delimiter-Separated (CSV, TXT)</ContextSaveType>", csv), 0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(checkList("csv", csv, hostileTree()), "");
+
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>WebPage (HTML)</ContextSaveType>"
+                                 "<cbHyperlink.Checked>TRUE</cbHyperlink.Checked>",
+                                 html),
+            0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(run("xmllint --html --noout " + quoted(html) + " 2>&1; echo $?"), "0\n");
+  EXPECT_EQ(checkList("html", html, hostileTree(), "--hyperlinks"), "");
+
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Formatted Text (TXT)</ContextSaveType>", text), 0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(checkList("text", text, hostileTree(), "--cells=" + csv.string()), "");
+}
+
+TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
+  // Once the save dialog is gone, the error box (captioned "FoliantPro") is answered.
+  std::atomic<bool> ended{false};
+  std::thread answer([&ended] {
+    if (waitForWindow("^Save As$").empty())
+      return;
+    while (!ended && !firstLine(run("xdotool search --onlyvisible --name '^Save As$' 2>/dev/null")).empty())
+      std::this_thread::sleep_for(50ms);
+    while (!ended) {
+      const std::string box = firstLine(run("xdotool search --onlyvisible --name '^FoliantPro$' 2>/dev/null"));
+      if (!box.empty())
+        run("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
+      std::this_thread::sleep_for(200ms);
+    }
+  });
+  const int status = saveThroughTheDialog("", m_temp / "no such folder" / "list.csv");
+  ended = true;
+  answer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(test::readFile(m_temp / "stderr.txt").find("list.csv"), std::string::npos);
+}
+
+// The clipboard is owned by the window while it runs: xclip asks it through the X server.
+class ClipboardUnderX : public ::testing::Test {
+protected:
+  void SetUp() override { test::useHomeBelow(m_env, m_temp.path()); }
+
+  // xclip's output for a target, read while this program keeps answering the X server.
+  static std::string clipboard(const char* target) {
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
+    EXPECT_TRUE(test::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
+    return xclip.readAllStandardOutput().toStdString();
+  }
+
+  test::TempFolder m_temp;
+  test::ScopedEnvironment m_env;
+};
+
+TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
+  const fs::path folder = m_temp / "list me";
+  for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b.txt"})
+    test::writeFile(folder / name, "x");
+  TForm1::StartupOptions options;
+  options.settingsFile = m_temp / "FoliantPro.xml";
+  options.messages = std::make_shared<test::RecordingMessages>();
+  TForm1 form(std::move(options));
+  TFormListing& listing = TFormListing::install(form);
+  TFormOutputs::install(form, listing);
+  form.show();
+  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
+  ASSERT_TRUE(listing.tree()->selectFolder(folder.string()));
+  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !listing.controller().searching(); }));
+
+  form.controls().actCopyPlainCB->trigger();
+  const std::string text = clipboard("text/plain");
+  const std::string where = folder.string() + "/";
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "Name\tIn Folder\tSize\tItem Type\tDate modified");
+  for (const char* name : {"..café;x.txt", "..quote\"d.txt", "..a<b>b.txt"})
+    EXPECT_NE(text.find(std::string("\r\n") + name + "\t" + where + "\t"), std::string::npos) << name << " in\n" << text;
+
+  form.controls().actCopyFormattedCB->trigger();
+  const std::string html = clipboard("text/html");
+  EXPECT_NE(html.find("<table"), std::string::npos) << html;
+  for (const char* cell : {">Name<", ">..café;x.txt<", ">..quote&quot;d.txt<", ">..a&lt;b&gt;b.txt<"})
+    EXPECT_NE(html.find(cell), std::string::npos) << cell << " in\n" << html;
+  form.close();
+}

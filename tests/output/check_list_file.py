@@ -1,0 +1,172 @@
+"""Checks a saved file list against a walk of the listed folder, as a user's script would.
+
+usage: check_list_file.py KIND FILE ROOT [--flat] [--hidden] [--hyperlinks] [--cells=CSV]
+  KIND csv   read with the csv module: a header row, then one row per listed entry
+       html  parsed by html.parser (xmllint runs separately): the same rows; each anchor's
+             href names the entry's file, its text the path; markup in names stays text
+       text  fixed-width text: every line as long as the header; with --cells=CSV (the
+             same list saved as CSV) every line is its cells' first lines, each padded
+             to its column's width and one blank
+--flat lists one level; --hidden includes entries whose name starts with "."; the first
+column holds each name, files with ".." in front. Prints what differs; exits 1 then."""
+import collections
+import csv
+import html.parser
+import os
+import sys
+import urllib.parse
+
+
+def shown(name):
+    """A name as the program shows it: its bytes read as UTF-8, with replacement characters."""
+    return os.fsencode(name).decode("utf-8", "replace")
+
+
+def walk_names(root, flat, hidden):
+    names = []
+    for folder, dirs, files in os.walk(root):
+        if not hidden:
+            dirs[:] = [d for d in dirs if not d.startswith(".")]
+            files = [f for f in files if not f.startswith(".")]
+        for name in dirs + files:
+            full = os.path.join(folder, name)
+            is_folder = os.path.isdir(full) and not os.path.islink(full)
+            names.append(shown(name) if is_folder else ".." + shown(name))
+        if flat:
+            break
+    return names
+
+
+def compare(got, want):
+    got, want = collections.Counter(got), collections.Counter(want)
+    if got == want:
+        return 0
+    print("missing:", sorted((want - got).elements())[:20])
+    print("unexpected:", sorted((got - want).elements())[:20])
+    return 1
+
+
+def read_csv(path):
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        return list(csv.reader(f))
+
+
+class TableParser(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.row, self.cell, self.links = [], None, None, []
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self.row = []
+        elif tag in ("td", "th"):
+            self.cell = ""
+        elif tag == "a" and self.cell is not None:
+            self.links.append([len(self.rows), dict(attrs).get("href", ""), ""])
+        elif tag == "br" and self.cell is not None:
+            self.cell += "\n"
+
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.row is not None:
+            self.row.append(self.cell)
+            self.cell = None
+        elif tag == "tr" and self.row is not None:
+            self.rows.append(self.row)
+            self.row = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+            if self.links and self.links[-1][0] == len(self.rows) and self.row is not None:
+                self.links[-1][2] += data
+
+
+def check_links(links):
+    failures = 0
+    for row, href, text in links:
+        url = urllib.parse.urlsplit(href)
+        path = urllib.parse.unquote_to_bytes(url.path)
+        if url.scheme != "file" or not os.path.lexists(path):
+            print("link to no file:", href)
+            failures += 1
+        elif shown(os.fsdecode(path)) != text:
+            print("link text", repr(text), "is not the path", repr(path))
+            failures += 1
+    return failures
+
+
+def first_line(cell):
+    return cell.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0]
+
+
+def check_text(path, names, cells):
+    """Every line is as long as the header; with `cells` (the same list read from a CSV
+    file) every line is its cells' first lines, each padded to its column's width and one
+    blank, so that the columns line up."""
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        lines = f.read().split("\r\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    failures = 0
+    for number, line in enumerate(lines):
+        if len(line) != len(lines[0]):
+            print("line", number, "is", len(line), "characters long, the header", len(lines[0]))
+            failures += 1
+    if cells is not None:
+        if len(cells) != len(lines):
+            print(len(lines), "lines for", len(cells), "rows")
+            return failures + 1
+        widths = [max(len(first_line(row[c])) for row in cells) for c in range(len(cells[0]))]
+        want = ["".join(first_line(cell).ljust(width) + " " for cell, width in zip(row, widths)) for row in cells]
+        if lines[0] != want[0]:
+            print("header", repr(lines[0][:120]), "is not", repr(want[0][:120]))
+            failures += 1
+        # Rows of equal names may come in another order in another listing: compare as sets.
+        failures += compare(lines[1:], want[1:])
+        return failures
+    name_width = lines[0].index("In Folder") if "In Folder" in lines[0] else len(lines[0])
+    got = [line[:name_width].rstrip(" ") for line in lines[1:]]
+    return failures + compare(got, [first_line(name).rstrip(" ") for name in names])
+
+
+def path_option(options, prefix):
+    for option in options:
+        if option.startswith(prefix):
+            return option[len(prefix):]
+    return None
+
+
+def main():
+    kind, path, root = sys.argv[1:4]
+    options = set(sys.argv[4:])
+    names = walk_names(root, "--flat" in options, "--hidden" in options)
+    if kind == "text":
+        cells = read_csv(path_option(options, "--cells=")) if path_option(options, "--cells=") else None
+        return 1 if check_text(path, names, cells) else 0
+    if kind == "csv":
+        rows = read_csv(path)
+        links = []
+    else:
+        parser = TableParser()
+        with open(path, encoding="utf-8-sig") as f:
+            parser.feed(f.read())
+        rows, links = parser.rows, parser.links
+    failures = 0
+    if not rows or rows[0][0] != "Name":
+        print("no header row:", rows[:1])
+        return 1
+    if "--hyperlinks" in options:
+        if rows[0][-1] != "Hyperlinks":
+            print("no Hyperlinks column:", rows[0])
+            failures += 1
+        if kind == "html":
+            failures += check_links(links)
+            if len(links) != len(rows) - 1:
+                print(len(links), "links for", len(rows) - 1, "rows")
+                failures += 1
+    failures += compare([row[0] for row in rows[1:]], names)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

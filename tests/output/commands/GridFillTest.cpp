@@ -1,0 +1,205 @@
+// The staging grid filled from a list and styled from the preferences.
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/HyperlinkCell.h"
+#include "output/commands/StagingGridFill.h"
+#include "output/commands/TListSnapshot.h"
+
+#include <gtest/gtest.h>
+
+using namespace foliant;
+
+namespace {
+
+TListSnapshot sampleList() {
+  TListSnapshot list({"Name", "In Folder", "Size"});
+  list.Items = {
+      {{"café;x.txt", "/data/", "1 KB"}, false, "/data/café;x.txt"},
+      {{"photos", "/data/", ""}, true, "/data/photos/"},
+      {{"say \"hi\"\t<b>x</b>\n.txt", "/data/", "3 bytes"}, false, "/data/say \"hi\"\t<b>x</b>\n.txt"},
+      {{"=1+1", "/data/", "4 bytes"}, false, "/data/=1+1"},
+  };
+  return list;
+}
+
+std::vector<std::string> row(const TCellGrid& grid, int r) {
+  std::vector<std::string> cells;
+  for (int c = 0; c < grid.ColCount(); ++c)
+    cells.emplace_back(grid.Cells(c, r));
+  return cells;
+}
+
+class GridFill : public ::testing::Test {
+protected:
+  TCellGrid grid;
+  TCustomPrefs prefs;
+  TGridStyleContext style{"/data/Music", "dd/mm/yyyy hh:nn"};
+};
+
+} // namespace
+
+TEST_F(GridFill, FileListGivesAHeaderRowAndOneIntactRowPerItem) {
+  const TListSnapshot list = sampleList();
+  TGridFillRequest request;
+  request.DotDotFiles = true;
+  std::vector<int> progress;
+  FillGridFromFileList(grid, list, prefs, style, request, [&](int p) { progress.push_back(p); });
+  ASSERT_EQ(grid.RowCount(), 5);
+  ASSERT_EQ(grid.ColCount(), 3);
+  EXPECT_EQ(row(grid, 0), (std::vector<std::string>{"Name", "In Folder", "Size"}));
+  // Each item's texts stay its own cells: no joining at ";", no characters dropped.
+  EXPECT_EQ(row(grid, 1), (std::vector<std::string>{"..café;x.txt", "/data/", "1 KB"}));
+  EXPECT_EQ(row(grid, 2), (std::vector<std::string>{"photos", "/data/", ""}));
+  EXPECT_EQ(row(grid, 3)[0], "..say \"hi\"\t<b>x</b>\n.txt");
+  EXPECT_EQ(row(grid, 4)[0], "..=1+1");
+  for (int r = 0; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.ColCount(); ++c)
+      EXPECT_EQ(grid.CellKind(c, r), ckText) << c << "," << r;
+  EXPECT_EQ(progress, (std::vector<int>{3, 6, 9, 12}));
+  EXPECT_EQ(FileListFillProgressMaximum(4), 6);
+  EXPECT_EQ(FileListFillProgressMaximum(0), 0);
+}
+
+TEST_F(GridFill, WithoutTheDotDotBoxNamesStayAsListed) {
+  FillGridFromFileList(grid, sampleList(), prefs, style, {});
+  EXPECT_EQ(grid.Cells(0, 1), "café;x.txt");
+}
+
+TEST_F(GridFill, TheDotDotPrefixGoesToTheNameColumnWhereverItIs) {
+  TListSnapshot list({"Size", "Name"}, 1);
+  list.Items = {{{"1 KB", "a.txt"}, false, "/a.txt"}};
+  TGridFillRequest request;
+  request.DotDotFiles = true;
+  FillGridFromFileList(grid, list, prefs, style, request);
+  EXPECT_EQ(row(grid, 1), (std::vector<std::string>{"1 KB", "..a.txt"}));
+}
+
+TEST_F(GridFill, HyperlinksByFormat) {
+  TGridFillRequest request;
+  request.Hyperlinks = true;
+  request.Format = fmtHTML;
+  FillGridFromFileList(grid, sampleList(), prefs, style, request);
+  ASSERT_EQ(grid.ColCount(), 4);
+  EXPECT_EQ(grid.Cells(3, 0), "Hyperlinks");
+  EXPECT_EQ(grid.CellKind(3, 0), ckText);
+  EXPECT_EQ(grid.Cells(3, 1), "<A href=\"file:///data/caf%C3%A9%3Bx.txt\">/data/café;x.txt</A>");
+  EXPECT_EQ(grid.CellKind(3, 1), ckMarkup);
+  EXPECT_EQ(grid.Cells(3, 3),
+            "<A href=\"file:///data/say%20%22hi%22%09%3Cb%3Ex%3C/b%3E%0A.txt\">/data/say &quot;hi&quot;\t&lt;b&gt;x&lt;/b&gt;\n.txt</A>");
+  // The other columns keep their own texts.
+  EXPECT_EQ(grid.Cells(0, 1), "café;x.txt");
+  EXPECT_EQ(grid.ColumnStyle(3), nullptr);
+
+  request.Format = fmtXLS;
+  FillGridFromFileList(grid, sampleList(), prefs, style, request);
+  EXPECT_EQ(grid.Cells(3, 3), "=HYPERLINK(\"/data/say \"\"hi\"\"\t<b>x</b>\n.txt\")");
+  EXPECT_EQ(grid.CellKind(3, 3), ckFormula);
+  ASSERT_NE(grid.ColumnStyle(3), nullptr);
+  ASSERT_TRUE(grid.ColumnStyle(3)->Font.has_value());
+  EXPECT_EQ(grid.ColumnStyle(3)->Font->color, 0xFF0000u);
+  EXPECT_TRUE(grid.ColumnStyle(3)->Font->underline());
+
+  // Every other format gets the plain path; no style is left over from the last fill.
+  request.Format = fmtDelimited;
+  FillGridFromFileList(grid, sampleList(), prefs, style, request);
+  EXPECT_EQ(grid.Cells(3, 1), "/data/café;x.txt");
+  EXPECT_EQ(grid.CellKind(3, 1), ckText);
+  EXPECT_EQ(grid.ColumnStyle(3), nullptr);
+}
+
+TEST(HyperlinkCell, PathsThatAreNotUtf8LinkToTheirExactBytes) {
+  const THyperlinkCell link = HyperlinkCell(fmtHTML, "/data/latin1-\xE9t\xE9.txt");
+  EXPECT_EQ(link.Text, "<A href=\"file:///data/latin1-%E9t%E9.txt\">/data/latin1-\xEF\xBF\xBDt\xEF\xBF\xBD.txt</A>");
+  EXPECT_EQ(HyperlinkCell(fmtRTF, "/a b/").Text, "/a b/");
+}
+
+TEST_F(GridFill, ShellListHasNoHyperlinksNoPrefixAndDropsOnlyControlCharacters) {
+  TListSnapshot list({"Name", "In Folder"});
+  list.Items = {{{"café;x.txt\x01", "Trash\r\n"}, false, "/t/café;x.txt"}, {{"Ünï € \"q\"", "x"}, true, ""}};
+  TGridFillRequest request;
+  request.Hyperlinks = true;
+  request.DotDotFiles = true;
+  request.Format = fmtHTML;
+  FillGridFromShellList(grid, list, prefs, style, request);
+  ASSERT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(row(grid, 0), (std::vector<std::string>{"Name", "In Folder"}));
+  EXPECT_EQ(row(grid, 1), (std::vector<std::string>{"café;x.txt", "Trash"}));
+  EXPECT_EQ(row(grid, 2), (std::vector<std::string>{"Ünï € \"q\"", "x"}));
+}
+
+TEST_F(GridFill, HeaderLookAndWrittenRange) {
+  prefs.FontName = "DejaVu Sans";
+  prefs.FontSize = 9;
+  prefs.HeaderFontColor = 0x0000FF;
+  prefs.HeaderBackColor = 0x00FF00;
+  TGridFillRequest request;
+  request.ShowHeaders = false;
+  FillGridFromFileList(grid, sampleList(), prefs, style, request);
+  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_EQ(grid.FixedFont().name, "DejaVu Sans");
+  EXPECT_EQ(grid.FixedFont().size, 9);
+  EXPECT_TRUE(grid.FixedFont().bold());
+  EXPECT_EQ(grid.FixedFont().color, 0x0000FFu);
+  EXPECT_EQ(grid.FixedColor(), 0x00FF00u);
+  EXPECT_FALSE(grid.SaveOptions().IncludeFixedRows);
+  for (int c = 0; c < grid.ColCount(); ++c)
+    EXPECT_GT(grid.ColWidth(c), 4) << c;
+}
+
+TEST_F(GridFill, StyleTakesEveryPreferenceAndLeavesNothingFromTheLastOutput) {
+  grid.PrintSettings() = TPrintSettings::StagingGridDefaults();
+  prefs.Bands = true;
+  prefs.GridBackgroundColor = 0x111111;
+  prefs.GridBackgroundColor2 = 0x222222;
+  prefs.FontColor = 0x333333;
+  prefs.Delimiter = "<TAB>";
+  prefs.ShowGrid = false;
+  prefs.HeaderDP = true;
+  prefs.HeaderStr = "My list";
+  ApplyGridStyle(grid, prefs, style);
+  EXPECT_TRUE(grid.Bands().Active);
+  EXPECT_EQ(grid.Bands().PrimaryColor, 0x111111u);
+  EXPECT_EQ(grid.Bands().SecondaryColor, 0x222222u);
+  EXPECT_EQ(grid.Font().color, 0x333333u);
+  EXPECT_EQ(grid.SaveOptions().Delimiter, U'\t');
+  EXPECT_EQ(grid.GridLineWidth(), 0);
+  const TPrintSettings& page = grid.PrintSettings();
+  EXPECT_EQ(page.FitToPage, fpShrink);
+  EXPECT_EQ(page.PageNr, ppBottomRight);
+  EXPECT_EQ(page.PagePrefix, "Page ");
+  EXPECT_EQ(page.PageNumSep, " of ");
+  EXPECT_EQ(page.Date, ppBottomLeft);
+  EXPECT_EQ(page.DateFormat, "dd/mm/yyyy hh:nn");
+  EXPECT_TRUE(page.FooterFont.italic());
+  EXPECT_EQ(page.FooterFont.size, 10);
+  EXPECT_EQ(page.HeaderFont.size, 18);
+  EXPECT_TRUE(page.HeaderFont.underline());
+  EXPECT_EQ(page.Title, ppTopLeft);
+  EXPECT_EQ(page.TitleLines, (std::vector<std::string>{"My list", "Music", "/data/Music"}));
+  EXPECT_EQ(page.JobName, "FoliantPro - Music");
+  EXPECT_EQ(page.HeaderSize, 10);
+  EXPECT_EQ(page.FooterSize, 10);
+  EXPECT_EQ(page.LeftSize, 10);
+  EXPECT_EQ(page.RightSize, 10);
+  EXPECT_EQ(page.TitleSpacing, 10);
+
+  // Switched off, the footers print nothing and fitting is reset, whatever was set before.
+  grid.SetCell(0, 0, "old");
+  grid.SetColumnStyle(0, TCellStyle{.Alignment = taRightJustify});
+  prefs.FooterPN = false;
+  prefs.FooterDT = false;
+  prefs.ExcelFit1 = false;
+  prefs.HeaderDN = false;
+  prefs.HeaderDP = false;
+  prefs.Bands = false;
+  ApplyGridStyle(grid, prefs, style);
+  EXPECT_EQ(grid.PrintSettings().PageNr, ppNone);
+  EXPECT_EQ(grid.PrintSettings().Date, ppNone);
+  EXPECT_EQ(grid.PrintSettings().FitToPage, fpNever);
+  EXPECT_EQ(grid.PrintSettings().TitleLines, (std::vector<std::string>{"My list"}));
+  EXPECT_FALSE(grid.Bands().Active);
+  EXPECT_EQ(grid.Color(), 0x111111u);
+  EXPECT_EQ(grid.Cells(0, 0), "");
+  EXPECT_EQ(grid.ColumnStyle(0), nullptr);
+}

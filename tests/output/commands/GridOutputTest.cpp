@@ -1,0 +1,221 @@
+// What follows the grid fill: previews in the private folder, saves through the dialog,
+// RTF and PDF documents, the formats still to come, and failures that keep files intact.
+#include "tests/output/commands/FakeOutputHost.h"
+
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/OutputTexts.h"
+#include "output/commands/StagingGridFill.h"
+#include "output/commands/TGridOutput.h"
+#include "output/commands/TListSnapshot.h"
+#include "tests/TestProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+class GridOutputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    host.tempFolder = temp / "private";
+    fs::create_directories(host.tempFolder);
+    TListSnapshot list({"Name", "Size"});
+    list.Items = {{{"café;x.txt", "1 KB"}, false, "/d/café;x.txt"},
+                  {{"a{b}\\c \"q\".txt", "2 KB"}, false, "/d/a{b}\\c \"q\".txt"},
+                  {{"sub", ""}, true, "/d/sub/"}};
+    TGridFillRequest fill;
+    fill.DotDotFiles = true;
+    FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, fill);
+  }
+
+  TOutputRequest request(TOutputFormat format, TOutputMode mode) const {
+    TOutputRequest r;
+    r.Format = format;
+    r.Mode = mode;
+    r.Caption = "File List";
+    r.FooterDateTime = "13/12/2026 20:22:57";
+    return r;
+  }
+
+  test::TempFolder temp;
+  TCellGrid grid;
+  TCustomPrefs prefs;
+  test::FakeOutputHost host;
+  TGridOutput output{grid, host};
+};
+
+} // namespace
+
+TEST_F(GridOutputTest, PreviewsAreWrittenInThePrivateFolderAndOpenedThere) {
+  struct Case {
+    TOutputFormat format;
+    const char* delimiter;
+    const char* file;
+    const char* firstBytes;
+  };
+  const Case cases[] = {
+      {fmtDelimited, ", Comma", "FoliantTemp.csv", "\xEF\xBB\xBFName,Size\r\n..café;x.txt,1 KB\r\n"},
+      {fmtDelimited, "<TAB>", "FoliantTemp.txt", "\xEF\xBB\xBFName\tSize\r\n..café;x.txt\t1 KB\r\n"},
+      {fmtHTML, ", Comma", "FoliantTemp.html", "\xEF\xBB\xBF"},
+      {fmtFormattedText, ", Comma", "FoliantTemp.txt", "\xEF\xBB\xBFName             Size \r\n"},
+      {fmtRTF, ", Comma", "FoliantTemp.rtf", "{\\rtf1"},
+  };
+  for (const Case& c : cases) {
+    prefs.Delimiter = c.delimiter;
+    host.opened.clear();
+    ASSERT_EQ(output.Run(request(c.format, mdPreview), prefs), TOutputStatus::Done) << c.file;
+    const fs::path file = host.tempFolder / c.file;
+    ASSERT_EQ(host.opened.size(), 1u) << c.file;
+    EXPECT_EQ(host.opened[0].first, file);
+    EXPECT_EQ(host.opened[0].second, host.tempFolder);
+    EXPECT_EQ(test::readFile(file).rfind(c.firstBytes, 0), 0u) << c.file << ": " << test::readFile(file).substr(0, 60);
+  }
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(GridOutputTest, APreviewReplacesALinkPlantedUnderItsNameWithoutFollowingIt) {
+  const fs::path victim = temp / "victim.txt";
+  test::writeFile(victim, "keep me");
+  fs::create_symlink(victim, host.tempFolder / "FoliantTemp.csv");
+  ASSERT_EQ(output.Run(request(fmtDelimited, mdPreview), prefs), TOutputStatus::Done);
+  EXPECT_EQ(test::readFile(victim), "keep me");
+  EXPECT_FALSE(fs::is_symlink(host.tempFolder / "FoliantTemp.csv"));
+  EXPECT_NE(test::readFile(host.tempFolder / "FoliantTemp.csv").find("..café;x.txt"), std::string::npos);
+}
+
+TEST_F(GridOutputTest, APreviewThatCannotBeOpenedSaysWhy) {
+  host.openResult = 31;
+  EXPECT_EQ(output.Run(request(fmtHTML, mdPreview), prefs), TOutputStatus::Failed);
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(host.errors[0].rfind("Unable to create preview\r\n\r\n", 0), 0u);
+  EXPECT_GT(host.errors[0].size(), std::string(kUnableToCreatePreview).size());
+}
+
+TEST_F(GridOutputTest, WithoutAPrivateFolderNoPreviewIsWritten) {
+  host.tempFolder.clear();
+  EXPECT_THROW(output.Run(request(fmtDelimited, mdPreview), prefs), std::runtime_error);
+  EXPECT_TRUE(host.opened.empty());
+}
+
+TEST_F(GridOutputTest, SavesAskForTheFileWithTheFormatsDialogAndWriteIt) {
+  const fs::path file = temp / "list.csv";
+  host.saveAnswer = file;
+  ASSERT_EQ(output.Run(request(fmtDelimited, mdSave), prefs), TOutputStatus::Done);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].FileName, "File List");
+  EXPECT_EQ(host.dialogs[0].DefaultExtension, "csv");
+  const std::string rows = foliant::testing::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) +
+                                               " -c \"import csv,sys; print(list(csv.reader(open(sys.argv[1], "
+                                               "encoding='utf-8-sig', newline=''))))\" " +
+                                               quoted(file));
+  EXPECT_EQ(rows, "[['Name', 'Size'], ['..café;x.txt', '1 KB'], ['..a{b}\\\\c \"q\".txt', '2 KB'], ['sub', '']]\n");
+  EXPECT_TRUE(host.opened.empty());
+}
+
+TEST_F(GridOutputTest, ACancelledDialogWritesNothing) {
+  for (const TOutputFormat format : {fmtDelimited, fmtHTML, fmtFormattedText, fmtRTF, fmtPDF}) {
+    host.saveAnswer.reset();
+    EXPECT_EQ(output.Run(request(format, mdSave), prefs), TOutputStatus::Cancelled) << int(format);
+  }
+  EXPECT_EQ(host.dialogs.size(), 5u);
+  EXPECT_TRUE(fs::is_empty(temp.path() / "private"));
+  EXPECT_TRUE(host.ui.previewedPages.empty());
+}
+
+TEST_F(GridOutputTest, AWriterThatFailsThrowsAndKeepsTheOldFile) {
+  const fs::path file = temp / "ro" / "list.html";
+  test::writeFile(file, "old");
+  host.saveAnswer = temp / "missing folder" / "list.html";
+  EXPECT_THROW(output.Run(request(fmtHTML, mdSave), prefs), std::exception);
+  host.saveAnswer = file;
+  ::chmod(file.parent_path().c_str(), 0500);
+  if (::geteuid() != 0) {
+    EXPECT_THROW(output.Run(request(fmtHTML, mdSave), prefs), std::exception);
+    EXPECT_EQ(test::readFile(file), "old");
+  }
+  ::chmod(file.parent_path().c_str(), 0700);
+}
+
+TEST_F(GridOutputTest, RtfSavesAskBeforeReplacingOnlyAfterTheFirstRtfPreview) {
+  const fs::path file = temp / "list.rtf";
+  test::writeFile(file, "old");
+  host.saveAnswer = file;
+  ASSERT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Done);
+  EXPECT_TRUE(host.questions.empty());
+  ASSERT_EQ(output.Run(request(fmtRTF, mdPreview), prefs), TOutputStatus::Done);
+  EXPECT_TRUE(host.questions.empty());
+  test::writeFile(file, "old");
+  host.yes = false;
+  EXPECT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Cancelled);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "File already exists\rOk to overwrite ?");
+  EXPECT_EQ(test::readFile(file), "old");
+  host.yes = true;
+  ASSERT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Done);
+  const std::string text = foliant::testing::runCommand("unrtf --text " + quoted(file) + " 2>/dev/null");
+  EXPECT_NE(text.find("FoliantPro"), std::string::npos) << text;
+  EXPECT_NE(text.find("..a{b}\\c \"q\".txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("https://www.northvale.example/foliantpro"), std::string::npos) << text;
+}
+
+TEST_F(GridOutputTest, TheXlsOutputSaysItIsNotAvailableAndWritesNothing) {
+  host.saveAnswer = temp / "list.xls";
+  EXPECT_EQ(output.Run(request(fmtXLS, mdSave), prefs), TOutputStatus::NotAvailable);
+  EXPECT_EQ(output.Run(request(fmtXLS, mdPreview), prefs), TOutputStatus::NotAvailable);
+  EXPECT_EQ(host.informations, (std::vector<std::string>{kXlsNotAvailable, kXlsNotAvailable}));
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_TRUE(host.opened.empty());
+  EXPECT_FALSE(fs::exists(temp / "list.xls"));
+  EXPECT_TRUE(fs::is_empty(host.tempFolder));
+  EXPECT_FALSE(output.ReportMissingWriter(fmtXLS, mdClipboard));
+}
+
+TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {
+  host.saveAnswer = temp / "list.pdf";
+  ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
+  EXPECT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].Filter, "Acrobat File|*.pdf|All Files|*");
+  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(temp / "list.pdf") + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const std::string text = foliant::testing::runCommand("pdftotext -layout " + quoted(temp / "list.pdf") + " - 2>&1");
+  for (const char* expected : {"FoliantPro", "File List Directory", "Name", "..café;x.txt", "..a{b}\\c \"q\".txt",
+                               "Page 1 of 1", "13/12/2026 20:22:57", "https://www.northvale.example/foliantpro"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  EXPECT_FALSE(host.progress.empty());
+
+  ASSERT_EQ(output.Run(request(fmtPDF, mdPreview), prefs), TOutputStatus::Done);
+  EXPECT_EQ(host.ui.previewedPages, (std::vector<int>{1}));
+  EXPECT_EQ(host.dialogs.size(), 1u);
+  EXPECT_TRUE(fs::is_empty(host.tempFolder));
+}
+
+TEST_F(GridOutputTest, PrintClipboardAndPrintPreviewGoToTheWindow) {
+  EXPECT_EQ(output.Run(request(fmtGridPrint, mdPrint), prefs), TOutputStatus::Done);
+  EXPECT_EQ(output.Run(request(fmtGridPrint, mdPreview), prefs), TOutputStatus::Done);
+  EXPECT_EQ(output.Run(request(fmtClipboardText, mdClipboard), prefs), TOutputStatus::Done);
+  EXPECT_EQ(output.Run(request(fmtClipboardHTML, mdClipboard), prefs), TOutputStatus::Done);
+  EXPECT_EQ(host.printed, 1);
+  EXPECT_EQ(host.printPreviews, 1);
+  EXPECT_EQ(host.clipboard, (std::vector<bool>{false, true}));
+}
+
+TEST_F(GridOutputTest, ThePdfReportPrintsThroughThePrintDialog) {
+  host.withPrinter = true;
+  EXPECT_EQ(output.Run(TOutputRequest{fmtPDF, mdPrint, "File List", true, "now"}, prefs), TOutputStatus::Done);
+  EXPECT_EQ(host.printed, 0);
+  EXPECT_EQ(host.ui.printDialogs, (std::vector<int>{1}));
+  EXPECT_EQ(host.printer.finishedJobs(), 1);
+  host.ui.printAnswer.reset();
+  EXPECT_EQ(output.Run(TOutputRequest{fmtPDF, mdPrint, "File List", true, "now"}, prefs), TOutputStatus::Cancelled);
+  EXPECT_EQ(host.printer.finishedJobs(), 1);
+}

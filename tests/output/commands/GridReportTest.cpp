@@ -1,0 +1,90 @@
+// The grid as report pages: columns, font, header row, footers, and the PDF file read back.
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridReport.h"
+#include "output/commands/ReportPdfSettings.h"
+#include "output/commands/TReportPdfExporter.h"
+#include "app/core/TAppXMLFileStorage.h"
+#include "app/core/TFormStorage.h"
+#include "report/TGDIPages.h"
+#include "tests/TestProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+void fill(TCellGrid& grid, const std::vector<std::vector<std::string>>& rows) {
+  grid.SetColCount(static_cast<int>(rows[0].size()));
+  grid.SetRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::string_view> cells(rows[r].begin(), rows[r].end());
+    grid.SetRow(static_cast<int>(r), cells);
+  }
+}
+
+// The report as pdftotext reads it.
+std::string reportText(TCellGrid& grid, const TCustomPrefs& prefs, const TGridReportRequest& request,
+                       const fs::path& file) {
+  TGDIPages report(nullptr);
+  LayOutGridReport(report, grid, prefs, request);
+  const TReportPdfExportResult result = TReportPdfExporter().Export(report, file, false, false);
+  EXPECT_TRUE(result.Written()) << result.Error;
+  EXPECT_NE(foliant::testing::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  return foliant::testing::runCommand("pdftotext -layout '" + file.string() + "' - 2>&1");
+}
+
+} // namespace
+
+TEST(GridReport, ColumnWidthsAndFontSize) {
+  TCellGrid grid;
+  fill(grid, {{"Name", "Size", "Item Type"}, {"a", "1", "x"}});
+  EXPECT_EQ(GridReportColumnWidths(grid), (std::vector<int>{35, 18, 35}));
+  EXPECT_EQ(GridReportFontSize(3), 11);
+  EXPECT_EQ(GridReportFontSize(8), 6);
+  EXPECT_EQ(GridReportFontSize(20), 6);
+}
+
+TEST(GridReport, HeaderRowFootersAndRowsOnThePages) {
+  test::TempFolder temp;
+  TCellGrid grid;
+  std::vector<std::vector<std::string>> rows{{"Name", "Size"}};
+  for (int i = 0; i < 150; ++i)
+    rows.push_back({"file" + std::to_string(i) + ".txt", std::to_string(i) + " KB"});
+  fill(grid, rows);
+  TCustomPrefs prefs;
+  prefs.HeaderStr = "Header line";
+  prefs.FooterStr = "Footer text";
+  const std::string text = reportText(grid, prefs, {"Music", true, "13/12/2026 20:22:57"}, temp / "a.pdf");
+  for (const char* expected : {"Header line", "Music Directory", "Name", "file0.txt", "file149.txt", "Footer text",
+                               "13/12/2026 20:22:57", "Page 1 of ", "Page 2 of "})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+  // Switched off, neither page numbers nor the date are printed; the footer text stays.
+  prefs.FooterPN = false;
+  prefs.FooterDT = false;
+  const std::string bare = reportText(grid, prefs, {"Music", false, "13/12/2026 20:22:57"}, temp / "b.pdf");
+  EXPECT_EQ(bare.find("Page "), std::string::npos) << bare;
+  EXPECT_EQ(bare.find("13/12/2026"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("Footer text"), std::string::npos) << bare;
+  // Without headers the first row is an ordinary row.
+  EXPECT_NE(bare.find("Name"), std::string::npos) << bare;
+}
+
+TEST(ReportPdfSettings, TheOwnerPasswordIsASettingWithItsOldValueAsDefault) {
+  test::TempFolder temp;
+  EXPECT_EQ(ReportPdfExportOptions(nullptr).PdfExportOwnerPassword, "QuillDocWriterPw7.42");
+  TAppXMLFileStorage storage(temp / "FoliantPro.xml");
+  TFormStorage form(storage, "Form1");
+  TReportPdfExportOptions options = ReportPdfExportOptions(&form);
+  EXPECT_EQ(options.PdfExportOwnerPassword, "QuillDocWriterPw7.42");
+  EXPECT_EQ(options.PdfExportEncryptionLevel, 0);
+  storage.writeString("Form1", "PdfExportOwnerPassword", "another one");
+  EXPECT_EQ(ReportPdfExportOptions(&form).PdfExportOwnerPassword, "another one");
+  // The exporter's own default has none.
+  EXPECT_EQ(TReportPdfExportOptions().PdfExportOwnerPassword, "");
+}

@@ -1,0 +1,253 @@
+// The Dir Tree tab's commands through a recording host: the scan's status texts, Cancel, a
+// change during a scan, and the outputs with their dialogs and messages.
+#include "DirTreeFixture.h"
+#include "RecordingHost.h"
+
+#include "platform/base/TextMeasurer.h"
+#include "platform/print/FakePrinter.h"
+#include "report/ReportError.h"
+
+#include <gtest/gtest.h>
+
+namespace foliant {
+namespace {
+
+using dirtreetest::HookedReader;
+using dirtreetest::RecordingHost;
+namespace fs = std::filesystem;
+
+const std::string kFullSummary = "Folders: 5  Files: 8";
+
+class DirTreeControllerTest : public ::testing::Test {
+protected:
+  DirTreeControllerTest() {
+    setReferenceScreenDpi(96);
+    m_root = m_temp.path() / "root";
+    dirtreetest::MakeFixture(m_root);
+    m_reader = std::make_shared<HookedReader>();
+    m_controller = std::make_unique<TDirTreeController>(m_host, m_reader);
+    m_host.controller = m_controller.get();
+    m_host.controls.subfolders = true;
+    m_host.temp = (m_temp.path() / "private").string() + "/";
+    fs::create_directories(m_host.temp);
+  }
+
+  void scanFixture() {
+    m_host.setFolderText(m_root.string());
+    m_controller->waitForScan();
+  }
+  std::string fullText() const { return m_root.string() + "\r\n" + dirtreetest::kFixtureLines; }
+
+  test::TempFolder m_temp;
+  fs::path m_root;
+  std::shared_ptr<HookedReader> m_reader;
+  RecordingHost m_host;
+  std::unique_ptr<TDirTreeController> m_controller;
+};
+
+TEST_F(DirTreeControllerTest, ScanShowsTheTreeTheTextAndTheCounts) {
+  m_host.setFolderText(m_root.string());
+  EXPECT_TRUE(m_controller->scanning());
+  m_controller->waitForScan();
+  EXPECT_FALSE(m_controller->scanning());
+  const std::vector<std::string> expected = {"0:  Processing, Please Wait...", "0:  Processing, Please Wait...", "0:Ready...",
+                                             "1:" + kFullSummary};
+  EXPECT_EQ(m_host.statuses, expected);
+  EXPECT_EQ(m_host.dirTreeStatusText, kFullSummary);
+  EXPECT_EQ(m_host.scanningStates, (std::vector<bool>{true, false}));
+  ASSERT_EQ(m_host.shownTrees.size(), 2u);
+  EXPECT_EQ(m_host.shownTrees[0], nullptr) << "emptied first";
+  EXPECT_EQ(m_host.shownTrees[1]->size(), 13u);
+  EXPECT_EQ(m_host.shownLines, fullText());
+  EXPECT_EQ(m_host.unreadableShown, 1);
+  EXPECT_EQ(m_controller->folderCount(), 5);
+  EXPECT_EQ(m_controller->fileCount(), 8);
+}
+
+TEST_F(DirTreeControllerTest, PollCompletesOnlyAFinishedScan) {
+  dirtreetest::Gate gate;
+  m_reader->beforeEntry = [&](std::string_view) { gate.wait(); };
+  m_host.setFolderText(m_root.string());
+  gate.waitUntilReached();
+  EXPECT_FALSE(m_controller->poll());
+  gate.open();
+  while (!m_controller->poll())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(m_host.dirTreeStatusText, kFullSummary);
+}
+
+TEST_F(DirTreeControllerTest, NoFolderNoScanAndTheLastCountsStay) {
+  m_host.setFolderText((m_root / "missing").string());
+  EXPECT_FALSE(m_controller->scanning());
+  EXPECT_EQ(m_host.statuses, (std::vector<std::string>{"0:Ready...", "1:Folders: 0  Files: 0"}));
+
+  scanFixture();
+  m_host.statuses.clear();
+  m_host.setFolderText("");
+  EXPECT_EQ(m_host.statuses, (std::vector<std::string>{"0:Ready...", "1:" + kFullSummary}));
+  EXPECT_EQ(m_host.shownTrees.back()->size(), 13u) << "the tree stays";
+}
+
+TEST_F(DirTreeControllerTest, ShortMaskBecomesAllWithoutASecondScan) {
+  m_host.controls.mask = "ab";
+  scanFixture();
+  EXPECT_EQ(m_host.masksSet, std::vector<std::string>{"*.*"});
+  EXPECT_EQ(std::count(m_host.statuses.begin(), m_host.statuses.end(), "0:  Processing, Please Wait..."), 2);
+  EXPECT_EQ(m_host.shownLines, fullText());
+}
+
+TEST_F(DirTreeControllerTest, CancelKeepsThePartialTreeEmptiesTheFolderBoxAndSaysSo) {
+  dirtreetest::Gate gate;
+  int entries = 0;
+  m_reader->beforeEntry = [&](std::string_view) {
+    if (++entries == 4)
+      gate.wait();
+  };
+  m_host.controls.hidden = true;
+  m_host.setFolderText(m_root.string());
+  gate.waitUntilReached();
+  m_controller->btnCancelClick();
+  EXPECT_TRUE(m_controller->DirTreeCancel());
+  gate.open();
+  m_controller->waitForScan();
+
+  EXPECT_EQ(m_host.folder, "");
+  EXPECT_FALSE(m_controller->DirTreeCancel());
+  const std::string partial = "1:Folders: " + std::to_string(m_controller->folderCount()) +
+                              "  Files: " + std::to_string(m_controller->fileCount());
+  const std::vector<std::string> expected = {"0:  Processing, Please Wait...", "0:  Processing, Please Wait...",
+                                             "0:Ready...", partial, "0:  Process Cancelled", "0:Ready...", partial};
+  EXPECT_EQ(m_host.statuses, expected);
+  EXPECT_EQ(m_controller->folderCount() + m_controller->fileCount(), 3);
+  EXPECT_EQ(m_host.shownTrees.back()->size(), 3u);
+  EXPECT_NE(m_host.shownLines.find(m_root.string() + "\r\n+-"), std::string::npos) << "the scanned folder heads the text";
+}
+
+TEST_F(DirTreeControllerTest, ChangeDuringAScanReplacesIt) {
+  dirtreetest::Gate gate;
+  m_reader->beforeEntry = [&](std::string_view) { gate.wait(); };
+  m_host.setFolderText(m_root.string());
+  gate.waitUntilReached();
+  gate.open();
+  m_host.setFolderText((m_root / "Beta").string());
+  m_controller->waitForScan();
+  EXPECT_EQ(m_host.shownTrees.back()->size(), 3u); // Deep, Deep/z.txt, inner.txt
+  for (const auto& tree : m_host.shownTrees)
+    EXPECT_TRUE(tree == nullptr || tree->size() == 3u) << "the first scan's tree is never shown";
+  EXPECT_EQ(m_host.dirTreeStatusText, "Folders: 1  Files: 2");
+}
+
+TEST_F(DirTreeControllerTest, ClipboardTakesRichAndPlainText) {
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.informations, std::vector<std::string>{"Nothing to Copy"});
+
+  scanFixture();
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.informations.back(), "Saved to ClipBoard");
+  EXPECT_EQ(m_host.clipboardText, fullText());
+  EXPECT_EQ(m_host.clipboardRtf.rfind("{\\rtf1", 0), 0u);
+
+  m_host.clipboardHoldsText = false;
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.errors, std::vector<std::string>{"ClipBoard operation Failed"});
+}
+
+TEST_F(DirTreeControllerTest, PreviewWritesTheTemporaryFileAndOpensIt) {
+  scanFixture();
+  struct Case {
+    TDirTreeExportIndex index;
+    const char* file;
+    const char* start;
+  };
+  for (const Case& c : {Case{dtRTF, "FoliantTemp.rtf", "{\\rtf1"}, Case{dtText, "FoliantTemp.txt", "\xEF\xBB\xBF/"},
+                        Case{dtXML, "FoliantTemp.xml", "<?xml"}}) {
+    m_host.exportIndexValue = c.index;
+    m_controller->btnDirTreePreviewClick();
+    EXPECT_EQ(test::readFile(fs::path(m_host.temp) / c.file).rfind(c.start, 0), 0u) << c.file;
+    EXPECT_EQ(m_host.opened.back(), std::make_pair(std::string(c.file), m_host.temp));
+  }
+  EXPECT_TRUE(m_host.errors.empty());
+
+  m_host.openCode = kShellOpenNoAssociation;
+  m_controller->btnDirTreePreviewClick();
+  EXPECT_EQ(m_host.errors, std::vector<std::string>{"Unable to create preview\r\n\r\n" + ShellOpenErrorText(kShellOpenNoAssociation)});
+
+  m_host.exportIndexValue = dtPDF;
+  m_controller->btnDirTreePreviewClick();
+  EXPECT_EQ(m_host.ui.previews, 1);
+  EXPECT_GE(m_host.ui.previewPages, 1);
+  EXPECT_TRUE(m_host.ui.previewCanExportPdf);
+}
+
+TEST_F(DirTreeControllerTest, PreviewReplacesALinkPlantedUnderItsName) {
+  scanFixture();
+  const fs::path victim = m_temp.path() / "victim";
+  test::writeFile(victim, "keep");
+  fs::create_symlink(victim, fs::path(m_host.temp) / "FoliantTemp.txt");
+  m_host.exportIndexValue = dtText;
+  m_controller->btnDirTreePreviewClick();
+  EXPECT_EQ(test::readFile(victim), "keep");
+  EXPECT_FALSE(fs::is_symlink(fs::path(m_host.temp) / "FoliantTemp.txt"));
+}
+
+TEST_F(DirTreeControllerTest, SaveAsksForTheFileInEachFormat) {
+  scanFixture();
+  struct Case {
+    TDirTreeExportIndex index;
+    const char* extension;
+    const char* filter;
+    const char* start;
+  };
+  const Case cases[] = {
+      {dtRTF, "rtf", "Rich Text Format|*.rtf|Text File|*.txt|All Files|*", "{\\rtf1"},
+      {dtText, "txt", "Text File|*.txt|All Files|*", "\xEF\xBB\xBF"},
+      {dtXML, "xml", "XML Document|*.xml|All Files|*", "<?xml version=\"1.0\"?>\n<tree2xml app=\"/opt/foliant/foliantpro\">"},
+      {dtPDF, "pdf", "PDF Document|*.pdf|All Files|*", "%PDF-1.4"},
+  };
+  for (const Case& c : cases) {
+    m_host.exportIndexValue = c.index;
+    const fs::path file = m_temp.path() / (std::string("saved.") + c.extension);
+    m_host.saveAnswer = std::nullopt;
+    m_controller->btnDirTreeSaveClick();
+    EXPECT_FALSE(fs::exists(file)) << "cancelled";
+    m_host.saveAnswer = file;
+    m_controller->btnDirTreeSaveClick();
+    const TDirTreeSaveDialog& dialog = m_host.dialogs.back();
+    EXPECT_EQ(dialog.fileName, "root");
+    EXPECT_EQ(dialog.defaultExtension, c.extension);
+    EXPECT_EQ(dialog.filter, c.filter);
+    EXPECT_EQ(dialog.filterIndex, 0);
+    EXPECT_EQ(test::readFile(file).rfind(c.start, 0), 0u) << c.extension;
+  }
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+TEST_F(DirTreeControllerTest, PdfThatCannotBeWrittenIsReportedNotOpened) {
+  scanFixture();
+  m_host.exportIndexValue = dtPDF;
+  m_host.saveAnswer = m_temp.path() / "no-such-folder" / "tree.pdf";
+  m_controller->btnDirTreeSaveClick();
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_NE(m_host.errors[0].find("tree.pdf"), std::string::npos) << m_host.errors[0];
+  EXPECT_TRUE(m_host.opened.empty());
+}
+
+TEST_F(DirTreeControllerTest, PrintGoesThroughThePrintDialog) {
+  scanFixture();
+  FakePrinter printer;
+  m_host.printerValue = &printer;
+  m_controller->actDirTreePrintExecute();
+  EXPECT_EQ(m_host.ui.dialogPageCount, 1);
+  EXPECT_EQ(printer.finishedJobs(), 1);
+  EXPECT_EQ(printer.pages().size(), 1u);
+
+  m_host.ui.answer = std::nullopt;
+  m_controller->actDirTreePrintExecute();
+  EXPECT_EQ(printer.finishedJobs(), 1) << "cancelled dialog prints nothing";
+
+  m_host.printerValue = nullptr;
+  EXPECT_THROW(m_controller->actDirTreePrintExecute(), ReportError);
+}
+
+} // namespace
+} // namespace foliant
