@@ -2,10 +2,12 @@
 // anchors under deleted, inserted and copied rows and changed sizes, solver rules, copies
 // of a whole drawing.
 
+#include "tests/xlsAdapter/CellStoreTestSupport.h"
 #include "tests/xlsAdapter/DrawingTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/drawing/Drawing.h"
 #include "xlsAdapter/drawing/EscherDrawingGroup.h"
+#include "xlsAdapter/drawing/SheetLayoutMeasure.h"
 #include "xlsAdapter/drawing/SheetMeasure.h"
 #include "xlsAdapter/drawing/client/MsObj.h"
 #include "xlsAdapter/drawing/escher/EscherBSERecord.h"
@@ -252,6 +254,26 @@ TEST(DrawingObjects, ObjectsThatNeitherMoveNorSizeKeepTheirPlaceWhenSizesChange)
   EXPECT_EQ(anchor.Col2, 2);
   EXPECT_EQ(anchor.Row1, 2);
   EXPECT_EQ(anchor.Row2, 4);
+}
+
+TEST(DrawingObjects, SheetLayoutMeasuresObjectsAndHiddenRowsCountNothing) {
+  xlstest::TestSheet sheet;
+  const TSheetLayoutMeasure measure(sheet.layout);
+  Workbook book;
+  TDrawing drawing(&book.group);
+  // Keeps its size: rows 4 to 6 of the default height.
+  drawing.AddImage(kPng, TXlsPictureType::Png, &measure, 1, Corners(1, 4, 2, 6));
+  sheet.layout.SetRowHidden(5, true);
+  sheet.layout.SetColWidth(0, 4096);
+  drawing.RestoreAnchorPositions(&measure);
+  // The top-left corner stays on its cell; the bottom edge lies two row heights further
+  // down, and row 5 now takes no room.
+  const TClientAnchor anchor = drawing.GetAnchor(0);
+  EXPECT_EQ(anchor.Row1, 4);
+  EXPECT_EQ(anchor.Row2, 7);
+  EXPECT_EQ(anchor.Dy2, 0);
+  EXPECT_EQ(anchor.Col1, 1);
+  EXPECT_EQ(anchor.Col2, 2);
 }
 
 TEST(DrawingObjects, CopiedRowsCarryCopiesOfTheObjectsInsideThem) {

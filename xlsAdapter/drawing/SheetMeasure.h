@@ -4,12 +4,12 @@
 // CellSize; anchors turn a cell and an offset inside it (1/1024 of the width, 1/255 of the
 // height) into a distance from the sheet's edge and back.
 
+#include "xlsAdapter/cells/RangeValuesList.h"  // TSheetAxis
+
 #include <cstdint>
 #include <vector>
 
 namespace foliant {
-
-enum class TSheetAxis : std::uint8_t { Columns, Rows };
 
 class TSheetMeasure {
 public:
