@@ -244,7 +244,8 @@ TEST_F(OutputCommandsTest, ACommandLineRunSavesOnceInItsStoredTypeThenCloses) {
       {"Document (RTF)", "run.rtf", 0, nullptr},
       {"Portable Doc Format (PDF)", "run.pdf", 0, nullptr},
       {"Excel Spreadsheet (XLS)", nullptr, 1, kXlsNotAvailable},
-      {"Text Report", nullptr, 1, kSummaryReportNotAvailable},
+      {"Text Report", "run report.txt", 0, nullptr},
+      {"PDF Report", "run report.pdf", 0, nullptr},
   };
   for (const CommandLineCase& c : cases) {
     m_messages->informations.clear();
