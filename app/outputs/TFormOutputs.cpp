@@ -228,7 +228,9 @@ TSummaryReportRequest TFormOutputs::summaryRequest() const {
   request.StatusText = m_form.statusText(0).toStdString();
   request.DateTime = footerDateTime();
   request.ShowHeaders = ui.cbHeaders->isChecked();
-  request.Scope.Recursive = ui.SearchSubfolders->isChecked();
+  // A command-line run lists recursively by its switch, whatever the box says: the report
+  // follows what was listed.
+  request.Scope.Recursive = ui.SearchSubfolders->isChecked() || listed.folderCount() > 1;
   request.Scope.FoldersOnly = ui.cbSearchFilesFolders->currentIndex() == kFoldersOnlyIndex;
   if (listed.folderCount() > 0)
     request.Scope.ListedFolder = listed.folderPath(0);
