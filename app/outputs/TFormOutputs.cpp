@@ -38,12 +38,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QStatusBar>
 #include <QTableView>
 

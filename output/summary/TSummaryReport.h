@@ -12,6 +12,8 @@
 #include "output/commands/OutputCodes.h"
 #include "output/commands/TGridOutput.h"
 
+#include <string>
+
 namespace foliant {
 
 class IOutputHost;
