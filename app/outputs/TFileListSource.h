@@ -15,6 +15,8 @@ public:
   [[nodiscard]] int nameColumn() const override;
   [[nodiscard]] bool isFolder(int item) const override;
   [[nodiscard]] std::string fullPath(int item) const override;
+  // A file's length; a folder's computed size, 0 when none was computed.
+  [[nodiscard]] std::int64_t itemSize(int item) const override;
 
 private:
   [[nodiscard]] QString text(int item, int modelColumn) const override;

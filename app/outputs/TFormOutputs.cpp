@@ -14,6 +14,7 @@
 #include "app/listing/TShellList.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/SaveFileDialog.h"
+#include "app/outputs/TCellGridModel.h"
 #include "app/outputs/TFileListSource.h"
 #include "app/outputs/TShellListSource.h"
 #include "gridout/GridClipboard.h"
@@ -23,6 +24,9 @@
 #include "output/commands/OutputTexts.h"
 #include "output/commands/ReportPdfSettings.h"
 #include "output/commands/StagingGridFill.h"
+#include "output/summary/SummaryGrid.h"
+#include "output/summary/SummaryReportRequest.h"
+#include "output/summary/TSummaryReport.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/gfx/FontTextMeasurer.h"
 #include "platform/os/ShellOpen.h"
@@ -34,12 +38,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -47,6 +53,9 @@ namespace foliant {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The item of "Folders only" in the files-and-folders list.
+constexpr int kFoldersOnlyIndex = 1;
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
@@ -63,6 +72,16 @@ QString messageText(const std::string& text) {
 void waitForListOrder(const TFileListModel& list) {
   while (list.sorting())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// The staging grid on the hidden Grid tab, read-only.
+QTableView* makeGridView(TCellGridModel& model) {
+  auto* view = new QTableView;
+  view->setObjectName("MyExGrid");
+  view->setModel(&model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  return view;
 }
 
 } // namespace
@@ -86,6 +105,8 @@ TFormOutputs::TFormOutputs(TForm1& form, TFormListing& listing)
   hooks.OpenFile = [this](const fs::path& file) { return openFile(file, file.parent_path()); };
   hooks.SetBusyCursor = [this](bool busy) { m_reportUi.ShowBusy(busy); };
   hooks.ApplicationTitle = std::string(kProductName);
+  m_gridModel = new TCellGridModel(m_grid, this);
+  form.setGridView(makeGridView(*m_gridModel));
   connectControls();
   listing.setCommandLineSave([this] { commandLineSave(); });
 }
@@ -131,9 +152,9 @@ TOutputStatus TFormOutputs::btnClipBoardClick(int tag) {
 }
 
 TOutputStatus TFormOutputs::btnReportClick(TReportAction action) {
-  (void)action;
-  showInformation(kSummaryReportNotAvailable);
-  return TOutputStatus::NotAvailable;
+  const TOutputStatus status = reportingFailures([&] { return fillAndReport(action); });
+  m_form.setStatusText(1, QString::fromLatin1(kReadyText));
+  return status;
 }
 
 void TFormOutputs::commandLineSave() {
@@ -146,16 +167,28 @@ void TFormOutputs::commandLineSave() {
 
 // ---- Fill and run ---------------------------------------------------------------------
 
-TOutputStatus TFormOutputs::outputList(TOutputFormat format, TOutputMode mode, ListChoice list) {
+TOutputStatus TFormOutputs::reportingFailures(const std::function<TOutputStatus()>& command) {
   TOutputStatus status = TOutputStatus::Failed;
   try {
-    status = fillAndRun(format, mode, list);
+    const TCellGridModel::Change gridChange(*m_gridModel);
+    status = command();
   } catch (...) {
     m_form.reportUnhandledError(std::current_exception());
     return TOutputStatus::Failed;
   }
   m_form.hideProgress();
   return status;
+}
+
+TOutputStatus TFormOutputs::outputList(TOutputFormat format, TOutputMode mode, ListChoice list) {
+  return reportingFailures([&] { return fillAndRun(format, mode, list); });
+}
+
+const TFileListModel& TFormOutputs::fileListForFill() {
+  const TFileListModel& model = m_listing.controller().fileList();
+  showProgress(FileListFillProgressMaximum(model.rowCount()));
+  waitForListOrder(model);
+  return model;
 }
 
 TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list) {
@@ -166,16 +199,42 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
   const TForm1Controls& ui = m_form.controls();
   TGridFillRequest fill{format, ui.cbHeaders->isChecked(), ui.cbHyperlink->isChecked(), ui.cbDbl->isChecked()};
   if (list == ListChoice::FileList || m_listing.fileListVisible()) {
-    const TFileListModel& model = m_listing.controller().fileList();
-    showProgress(FileListFillProgressMaximum(model.rowCount()));
-    waitForListOrder(model);
-    const TFileListSource source(model, m_listing.fileListView());
+    const TFileListSource source(fileListForFill(), m_listing.fileListView());
     FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });
   } else {
     const TShellListSource source(m_listing.controller().shellList(), m_listing.shellListView());
     FillGridFromShellList(m_grid, source, *prefs, style, fill);
   }
   return m_output.Run(outputRequest(format, mode), *prefs);
+}
+
+TOutputStatus TFormOutputs::fillAndReport(TReportAction action) {
+  const TCustomPrefs* prefs = m_form.prefs();
+  if (prefs == nullptr)
+    return TOutputStatus::NotAvailable;
+  const TGridStyleContext style = styleContext();
+  const TFileListSource source(fileListForFill(), m_listing.fileListView());
+  FillSummaryGrid(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+  m_form.setStatusText(1, QString::fromLatin1(kCreatingReportText));
+  m_form.controls().StatusBar1->repaint();
+  return TSummaryReport(m_grid, *this).Run(action, summaryRequest(), *prefs);
+}
+
+TSummaryReportRequest TFormOutputs::summaryRequest() const {
+  const TForm1Controls& ui = m_form.controls();
+  const TListingResult& listed = m_listing.controller().fileList().result();
+  TSummaryReportRequest request;
+  request.Caption = ui.edPrintCaption->text().toStdString();
+  request.StatusText = m_form.statusText(0).toStdString();
+  request.DateTime = footerDateTime();
+  request.ShowHeaders = ui.cbHeaders->isChecked();
+  // A command-line run lists recursively by its switch, whatever the box says: the report
+  // follows what was listed.
+  request.Scope.Recursive = ui.SearchSubfolders->isChecked() || listed.folderCount() > 1;
+  request.Scope.FoldersOnly = ui.cbSearchFilesFolders->currentIndex() == kFoldersOnlyIndex;
+  if (listed.folderCount() > 0)
+    request.Scope.ListedFolder = listed.folderPath(0);
+  return request;
 }
 
 TGridStyleContext TFormOutputs::styleContext() const {
@@ -191,15 +250,19 @@ TGridStyleContext TFormOutputs::styleContext() const {
   return context;
 }
 
-TOutputRequest TFormOutputs::outputRequest(TOutputFormat format, TOutputMode mode) const {
+std::string TFormOutputs::footerDateTime() const {
   const QLocale locale = QLocale::system();
   const QString footerFormat = locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::LongFormat);
+  return locale.toString(QDateTime::currentDateTime(), footerFormat).toStdString();
+}
+
+TOutputRequest TFormOutputs::outputRequest(TOutputFormat format, TOutputMode mode) const {
   TOutputRequest request;
   request.Format = format;
   request.Mode = mode;
   request.Caption = m_form.controls().edPrintCaption->text().toStdString();
   request.ShowHeaders = m_form.controls().cbHeaders->isChecked();
-  request.FooterDateTime = locale.toString(QDateTime::currentDateTime(), footerFormat).toStdString();
+  request.FooterDateTime = footerDateTime();
   return request;
 }
 

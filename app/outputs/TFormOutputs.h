@@ -5,7 +5,8 @@
 //
 // Each command copies the visible list (the file list, or the shell list in shell mode)
 // into the staging grid (MyExGrid) styled from the preferences, then hands the grid to
-// TGridOutput. While it works the progress dialog and the taskbar button show how far it
+// TGridOutput; the summary report fills the grid from the file list with its extra columns
+// and hands it to TSummaryReport. The hidden Grid tab shows the grid read-only. While it works the progress dialog and the taskbar button show how far it
 // is; a failure is shown with its reason, the progress hidden and "Ready..." set.
 //
 // Wiring (main): TFormOutputs::install(form, listing) after the listing is installed; after
@@ -31,10 +32,13 @@ namespace foliant {
 
 class IOutputList;
 class Printer;
+class TFileListModel;
 class TForm1;
 class TFormListing;
+class TCellGridModel;
 class TGridPreviewDialog;
 struct TGridStyleContext;
+struct TSummaryReportRequest;
 
 class TFormOutputs final : public QObject, public IOutputHost, private IReportUi {
   Q_OBJECT
@@ -60,8 +64,7 @@ public:
   // Tag 0 of the clipboard actions copies plain text, tag 1 HTML.
   TOutputStatus btnClipBoardClick(int tag);
   // The directory summary report of the report menu (and of command-line runs that store
-  // "PDF Report" or "Text Report"). The report is not part of the program yet: this says so
-  // and writes nothing.
+  // "PDF Report" or "Text Report") over the file list.
   TOutputStatus btnReportClick(TReportAction action);
   // At the end of the first listing of a command-line run: saves the list once in the
   // export type stored for such runs and notes the exit status.
@@ -101,9 +104,16 @@ private:
 
   TFormOutputs(TForm1& form, TFormListing& listing);
   void connectControls();
-  // Fills the grid from the list and runs the output; failures are reported here.
+  // Runs a command that fills the grid; failures are reported here.
+  TOutputStatus reportingFailures(const std::function<TOutputStatus()>& command);
+  // Fills the grid from the list and runs the output.
   TOutputStatus outputList(TOutputFormat format, TOutputMode mode, ListChoice list);
   TOutputStatus fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list);
+  TOutputStatus fillAndReport(TReportAction action);
+  [[nodiscard]] TSummaryReportRequest summaryRequest() const;
+  [[nodiscard]] std::string footerDateTime() const;
+  // The file list's model in its final order, with the progress dialog shown for it.
+  const TFileListModel& fileListForFill();
   void fillFromFileList(const TGridStyleContext& style, TOutputFormat format);
   [[nodiscard]] TGridStyleContext styleContext() const;
   [[nodiscard]] TOutputRequest outputRequest(TOutputFormat format, TOutputMode mode) const;
@@ -119,6 +129,7 @@ private:
   TGridOutput m_output;
   TReportPreviewUi m_reportUi;
   TReportPdfExporter m_pdfExporter;
+  TCellGridModel* m_gridModel = nullptr;
   std::unique_ptr<Printer> m_printer;
   int m_progressMaximum = 0;
   int m_progressShown = -1;

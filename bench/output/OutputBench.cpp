@@ -6,56 +6,20 @@
 // usage: bench_output [TREE [FILES]]   (default /tmp/foliant-output-bench-tree, 100000)
 
 #include "app/core/TCustomPrefs.h"
-#include "app/listing/TListingController.h"
 #include "app/outputs/TFileListSource.h"
+#include "bench/output/BenchListing.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/StagingGridFill.h"
 #include "platform/gfx/FontTextMeasurer.h"
-#include "tests/app/listing/FakeListingWindow.h"
 
 #include <QGuiApplication>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-
-namespace {
 
 using namespace foliant;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0)
-      return std::atol(line.c_str() + std::string(key).size());
-  return 0;
-}
-
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-void makeTree(const std::string& tree, int files) {
-  struct stat st {};
-  if (stat(tree.c_str(), &st) == 0)
-    return;
-  std::printf("making %d files under %s ...\n", files, tree.c_str());
-  const std::string command = "/usr/bin/python3 " FOLIANT_SOURCE_DIR "/tools/make_tree.py '" + tree + "' " +
-                              std::to_string(files) + " >/dev/null";
-  if (std::system(command.c_str()) != 0)
-    std::exit(1);
-}
-
-} // namespace
+using namespace foliant::bench;
 
 int main(int argc, char** argv) {
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-output-bench-tree";
@@ -65,19 +29,8 @@ int main(int argc, char** argv) {
   installFontTextMeasurer();
   makeTree(tree, files);
 
-  test::FakeListingWindow window;
-  window.folder = {TFolderLocation::Kind::FileSystem, tree};
-  window.controls.subfolders = true;
-  TListingController controller(window);
-  controller.setListingEnabled(true);
-  bool finished = false;
-  QObject::connect(&controller, &TListingController::listingFinished, [&] { finished = true; });
-  const auto listed = Clock::now();
-  controller.SHTChange();
-  while (!finished || controller.fileList().sorting())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  const TFileListModel& list = controller.fileList();
-  std::printf("listing: %d items in %.3f s (sorted by name)\n", list.rowCount(), seconds(Clock::now() - listed));
+  const TreeListing listing(tree);
+  const TFileListModel& list = listing.list();
 
   const TCustomPrefs prefs;
   const TGridStyleContext style{tree};

@@ -43,17 +43,36 @@ void defineHeaderAndFooter(TGDIPages& report, const TCustomPrefs& prefs, const T
   report.PopLayout();
 }
 
-void drawHeaderRow(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs) {
+} // namespace
+
+void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs) {
   report.SetFontStyle(fsBold);
   report.SetFontColor(prefs.HeaderFontColor);
-  report.DrawTextAcrossColumns(rowTexts(grid, 0, ""), prefs.HeaderBackColor);
+  report.DrawTextAcrossColumns(texts, prefs.HeaderBackColor);
   report.SetFontStyle(0);
   report.SetFontColor(clBlack);
   if (prefs.ShowGrid)
     report.WriteSeparatorLine();
 }
 
-} // namespace
+void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int columnCount, const TCustomPrefs& prefs,
+                          const TGridReportRequest& request) {
+  FontSpec font = report.Font();
+  font.name = fontName;
+  font.size = GridReportFontSize(columnCount);
+  report.SetFont(font);
+  report.SetDocumentCaption(kReportDocumentCaption);
+  if (const Printer* printer = report.printer())
+    report.SetOrientation(printer->orientation());
+  // The title goes into no outline: the document has nothing to navigate.
+  report.SetUseOutlines(false);
+  report.BeginDocument();
+  report.SetTextAlignment(raLeft);
+  defineHeaderAndFooter(report, prefs, request);
+  report.AdvanceHalfLine();
+  report.WriteTitle(request.Caption + " Directory", true);
+  report.AdvanceLine();
+}
 
 int GridReportFontSize(int columnCount) { return std::max(kLargestFontSize - columnCount, kSmallestFontSize); }
 
@@ -69,26 +88,12 @@ std::vector<int> GridReportColumnWidths(const TCellGrid& grid) {
 
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
                       const TGridReportRequest& request, const std::function<void(int)>& progress) {
-  FontSpec font = report.Font();
-  font.name = "Arial";
-  font.size = GridReportFontSize(grid.ColCount());
-  report.SetFont(font);
-  report.SetDocumentCaption(kReportDocumentCaption);
-  if (const Printer* printer = report.printer())
-    report.SetOrientation(printer->orientation());
-  // The title goes into no outline: the document has nothing to navigate.
-  report.SetUseOutlines(false);
-  report.BeginDocument();
-  report.SetTextAlignment(raLeft);
-  defineHeaderAndFooter(report, prefs, request);
-  report.AdvanceHalfLine();
-  report.WriteTitle(request.Caption + " Directory", true);
-  report.AdvanceLine();
+  BeginDirectoryReport(report, "Arial", grid.ColCount(), prefs, request);
   report.SetWordWrapLeftCols(true);
   if (grid.ColCount() > 0) {
     report.DefineColumns(GridReportColumnWidths(grid), rcaLeft);
     if (request.ShowHeaders && grid.RowCount() > 0)
-      drawHeaderRow(report, grid, prefs);
+      DrawReportHeaderRow(report, rowTexts(grid, 0, ""), prefs);
     for (int row = request.ShowHeaders ? 1 : 0; row < grid.RowCount(); ++row) {
       grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
       report.DrawTextAcrossColumns(rowTexts(grid, row, " "), clNone);

@@ -31,6 +31,17 @@ struct TGridReportRequest {
 // Relative column widths: 18 for a column whose row-0 text begins with "Size", else 35.
 [[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
 
+// The start that the program's directory reports share: the report font (`fontName` at
+// GridReportFontSize(columnCount)), the caption "FoliantPro" and the printer's orientation,
+// BeginDocument, the header line and footers of the preferences, and the title
+// "<caption> Directory" with a rule and one line of space below.
+void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int columnCount, const TCustomPrefs& prefs,
+                          const TGridReportRequest& request);
+
+// A header row across the columns: bold, in the header colours of the preferences, then
+// regular black again; a separator line below when the preferences show grid lines.
+void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs);
+
 // Lays out the whole document into `report` (BeginDocument to EndDocument). `progress` is
 // told twice the row number after each row.
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,

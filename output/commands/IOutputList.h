@@ -3,6 +3,7 @@
 // the texts of those columns with the item's kind and full path. The main window's file
 // list and shell list are read through it; TListSnapshot holds a list in memory.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
   [[nodiscard]] virtual bool isFolder(int item) const = 0;
   // The item's full path as the file system names it (raw bytes); a folder's ends in "/".
   [[nodiscard]] virtual std::string fullPath(int item) const = 0;
+  // The item's size in bytes: a file's length, a folder's computed size (0 when none was
+  // computed or the list knows no sizes).
+  [[nodiscard]] virtual std::int64_t itemSize(int item) const { return 0; }
 };
 
 } // namespace foliant

@@ -15,7 +15,5 @@ inline constexpr const char* kNoPrinterInstalled = "No printer driver is current
 // The outputs whose writers are still to come: nothing is written.
 inline constexpr const char* kXlsNotAvailable =
     "The Excel Spreadsheet (XLS) output is not available in this version. Nothing was written.";
-inline constexpr const char* kSummaryReportNotAvailable =
-    "The directory summary report is not available in this version. Nothing was written.";
 
 } // namespace foliant

@@ -1,6 +1,5 @@
 #include "output/commands/TGridOutput.h"
 
-#include "app/core/ProductInfo.h"
 #include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
@@ -8,9 +7,8 @@
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/OutputTexts.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "output/commands/ReportOutput.h"
 #include "output/commands/XlsGridOutput.h"
-#include "platform/os/ShellOpen.h"
 #include "report/TGDIPages.h"
 
 #include <optional>
@@ -20,8 +18,6 @@ namespace foliant {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kFirstShellOpenSuccess = 33;
 
 // The RTF writer as the main window's layout sets it up.
 void setUpRtfWriter(TGridRTFIO& rtf) {
@@ -158,17 +154,7 @@ TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustom
 TOutputStatus TGridOutput::writePreview(TOutputFormat format, const Writer& write) {
   if (ReportMissingWriter(format, mdPreview))
     return TOutputStatus::NotAvailable;
-  const fs::path folder = m_host.temporaryFolder();
-  if (folder.empty())
-    throw std::runtime_error("No temporary folder private to this user could be made for the preview");
-  const fs::path file = folder / PreviewFileName(format, m_grid.SaveOptions().Delimiter);
-  write(file);
-  const int code = m_host.openFile(file, folder);
-  if (code < kFirstShellOpenSuccess) {
-    m_host.showError(kUnableToCreatePreview + ShellOpenErrorText(code));
-    return TOutputStatus::Failed;
-  }
-  return TOutputStatus::Done;
+  return WritePreviewFile(m_host, PreviewFileName(format, m_grid.SaveOptions().Delimiter), write);
 }
 
 TOutputStatus TGridOutput::saveWith(const TSaveDialogSpec& spec,
@@ -201,9 +187,7 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
       return TOutputStatus::Cancelled;
   }
   TGDIPages report(m_host.reportPrinter());
-  report.SetUserInterface(&m_host.reportUi());
-  report.SetPdfExporter(&m_host.pdfExporter());
-  report.SetApplicationTitle(std::string(kProductName));
+  AttachReportHost(report, m_host);
   const TGridReportRequest layout{request.Caption, request.ShowHeaders, request.FooterDateTime};
   LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
   switch (mode) {
@@ -211,9 +195,7 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
   case mdPreview: report.ShowPreview(); return TOutputStatus::Done;
   default: break;
   }
-  const TReportPdfExportResult result = m_host.pdfExporter().Export(report, *file, false, false);
-  if (!result.Written())
-    throw std::runtime_error(result.Error.empty() ? "The PDF file " + file->string() + " was not written" : result.Error);
+  SaveReportPdf(report, m_host, *file);
   return TOutputStatus::Done;
 }
 

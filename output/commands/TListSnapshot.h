@@ -4,6 +4,7 @@
 
 #include "output/commands/IOutputList.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct TListSnapshotItem {
   std::vector<std::string> Cells; // one per column
   bool IsFolder = false;
   std::string FullPath;
+  std::int64_t Size = 0;
 };
 
 class TListSnapshot final : public IOutputList {
@@ -32,6 +34,7 @@ public:
   void itemCells(int item, std::vector<std::string>& cells) const override;
   [[nodiscard]] bool isFolder(int item) const override;
   [[nodiscard]] std::string fullPath(int item) const override;
+  [[nodiscard]] std::int64_t itemSize(int item) const override;
 };
 
 } // namespace foliant

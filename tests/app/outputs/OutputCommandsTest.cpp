@@ -15,9 +15,7 @@
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
 #include "tests/TestProcess.h"
-#include "tests/app/RecordingMessages.h"
-#include "tests/app/listing/FakeListingWindow.h"
-#include "tests/support/TestFolders.h"
+#include "tests/app/outputs/OutputWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,62 +45,15 @@ std::string checkList(const char* kind, const fs::path& file, const fs::path& ro
   return out.ends_with("status=0\n") ? std::string() : out;
 }
 
-class OutputCommandsTest : public ::testing::Test {
+class OutputCommandsTest : public test::OutputWindowTest {
 protected:
   void SetUp() override {
-    test::useHomeBelow(m_env, m_temp.path());
-    m_folder = m_temp / "list me";
+    OutputWindowTest::SetUp();
     for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b<i>.txt", "tab\tname.txt", ".hidden", "=1+1"})
       test::writeFile(m_folder / name, "x");
     fs::create_directories(m_folder / "sub");
     test::writeFile(m_folder / "sub" / "inner.txt", "y");
-    fs::create_directories(m_temp / "private");
   }
-
-  // A window with the listing and the outputs; the settings file may set the preferences.
-  std::unique_ptr<TForm1> makeForm(std::vector<std::string> arguments = {}, const std::string& settings = {}) {
-    if (!settings.empty())
-      test::writeFile(m_temp / "FoliantPro.xml",
-                      "<?xml version=\"1.0\"?><Configuration><Form1>" + settings + "</Form1></Configuration>");
-    TForm1::StartupOptions options;
-    options.arguments = std::move(arguments);
-    options.settingsFile = m_temp / "FoliantPro.xml";
-    options.messages = m_messages;
-    auto form = std::make_unique<TForm1>(std::move(options));
-    m_listing = &TFormListing::install(*form);
-    m_outputs = &TFormOutputs::install(*form, *m_listing);
-    m_outputs->SaveDialog = [this](const TSaveDialogSpec& spec) {
-      m_dialogs.push_back(spec);
-      m_statusWhileAsking = m_formShown ? m_formShown->statusText(1) : QString();
-      return m_saveAs;
-    };
-    m_outputs->TemporaryFolder = [this] { return m_temp / "private"; };
-    m_outputs->OpenFile = [this](const fs::path& file, const fs::path& folder) {
-      m_opened.emplace_back(file, folder);
-      return 42;
-    };
-    m_formShown = form.get();
-    return form;
-  }
-
-  void showListing(TForm1& form) {
-    form.show();
-    ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
-    ASSERT_TRUE(m_listing->tree()->selectFolder(m_folder.string()));
-    ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !m_listing->controller().searching(); }));
-  }
-
-  test::TempFolder m_temp;
-  test::ScopedEnvironment m_env;
-  fs::path m_folder;
-  std::shared_ptr<test::RecordingMessages> m_messages = std::make_shared<test::RecordingMessages>();
-  TFormListing* m_listing = nullptr;
-  TFormOutputs* m_outputs = nullptr;
-  TForm1* m_formShown = nullptr;
-  std::optional<fs::path> m_saveAs;
-  std::vector<TSaveDialogSpec> m_dialogs;
-  QString m_statusWhileAsking;
-  std::vector<std::pair<fs::path, fs::path>> m_opened;
 };
 
 } // namespace
@@ -244,7 +195,8 @@ TEST_F(OutputCommandsTest, ACommandLineRunSavesOnceInItsStoredTypeThenCloses) {
       {"Document (RTF)", "run.rtf", 0, nullptr},
       {"Portable Doc Format (PDF)", "run.pdf", 0, nullptr},
       {"Excel Spreadsheet (XLS)", nullptr, 1, kXlsNotAvailable},
-      {"Text Report", nullptr, 1, kSummaryReportNotAvailable},
+      {"Text Report", "run report.txt", 0, nullptr},
+      {"PDF Report", "run report.pdf", 0, nullptr},
   };
   for (const CommandLineCase& c : cases) {
     m_messages->informations.clear();

@@ -1,0 +1,33 @@
+#pragma once
+// What the list outputs and the reports do alike once their content is ready: a report
+// tied to the window's printer, dialogs and PDF writer; report pages saved as a PDF file
+// (failures never taken for success); a preview file written into the private temporary
+// folder and opened with its program.
+
+#include "output/commands/TGridOutput.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace foliant {
+
+class IOutputHost;
+class TGDIPages;
+
+// Hands the report the host's preview window, print dialog and PDF exporter, and the
+// program's title for print jobs.
+void AttachReportHost(TGDIPages& report, IOutputHost& host);
+
+// Exports the finished pages to `file`. Throws std::runtime_error with the exporter's reason
+// when the file was not written (an existing file then stays as it was).
+void SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file);
+
+// Writes "<fileName>" in the host's temporary folder through `write` and opens it with its
+// program. A file that cannot be opened is reported ("Unable to create preview" and the
+// system's reason) and gives Failed. Throws when there is no private temporary folder, and
+// passes on what `write` throws.
+TOutputStatus WritePreviewFile(IOutputHost& host, const std::string& fileName,
+                               const std::function<void(const std::filesystem::path& file)>& write);
+
+} // namespace foliant

@@ -1,0 +1,71 @@
+#pragma once
+// The directory summary of a filled report grid: one section per folder, each with the
+// folder's subfolders (as on disk, matched to the listed folder rows), its files (sorted as
+// their report lines), counts and sizes; grand totals at the end. Both report layouts (pages
+// and fixed-width text) are built from it.
+//
+// Rows are grid rows; the grid must stay unchanged while the summary is used.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace foliant {
+
+class TCellGrid;
+
+// What was listed, as the main window says it.
+struct TSummaryScope {
+  // "Subfolders" was ticked: a section for every folder; otherwise only one.
+  bool Recursive = false;
+  // "Folders only" was chosen: with a one-level listing the items are the listed folder's
+  // subfolders, and the section is laid out without a rule above its title.
+  bool FoldersOnly = false;
+  // The listed folder (raw bytes, trailing "/"). A one-level listing's only section, and
+  // the first section of a recursive one even when it holds no files. When empty, the
+  // first folder of the grid stands for it.
+  std::string ListedFolder;
+};
+
+struct TSummarySection {
+  std::string Folder;              // raw bytes, trailing "/"
+  bool HasSubfolders = false;      // the folder has subfolders on disk: a "Folders:" part
+  std::vector<int> SubfolderRows;  // the listed rows of those subfolders, in their order
+  std::vector<int> FileRows;       // the folder's files, sorted as their lines
+  std::int64_t FolderBytes = 0;
+  std::int64_t FileBytes = 0;
+
+  [[nodiscard]] std::int64_t FolderCount() const { return static_cast<std::int64_t>(SubfolderRows.size()); }
+  [[nodiscard]] std::int64_t FileCount() const { return static_cast<std::int64_t>(FileRows.size()); }
+  // The title: the folder as the user reads it (bytes that are not UTF-8 shown as U+FFFD).
+  [[nodiscard]] std::string Title() const;
+  // "Folders: 2  Size: 1.5 KB (1536 bytes)" and "Files: ..." in the same form.
+  [[nodiscard]] std::string FoldersLine() const;
+  [[nodiscard]] std::string FilesLine() const;
+};
+
+struct TDirectorySummary {
+  int ShownColumns = 0; // cells of a report line: the visible list columns and the empty one
+  // A one-level "Folders only" listing: the title without a rule above it.
+  bool FoldersOnlyLayout = false;
+  std::vector<TSummarySection> Sections;
+  std::int64_t TotalFolders = 0;
+  std::int64_t TotalFiles = 0;
+
+  // "TOTAL  Folders: 3   Files: 12".
+  [[nodiscard]] std::string TotalLine() const;
+};
+
+// "TOTAL: " and the status text of the listing, whatever the report counted.
+[[nodiscard]] std::string TotalStatusLine(const std::string& statusText);
+
+// The cells a report line shows of a grid row: its visible columns and the empty one.
+[[nodiscard]] std::vector<std::string> SummaryLineCells(const TCellGrid& grid, int row);
+
+// Sorts the grid's rows by their folder column and builds the summary. `progress` is told
+// the number of sections made so far, once per section.
+[[nodiscard]] TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& scope,
+                                                     const std::function<void(int sections)>& progress = {});
+
+} // namespace foliant

@@ -1,0 +1,78 @@
+#include "output/summary/SummaryReportPages.h"
+
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridReport.h"
+#include "output/summary/DirectorySummary.h"
+#include "output/summary/SummaryGrid.h"
+#include "output/summary/SummaryReportRequest.h"
+#include "report/TGDIPages.h"
+
+#include <string>
+
+namespace foliant {
+namespace {
+
+void writeBold(TGDIPages& report, const std::string& text) {
+  report.SetFontStyle(fsBold);
+  report.WriteText(text);
+  report.SetFontStyle(0);
+}
+
+// The cells of the rows go to DrawDelimitedRow one by one: a name that holds "|" or a
+// double quote stays one cell, as it is.
+void drawRows(TGDIPages& report, const TCellGrid& grid, const std::vector<int>& rows) {
+  for (const int row : rows)
+    report.DrawDelimitedRow(std::span<const std::string>(SummaryLineCells(grid, row)), clNone);
+}
+
+void writeSection(TGDIPages& report, const TCellGrid& grid, const TSummarySection& section) {
+  report.WriteTitle(section.Title(), false);
+  report.WriteSeparatorLine();
+  if (section.HasSubfolders) {
+    writeBold(report, "Folders:");
+    drawRows(report, grid, section.SubfolderRows);
+  }
+  if (!section.FileRows.empty()) {
+    writeBold(report, "Files:");
+    drawRows(report, grid, section.FileRows);
+  }
+  report.AdvanceLine();
+  report.WriteText(section.FoldersLine());
+  report.WriteText(section.FilesLine());
+  report.AdvanceLine();
+  report.AdvanceLine();
+}
+
+} // namespace
+
+std::vector<int> SummaryReportColumnWidths(const TCellGrid& grid) {
+  std::vector<int> widths = GridReportColumnWidths(grid);
+  for (std::size_t c = static_cast<std::size_t>(SummaryColumnsOf(grid).Shown()); c < widths.size(); ++c)
+    widths[c] = 0;
+  return widths;
+}
+
+void LayOutSummaryReport(TGDIPages& report, const TCellGrid& grid, const TDirectorySummary& summary,
+                         const TCustomPrefs& prefs, const TSummaryReportRequest& request) {
+  BeginDirectoryReport(report, prefs.FontName, grid.ColCount(), prefs,
+                       {request.Caption, true, request.DateTime});
+  report.SetWordWrapLeftCols(true);
+  const std::vector<int> widths = SummaryReportColumnWidths(grid);
+  report.DefineColumns(widths, rcaLeft);
+  if (grid.RowCount() > 0 && !widths.empty())
+    DrawReportHeaderRow(report, SummaryLineCells(grid, 0), prefs);
+  report.AdvanceLine();
+  report.WriteSeparatorLine();
+  for (const TSummarySection& section : summary.Sections)
+    writeSection(report, grid, section);
+  report.AdvanceLine();
+  report.WriteSeparatorLine();
+  report.WriteText(summary.TotalLine());
+  report.AdvanceLine();
+  writeBold(report, TotalStatusLine(request.StatusText));
+  report.WriteSeparatorLine();
+  report.EndDocument();
+}
+
+} // namespace foliant

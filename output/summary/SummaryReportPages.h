@@ -1,0 +1,26 @@
+#pragma once
+// The directory summary as report pages (for the preview window and PDF files): the page
+// set-up of the list's report (header line, footers, the title "<caption> Directory"), the
+// column captions in the header colours, then for each section its folder as a title, the
+// "Folders:" and "Files:" parts as rows across the columns, the section's counts and sizes,
+// and the grand totals at the end.
+
+#include <vector>
+
+namespace foliant {
+
+class TCellGrid;
+class TCustomPrefs;
+class TGDIPages;
+struct TDirectorySummary;
+struct TSummaryReportRequest;
+
+// The relative column widths of a report grid: for the shown columns 18 when their caption
+// begins with "Size", else 35; 0 for the path, size and folder columns.
+[[nodiscard]] std::vector<int> SummaryReportColumnWidths(const TCellGrid& grid);
+
+// Lays out the whole document into `report` (BeginDocument to EndDocument).
+void LayOutSummaryReport(TGDIPages& report, const TCellGrid& grid, const TDirectorySummary& summary,
+                         const TCustomPrefs& prefs, const TSummaryReportRequest& request);
+
+} // namespace foliant

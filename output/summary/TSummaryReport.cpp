@@ -1,0 +1,79 @@
+#include "output/summary/TSummaryReport.h"
+
+#include "app/core/TCustomPrefs.h"
+#include "output/commands/IOutputHost.h"
+#include "output/commands/OutputFiles.h"
+#include "output/commands/ReportOutput.h"
+#include "output/summary/DirectorySummary.h"
+#include "output/summary/SummaryReportPages.h"
+#include "output/summary/SummaryReportRequest.h"
+#include "output/summary/SummaryReportText.h"
+#include "report/TGDIPages.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTextPreviewFileName = "FoliantTemp.txt";
+
+} // namespace
+
+TSaveDialogSpec SummaryPdfDialogSpec(const std::string& caption) {
+  return {caption, "pdf", "Acrobat File|*.pdf|All Files|*", 0};
+}
+
+TSaveDialogSpec SummaryTextDialogSpec(const std::string& caption) {
+  return {caption, "txt", "Text File|*.txt|All Files|*", 0};
+}
+
+TOutputStatus TSummaryReport::Run(TReportAction action, const TSummaryReportRequest& request,
+                                  const TCustomPrefs& prefs) {
+  switch (action) {
+  case raPDFPreview: return PdfDirectoryReport(mdPreview, request, prefs);
+  case raPDFSave: return PdfDirectoryReport(mdSave, request, prefs);
+  case raTextPreview: return TextDirectoryReport(mdPreview, request, prefs);
+  case raTextSave: return TextDirectoryReport(mdSave, request, prefs);
+  }
+  throw std::invalid_argument("Unknown report command " + std::to_string(static_cast<int>(action)));
+}
+
+TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummaryReportRequest& request,
+                                                 const TCustomPrefs& prefs) {
+  std::optional<fs::path> file;
+  if (mode == mdSave && !(file = m_host.askSaveFileName(SummaryPdfDialogSpec(request.Caption))))
+    return TOutputStatus::Cancelled;
+  TSummaryReportRequest pages = request;
+  pages.ShowHeaders = true;
+  const TDirectorySummary summary =
+      SummarizeDirectories(m_grid, pages.Scope, [this](int sections) { m_host.setProgress(sections); });
+  TGDIPages report(m_host.reportPrinter());
+  AttachReportHost(report, m_host);
+  LayOutSummaryReport(report, m_grid, summary, prefs, pages);
+  if (mode == mdSave) {
+    SaveReportPdf(report, m_host, *file);
+    return TOutputStatus::Done;
+  }
+  report.ShowPreview();
+  return TOutputStatus::Done;
+}
+
+TOutputStatus TSummaryReport::TextDirectoryReport(TOutputMode mode, const TSummaryReportRequest& request,
+                                                  const TCustomPrefs& prefs) {
+  std::optional<fs::path> file;
+  if (mode == mdSave && !(file = m_host.askSaveFileName(SummaryTextDialogSpec(request.Caption))))
+    return TOutputStatus::Cancelled;
+  const TDirectorySummary summary =
+      SummarizeDirectories(m_grid, request.Scope, [this](int sections) { m_host.setProgress(sections); });
+  const auto write = [&](const fs::path& target) { SaveSummaryText(target, m_grid, summary, prefs, request); };
+  if (mode == mdSave) {
+    write(*file);
+    return TOutputStatus::Done;
+  }
+  return WritePreviewFile(m_host, kTextPreviewFileName, write);
+}
+
+} // namespace foliant

@@ -1,0 +1,216 @@
+// The report grid and its grouping by folder: sections, subfolders as on disk, sorted file
+// lines, counts, sizes and totals, for recursive, one-level and "Folders only" listings.
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridStyle.h"
+#include "output/summary/DirectorySummary.h"
+#include "output/summary/ListSubfolders.h"
+#include "output/summary/SummaryGrid.h"
+#include "tests/output/summary/SummaryFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+TDirectorySummary summarize(TCellGrid& grid, const TListSnapshot& list, const TSummaryScope& scope) {
+  FillSummaryGrid(grid, list, TCustomPrefs(), TGridStyleContext());
+  return SummarizeDirectories(grid, scope);
+}
+
+// The names (first cells) of some grid rows.
+std::vector<std::string> names(const TCellGrid& grid, const std::vector<int>& rows) {
+  std::vector<std::string> out;
+  for (const int row : rows)
+    out.emplace_back(grid.Cells(0, row));
+  return out;
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST(SummaryGrid, VisibleColumnsThenAnEmptyOneThenPathSizeAndFolder) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  FillSummaryGrid(grid, tree.recursiveListing(), TCustomPrefs(), TGridStyleContext());
+  ASSERT_EQ(grid.ColCount(), 6);
+  ASSERT_EQ(grid.RowCount(), 8);
+  EXPECT_EQ(SummaryColumnsOf(grid).Visible, 2);
+  EXPECT_EQ(grid.FixedRows(), 1);
+  const std::string r = tree.root();
+  const std::vector<std::vector<std::string>> expected{
+      {"Name", "Size", "", "", "", ""},
+      {"a.txt", "10 bytes", "", r + "a.txt", "10", r},
+      {"sub1", "", "", r + "sub1/", "6", r + "sub1/"},
+      {"d.txt", "1 bytes", "", r + "sub1/deep/d.txt", "1", r + "sub1/deep/"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int row = std::array{0, 1, 3, 7}[i];
+    for (int col = 0; col < 6; ++col)
+      EXPECT_EQ(grid.Cells(col, row), expected[i][static_cast<std::size_t>(col)]) << row << "," << col;
+  }
+  EXPECT_GT(grid.ColWidth(3), grid.ColWidth(0));
+}
+
+TEST(SummaryGrid, FolderPartOfAPath) {
+  EXPECT_EQ(FolderPartOf("/a/b.txt"), "/a/");
+  EXPECT_EQ(FolderPartOf("/a/sub/"), "/a/sub/");
+  EXPECT_EQ(FolderPartOf("/x"), "/");
+  EXPECT_EQ(FolderPartOf("name"), "");
+}
+
+TEST(DirectorySummary, ARecursiveListingHasASectionPerFolderTheListedOneFirst) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  const TDirectorySummary summary = summarize(grid, tree.recursiveListing(), {true, false, tree.root()});
+  const std::string r = tree.root();
+  ASSERT_EQ(summary.Sections.size(), 4u);
+  EXPECT_EQ(summary.ShownColumns, 3);
+
+  const TSummarySection& top = summary.Sections[0];
+  EXPECT_EQ(top.Folder, r);
+  EXPECT_TRUE(top.HasSubfolders);
+  // On disk, not hidden, in name order; their computed sizes add up.
+  EXPECT_EQ(names(grid, top.SubfolderRows), (Names{"sub1", "sub2"}));
+  EXPECT_EQ(top.FolderBytes, 6);
+  // Without case: a.txt before B.txt.
+  EXPECT_EQ(names(grid, top.FileRows), (Names{"a.txt", "B.txt"}));
+  EXPECT_EQ(top.FileBytes, 2010);
+  EXPECT_EQ(top.FoldersLine(), "Folders: 2  Size: 6 bytes (6 bytes)");
+  EXPECT_EQ(top.FilesLine(), "Files: 2  Size: 1.96 KB (2010 bytes)");
+
+  EXPECT_EQ(summary.Sections[1].Folder, r + "sub1/");
+  EXPECT_EQ(names(grid, summary.Sections[1].SubfolderRows), (Names{"deep"}));
+  EXPECT_EQ(names(grid, summary.Sections[1].FileRows), (Names{"c.txt"}));
+  // No subfolder on disk: no "Folders:" part.
+  EXPECT_EQ(summary.Sections[2].Folder, r + "sub1/deep/");
+  EXPECT_FALSE(summary.Sections[2].HasSubfolders);
+  EXPECT_EQ(names(grid, summary.Sections[2].FileRows), (Names{"d.txt"}));
+  EXPECT_EQ(summary.Sections[3].Folder, r + "sub2/");
+  EXPECT_TRUE(summary.Sections[3].FileRows.empty());
+  EXPECT_EQ(summary.Sections[3].FilesLine(), "Files: 0  Size:  bytes (0 bytes)");
+
+  EXPECT_EQ(summary.TotalFolders, 3);
+  EXPECT_EQ(summary.TotalFiles, 4);
+  EXPECT_EQ(summary.TotalLine(), "TOTAL  Folders: 3   Files: 4");
+  EXPECT_EQ(TotalStatusLine("7 items"), "TOTAL: 7 items");
+}
+
+TEST(DirectorySummary, ARecursiveListingOfAFolderWithoutFilesStillStartsWithIt) {
+  test::SummaryFixture tree;
+  TListSnapshot list = tree.recursiveListing();
+  std::erase_if(list.Items, [&](const TListSnapshotItem& item) { return item.FullPath.find("/sub1") == std::string::npos; });
+  TCellGrid grid;
+  const TDirectorySummary summary = summarize(grid, list, {true, false, tree.root()});
+  ASSERT_EQ(summary.Sections.size(), 3u);
+  EXPECT_EQ(summary.Sections[0].Folder, tree.root());
+  EXPECT_EQ(names(grid, summary.Sections[0].SubfolderRows), (Names{"sub1"}));
+  EXPECT_TRUE(summary.Sections[0].FileRows.empty());
+}
+
+TEST(DirectorySummary, AOneLevelListingHasOneSectionWithWhatIsListed) {
+  test::SummaryFixture tree;
+  const std::string r = tree.root();
+  struct Case {
+    const char* what;
+    std::vector<TListSnapshotItem> items;
+    Names subfolders;
+    Names files;
+  };
+  const std::vector<Case> cases{
+      // sub2 is on disk but filtered out of the listing: not under "Folders:".
+      {"files and one folder",
+       {test::SummaryFixture::file(r, "B.txt", "2 KB", 2000), test::SummaryFixture::folder(r, "sub1", 0),
+        test::SummaryFixture::file(r, "a.txt", "10 bytes", 10)},
+       {"sub1"},
+       {"a.txt", "B.txt"}},
+      // Only folders listed: the listed folder is still the section, not the first subfolder.
+      {"folders without files",
+       {test::SummaryFixture::folder(r, "sub2", 0), test::SummaryFixture::folder(r, "sub1", 0)},
+       {"sub1", "sub2"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    TListSnapshot list({"Name", "Size"});
+    list.Items = c.items;
+    TCellGrid grid;
+    const TDirectorySummary summary = summarize(grid, list, {false, false, r});
+    ASSERT_EQ(summary.Sections.size(), 1u) << c.what;
+    EXPECT_EQ(summary.Sections[0].Folder, r) << c.what;
+    EXPECT_EQ(names(grid, summary.Sections[0].SubfolderRows), c.subfolders) << c.what;
+    EXPECT_EQ(names(grid, summary.Sections[0].FileRows), c.files) << c.what;
+    EXPECT_FALSE(summary.FoldersOnlyLayout);
+  }
+}
+
+TEST(DirectorySummary, FoldersOnlyOfOneLevelTakesTheListedFolderFromTheItems) {
+  test::SummaryFixture tree;
+  TListSnapshot list({"Name", "Size"});
+  list.Items = {test::SummaryFixture::folder(tree.root(), "sub2", 0), test::SummaryFixture::folder(tree.root(), "sub1", 6)};
+  TCellGrid grid;
+  // Without the listed folder given, the parent of the items' folders stands for it.
+  const TDirectorySummary summary = summarize(grid, list, {false, true, ""});
+  EXPECT_TRUE(summary.FoldersOnlyLayout);
+  ASSERT_EQ(summary.Sections.size(), 1u);
+  EXPECT_EQ(summary.Sections[0].Folder, tree.root());
+  EXPECT_EQ(names(grid, summary.Sections[0].SubfolderRows), (Names{"sub1", "sub2"}));
+  EXPECT_EQ(summary.Sections[0].FolderBytes, 6);
+  EXPECT_EQ(summary.TotalFolders, 2);
+}
+
+TEST(DirectorySummary, SizesThatAreNoNumbersAreNotCounted) {
+  TCellGrid grid;
+  grid.SetColCount(5);
+  grid.SetRowCount(4);
+  const std::vector<std::vector<std::string_view>> rows{
+      {"Name", "", "", "", ""}, {"x", "", "/nowhere/x", "12", "/nowhere/"}, {"y", "", "/nowhere/y", "", "/nowhere/"},
+      {"z", "", "/nowhere/z", "1e3", "/nowhere/"}};
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    grid.SetRow(static_cast<int>(r), rows[r]);
+  const TDirectorySummary summary = SummarizeDirectories(grid, {false, false, "/nowhere/"});
+  ASSERT_EQ(summary.Sections.size(), 1u);
+  EXPECT_EQ(summary.Sections[0].FileCount(), 3);
+  EXPECT_EQ(summary.Sections[0].FileBytes, 12);
+  EXPECT_FALSE(summary.Sections[0].HasSubfolders);
+}
+
+TEST(DirectorySummary, FoldersThatDifferInCaseOrInBytesThatAreNoTextStayApart) {
+  test::TempFolder temp;
+  const std::string r = (temp / "t").string() + "/";
+  for (const char* name : {"X", "x", "bad\xFF", "bad\xFE"})
+    test::writeFile(r + name + "/f.txt", "f");
+  TListSnapshot list({"Name"});
+  for (const char* name : {"X", "x", "bad\xFF", "bad\xFE"})
+    list.Items.push_back({{"f.txt"}, false, r + name + "/f.txt", 1});
+  for (const char* name : {"bad\xFE", "x", "X", "bad\xFF"})
+    list.Items.push_back({{name}, true, r + name + "/", 1});
+  TCellGrid grid;
+  const TDirectorySummary summary = summarize(grid, list, {true, false, r});
+  ASSERT_EQ(summary.Sections.size(), 5u);
+  EXPECT_EQ(summary.Sections[0].SubfolderRows.size(), 4u);
+  for (std::size_t s = 1; s < summary.Sections.size(); ++s) {
+    EXPECT_EQ(summary.Sections[s].FileCount(), 1) << summary.Sections[s].Folder;
+    EXPECT_EQ(summary.Sections[s].FolderCount(), 0) << summary.Sections[s].Folder;
+  }
+  EXPECT_EQ(summary.Sections[1].Title(), r + "bad\xEF\xBF\xBD/");
+  EXPECT_EQ(summary.TotalFiles, 4);
+}
+
+TEST(ListSubfolders, RealVisibleFoldersInNameOrder) {
+  test::TempFolder temp;
+  const fs::path root = temp / "r";
+  for (const char* name : {"beta", "Alpha", ".dot", "gamma"})
+    fs::create_directories(root / name);
+  test::writeFile(root / "file.txt", "x");
+  fs::create_directory_symlink(root / "beta", root / "link");
+  const std::string r = root.string();
+  const std::vector<std::string> expected{r + "/Alpha", r + "/beta", r + "/gamma"};
+  EXPECT_EQ(ListSubfolders(r), expected);
+  EXPECT_EQ(ListSubfolders(r + "/"), expected);
+  EXPECT_TRUE(ListSubfolders(r + "/missing").empty());
+  EXPECT_TRUE(ListSubfolders(r + "/file.txt").empty());
+  EXPECT_TRUE(ListSubfolders("").empty());
+}

@@ -1,0 +1,309 @@
+// The summary reports as the user gets them: the exact lines of the text report, the PDF
+// file read back by qpdf and pdftotext, and the four menu commands with their dialogs,
+// previews and failures. Odd names (non-UTF-8, "|", '"', a line break) stay whole.
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "gridout/TFileStringList.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/OutputFiles.h"
+#include "output/summary/DirectorySummary.h"
+#include "output/summary/SummaryGrid.h"
+#include "output/summary/SummaryReportPages.h"
+#include "output/summary/SummaryReportRequest.h"
+#include "output/summary/SummaryReportText.h"
+#include "output/summary/TSummaryReport.h"
+#include "platform/os/AtomicFile.h"
+#include "report/TGDIPages.h"
+#include "tests/TestProcess.h"
+#include "tests/output/commands/FakeOutputHost.h"
+#include "tests/output/summary/SummaryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDateTime = "13/12/2026 20:22:57";
+
+TCustomPrefs reportPrefs() {
+  TCustomPrefs prefs;
+  prefs.HeaderStr = "Header line";
+  prefs.FooterStr = "Footer text";
+  return prefs;
+}
+
+TSummaryReportRequest reportRequest(const std::string& root, bool recursive) {
+  TSummaryReportRequest request;
+  request.Caption = "Music";
+  request.StatusText = "4 Files  3 Folders";
+  request.DateTime = kDateTime;
+  request.Scope = {recursive, false, root};
+  return request;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    out.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+  return out;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The text of a PDF file, after qpdf found nothing wrong with it.
+std::string pdfText(const fs::path& file) {
+  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(file) + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  return foliant::testing::runCommand("pdftotext -layout " + quoted(file) + " - 2>&1");
+}
+
+void expectAll(const std::string& text, const std::vector<std::string>& expected) {
+  for (const std::string& piece : expected)
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+}
+
+} // namespace
+
+TEST(SummaryReportText, TheLinesOfARecursiveListing) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  FillSummaryGrid(grid, tree.recursiveListing(), reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(tree.root(), true);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  const fs::path file = tree.temp() / "summary.txt";
+  SaveSummaryText(file, grid, summary, reportPrefs(), request);
+
+  // Name: 5 characters at most, width 6; Size: 8, width 9; the empty column: the grid's
+  // default width, 64. Every field is one blank wider than its column.
+  const std::string empty(65, ' ');
+  const auto row = [&](const std::string& name, const std::string& size) {
+    return name + std::string(7 - name.size(), ' ') + size + std::string(10 - size.size(), ' ') + empty;
+  };
+  const std::string rule(6 + 9 + 64, '_');
+  const std::string r = tree.root();
+  const std::vector<std::string> expected{
+      "Header line", kDateTime, "", "Music Directory", "", row("Name", "Size"),
+      // The listed folder.
+      rule, "", r, rule, "Folders:", row("sub1", ""), row("sub2", ""), rule, "Files:", row("a.txt", "10 bytes"),
+      row("B.txt", "1.95 KB"), "", "Folders: 2  Size: 6 bytes (6 bytes)", "Files: 2  Size: 1.96 KB (2010 bytes)", "",
+      rule, "", r + "sub1/", rule, "Folders:", row("deep", ""), rule, "Files:", row("c.txt", "5 bytes"), "",
+      "Folders: 1  Size: 1 bytes (1 bytes)", "Files: 1  Size: 5 bytes (5 bytes)", "",
+      // No subfolder on disk: no "Folders:" part.
+      rule, "", r + "sub1/deep/", rule, "Files:", row("d.txt", "1 bytes"), "", "Folders: 0  Size:  bytes (0 bytes)",
+      "Files: 1  Size: 1 bytes (1 bytes)", "",
+      // Nothing in it at all.
+      rule, "", r + "sub2/", "", "Folders: 0  Size:  bytes (0 bytes)", "Files: 0  Size:  bytes (0 bytes)", "",
+      rule, "", "TOTAL  Folders: 3   Files: 4", "", "TOTAL: 4 Files  3 Folders", rule, "", "Footer text"};
+  EXPECT_EQ(lines(test::readFile(file)), expected);
+}
+
+TEST(SummaryReportText, WithoutHeadersOrDateAndForFoldersOnly) {
+  test::SummaryFixture tree;
+  TListSnapshot list({"Name", "Size"});
+  list.Items = {test::SummaryFixture::folder(tree.root(), "sub1", 6), test::SummaryFixture::folder(tree.root(), "sub2", 0)};
+  TCellGrid grid;
+  TCustomPrefs prefs = reportPrefs();
+  prefs.FooterDT = false;
+  FillSummaryGrid(grid, list, prefs, TGridStyleContext());
+  TSummaryReportRequest request = reportRequest(tree.root(), false);
+  request.ShowHeaders = false;
+  request.Scope.FoldersOnly = true;
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TFileStringList out;
+  WriteSummaryText(out, grid, summary, prefs, request);
+  // Both columns are 4 characters wide at most (width 5); the rules are empty lines.
+  const std::string empty(65, ' ');
+  const std::vector<std::string> expected{"Header line",
+                                          "",
+                                          "Music Directory",
+                                          "",
+                                          tree.root(),
+                                          "",
+                                          "",
+                                          "Folders:",
+                                          "sub1" + std::string(2, ' ') + std::string(6, ' ') + empty,
+                                          "sub2" + std::string(2, ' ') + std::string(6, ' ') + empty,
+                                          "",
+                                          "Folders: 2  Size: 6 bytes (6 bytes)",
+                                          "Files: 0  Size:  bytes (0 bytes)",
+                                          "",
+                                          "",
+                                          "",
+                                          "TOTAL  Folders: 2   Files: 0",
+                                          "",
+                                          "TOTAL: 4 Files  3 Folders",
+                                          "",
+                                          "",
+                                          "Footer text"};
+  EXPECT_EQ(lines(out.Text()), expected);
+}
+
+TEST(SummaryReportText, OddNamesStayWhole) {
+  test::TempFolder temp;
+  const std::string r = (temp / "odd").string() + "/";
+  const std::string oddFolder = "dir|\"q\"\xFF";
+  test::writeFile(r + oddFolder + "/in.txt", "1");
+  TListSnapshot list({"Name"});
+  list.Items = {{{"pipe|name.txt"}, false, r + "pipe|name.txt", 1},
+                {{"say \"hi\".txt"}, false, r + "say \"hi\".txt", 2},
+                {{"two\nlines.txt"}, false, r + "two\nlines.txt", 3},
+                {{"bad\xEF\xBF\xBD.txt"}, false, r + "bad\xFE.txt", 4},
+                {{"dir|\"q\"\xEF\xBF\xBD"}, true, r + oddFolder + "/", 1},
+                {{"in.txt"}, false, r + oddFolder + "/in.txt", 1}};
+  TCellGrid grid;
+  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(r, true);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TFileStringList out;
+  WriteSummaryText(out, grid, summary, reportPrefs(), request);
+  const std::vector<std::string> text = lines(out.Text());
+  // The longest name has 13 characters ("pipe|name.txt"): width 14, fields of 15.
+  const auto field = [](const std::string& name, std::size_t chars) { return name + std::string(15 - chars, ' '); };
+  const std::string empty(65, ' ');
+  const auto has = [&](const std::string& line) {
+    EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << "[" << line << "]\n" << out.Text();
+  };
+  has(field("pipe|name.txt", 13) + empty);
+  has(field("say \"hi\".txt", 12) + empty);
+  has(field("bad\xEF\xBF\xBD.txt", 8) + empty);
+  // A line break in a name: the rest goes on a continuation line under the column.
+  has(field("two", 3) + empty);
+  has(field("lines.txt", 9));
+  has(field("dir|\"q\"\xEF\xBF\xBD", 8) + empty);
+  has(r + "dir|\"q\"\xEF\xBF\xBD/");
+  EXPECT_EQ(summary.TotalFolders, 1);
+  EXPECT_EQ(summary.TotalFiles, 5);
+}
+
+TEST(SummaryReportPages, TheReportAsAPdfFile) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  const TCustomPrefs prefs = reportPrefs();
+  FillSummaryGrid(grid, tree.recursiveListing(), prefs, TGridStyleContext());
+  EXPECT_EQ(SummaryReportColumnWidths(grid), (std::vector<int>{35, 18, 35, 0, 0, 0}));
+  const TSummaryReportRequest request = reportRequest(tree.root(), true);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TGDIPages report(nullptr);
+  LayOutSummaryReport(report, grid, summary, prefs, request);
+  const fs::path file = tree.temp() / "summary.pdf";
+  test::FakeOutputHost host;
+  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  const std::string r = tree.root();
+  expectAll(pdfText(file), {"Header line", "Music Directory", "Name", "Size", r, r + "sub1/", r + "sub1/deep/",
+                            r + "sub2/", "Folders:", "Files:", "sub1", "a.txt", "B.txt", "1.95 KB", "c.txt", "d.txt",
+                            "Folders: 2 Size: 6 bytes (6 bytes)", "Files: 2 Size: 1.96 KB (2010 bytes)",
+                            "TOTAL Folders: 3 Files: 4", "TOTAL: 4 Files 3 Folders", "Footer text", kDateTime,
+                            "Page 1 of 1"});
+}
+
+TEST(SummaryReportPages, ManyColumnsAndOddNamesStillGiveAReadableReport) {
+  test::TempFolder temp;
+  std::vector<std::string> captions{"Name"};
+  for (int c = 1; c < 14; ++c)
+    captions.push_back("Col " + std::to_string(c));
+  TListSnapshot list(captions);
+  const std::string r = temp.path().string() + "/";
+  std::vector<std::string> cells(captions.size(), "v");
+  for (const char* name : {"pipe|name.txt", "say \"hi\".txt", "two\nlines.txt"}) {
+    cells[0] = name;
+    list.Items.push_back({cells, false, r + name, 1});
+  }
+  TCellGrid grid;
+  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(r, false);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TGDIPages report(nullptr);
+  // 14 minus 18 columns would be no size at all.
+  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
+  const fs::path file = temp / "wide.pdf";
+  test::FakeOutputHost host;
+  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  const std::string text = pdfText(file);
+  expectAll(text, {"TOTAL Folders: 0 Files: 3", "lines.txt"});
+  // pdftotext may break a narrow cell; the names' odd characters are all there.
+  for (const char* piece : {"|", "\"hi\""})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+}
+
+class SummaryReportCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_host.tempFolder = m_tree.temp() / "private";
+    fs::create_directories(m_host.tempFolder);
+  }
+
+  TOutputStatus run(TReportAction action) {
+    FillSummaryGrid(m_grid, m_tree.recursiveListing(), reportPrefs(), TGridStyleContext());
+    return TSummaryReport(m_grid, m_host).Run(action, reportRequest(m_tree.root(), true), reportPrefs());
+  }
+
+  test::SummaryFixture m_tree;
+  TCellGrid m_grid;
+  test::FakeOutputHost m_host;
+};
+
+TEST_F(SummaryReportCommands, SavesAskForTheFileAndWriteIt) {
+  m_host.saveAnswer = m_tree.temp() / "report.txt";
+  EXPECT_EQ(run(raTextSave), TOutputStatus::Done);
+  EXPECT_NE(test::readFile(*m_host.saveAnswer).find("TOTAL  Folders: 3   Files: 4\r\n"), std::string::npos);
+
+  m_host.saveAnswer = m_tree.temp() / "report.pdf";
+  EXPECT_EQ(run(raPDFSave), TOutputStatus::Done);
+  expectAll(pdfText(*m_host.saveAnswer), {"TOTAL Folders: 3 Files: 4"});
+
+  ASSERT_EQ(m_host.dialogs.size(), 2u);
+  EXPECT_EQ(m_host.dialogs[0], (TSaveDialogSpec{"Music", "txt", "Text File|*.txt|All Files|*", 0}));
+  EXPECT_EQ(m_host.dialogs[1], (TSaveDialogSpec{"Music", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
+  EXPECT_TRUE(m_host.errors.empty());
+  EXPECT_TRUE(m_host.opened.empty());
+}
+
+TEST_F(SummaryReportCommands, ACancelledSaveWritesNothing) {
+  for (const TReportAction action : {raTextSave, raPDFSave})
+    EXPECT_EQ(run(action), TOutputStatus::Cancelled);
+  EXPECT_EQ(m_host.dialogs.size(), 2u);
+  EXPECT_TRUE(m_host.ui.previewedPages.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_tree.temp().path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
+  EXPECT_EQ(run(raPDFPreview), TOutputStatus::Done);
+  EXPECT_EQ(m_host.ui.previewedPages, std::vector<int>{1});
+  EXPECT_EQ(run(raTextPreview), TOutputStatus::Done);
+  ASSERT_EQ(m_host.opened.size(), 1u);
+  EXPECT_EQ(m_host.opened[0].first, m_host.tempFolder / "FoliantTemp.txt");
+  EXPECT_EQ(m_host.opened[0].second, m_host.tempFolder);
+  EXPECT_NE(test::readFile(m_host.opened[0].first).find("Music Directory\r\n"), std::string::npos);
+  EXPECT_TRUE(m_host.dialogs.empty());
+
+  m_host.openResult = 31;
+  EXPECT_EQ(run(raTextPreview), TOutputStatus::Failed);
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_EQ(m_host.errors[0].rfind("Unable to create preview\r\n\r\n", 0), 0u) << m_host.errors[0];
+}
+
+TEST_F(SummaryReportCommands, AFileThatCannotBeWrittenIsAFailureAndLeavesTheOldOne) {
+  const fs::path missing = m_tree.temp() / "no such folder" / "report";
+  for (const TReportAction action : {raTextSave, raPDFSave}) {
+    m_host.saveAnswer = missing;
+    EXPECT_ANY_THROW(run(action));
+    EXPECT_FALSE(fs::exists(missing));
+  }
+  // A file whose place is taken by a folder cannot be replaced; the folder stays.
+  const fs::path taken = m_tree.temp() / "taken.pdf";
+  fs::create_directories(taken / "inside");
+  m_host.saveAnswer = taken;
+  try {
+    run(raPDFSave);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("taken.pdf"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(fs::is_directory(taken / "inside"));
+}
