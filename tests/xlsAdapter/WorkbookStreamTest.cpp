@@ -75,6 +75,17 @@ TEST(XlsWorkbookStream, SavedStreamIsAFixedPoint) {
   EXPECT_EQ(xlstest::SaveWorkbookStream(again), first);
 }
 
+TEST(XlsWorkbookStream, TextsNoCellUsesAnyMoreLeaveTheStringTable) {
+  xlstest::TemplateWorkbook t;
+  t.Sheet().CellList().SetValue(0, 0, TXlsCellValue{TXlsValue::Text("old"), -1, false}, false);
+  (void)xlstest::SaveWorkbookStream(t.workbook);
+  t.Sheet().CellList().SetValue(0, 0, TXlsCellValue{TXlsValue::Text("new"), -1, false}, false);
+  TWorkbook reread;
+  xlstest::LoadWorkbookStream(reread, xlstest::SaveWorkbookStream(t.workbook));
+  ASSERT_EQ(reread.Globals().SST().Count(), 1u);
+  EXPECT_EQ(reread.Globals().SST().Text(reread.Globals().SST().EntryAt(0)), "new");
+}
+
 TEST(XlsWorkbookStream, AnythingAfterTheLastSheetIsIgnored) {
   xlstest::Bytes stream = xlstest::JoinStream(TemplateRecords());
   const xlstest::Bytes trailer = {0x0A, 0x00, 0x00, 0x00, 0x55, 0x55, 0x09, 0x08, 0xFF, 0xFF, 0x01};
@@ -93,10 +104,14 @@ struct BrokenStream {
 
 const BrokenStream kBrokenStreams[] = {
     {"record outside a section",
-     [](StreamRecords& r) { r.insert(r.begin() + xlstest::FindRecord(r, kEofRecordId) + 1, {0x0055, {8, 0}}); },
+     [](StreamRecords& r) {
+       r.insert(r.begin() + xlstest::FindRecord(r, kEofRecordId) + 1, {0x0055, {8, 0}});
+     },
      TXlsMessage::ErrorReadingRecords},
     {"password protected",
-     [](StreamRecords& r) { r.insert(r.begin() + 1, {0x002F, xlstest::Words({0, 1, 2})}); },
+     [](StreamRecords& r) {
+       r.insert(r.begin() + 1, {0x002F, xlstest::Words({0, 1, 2})});
+     },
      TXlsMessage::FileIsPasswordProtected},
     {"fewer sheets than the sheet list names",
      [](StreamRecords& r) {
@@ -119,7 +134,9 @@ const BrokenStream kBrokenStreams[] = {
      },
      TXlsMessage::ErrorReadingRecords},
     {"a BOF inside a sheet",
-     [](StreamRecords& r) { r.insert(r.end() - 1, r[static_cast<std::size_t>(xlstest::FindRecord(r, kBofRecordId, 1))]); },
+     [](StreamRecords& r) {
+       r.insert(r.end() - 1, r[static_cast<std::size_t>(xlstest::FindRecord(r, kBofRecordId, 1))]);
+     },
      TXlsMessage::ErrorReadingRecords},
     {"a version other than BIFF8", [](StreamRecords& r) { r[0].Data[1] = 0x05; }, TXlsMessage::InvalidExcelVersion},
 };

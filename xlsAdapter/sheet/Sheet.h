@@ -56,8 +56,8 @@ public:
                                 const TSheetInfo& sheetInfo) {}
   // Rows or columns of sheet SheetInfo.InsSheet changed (negative counts: deleted): the
   // references of this sheet follow.
-  virtual void AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
-                               std::int32_t colCount, const TSheetInfo& sheetInfo) {}
+  virtual void AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
+                               const TSheetInfo& sheetInfo) {}
   // This sheet is a new copy (SheetInfo.InsSheet) of sheet SheetInfo.FormulaSheet.
   virtual void AdjustForSheetCopy(const TSheetInfo& sheetInfo) {}
   virtual void DeleteHPageBreak(std::uint16_t row) {}

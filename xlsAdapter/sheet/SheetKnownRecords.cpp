@@ -15,9 +15,7 @@ void TSheetKnownRecords::Assign(TBaseRecord& record) {
     case kLeftMarginRecordId:
     case kRightMarginRecordId:
     case kTopMarginRecordId:
-    case kBottomMarginRecordId:
-      Margins[record.Id() - kLeftMarginRecordId] = &RecordAs<TMarginRecord>(record);
-      break;
+    case kBottomMarginRecordId: Margins[record.Id() - kLeftMarginRecordId] = &RecordAs<TMarginRecord>(record); break;
     case kSetupRecordId: Setup = &RecordAs<TSetupRecord>(record); break;
     case kPlsRecordId: Pls = &RecordAs<TPlsRecord>(record); break;
     case kWsBoolRecordId: WsBool = &RecordAs<TWsBoolRecord>(record); break;

@@ -26,9 +26,7 @@ std::uint16_t PaneWord(std::int32_t value, std::int32_t max) {
 
 // ---- window options ----
 
-bool TSheet::GetSelected() const {
-  return m_known.Window2 != nullptr && m_known.Window2->Flag(0x0200);
-}
+bool TSheet::GetSelected() const { return m_known.Window2 != nullptr && m_known.Window2->Flag(0x0200); }
 
 void TSheet::SetSelected(bool selected) {
   if (m_known.Window2 != nullptr) {
@@ -135,9 +133,7 @@ void TSheet::GetSplitWindow(std::int32_t& x, std::int32_t& y) const {
 
 // ---- printing ----
 
-bool TSheet::GetPrintGridLines() const {
-  return m_known.PrintGridLines == nullptr || m_known.PrintGridLines->IsSet();
-}
+bool TSheet::GetPrintGridLines() const { return m_known.PrintGridLines == nullptr || m_known.PrintGridLines->IsSet(); }
 
 void TSheet::SetPrintGridLines(bool print) {
   if (m_known.PrintGridLines != nullptr) {

@@ -106,10 +106,9 @@ void TWorkSheet::SaveToStream(TXlsByteSink& stream) {
 // A range save writes no drawing, so its size leaves the drawing out as well: the two must
 // agree, since the sizes place the sheets in the stream.
 std::int64_t TWorkSheet::TotalRangeSize(const TXlsCellRange& range) {
-  return TSheet::TotalSizeEx(false) + m_firstList.TotalSize() + m_hPageBreaks.TotalSize() +
-         m_vPageBreaks.TotalSize() + m_colInfo.TotalRangeSize(range) + m_cells.TotalRangeSize(range) +
-         m_notes.TotalRangeSize(range, false) + m_secondList.TotalSize() + m_ranges.TotalRangeSize(range) +
-         m_links.TotalRangeSize(range);
+  return TSheet::TotalSizeEx(false) + m_firstList.TotalSize() + m_hPageBreaks.TotalSize() + m_vPageBreaks.TotalSize() +
+         m_colInfo.TotalRangeSize(range) + m_cells.TotalRangeSize(range) + m_notes.TotalRangeSize(range, false) +
+         m_secondList.TotalSize() + m_ranges.TotalRangeSize(range) + m_links.TotalRangeSize(range);
 }
 
 void TWorkSheet::SaveRangeToStream(TXlsByteSink& stream, std::int32_t, const TXlsCellRange& range) {

@@ -169,7 +169,6 @@ protected:
 private:
   class Loader;
 
-  void SetSetupField(void (TSetupRecord::*setter)(std::uint16_t), std::int64_t value, const char* property);
   [[nodiscard]] bool GetWsBool(std::uint16_t bit, bool fallback) const;
   void SetWsBool(std::uint16_t bit, bool on);
   // Frees every record of the list with one of the ids (forgetting the references).

@@ -55,8 +55,8 @@ void TWorkSheet::DeleteRowsOrCols(std::int32_t row, std::int32_t rowCount, std::
   }
 }
 
-void TWorkSheet::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
-                                 std::int32_t colCount, const TSheetInfo& sheetInfo) {
+void TWorkSheet::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
+                                 const TSheetInfo& sheetInfo) {
   m_cells.ArrangeInsert(rowPos, rowCount, colPos, colCount, sheetInfo);
   m_drawing.AdjustForInsert(rowPos, rowCount, Measure(), sheetInfo, colCount, colPos);
 }

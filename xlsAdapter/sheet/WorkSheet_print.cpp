@@ -27,6 +27,18 @@ std::int32_t SetupValue(const TSetupRecord* setup, std::uint16_t (TSetupRecord::
   return setup != nullptr ? (setup->*getter)() : fallback;
 }
 
+// A SETUP field that is valid only with printer settings: checked against its 16 bits
+// first, so a bad value changes nothing.
+void SetPrinterField(TSetupRecord* setup, std::int64_t value, const char* property,
+                     void (*set)(TSetupRecord&, std::uint16_t)) {
+  if (value < 0 || value > kMaxWord) {
+    RaiseXls(TXlsMessage::IndexOutOfRange, {value, std::string(property), std::int64_t{0}, kMaxWord});
+  }
+  if (setup != nullptr) {
+    set(*setup, static_cast<std::uint16_t>(value));
+  }
+}
+
 std::string AbsoluteCell(std::int32_t row, std::int32_t col) {
   return "$" + ColumnToLetters(col + 1) + "$" + std::to_string(row + 1);
 }
@@ -55,41 +67,35 @@ void TWorkSheet::SetPrintPagesHigh(std::uint16_t pages) {
   }
 }
 
-void TWorkSheet::SetSetupField(void (TSetupRecord::*setter)(std::uint16_t), std::int64_t value,
-                               const char* property) {
-  if (value < 0 || value > kMaxWord) {
-    RaiseXls(TXlsMessage::IndexOutOfRange, {value, std::string(property), std::int64_t{0}, kMaxWord});
-  }
-  if (m_known.Setup != nullptr) {
-    (m_known.Setup->*setter)(static_cast<std::uint16_t>(value));
-  }
-}
-
 std::int32_t TWorkSheet::GetPrintScale() const { return SetupValue(m_known.Setup, &TSetupRecord::Scale, 100); }
-void TWorkSheet::SetPrintScale(std::int64_t value) { SetSetupField(&TSetupRecord::SetScale, value, "PrintScale"); }
+void TWorkSheet::SetPrintScale(std::int64_t value) {
+  SetPrinterField(m_known.Setup, value, "PrintScale", [](TSetupRecord& s, std::uint16_t v) { s.SetScale(v); });
+}
 
 std::int32_t TWorkSheet::GetPrintCopies() const { return SetupValue(m_known.Setup, &TSetupRecord::Copies, 1); }
-void TWorkSheet::SetPrintCopies(std::int64_t value) { SetSetupField(&TSetupRecord::SetCopies, value, "PrintCopies"); }
-
-std::int32_t TWorkSheet::GetPrintPaperSize() const {
-  return SetupValue(m_known.Setup, &TSetupRecord::PaperSize, 1);
+void TWorkSheet::SetPrintCopies(std::int64_t value) {
+  SetPrinterField(m_known.Setup, value, "PrintCopies", [](TSetupRecord& s, std::uint16_t v) { s.SetCopies(v); });
 }
+
+std::int32_t TWorkSheet::GetPrintPaperSize() const { return SetupValue(m_known.Setup, &TSetupRecord::PaperSize, 1); }
 void TWorkSheet::SetPrintPaperSize(std::int64_t value) {
-  SetSetupField(&TSetupRecord::SetPaperSize, value, "PrintPaperSize");
+  SetPrinterField(m_known.Setup, value, "PrintPaperSize", [](TSetupRecord& s, std::uint16_t v) { s.SetPaperSize(v); });
 }
 
 std::int32_t TWorkSheet::GetPrintXResolution() const {
   return SetupValue(m_known.Setup, &TSetupRecord::HorizontalResolution, 600);
 }
 void TWorkSheet::SetPrintXResolution(std::int64_t value) {
-  SetSetupField(&TSetupRecord::SetHorizontalResolution, value, "PrintXResolution");
+  SetPrinterField(m_known.Setup, value, "PrintXResolution",
+                  [](TSetupRecord& s, std::uint16_t v) { s.SetHorizontalResolution(v); });
 }
 
 std::int32_t TWorkSheet::GetPrintYResolution() const {
   return SetupValue(m_known.Setup, &TSetupRecord::VerticalResolution, 600);
 }
 void TWorkSheet::SetPrintYResolution(std::int64_t value) {
-  SetSetupField(&TSetupRecord::SetVerticalResolution, value, "PrintYResolution");
+  SetPrinterField(m_known.Setup, value, "PrintYResolution",
+                  [](TSetupRecord& s, std::uint16_t v) { s.SetVerticalResolution(v); });
 }
 
 std::uint16_t TWorkSheet::GetPrintOptions() const { return m_known.Setup != nullptr ? m_known.Setup->Options() : 0; }
@@ -127,7 +133,8 @@ void TWorkSheet::SetPrinterDriverSettings(const TPrinterDriverSettings& settings
   m_known.Pls = pls.get();
   m_firstList.Insert(static_cast<std::size_t>(at), std::move(pls));
   if (m_known.Setup != nullptr) {
-    m_known.Setup->SetWord(10, static_cast<std::uint16_t>(m_known.Setup->GetWord(10) & ~TSetupRecord::kNoPrinterSettings));
+    m_known.Setup->SetWord(10,
+                           static_cast<std::uint16_t>(m_known.Setup->GetWord(10) & ~TSetupRecord::kNoPrinterSettings));
   }
 }
 
@@ -169,8 +176,7 @@ void TWorkSheet::SetPrintVCentered(bool on) {
 
 // ---- autofilter ----
 
-void TWorkSheet::SetAutoFilter(std::int32_t sheetIndex, std::int32_t row, std::int32_t firstCol,
-                               std::int32_t lastCol) {
+void TWorkSheet::SetAutoFilter(std::int32_t sheetIndex, std::int32_t row, std::int32_t firstCol, std::int32_t lastCol) {
   if (lastCol < firstCol) {
     RemoveAutoFilter();
     return;

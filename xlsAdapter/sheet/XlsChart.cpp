@@ -79,8 +79,8 @@ void TXlsChart::CreateZoomRecord() {
   m_chart->Records().AddRecord(std::move(scl));
 }
 
-void TXlsChart::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos,
-                                std::int32_t colCount, const TSheetInfo& sheetInfo) {
+void TXlsChart::AdjustForInsert(std::int32_t rowPos, std::int32_t rowCount, std::int32_t colPos, std::int32_t colCount,
+                                const TSheetInfo& sheetInfo) {
   m_chart->Records().AdjustForInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
 }
 

@@ -8,8 +8,8 @@ namespace foliant {
 
 TSheet& TSheetList::GetItems(std::size_t index) const {
   if (index >= m_items.size()) {
-    RaiseXls(TXlsMessage::InvalidSheetNumber, {static_cast<std::int64_t>(index), std::int64_t{0},
-                                               static_cast<std::int64_t>(m_items.size()) - 1});
+    RaiseXls(TXlsMessage::InvalidSheetNumber,
+             {static_cast<std::int64_t>(index), std::int64_t{0}, static_cast<std::int64_t>(m_items.size()) - 1});
   }
   return *m_items[index];
 }
@@ -26,7 +26,8 @@ void TSheetList::Delete(std::size_t index, std::size_t count) {
   for (std::size_t i = index; i < end; ++i) {
     m_items[i]->Clear();
   }
-  m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index), m_items.begin() + static_cast<std::ptrdiff_t>(end));
+  m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index),
+                m_items.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 } // namespace foliant

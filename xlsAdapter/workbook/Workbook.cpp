@@ -73,7 +73,8 @@ void TWorkbook::LoadFromStream(TXlsByteSource& stream) {
       break;
     }
   }
-  if (!globalsLoaded || m_sheets.Count() != m_globals.SheetCount()) {
+  // A workbook has at least one sheet; fewer sections than BOUNDSHEETs is a cut stream.
+  if (!globalsLoaded || m_globals.SheetCount() == 0 || m_sheets.Count() != m_globals.SheetCount()) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
 }
@@ -184,9 +185,10 @@ void TWorkbook::InsertAndCopySheets(std::int32_t copyFrom, std::int32_t insertBe
   for (std::int32_t k = 0; k < sheetCount; ++k) {
     added.push_back(source != nullptr ? source->Clone() : TWorkSheet::CreateEmpty(m_globals));
   }
-  const std::uint16_t options = source != nullptr ? m_globals.GetSheetOptionFlags(static_cast<std::size_t>(copyFrom)) : 0;
-  m_globals.InsertSheets(source != nullptr ? copyFrom : -1, static_cast<std::size_t>(insertBefore), sheetCount,
-                         options, FormatXlsMessage(TXlsMessage::SheetBaseName));
+  const std::uint16_t options =
+      source != nullptr ? m_globals.GetSheetOptionFlags(static_cast<std::size_t>(copyFrom)) : 0;
+  m_globals.InsertSheets(source != nullptr ? copyFrom : -1, static_cast<std::size_t>(insertBefore), sheetCount, options,
+                         FormatXlsMessage(TXlsMessage::SheetBaseName));
   const std::int32_t sourceNow = copyFrom >= insertBefore ? copyFrom + sheetCount : copyFrom;
   // Copy k sits at InsertBefore + k, where the globals put its BOUNDSHEET and local names.
   for (std::int32_t k = 0; k < sheetCount; ++k) {

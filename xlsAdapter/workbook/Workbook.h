@@ -31,9 +31,9 @@ public:
 
   // Reads the workbook stream (the container's "Workbook" stream, at its start): the
   // globals, then one section per BOUNDSHEET; anything after the last sheet is ignored.
-  // Records outside a section, sheets before the globals, a second globals section or
-  // fewer sheets than BOUNDSHEET records raise "Error reading Excel records. File
-  // invalid"; a FILEPASS raises "File is password protected".
+  // Records outside a section, sheets before the globals, a second globals section, no
+  // sheet at all or fewer sheets than BOUNDSHEET records raise "Error reading Excel
+  // records. File invalid"; a FILEPASS raises "File is password protected".
   void LoadFromStream(TXlsByteSource& stream);
   // Writes the workbook stream. Modified lets formulas reset their cached results so that
   // readers recalculate. Raises before writing anything: "To save this file, you must
@@ -65,8 +65,8 @@ public:
   void InsertAndCopyRows(std::int32_t sheetIndex, const TRowsColsCopy& copy, bool onlyFormulas);
   // Deletes RowCount rows from FirstRow and ColCount columns from FirstCol of sheet
   // SheetIndex (counts as 16-bit values, kept within the sheet); the others follow.
-  void DeleteRowsAndCols(std::int32_t sheetIndex, std::int32_t firstRow, std::int32_t rowCount,
-                         std::int32_t firstCol, std::int32_t colCount);
+  void DeleteRowsAndCols(std::int32_t sheetIndex, std::int32_t firstRow, std::int32_t rowCount, std::int32_t firstCol,
+                         std::int32_t colCount);
   // Inserts SheetCount sheets before InsertBefore: copies of sheet CopyFrom, or new empty
   // worksheets for a CopyFrom below 0; names "Sheet" made unique.
   void InsertAndCopySheets(std::int32_t copyFrom, std::int32_t insertBefore, std::int32_t sheetCount);

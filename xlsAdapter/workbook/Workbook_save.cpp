@@ -47,6 +47,8 @@ std::uint32_t StreamPosition(std::int64_t position) {
 
 void TWorkbook::SaveToStream(TXlsByteSink& stream, bool modified) {
   GiveCodeNames();
+  // Texts no cell refers to any more (cells changed or deleted) leave the string table.
+  m_globals.SST().RemoveUnreferenced();
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_sheets.GetItems(i).FixRows();
   }
