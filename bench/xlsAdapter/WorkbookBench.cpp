@@ -4,6 +4,7 @@
 // writer. Prints the time of each step, the file's size and the peak memory; a second run
 // with a quarter of the rows shows whether the time per cell stays the same.
 
+#include "bench/xlsAdapter/BenchClock.h"
 #include "resources/xls/XlsTemplateResource.h"
 #include "xlsAdapter/ole2/Ole2File.h"
 #include "xlsAdapter/ole2/Ole2Sink.h"
@@ -11,29 +12,14 @@
 #include "xlsAdapter/sheet/WorkSheet.h"
 #include "xlsAdapter/workbook/Workbook.h"
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using foliant::bench::Clock;
+using foliant::bench::Seconds;
 constexpr int kColumns = 10;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double StatusMb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) {
-      return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-  }
-  return 0;
-}
 
 struct Times {
   double load = 0;
@@ -101,6 +87,6 @@ int main() {
   Print("16,384 rows x 10 text cells", 16384, Run(16384));
   const Times whole = Run(65536);
   Print("65,536 rows x 10 text cells", 65536, whole);
-  std::printf("  %-36s %8.1f MB\n", "peak resident memory", StatusMb("VmHWM"));
+  std::printf("  %-36s %8.1f MB\n", "peak resident memory", foliant::bench::StatusMb("VmHWM"));
   return 0;
 }

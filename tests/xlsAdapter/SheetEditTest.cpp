@@ -16,16 +16,6 @@ const std::vector<std::uint8_t> kPicture = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1
 
 TXlsCellValue Text(const std::string& text) { return TXlsCellValue{TXlsValue::Text(text), -1, false}; }
 
-TImageProperties Box(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2) {
-  TImageProperties box;
-  box.FirstColumn = col1;
-  box.FirstRow = row1;
-  box.LastColumn = col2;
-  box.LastRow = row2;
-  box.FileName = "logo.png";
-  return box;
-}
-
 TRowsColsCopy Rows(std::int32_t first, std::int32_t last, std::int32_t dest, std::int32_t count) {
   return TRowsColsCopy{first, last, dest, count, 0, 0, 0, 0};
 }
@@ -43,9 +33,9 @@ struct TwoSheets {
     second = &t.Sheet(1);
     first->CellList().SetValue(4, 0, TXlsCellValue{TXlsValue::Integer(5), -1, false}, false);
     first->Ranges().MergeCells(5, 0, 6, 1);
-    first->AddComment(7, 2, Box(3, 6, 5, 10), "note");
+    first->AddComment(7, 2, xlstest::ImageBox(3, 6, 5, 10), "note");
     first->HLinks().Add(THLinkRecord::CreateNew({3, 8, 3, 8}, kLink));
-    first->AddImage(kPicture, TXlsPictureType::Png, Box(6, 4, 8, 9), 0);
+    first->AddImage(kPicture, TXlsPictureType::Png, xlstest::ImageBox(6, 4, 8, 9, "logo.png"), 0);
     first->AddHPageBreak(9);
     second->CellList().SetFormula(0, 0, "='Sheet1'!A5+1");
     TXlsNamedRange name;

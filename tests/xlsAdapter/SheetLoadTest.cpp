@@ -34,14 +34,7 @@ std::unique_ptr<T> LoadSection(TWorkbookGlobals& globals, const StreamRecords& s
   return sheet;
 }
 
-// The sheet as written, after checking that it wrote the size it announced.
-StreamRecords Saved(TSheet& sheet) {
-  TMemoryByteSink sink;
-  const std::int64_t size = sheet.TotalSize();
-  sheet.SaveToStream(sink);
-  EXPECT_EQ(static_cast<std::int64_t>(sink.Bytes().size()), size);
-  return xlstest::SplitStream(sink.Bytes());
-}
+StreamRecords Saved(TSheet& sheet) { return xlstest::SplitStream(xlstest::SavedSheet(sheet)); }
 
 std::vector<std::uint16_t> Ids(const StreamRecords& records) {
   std::vector<std::uint16_t> ids;
@@ -218,6 +211,29 @@ TEST(XlsSheetLoad, RecordsWithoutTheirFormulaOrABofInsideAreRefused) {
       EXPECT_EQ(e.MessageId(), TXlsMessage::ErrorReadingRecords) << e.what();
     }
   }
+}
+
+TEST(XlsSheetLoad, RangeSaveWritesWhatItsSizeCountsAndNoDrawing) {
+  xlstest::TemplateWorkbook t;
+  TWorkSheet& sheet = t.Sheet();
+  for (std::int64_t row = 0; row < 6; ++row) {
+    sheet.CellList().SetValue(row, row, TXlsCellValue{TXlsValue::Integer(row), -1, false}, false);
+  }
+  sheet.AddComment(1, 1, xlstest::ImageBox(2, 0, 4, 3), "inside");
+  sheet.AddComment(5, 5, xlstest::ImageBox(6, 4, 8, 7), "outside");
+  sheet.HLinks().Add(THLinkRecord::CreateNew({4, 4, 4, 4}, {THyperLinkType::Url, "d", "", "", "https://x.org/", ""}));
+  sheet.AddImage(std::vector<std::uint8_t>{1, 2, 3}, TXlsPictureType::Png, xlstest::ImageBox(0, 0, 2, 2), 0);
+  sheet.FixRows();
+  const TXlsCellRange range{0, 0, 2, 2};
+  TMemoryByteSink sink;
+  const std::int64_t size = sheet.TotalRangeSize(range);
+  sheet.SaveRangeToStream(sink, 0, range);
+  EXPECT_EQ(static_cast<std::int64_t>(sink.Bytes().size()), size);
+  const StreamRecords saved = xlstest::SplitStream(sink.Bytes());
+  EXPECT_EQ(xlstest::FindRecord(saved, 0x00EC), -1) << "no drawing";
+  EXPECT_EQ(xlstest::FindRecord(saved, 0x01B8), -1) << "the link lies outside";
+  EXPECT_GE(xlstest::FindRecord(saved, 0x001C), 0);
+  EXPECT_EQ(xlstest::FindRecord(saved, 0x001C, 1), -1) << "one note inside";
 }
 
 TEST(XlsSheetLoad, SheetsThatWereNeverLoadedAreNotWritten) {

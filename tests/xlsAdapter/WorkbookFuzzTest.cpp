@@ -27,10 +27,7 @@ xlstest::Bytes IntactStream() {
   }
   sheet.CellList().SetFormula(12, 1, "=SUM(B1:B12)");
   sheet.Ranges().MergeCells(14, 0, 15, 2);
-  TImageProperties box;
-  box.FirstColumn = 3;
-  box.LastColumn = 5;
-  box.LastRow = 4;
+  const TImageProperties box = xlstest::ImageBox(3, 0, 5, 4);
   sheet.AddComment(2, 1, box, "note");
   sheet.HLinks().Add(THLinkRecord::CreateNew({0, 3, 0, 3}, {THyperLinkType::Url, "d", "", "", "https://x.org/", ""}));
   sheet.AddImage(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1, 2}, TXlsPictureType::Png, box, 0);
@@ -103,13 +100,7 @@ TEST(XlsWorkbookFuzz, CorruptedStreamsFailCleanly) {
   int refused = 0;
   for (int round = 0; round < 1200; ++round) {
     xlstest::Bytes bytes = whole;
-    const int flips = 1 + static_cast<int>(random() % 6);
-    for (int k = 0; k < flips; ++k) {
-      bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
-    }
-    if (random() % 4 == 0) {
-      bytes.resize(random() % bytes.size());
-    }
+    xlstest::CorruptBytes(bytes, random);
     refused += Attempt(bytes, static_cast<std::uint32_t>(round));
   }
   EXPECT_GT(refused, 0);

@@ -17,16 +17,6 @@ const std::vector<std::uint8_t> kPicture = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1
 const std::string kUnicode = "\xD0\x96\xE6\xBC\xA2\xF0\x9F\x98\x80";  // Ж漢😀
 const std::string kNote = "Size note \xC3\xA9";
 
-std::string Hex(const std::string& text) {
-  std::string hex;
-  char buffer[3];
-  for (const unsigned char c : text) {
-    std::snprintf(buffer, sizeof buffer, "%02x", c);
-    hex += buffer;
-  }
-  return hex;
-}
-
 void SetText(TWorkSheet& sheet, std::int64_t row, std::int64_t col, const std::string& text) {
   sheet.CellList().SetValue(row, col, TXlsCellValue{TXlsValue::Text(text), -1, false}, false);
 }
@@ -49,20 +39,9 @@ xlstest::Bytes MakeEditedWorkbook() {
   sheet.CellList().SetFormula(3, 1, "=SUM(B2:B3)", TXlsValue::Double(30.5));
   SetText(sheet, 5, 0, "merged title");
   sheet.Ranges().MergeCells(5, 0, 5, 2);
-  TImageProperties noteBox;
-  noteBox.FirstColumn = 2;
-  noteBox.FirstRow = 0;
-  noteBox.LastColumn = 4;
-  noteBox.LastRow = 4;
-  sheet.AddComment(1, 1, noteBox, kNote);
+  sheet.AddComment(1, 1, xlstest::ImageBox(2, 0, 4, 4), kNote);
   sheet.HLinks().Add(THLinkRecord::CreateNew({0, 3, 0, 3}, kLink));
-  TImageProperties picture;
-  picture.FirstColumn = 4;
-  picture.FirstRow = 1;
-  picture.LastColumn = 6;
-  picture.LastRow = 7;
-  picture.FileName = "logo.png";
-  sheet.AddImage(kPicture, TXlsPictureType::Png, picture, 0);
+  sheet.AddImage(kPicture, TXlsPictureType::Png, xlstest::ImageBox(4, 1, 6, 7, "logo.png"), 0);
 
   // The header row copied twice above itself: the data moves two rows down.
   t.workbook.InsertAndCopyRows(0, TRowsColsCopy{0, 0, 0, 2, 0, 0, 0, 0}, false);
@@ -76,19 +55,19 @@ xlstest::Bytes MakeEditedWorkbook() {
 
 // What a reader must find on the edited sheet and on its copy.
 std::string ExpectedSheet(const std::string& name) {
-  std::string text = "sheet " + Hex(name) + " 8 3\n";
+  std::string text = "sheet " + xlstest::TextHex(name) + " 8 3\n";
   for (int row = 0; row < 3; ++row) {
-    text += "cell " + std::to_string(row) + " 0 1 " + Hex("Name") + "\n";
-    text += "cell " + std::to_string(row) + " 1 1 " + Hex("Size") + "\n";
+    text += "cell " + std::to_string(row) + " 0 1 " + xlstest::TextHex("Name") + "\n";
+    text += "cell " + std::to_string(row) + " 1 1 " + xlstest::TextHex("Size") + "\n";
   }
-  text += "cell 3 0 1 " + Hex("alpha \xC3\xA9") + "\ncell 3 1 2 10.0\n";
-  text += "cell 4 0 1 " + Hex(kUnicode) + "\ncell 4 1 2 20.5\n";
-  text += "cell 5 0 1 " + Hex("gamma") + "\n";
+  text += "cell 3 0 1 " + xlstest::TextHex("alpha \xC3\xA9") + "\ncell 3 1 2 10.0\n";
+  text += "cell 4 0 1 " + xlstest::TextHex(kUnicode) + "\ncell 4 1 2 20.5\n";
+  text += "cell 5 0 1 " + xlstest::TextHex("gamma") + "\n";
   text += "formula 5 1\n";
-  text += "cell 7 0 1 " + Hex("merged title") + "\n";
+  text += "cell 7 0 1 " + xlstest::TextHex("merged title") + "\n";
   text += "merged 7 8 0 3\n";
   text += "link 5 5 0 0 url https://example.org/foliant Foliant site Open the site\n";
-  text += "note 3 1 " + Hex(kNote) + "\n";
+  text += "note 3 1 " + xlstest::TextHex(kNote) + "\n";
   return text;
 }
 
@@ -114,11 +93,7 @@ for sheet in book.sheets():
                 print('cell', row, col, cell.ctype, repr(cell.value))
     for merged in sorted(sheet.merged_cells):
         print('merged', *merged)
-    for link in sheet.hyperlink_list:
-        print('link', link.frowx, link.lrowx, link.fcolx, link.lcolx, link.type, link.url_or_path, link.desc,
-              link.quicktip)
-    for (row, col), note in sorted(sheet.cell_note_map.items()):
-        print('note', row, col, note.text.encode('utf-8').hex())
+    print_objects(sheet)
 print('log', repr(log.getvalue()))
 )";
 
@@ -151,11 +126,11 @@ TEST(XlsWorkbookReaders, EditedWorkbookIsReadExactlyByOutsideReaders) {
   }
   const auto path = xlstest::TestFolder("workbook-readers") / "edited.xls";
   xlstest::WriteFile(path, file);
-  const auto result = xlstest::RunSystemPython(kReaderScript, {path.string()});
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdObjectsPrinter() + kReaderScript, {path.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   const std::string expected = "streams ['\\x05DocumentSummaryInformation', '\\x05SummaryInformation', 'Workbook']\n" +
-                               ExpectedSheet("Sheet1") + ExpectedSheet("Copy") + "sheet " + Hex("Empty") + " 1 1\n" +
-                               "cell 0 0 1 " + Hex("new") + "\nlog ''\n";
+                               ExpectedSheet("Sheet1") + ExpectedSheet("Copy") + "sheet " + xlstest::TextHex("Empty") +
+                               " 1 1\n" + "cell 0 0 1 " + xlstest::TextHex("new") + "\nlog ''\n";
   EXPECT_EQ(result.output, expected);
 }
 

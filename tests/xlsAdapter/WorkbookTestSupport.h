@@ -4,6 +4,7 @@
 // a copy of a container (by default the template's).
 
 #include "resources/xls/XlsTemplateResource.h"
+#include "tests/xlsAdapter/DrawingTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/ole2/Ole2File.h"
 #include "xlsAdapter/ole2/Ole2Sink.h"
@@ -12,6 +13,8 @@
 #include "xlsAdapter/workbook/Workbook.h"
 
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace foliant::xlstest {
@@ -60,6 +63,17 @@ inline Bytes SaveWorkbook(TWorkbook& workbook, std::span<const std::uint8_t> con
   file.BeginCopyWrite(sink, u"Workbook");
   workbook.SaveToStream(file, modified);
   file.FinishCopyWrite();
+  return sink.TakeBytes();
+}
+
+// The sheet as written, after checking that it wrote the size it announced.
+inline Bytes SavedSheet(TSheet& sheet) {
+  TMemoryByteSink sink;
+  const std::int64_t size = sheet.TotalSize();
+  sheet.SaveToStream(sink);
+  if (static_cast<std::int64_t>(sink.Bytes().size()) != size) {
+    throw std::logic_error("the sheet wrote another size than it announced");
+  }
   return sink.TakeBytes();
 }
 

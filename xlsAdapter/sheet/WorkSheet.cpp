@@ -83,20 +83,38 @@ std::int64_t TWorkSheet::TotalSizeEx(bool fix) {
          m_secondList.TotalSize() + m_ranges.TotalSize() + m_links.TotalSize();
 }
 
-void TWorkSheet::SaveToStream(TXlsByteSink& stream) {
+void TWorkSheet::SaveToStream(TXlsByteSink& stream) { WriteSections(stream, nullptr); }
+
+void TWorkSheet::SaveRangeToStream(TXlsByteSink& stream, std::int32_t, const TXlsCellRange& range) {
+  WriteSections(stream, &range);
+}
+
+// The whole sheet, or (with a range) only what of each store lies inside it and no drawing.
+void TWorkSheet::WriteSections(TXlsByteSink& stream, const TXlsCellRange* range) {
   RequireLoaded();
   m_bof->SaveToStream(stream);
   m_layout.UpdateGuts();
   m_firstList.SaveToStream(stream);
   m_hPageBreaks.SaveToStream(stream);
   m_vPageBreaks.SaveToStream(stream);
-  m_colInfo.SaveToStream(stream);
-  m_cells.SaveToStream(stream);
-  m_drawing.SaveToStream(stream);
-  m_notes.SaveToStream(stream);
+  if (range == nullptr) {
+    m_colInfo.SaveToStream(stream);
+    m_cells.SaveToStream(stream);
+    m_drawing.SaveToStream(stream);
+    m_notes.SaveToStream(stream);
+  } else {
+    m_colInfo.SaveRangeToStream(stream, *range);
+    m_cells.SaveRangeToStream(stream, *range);
+    m_notes.SaveRangeToStream(stream, *range);
+  }
   m_secondList.SaveToStream(stream);
-  m_ranges.SaveToStream(stream);
-  m_links.SaveToStream(stream);
+  if (range == nullptr) {
+    m_ranges.SaveToStream(stream);
+    m_links.SaveToStream(stream);
+  } else {
+    m_ranges.SaveRangeToStream(stream, *range);
+    m_links.SaveRangeToStream(stream, *range);
+  }
   if (TCodeNameRecord* codeName = CodeNameRecord()) {
     codeName->SaveToStream(stream);
   }
@@ -109,25 +127,6 @@ std::int64_t TWorkSheet::TotalRangeSize(const TXlsCellRange& range) {
   return TSheet::TotalSizeEx(false) + m_firstList.TotalSize() + m_hPageBreaks.TotalSize() + m_vPageBreaks.TotalSize() +
          m_colInfo.TotalRangeSize(range) + m_cells.TotalRangeSize(range) + m_notes.TotalRangeSize(range, false) +
          m_secondList.TotalSize() + m_ranges.TotalRangeSize(range) + m_links.TotalRangeSize(range);
-}
-
-void TWorkSheet::SaveRangeToStream(TXlsByteSink& stream, std::int32_t, const TXlsCellRange& range) {
-  RequireLoaded();
-  m_bof->SaveToStream(stream);
-  m_layout.UpdateGuts();
-  m_firstList.SaveToStream(stream);
-  m_hPageBreaks.SaveToStream(stream);
-  m_vPageBreaks.SaveToStream(stream);
-  m_colInfo.SaveRangeToStream(stream, range);
-  m_cells.SaveRangeToStream(stream, range);
-  m_notes.SaveRangeToStream(stream, range);
-  m_secondList.SaveToStream(stream);
-  m_ranges.SaveRangeToStream(stream, range);
-  m_links.SaveRangeToStream(stream, range);
-  if (TCodeNameRecord* codeName = CodeNameRecord()) {
-    codeName->SaveToStream(stream);
-  }
-  m_eof->SaveToStream(stream);
 }
 
 // ---- zoom and panes ----

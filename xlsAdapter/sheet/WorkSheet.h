@@ -169,6 +169,7 @@ protected:
 private:
   class Loader;
 
+  void WriteSections(TXlsByteSink& stream, const TXlsCellRange* range);
   [[nodiscard]] bool GetWsBool(std::uint16_t bit, bool fallback) const;
   void SetWsBool(std::uint16_t bit, bool on);
   // Frees every record of the list with one of the ids (forgetting the references).
