@@ -58,9 +58,7 @@ TEST(ColumnInformation, RecordsExpandPerColumnAndJoinAgain) {
   TColInfoList shortRecord;
   shortRecord.LoadFromRecord(TColInfoRecord(kColInfoRecordId, xlstest::Words({1, 1, 700, 15, 0})));
   EXPECT_EQ(shortRecord.Find(1)->Width, 700);
-  EXPECT_EQ(MessageOf([] {
-              (void)TColInfoRecord(kColInfoRecordId, xlstest::Words({1, 1, 700}));
-            }),
+  EXPECT_EQ(MessageOf([] { (void)TColInfoRecord(kColInfoRecordId, xlstest::Words({1, 1, 700})); }),
             "Record with ID 0x7d is invalid");
 }
 
