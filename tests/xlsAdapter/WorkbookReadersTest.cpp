@@ -38,7 +38,7 @@ xlstest::Bytes MakeEditedWorkbook() {
   SetText(sheet, 3, 0, "gamma");
   sheet.CellList().SetFormula(3, 1, "=SUM(B2:B3)", TXlsValue::Double(30.5));
   SetText(sheet, 5, 0, "merged title");
-  sheet.Ranges().MergeCells(5, 0, 5, 2);
+  sheet.MergeCells(5, 0, 5, 2);
   sheet.AddComment(1, 1, xlstest::ImageBox(2, 0, 4, 4), kNote);
   sheet.HLinks().Add(THLinkRecord::CreateNew({0, 3, 0, 3}, kLink));
   sheet.AddImage(kPicture, TXlsPictureType::Png, xlstest::ImageBox(4, 1, 6, 7, "logo.png"), 0);
@@ -114,6 +114,8 @@ TEST(XlsWorkbookReaders, EditedWorkbookIsReadExactlyByOutsideReaders) {
     EXPECT_EQ(sheet.HLinks().Items(0)->GetHyperLink(), kLink);
     ASSERT_EQ(sheet.Drawing().DrawingCount(), 1u);
     EXPECT_EQ(sheet.Drawing().GetAnchor(0).Row1, 3);
+    EXPECT_EQ(sheet.GetDrawingRow(0), 3);
+    EXPECT_EQ(sheet.GetDrawingName(0), "logo.png");
     TMemoryByteSink picture;
     TXlsPictureType type{};
     sheet.Drawing().GetPicture(0, picture, type);

@@ -139,6 +139,13 @@ public:
   // A note at the cell with its comment box anchored by Properties.
   TNoteRecord* AddComment(std::int32_t row, std::int32_t col, const TImageProperties& properties,
                           std::string_view text);
+  // The first row and the shape name of picture Index (see TDrawing).
+  [[nodiscard]] std::uint16_t GetDrawingRow(std::size_t index) const { return m_drawing.GetDrawingRow(index); }
+  [[nodiscard]] std::string GetDrawingName(std::size_t index) const { return m_drawing.GetDrawingName(index); }
+  // Merges the area (see TRangeList::MergeCells).
+  void MergeCells(std::int32_t firstRow, std::int32_t firstCol, std::int32_t lastRow, std::int32_t lastCol) {
+    m_ranges.MergeCells(firstRow, firstCol, lastRow, lastCol);
+  }
 
   // ---- the stores ----
   [[nodiscard]] TCells& Cells() { return m_cells; }
