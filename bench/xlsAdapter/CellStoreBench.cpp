@@ -4,34 +4,20 @@
 // rows). Prints the time of each step, the time per cell for a quarter and for the whole
 // sheet (equal when the store is linear), and the store's memory.
 
+#include "bench/xlsAdapter/BenchClock.h"
 #include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/cells/Cells.h"
 #include "xlsAdapter/cells/ColInfoList.h"
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using foliant::bench::Clock;
+using foliant::bench::Seconds;
 constexpr int kColumns = 10;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double StatusMb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) {
-      return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    }
-  }
-  return 0;
-}
 
 // A byte sink that only counts (the bytes a save produces, without keeping them).
 class CountingSink final : public foliant::TXlsByteSink {
@@ -74,14 +60,14 @@ int main() {
 
   TWorkbookGlobals globals;
   bench::LoadTemplateGlobals(globals);
-  const double residentBefore = StatusMb("VmRSS");
+  const double residentBefore = foliant::bench::StatusMb("VmRSS");
   TColInfoList colInfo;
   TCells cells(globals, colInfo);
   const int rows = 65536;
   const double fillSeconds = Fill(cells, rows);
   std::printf("%-44s %8.3f s  %6.3f us per cell\n", "65,536 rows x 10 text cells", fillSeconds,
               fillSeconds * 1e6 / (double(rows) * kColumns));
-  const double residentFilled = StatusMb("VmRSS");
+  const double residentFilled = foliant::bench::StatusMb("VmRSS");
 
   auto start = Clock::now();
   cells.FixRows();
@@ -105,6 +91,6 @@ int main() {
   const TSheetDimensions d = cells.Dimensions();
   std::printf("DIMENSIONS rows %u..%u columns %u..%u\n", d.FirstRow, d.LastRowPlus1, d.FirstColumn, d.LastColumnPlus1);
   std::printf("memory: %.1f MB resident after filling (%.1f MB for the store and its strings), peak %.1f MB\n",
-              residentFilled, residentFilled - residentBefore, StatusMb("VmHWM"));
+              residentFilled, residentFilled - residentBefore, foliant::bench::StatusMb("VmHWM"));
   return static_cast<std::int64_t>(sink.GetPosition()) == size ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // built, saved, parsed back with their OBJ and TXO records and saved again) and the picture
 // store's work on a 10 MB picture (its MD5 digest, and the whole entry).
 
+#include "bench/xlsAdapter/BenchClock.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/drawing/Drawing.h"
 #include "xlsAdapter/drawing/EscherDrawingGroup.h"
@@ -10,16 +11,14 @@
 #include "xlsAdapter/drawing/picture/Md5Stream.h"
 #include "xlsAdapter/records/RecordFactory.h"
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using foliant::bench::Clock;
+using foliant::bench::Seconds;
 using namespace foliant;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 constexpr int kShapes = 10000;
 

@@ -130,13 +130,7 @@ TEST(XlsCellStoreFuzz, CorruptedStreamsFailCleanly) {
   int refused = 0;
   for (int round = 0; round < 1500; ++round) {
     TRecordData bytes = whole;
-    const int flips = 1 + static_cast<int>(random() % 6);
-    for (int k = 0; k < flips; ++k) {
-      bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
-    }
-    if (random() % 4 == 0) {
-      bytes.resize(random() % bytes.size());
-    }
+    xlstest::CorruptBytes(bytes, random);
     refused += Attempt(bytes, static_cast<std::uint32_t>(round));
   }
   EXPECT_GT(refused, 0);

@@ -43,17 +43,6 @@ public:
   std::map<std::int32_t, std::int64_t> m_heights;
 };
 
-TImageProperties Corners(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2,
-                         std::string name = {}) {
-  TImageProperties p;
-  p.FirstColumn = col1;
-  p.FirstRow = row1;
-  p.LastColumn = col2;
-  p.LastRow = row2;
-  p.FileName = std::move(name);
-  return p;
-}
-
 TSheetInfo OwnSheet() {
   TSheetInfo info;
   info.InsSheet = 0;
@@ -81,9 +70,9 @@ struct Workbook {
 TEST(DrawingObjects, DrawingsTakeShapeIdsFromTheirOwnClusters) {
   Workbook book;
   TDrawing first(&book.group);
-  first.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
+  first.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
   TDrawing second(&book.group);
-  second.AddComment(Corners(1, 1, 3, 4), &book.sheet);
+  second.AddComment(xlstest::ImageBox(1, 1, 3, 4), &book.sheet);
 
   EXPECT_EQ(first.DwgCache().Dg->DrawingId(), 1u);
   EXPECT_EQ(first.DwgCache().Dg->LastShapeId(), 1025u);  // the patriarch took 1024
@@ -98,7 +87,7 @@ TEST(DrawingObjects, DrawingsTakeShapeIdsFromTheirOwnClusters) {
   first.Clear();
   EXPECT_EQ(book.Dgg().ClusterDrawing(0), 0u);
   TDrawing third(&book.group);
-  third.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
+  third.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
   EXPECT_EQ(third.DwgCache().Dg->DrawingId(), 3u);
   EXPECT_EQ(third.DwgCache().Dg->LastShapeId(), 1025u);
 }
@@ -129,9 +118,9 @@ TEST(DrawingObjects, SamePictureTwiceIsStoredOnceUnderItsDigest) {
   Workbook book;
   TDrawing drawing(&book.group);
   TDrawing otherSheet(&book.group);
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1, "a.png"));
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(2, 2, 3, 3, "b.png"));
-  otherSheet.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1, "a.png"));
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(2, 2, 3, 3, "b.png"));
+  otherSheet.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
   ASSERT_EQ(book.Store().Children().Count(), 1u);
   auto& entry = dynamic_cast<TEscherBSERecord&>(*book.Store().Children().Items(0));
   EXPECT_EQ(entry.References(), 3u);
@@ -140,7 +129,7 @@ TEST(DrawingObjects, SamePictureTwiceIsStoredOnceUnderItsDigest) {
   EXPECT_EQ(entry.Uid(), md5.Finish());
   EXPECT_EQ(drawing.GetDrawingName(1), "b.png");
 
-  drawing.AddImage(kJpeg, TXlsPictureType::Jpeg, &book.sheet, 0, Corners(0, 5, 1, 6));
+  drawing.AddImage(kJpeg, TXlsPictureType::Jpeg, &book.sheet, 0, xlstest::ImageBox(0, 5, 1, 6));
   EXPECT_EQ(book.Store().Children().Count(), 2u);
 
   TXlsPictureType type{};
@@ -160,8 +149,8 @@ TEST(DrawingObjects, SamePictureTwiceIsStoredOnceUnderItsDigest) {
 TEST(DrawingObjects, EntriesAreRenumberedAndShapesFollowTheirEntry) {
   Workbook book;
   TDrawing drawing(&book.group);
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
-  drawing.AddImage(kJpeg, TXlsPictureType::Jpeg, &book.sheet, 0, Corners(0, 3, 1, 4));
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
+  drawing.AddImage(kJpeg, TXlsPictureType::Jpeg, &book.sheet, 0, xlstest::ImageBox(0, 3, 1, 4));
   drawing.DeleteImage(0);
   ASSERT_EQ(book.Store().Children().Count(), 1u);
 
@@ -183,7 +172,7 @@ TEST(DrawingObjects, EntriesAreRenumberedAndShapesFollowTheirEntry) {
 TEST(DrawingObjects, PictureWithoutBytesIsTheBlankBitmapReturnedAsABitmapFile) {
   Workbook book;
   TDrawing drawing(&book.group);
-  drawing.AddImage({}, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
+  drawing.AddImage({}, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
   TXlsPictureType type{};
   const TRecordData picture = PictureOf(drawing, 0, type);
   EXPECT_EQ(type, TXlsPictureType::Dib);
@@ -208,7 +197,7 @@ TEST(DrawingObjects, PictureWithoutBytesIsTheBlankBitmapReturnedAsABitmapFile) {
     EXPECT_STREQ(e.what(), "Index out of range");
   }
   TDrawing noStore(nullptr);
-  EXPECT_THROW(noStore.AddImage(kPng, TXlsPictureType::Png, nullptr, 0, Corners(0, 0, 1, 1)), EExcelException);
+  EXPECT_THROW(noStore.AddImage(kPng, TXlsPictureType::Png, nullptr, 0, xlstest::ImageBox(0, 0, 1, 1)), EExcelException);
 }
 
 TEST(DrawingObjects, DeletedRowsTakeTheirObjectsAndMoveTheOthers) {
@@ -219,10 +208,10 @@ TEST(DrawingObjects, DeletedRowsTakeTheirObjectsAndMoveTheOthers) {
     p.LastRowOffset = dy2;
     return p;
   };
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, with(Corners(1, 7, 2, 12), 100, 50));  // moves, sizes
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, with(Corners(1, 3, 2, 7), 10, 20));    // one corner
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(1, 5, 2, 9));                  // inside: goes
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 1, with(Corners(4, 6, 5, 8), 30, 30));    // keeps size
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, with(xlstest::ImageBox(1, 7, 2, 12), 100, 50));  // moves, sizes
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, with(xlstest::ImageBox(1, 3, 2, 7), 10, 20));    // one corner
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(1, 5, 2, 9));                  // inside: goes
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 1, with(xlstest::ImageBox(4, 6, 5, 8), 30, 30));    // keeps size
   drawing.DeleteRows(5, 5, &book.sheet, OwnSheet());
 
   ASSERT_EQ(drawing.DrawingCount(), 3u);
@@ -240,7 +229,7 @@ TEST(DrawingObjects, DeletedRowsTakeTheirObjectsAndMoveTheOthers) {
 TEST(DrawingObjects, ObjectsThatNeitherMoveNorSizeKeepTheirPlaceWhenSizesChange) {
   Workbook book;
   TDrawing drawing(&book.group);
-  TImageProperties fixed = Corners(2, 2, 3, 4);
+  TImageProperties fixed = xlstest::ImageBox(2, 2, 3, 4);
   fixed.FirstColumnOffset = 512;
   drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 2, fixed);
   ASSERT_EQ(drawing.GetAnchor(0).Flag, 3);
@@ -262,7 +251,7 @@ TEST(DrawingObjects, SheetLayoutMeasuresObjectsAndHiddenRowsCountNothing) {
   Workbook book;
   TDrawing drawing(&book.group);
   // Keeps its size: rows 4 to 6 of the default height.
-  drawing.AddImage(kPng, TXlsPictureType::Png, &measure, 1, Corners(1, 4, 2, 6));
+  drawing.AddImage(kPng, TXlsPictureType::Png, &measure, 1, xlstest::ImageBox(1, 4, 2, 6));
   sheet.layout.SetRowHidden(5, true);
   sheet.layout.SetColWidth(0, 4096);
   drawing.RestoreAnchorPositions(&measure);
@@ -279,10 +268,10 @@ TEST(DrawingObjects, SheetLayoutMeasuresObjectsAndHiddenRowsCountNothing) {
 TEST(DrawingObjects, CopiedRowsCarryCopiesOfTheObjectsInsideThem) {
   Workbook book;
   TDrawing drawing(&book.group);
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 3, 1, 4));  // placement 0
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 1, Corners(2, 3, 3, 4));  // placement 2
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 2, Corners(4, 3, 5, 4));  // placement 3: stays
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(6, 3, 7, 5));  // not inside the rows
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 3, 1, 4));  // placement 0
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 1, xlstest::ImageBox(2, 3, 3, 4));  // placement 2
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 2, xlstest::ImageBox(4, 3, 5, 4));  // placement 3: stays
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(6, 3, 7, 5));  // not inside the rows
   const std::uint16_t maxId = drawing.DwgCache().MaxObjId;
   drawing.InsertAndCopyRange(3, 4, 0, 255, 10, 0, 2, 0, &book.sheet, OwnSheet());
 
@@ -303,9 +292,9 @@ TEST(DrawingObjects, CopiedRowsCarryCopiesOfTheObjectsInsideThem) {
 TEST(DrawingObjects, ConnectorRulesFollowTheirShapes) {
   Workbook book;
   TDrawing drawing(&book.group);
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));  // 1025: A
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 3, 1, 4));  // 1026: B
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 8, 1, 9));  // 1027: C
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));  // 1025: A
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 3, 1, 4));  // 1026: B
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 8, 1, 9));  // 1027: C
   // A solver with one connector rule, added the way a file would hold it.
   auto& root = dynamic_cast<TEscherContainerRecord&>(*drawing.Root());
   TEscherRecordHeader solverHeader{0x001F, 0xF005, 0};
@@ -335,8 +324,8 @@ TEST(DrawingObjects, ConnectorRulesFollowTheirShapes) {
 TEST(DrawingObjects, CopyOfADrawingIsANewDrawingNumberedAfterTheCopiedObjects) {
   Workbook book;
   TDrawing source(&book.group);
-  source.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 0, 1, 1));
-  source.AddComment(Corners(2, 2, 4, 6), &book.sheet);
+  source.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 0, 1, 1));
+  source.AddComment(xlstest::ImageBox(2, 2, 4, 6), &book.sheet);
   TDrawing copy(&book.group);
   copy.CopyFrom(source, &book.sheet);
 
@@ -348,14 +337,14 @@ TEST(DrawingObjects, CopyOfADrawingIsANewDrawingNumberedAfterTheCopiedObjects) {
   auto& entry = dynamic_cast<TEscherBSERecord&>(*book.Store().Children().Items(0));
   EXPECT_EQ(entry.References(), 2u);
   // A new object in the copy does not take an id a copied one has.
-  TEscherClientDataRecord* added = copy.AddComment(Corners(5, 5, 6, 6), &book.sheet);
+  TEscherClientDataRecord* added = copy.AddComment(xlstest::ImageBox(5, 5, 6, 6), &book.sheet);
   EXPECT_EQ(added->GetId(), 3);
 }
 
 TEST(DrawingObjects, AutoFilterDropDownsComeAndGoTogether) {
   Workbook book;
   TDrawing drawing(&book.group);
-  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, Corners(0, 4, 1, 5));
+  drawing.AddImage(kPng, TXlsPictureType::Png, &book.sheet, 0, xlstest::ImageBox(0, 4, 1, 5));
   drawing.AddAutoFilter(0, 2, 4, &book.sheet);
   EXPECT_EQ(drawing.DwgCache().ObjCache->Count(), 4u);
   const auto* dropDown = dynamic_cast<const TMsObj*>(drawing.FindObjId(3)->ClientData());

@@ -5,6 +5,7 @@
 
 #include "tests/xlsAdapter/RecordTestSupport.h"
 #include "xlsAdapter/base/XlsBuffer.h"
+#include "xlsAdapter/drawing/ImageProperties.h"
 
 #include <string>
 #include <utility>
@@ -129,6 +130,18 @@ inline TRecordData TxoRecords(const std::string& text) {
     AppendRecord(stream, 0x003C, runs);
   }
   return stream;
+}
+
+// Picture or comment-box corners (0-based columns and rows, no offsets).
+inline TImageProperties ImageBox(std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2,
+                                 std::string fileName = {}) {
+  TImageProperties box;
+  box.FirstColumn = col1;
+  box.FirstRow = row1;
+  box.LastColumn = col2;
+  box.LastRow = row2;
+  box.FileName = std::move(fileName);
+  return box;
 }
 
 inline TRecordData AnchorData(std::initializer_list<std::uint16_t> words) { return Words(words); }

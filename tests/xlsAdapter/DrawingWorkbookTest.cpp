@@ -141,7 +141,7 @@ TEST(XlsDrawingWorkbook, OutsideReadersSeeTheMovedNoteAndLink) {
   if (!xlstest::SystemPythonHas("xlrd") || !xlstest::SystemPythonHas("olefile")) {
     GTEST_SKIP() << "Debian's python3-xlrd or python3-olefile is not installed";
   }
-  const auto result = xlstest::RunSystemPython(R"(
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdObjectsPrinter() + R"(
 import io, sys, xlrd, olefile
 assert olefile.isOleFile(sys.argv[1])
 ole = olefile.OleFileIO(sys.argv[1])
@@ -150,11 +150,7 @@ log = io.StringIO()
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
 sheet = book.sheet_by_index(0)
 print('cell', sheet.cell_value(7, 1))
-for link in sheet.hyperlink_list:
-    print('link', link.frowx, link.lrowx, link.fcolx, link.lcolx, link.type, link.url_or_path, link.desc,
-          link.quicktip)
-for (row, col), note in sorted(sheet.cell_note_map.items()):
-    print('note', row, col, note.text.encode('utf-8').hex())
+print_objects(sheet)
 print('log', repr(log.getvalue()))
 )",
                                                {path.string()});

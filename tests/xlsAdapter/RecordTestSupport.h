@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace foliant::xlstest {
@@ -47,6 +48,18 @@ inline TRecordData Saved(TBaseRecord& record) {
   TMemoryByteSink sink;
   record.SaveToStream(sink);
   return sink.Bytes();
+}
+
+// Damages a stream the way the fuzz tests do: one to six bytes overwritten (a third of
+// them with 0xFF), and one time in four the stream cut short.
+inline void CorruptBytes(TRecordData& bytes, std::mt19937& random) {
+  const int flips = 1 + static_cast<int>(random() % 6);
+  for (int k = 0; k < flips; ++k) {
+    bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
+  }
+  if (random() % 4 == 0) {
+    bytes.resize(random() % bytes.size());
+  }
 }
 
 } // namespace foliant::xlstest

@@ -21,16 +21,6 @@ const std::vector<std::string> kTexts = {
     std::string(5000, 'y') + "\xE6\xBC\xA2",
 };
 
-std::string Hex(const std::string& text) {
-  std::string hex;
-  char buffer[3];
-  for (const unsigned char c : text) {
-    std::snprintf(buffer, sizeof buffer, "%02x", c);
-    hex += buffer;
-  }
-  return hex;
-}
-
 // The template's workbook with one text per row in column A, copy-written to Path.
 void WriteWorkbook(const std::filesystem::path& path) {
   xlstest::TemplateGlobals t;
@@ -83,9 +73,9 @@ print('log', repr(log.getvalue()))
   ASSERT_EQ(result.exitCode, 0) << result.output;
   std::string wanted;
   for (const auto& text : kTexts) {
-    wanted += Hex(text) + "\n";
+    wanted += xlstest::TextHex(text) + "\n";
   }
-  wanted += "B1 " + Hex(kTexts[0]) + "\nlog ''\n";
+  wanted += "B1 " + xlstest::TextHex(kTexts[0]) + "\nlog ''\n";
   EXPECT_EQ(result.output, wanted);
 }
 

@@ -63,6 +63,28 @@ bool NameLess(const std::u16string& a, const std::u16string& b) {
 
 } // namespace
 
+std::string XlrdObjectsPrinter() {
+  return R"(
+def print_objects(sheet):
+    for link in sheet.hyperlink_list:
+        print('link', link.frowx, link.lrowx, link.fcolx, link.lcolx, link.type, link.url_or_path, link.desc,
+              link.quicktip)
+    for (row, col), note in sorted(sheet.cell_note_map.items()):
+        print('note', row, col, note.text.encode('utf-8').hex())
+)";
+}
+
+std::string TextHex(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(text.size() * 2);
+  for (const unsigned char c : text) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 0x0F];
+  }
+  return hex;
+}
+
 std::string Sha256Hex(const Bytes& bytes) {
   std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};

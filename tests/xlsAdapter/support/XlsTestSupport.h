@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace foliant::xlstest {
 using Bytes = std::vector<std::uint8_t>;
 
 [[nodiscard]] std::string Sha256Hex(const Bytes& bytes);
+// The bytes of a text as lower-case hex digits (how tests compare texts a reader printed).
+[[nodiscard]] std::string TextHex(std::string_view text);
 
 struct CommandResult {
   int exitCode = -1;
@@ -23,6 +26,10 @@ struct CommandResult {
 // Runs Debian's Python on a script with arguments; the script is written to a temp file.
 [[nodiscard]] CommandResult RunSystemPython(const std::string& script, const std::vector<std::string>& args);
 [[nodiscard]] bool SystemPythonHas(const std::string& module);
+// Python defining print_objects(sheet) for scripts on Debian's xlrd: one line per hyperlink
+// ("link" first and last row and column, type, target, description, tip) and per note
+// ("note" row, column, text as UTF-8 hex).
+[[nodiscard]] std::string XlrdObjectsPrinter();
 
 // A fresh folder under the build tree for one test's files.
 [[nodiscard]] std::filesystem::path TestFolder(const std::string& name);

@@ -42,6 +42,8 @@ public:
   [[nodiscard]] const TChartRecordList& Records() const { return m_records; }
   [[nodiscard]] const TRecordData& DimensionsAsRead() const { return m_dimensions; }
   [[nodiscard]] TBaseRecord* CodeName() const { return m_codeName.get(); }
+  // Replaces the CODENAME record (none: the chart has no code name).
+  void SetCodeName(std::unique_ptr<TBaseRecord> record) { m_codeName = std::move(record); }
   [[nodiscard]] std::unique_ptr<TContinueRecord> TakeTrailingContinue() { return std::move(m_trailingContinue); }
 
 private:

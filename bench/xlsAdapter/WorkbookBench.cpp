@@ -1,0 +1,92 @@
+// bench_xls_workbook: the whole workbook road of an export. Loads the empty-workbook
+// template, adds a worksheet, writes 65,536 rows x 10 text cells into it row by row, and
+// saves the workbook into a copy of the template's container through the copy-on-write
+// writer. Prints the time of each step, the file's size and the peak memory; a second run
+// with a quarter of the rows shows whether the time per cell stays the same.
+
+#include "bench/xlsAdapter/BenchClock.h"
+#include "resources/xls/XlsTemplateResource.h"
+#include "xlsAdapter/ole2/Ole2File.h"
+#include "xlsAdapter/ole2/Ole2Sink.h"
+#include "xlsAdapter/ole2/Ole2Source.h"
+#include "xlsAdapter/sheet/WorkSheet.h"
+#include "xlsAdapter/workbook/Workbook.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using foliant::bench::Clock;
+using foliant::bench::Seconds;
+constexpr int kColumns = 10;
+
+struct Times {
+  double load = 0;
+  double addSheet = 0;
+  double fill = 0;
+  double save = 0;
+  std::size_t fileSize = 0;
+  [[nodiscard]] double Total() const { return load + addSheet + fill + save; }
+};
+
+Times Run(int rows) {
+  using namespace foliant;
+  Times times;
+  auto start = Clock::now();
+  TWorkbook workbook;
+  {
+    TOle2MemorySource source(XlsTemplateResource());
+    TOle2File container(source);
+    container.SelectStream(std::string_view("Workbook"));
+    workbook.LoadFromStream(container);
+  }
+  times.load = Seconds(start);
+
+  start = Clock::now();
+  workbook.InsertAndCopySheets(-1, 1, 1);
+  TWorkSheet& sheet = workbook.GetWorkSheets(1);
+  times.addSheet = Seconds(start);
+
+  start = Clock::now();
+  std::string text;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      text = "file " + std::to_string(row) + " col " + std::to_string(column) + ".txt";
+      sheet.CellList().SetValue(row, column, TXlsCellValue{TXlsValue::Text(text), -1, false}, false);
+    }
+  }
+  times.fill = Seconds(start);
+
+  start = Clock::now();
+  TOle2MemorySource source(XlsTemplateResource());
+  TOle2File container(source);
+  TOle2MemorySink sink;
+  container.BeginCopyWrite(sink, u"Workbook");
+  workbook.SaveToStream(container, true);
+  container.FinishCopyWrite();
+  times.fileSize = sink.TakeBytes().size();
+  times.save = Seconds(start);
+  return times;
+}
+
+void Print(const char* title, int rows, const Times& t) {
+  const double cells = static_cast<double>(rows) * kColumns;
+  std::printf("%s\n", title);
+  std::printf("  %-36s %8.3f s\n", "load the template", t.load);
+  std::printf("  %-36s %8.3f s\n", "add a worksheet", t.addSheet);
+  std::printf("  %-36s %8.3f s  %6.3f us per cell\n", "fill the text cells", t.fill, t.fill * 1e6 / cells);
+  std::printf("  %-36s %8.3f s  %6.3f us per cell\n", "save into the container", t.save, t.save * 1e6 / cells);
+  std::printf("  %-36s %8.3f s  %6.3f us per cell\n", "total", t.Total(), t.Total() * 1e6 / cells);
+  std::printf("  %-36s %8.1f MB\n", "file size", static_cast<double>(t.fileSize) / (1024.0 * 1024.0));
+}
+
+} // namespace
+
+int main() {
+  Print("16,384 rows x 10 text cells", 16384, Run(16384));
+  const Times whole = Run(65536);
+  Print("65,536 rows x 10 text cells", 65536, whole);
+  std::printf("  %-36s %8.1f MB\n", "peak resident memory", foliant::bench::StatusMb("VmHWM"));
+  return 0;
+}
