@@ -39,7 +39,7 @@ TEST(XlsFonts, DescriptionRoundTrips) {
   font.Name = "DejaVu Sans \u00C9";
   font.Height = 230;
   font.ColorIndex = 3;
-  font.Style = fsBold | fsItalic | fsStrikeOut | fsSubscript;
+  font.Style = xfsBold | xfsItalic | xfsStrikeOut | xfsSubscript;
   font.Underline = xuDoubleAccounting;
   font.Family = 2;
   font.CharSet = 204;

@@ -50,11 +50,11 @@ TFontRecord::TFontRecord(std::uint16_t id, TRecordData data) : TRecordWithClone(
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromFont(const TXlsFont& font) {
   TRecordData data;
   AppendWord(data, font.Height);
-  AppendWord(data, static_cast<std::uint16_t>(((font.Style & fsItalic) ? 0x0002 : 0) |
-                                              ((font.Style & fsStrikeOut) ? 0x0008 : 0)));
+  AppendWord(data, static_cast<std::uint16_t>(((font.Style & xfsItalic) ? 0x0002 : 0) |
+                                              ((font.Style & xfsStrikeOut) ? 0x0008 : 0)));
   AppendWord(data, static_cast<std::uint16_t>(font.ColorIndex + 7));
-  AppendWord(data, (font.Style & fsBold) ? kWeightBold : kWeightNormal);
-  AppendWord(data, (font.Style & fsSubscript) ? 2 : (font.Style & fsSuperscript) ? 1 : 0);
+  AppendWord(data, (font.Style & xfsBold) ? kWeightBold : kWeightNormal);
+  AppendWord(data, (font.Style & xfsSubscript) ? 2 : (font.Style & xfsSuperscript) ? 1 : 0);
   data.push_back(UnderlineByte(font.Underline));
   data.push_back(font.Family);
   data.push_back(font.CharSet);
@@ -73,9 +73,9 @@ TXlsFont TFontRecord::GetFont() const {
   font.Height = GetWord(0);
   font.ColorIndex = static_cast<std::int32_t>(GetWord(4)) - 7;
   const std::uint16_t options = GetWord(2);
-  font.Style = static_cast<std::uint8_t>(((GetWord(6) == kWeightBold) ? fsBold : 0) | ((options & 0x0002) ? fsItalic : 0) |
-                                         ((options & 0x0008) ? fsStrikeOut : 0) |
-                                         (GetWord(8) == 1 ? fsSuperscript : 0) | (GetWord(8) == 2 ? fsSubscript : 0));
+  font.Style = static_cast<std::uint8_t>(((GetWord(6) == kWeightBold) ? xfsBold : 0) | ((options & 0x0002) ? xfsItalic : 0) |
+                                         ((options & 0x0008) ? xfsStrikeOut : 0) |
+                                         (GetWord(8) == 1 ? xfsSuperscript : 0) | (GetWord(8) == 2 ? xfsSubscript : 0));
   font.Underline = UnderlineKind(GetByte(10));
   font.Family = GetByte(11);
   font.CharSet = GetByte(12);

@@ -7,12 +7,13 @@
 
 namespace foliant {
 
+// Prefixed "x" so that they never meet the drawing layer's TFontStyle values (platform/base/FontSpec.h).
 enum TXlsFontStyle : std::uint8_t {
-  fsBold = 1,
-  fsItalic = 2,
-  fsStrikeOut = 4,
-  fsSuperscript = 8,
-  fsSubscript = 16,
+  xfsBold = 1,
+  xfsItalic = 2,
+  xfsStrikeOut = 4,
+  xfsSuperscript = 8,
+  xfsSubscript = 16,
 };
 
 enum TXlsUnderline : std::uint8_t { xuNone = 0, xuSingle = 1, xuDouble = 2, xuSingleAccounting = 3, xuDoubleAccounting = 4 };
