@@ -19,22 +19,6 @@ bool IsLinkText(std::string_view text) {
   return false;
 }
 
-// Only "%s" and "%%" are read: the message is never handed to a formatting function, so no
-// file name or message text can make it read arguments that are not there.
-std::string FormatOverwriteQuestion(std::string_view message, const std::string& fileName) {
-  std::string question;
-  question.reserve(message.size() + fileName.size());
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '%' && i + 1 < message.size() && (message[i + 1] == 's' || message[i + 1] == '%')) {
-      question += message[i + 1] == 's' ? fileName : std::string("%");
-      ++i;
-    } else {
-      question += message[i];
-    }
-  }
-  return question;
-}
-
 const TCellGrid& TGridRTFIO::grid() const {
   if (m_grid == nullptr)
     throw EGridRTFIOError("There is no CellGrid assigned to this component");

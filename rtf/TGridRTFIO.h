@@ -131,8 +131,4 @@ private:
 // "mailto:" anywhere (letter case as written).
 [[nodiscard]] bool IsLinkText(std::string_view text);
 
-// ExportOverwriteMessage with every "%s" replaced by the file name and "%%" by "%"; any
-// other character, "%" included, stays as it is.
-[[nodiscard]] std::string FormatOverwriteQuestion(std::string_view message, const std::string& fileName);
-
 } // namespace foliant

@@ -3,6 +3,7 @@
 #include "gridout/CellText.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/os/FileUrl.h"
+#include "xlsAdapter/base/XlsUnicode.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
 
 namespace foliant {
@@ -17,6 +18,9 @@ THyperlinkCell HyperlinkCell(TOutputFormat format, std::string_view fullPath) {
     return {std::move(anchor), ckMarkup};
   }
   case fmtXLS:
+    // A formula's string constant holds at most 255 characters: a longer path stays text.
+    if (Utf8ToUtf16(shown).size() > kMaxFormulaStringLength)
+      return {shown, ckText};
     return {"=HYPERLINK(" + QuoteFormulaString(shown) + ")", ckFormula};
   default:
     return {shown, ckText};

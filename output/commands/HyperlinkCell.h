@@ -19,7 +19,8 @@ struct THyperlinkCell {
 // - fmtHTML: a markup cell <A href="file:///…">…</A>; the href is the percent-encoded file
 //   URL of the exact bytes, the link text the path (shown as UTF-8) with "&", "<", ">" and
 //   the double quote escaped;
-// - fmtXLS: a formula cell =HYPERLINK("…") with every double quote of the path doubled;
+// - fmtXLS: a formula cell =HYPERLINK("…") with every double quote of the path doubled; a
+//   path longer than a formula's string constant holds (255 UTF-16 units) is a text cell;
 // - any other format: a text cell holding the path.
 [[nodiscard]] THyperlinkCell HyperlinkCell(TOutputFormat format, std::string_view fullPath);
 

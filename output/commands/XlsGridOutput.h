@@ -1,7 +1,6 @@
 #pragma once
-// The XLS branch of the list outputs' preview and save. The workbook writer is not part of
-// the program yet: until it is, XlsWriterAvailable() is false and the outputs say so and
-// write nothing. The writer plugs in here and nowhere else.
+// The XLS branch of the list outputs' preview and save: the staging grid written as an
+// Excel 97-2003 workbook.
 
 #include <filesystem>
 
@@ -11,8 +10,9 @@ class IOutputHost;
 class TCellGrid;
 
 struct TXlsOutputRequest {
-  // A preview replaces its temporary workbook without asking and opens it afterwards; a
-  // save asks before replacing ("File %s already exists\rOk to overwrite ?").
+  // A preview replaces its temporary workbook without asking; a save asks before replacing
+  // ("File %s already exists\rOk to overwrite ?"). Neither opens the file: the preview is
+  // opened by the caller like every other preview.
   bool Preview = false;
   // Grid lines in the sheet (the preferences' ShowGrid).
   bool ShowGridLines = true;
@@ -21,10 +21,13 @@ struct TXlsOutputRequest {
 // Whether ExportGridToXls can write a workbook.
 [[nodiscard]] bool XlsWriterAvailable();
 
-// Writes `grid` as an Excel 97-2003 workbook to `file` (cells whose kind is ckFormula as
-// formulas, so that the hyperlink column becomes HYPERLINK formulas), asking and reporting
-// progress through `host`. False when the user declined replacing the file. Throws
-// std::logic_error while XlsWriterAvailable() is false.
+// Writes `grid` as an Excel 97-2003 workbook to `file`: every cell as text (a listed name
+// that looks like a number or a date keeps its text), cells whose kind is ckFormula as
+// formulas (the hyperlink column's HYPERLINK formulas), the grid's fonts, colours and
+// sizes. Questions and progress go through `host`, and so does what the user must know
+// afterwards (a list longer than a sheet holds is cut at 65,536 rows). False when the user
+// declined replacing the file: nothing was written. Throws on failure (no workbook written,
+// an existing file left as it was).
 bool ExportGridToXls(const TCellGrid& grid, const std::filesystem::path& file, const TXlsOutputRequest& request,
                      IOutputHost& host);
 

@@ -50,7 +50,9 @@ TFontRecord::TFontRecord(std::uint16_t id, TRecordData data) : TRecordWithClone(
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromFont(const TXlsFont& font) {
   TRecordData data;
   AppendWord(data, font.Height);
-  AppendWord(data, static_cast<std::uint16_t>(((font.Style & xfsItalic) ? 0x0002 : 0) |
+  // Bit 0 repeats the bold weight, as readers of the older layouts expect.
+  AppendWord(data, static_cast<std::uint16_t>(((font.Style & xfsBold) ? 0x0001 : 0) |
+                                              ((font.Style & xfsItalic) ? 0x0002 : 0) |
                                               ((font.Style & xfsStrikeOut) ? 0x0008 : 0)));
   AppendWord(data, static_cast<std::uint16_t>(font.ColorIndex + 7));
   AppendWord(data, (font.Style & xfsBold) ? kWeightBold : kWeightNormal);

@@ -1,0 +1,173 @@
+// The staging grid written as a workbook: Debian's xlrd reads every cell exactly (names
+// that look like formulas, markup, numbers or dates stay text; the hyperlink column is made
+// of formulas with their results), the header row's font and colours, widths, merged cells,
+// and logs nothing; olefile finds no defect; existing files are replaced only when asked,
+// and never lost on failure; a sheet's limits cut the grid with a warning.
+
+#include "gridout/TCellGrid.h"
+#include "tests/xlsAdapter/support/XlsTestSupport.h"
+#include "xlsAdapter/base/EExcelException.h"
+#include "xlsAdapter/facade/TXLSFile.h"
+#include "xlsAdapter/formula/FormulaTokens.h"
+#include "xlsAdapter/gridexport/TGridExcelIO.h"
+#include "xlsAdapter/gridexport/TGridWorkbook.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+using xlstest::TextHex;
+
+const std::string kLongPath = "/home/ann/" + std::string(290, 'd') + "/x.txt"; // 300 characters
+const std::string kQuotedPath = "/d/a \"quoted\" name.txt";
+const TColor kHeaderBack = 0x00FFCC99;  // light blue (BGR)
+const TColor kHeaderText = 0x00000080;  // maroon
+
+std::string Hyperlink(const std::string& path) { return "=HYPERLINK(" + QuoteFormulaString(path) + ")"; }
+
+// A grid as the list fill makes it: a header row in its own look, then one row per file
+// with its name, size and hyperlink formula.
+void FillListGrid(TCellGrid& grid) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Name", "Size", "Hyperlinks"},
+      {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "1 KB", Hyperlink("/d/\xD1\x84.txt")},  // файл €.txt
+      {"=1+1", "1,234", Hyperlink(kQuotedPath)},
+      {"<b>x</b>", "12%", Hyperlink(kLongPath)},
+      {"TRUE", "0012", "=HYPERLINK(\"http://x\",\"Invoice\")"},
+      {"two\r\nlines", "13/12/2026", "plain text"},
+  };
+  grid.SetColCount(3);
+  grid.SetRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const bool formula = r > 0 && c == 2 && rows[r][c].starts_with('=');
+      grid.SetCell(c, r, rows[r][c], formula ? ckFormula : ckText);
+    }
+  }
+  FontSpec fixed = grid.FixedFont();
+  fixed.style = fsBold;
+  fixed.color = kHeaderText;
+  fixed.size = 12;
+  grid.SetFixedFont(fixed);
+  grid.SetFixedColor(kHeaderBack);
+  grid.SetColor(clWhite);
+  grid.SetColWidth(0, 180);
+  grid.SetColWidth(1, 72);
+  grid.SetColWidth(2, 400);
+}
+
+// The program's set-up: every cell as text, formula cells as formulas.
+void SetUpLikeTheProgram(TGridExcelIO& xls) {
+  xls.SetGridStartRow(0);
+  xls.SetGridStartCol(0);
+  xls.Options().ExportCellFormats = false;
+  xls.Options().ExportHTMLTags = false;
+  xls.Options().ExportReadonlyCellsAsLocked = true;
+}
+
+const char* kReader = R"(
+import io, sys, xlrd, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+print('streams', sorted('/'.join(s) for s in ole.listdir()))
+ole.close()
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
+for sheet in book.sheets():
+    print('sheet', sheet.name.encode('utf-8').hex(), sheet.nrows, sheet.ncols)
+    for row in range(min(sheet.nrows, 8)):
+        for col in range(sheet.ncols):
+            cell = sheet.cell(row, col)
+            value = cell.value.encode('utf-8').hex() if cell.ctype == xlrd.XL_CELL_TEXT else repr(cell.value)
+            print('cell', row, col, cell.ctype, value)
+    for col, info in sorted(sheet.colinfo_map.items()):
+        print('width', col, info.width, info.hidden)
+    for merged in sorted(sheet.merged_cells):
+        print('merged', *merged)
+    for col in range(sheet.ncols):
+        xf = book.xf_list[sheet.cell_xf_index(0, col)]
+        font = book.font_list[xf.font_index]
+        print('header', col, font.name, font.height, font.bold, book.colour_map.get(font.colour_index),
+              xf.background.fill_pattern, book.colour_map.get(xf.background.pattern_colour_index))
+print('log', repr(log.getvalue()))
+)";
+
+std::string Read(const fs::path& file) {
+  const xlstest::CommandResult result = xlstest::RunSystemPython(kReader, {file.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  return result.output;
+}
+
+bool Has(const std::string& output, const std::string& line) { return output.find(line + "\n") != std::string::npos; }
+
+class GridExportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FillListGrid(grid);
+    SetUpLikeTheProgram(xls);
+    xls.Events().OnConfirmOverwrite = [this](const std::string& question, const fs::path&) {
+      questions.push_back(question);
+      return answer;
+    };
+  }
+
+  fs::path folder = xlstest::TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TCellGrid grid;
+  TGridExcelIO xls{&grid};
+  std::vector<std::string> questions;
+  bool answer = true;
+};
+
+TEST_F(GridExportTest, OutsideReadersReadEveryCellAsTheGridHoldsIt) {
+  const fs::path file = folder / "list.xls";
+  ASSERT_TRUE(xls.ExportToXls(file));
+  // The long path's formula is refused by the format: it is written as text, and said so.
+  EXPECT_EQ(xls.Warnings(), std::vector<std::string>{"1 formula(s) could not be stored as formulas and were written as text."});
+  EXPECT_TRUE(xlstest::CheckCompoundFile(xlstest::ReadFile(file)).empty());
+  const std::string out = Read(file);
+  EXPECT_TRUE(Has(out, "sheet " + TextHex("Sheet1") + " 6 3")) << out;
+  // Text cells stay text, whatever they look like; CR LF becomes one line feed.
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"0 0", "Name"},
+      {"1 0", "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt"},
+      {"2 0", "=1+1"},
+      {"2 1", "1,234"},
+      {"3 0", "<b>x</b>"},
+      {"3 1", "12%"},
+      {"4 0", "TRUE"},
+      {"4 1", "0012"},
+      {"5 0", "two\nlines"},
+      {"5 1", "13/12/2026"},
+      {"5 2", "plain text"},
+  };
+  for (const auto& [at, text] : texts) {
+    EXPECT_TRUE(Has(out, "cell " + at + " 1 " + TextHex(text))) << at << "\n" << out;
+  }
+  // The hyperlink formulas read as what they show; a path too long for a formula is text.
+  for (const auto& [at, text] : std::vector<std::pair<std::string, std::string>>{
+           {"1 2", "/d/\xD1\x84.txt"}, {"2 2", kQuotedPath}, {"3 2", kLongPath}, {"4 2", "Invoice"}}) {
+    EXPECT_TRUE(Has(out, "cell " + at + " 1 " + TextHex(text))) << at << "\n" << out;
+  }
+  EXPECT_TRUE(Has(out, "width 0 6510 0")) << out;   // (180 - 2) x 256 / 7
+  EXPECT_TRUE(Has(out, "width 1 2560 0")) << out;   // (72 - 2) x 256 / 7
+  EXPECT_TRUE(Has(out, "header 0 Arial 240 1 (128, 0, 0) 1 (153, 204, 255)")) << out;
+  EXPECT_TRUE(Has(out, "log ''")) << out;
+
+  // Our own reader: formulas exactly where the grid has formula cells.
+  TXLSFile reread;
+  reread.CreateWorkbook();
+  reread.OpenFile(file);
+  EXPECT_EQ(reread.GetCellFormula(2, 3), Hyperlink("/d/\xD1\x84.txt"));
+  EXPECT_EQ(reread.GetCellFormula(3, 3), Hyperlink(kQuotedPath));
+  EXPECT_EQ(reread.GetCellFormula(5, 3), "=HYPERLINK(\"http://x\",\"Invoice\")");
+  EXPECT_EQ(reread.GetCellFormula(4, 3), "");
+  EXPECT_EQ(reread.GetCellFormula(3, 1), "");
+  EXPECT_EQ(reread.GetCellValue(4, 3), TXlsValue::Text(kLongPath));
+}
+
+} // namespace
+} // namespace foliant

@@ -1,0 +1,119 @@
+#pragma once
+// One grid written into the active sheet of an open file (the grid export's WriteGrid):
+// print set-up, header and footer, sheet options, sizes, then row by row every cell with
+// its value or formula, format, merging, picture and comment.
+
+#include "gridout/CellGridTypes.h"
+#include "xlsAdapter/formats/XlsFormat.h"
+#include "xlsAdapter/gridexport/TXlsPaletteMatcher.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace foliant {
+
+class TCellGrid;
+class TExcelFile;
+class TGridExcelIO;
+struct TGridIOOptions;
+struct TGridExcelIOEvents;
+
+struct TGridSheetWriteResult {
+  // Rows or columns the sheet could not hold, formulas written as text.
+  std::vector<std::string> Warnings;
+  // Every formula written carries the result it shows.
+  bool FormulaResultsKnown = true;
+};
+
+class TGridSheetWriter {
+public:
+  // Reads the export's options, events and start positions; File's active sheet receives
+  // Grid. SheetNumber and SheetTotal go to OnProgress.
+  TGridSheetWriter(const TGridExcelIO& io, TExcelFile& file, const TCellGrid& grid, int sheetNumber, int sheetTotal);
+  ~TGridSheetWriter();
+  TGridSheetWriter(const TGridSheetWriter&) = delete;
+  TGridSheetWriter& operator=(const TGridSheetWriter&) = delete;
+
+  TGridSheetWriteResult Write();
+
+private:
+  // A border carried from a cell to its neighbour below or to the right (palette entries).
+  struct TOneRowBorder {
+    bool Bottom = false;
+    std::int32_t BottomColor = 0;
+    bool Right = false;
+    std::int32_t RightColor = 0;
+  };
+  // What decides a cell's format when no event changes it per cell.
+  struct TFormatKey {
+    std::int32_t BaseXF = 0;
+    const FontSpec* Font = nullptr;
+    TColor Background = clNone;
+    std::uint8_t Alignment = 0;
+    std::uint8_t VAlignment = 0;
+    bool Wrap = false;
+    std::int16_t Rotation = -1;
+    TXlsBorder Top, Left, Bottom, Right;
+    bool operator==(const TFormatKey&) const = default;
+  };
+  struct TFormatKeyHash {
+    std::size_t operator()(const TFormatKey& key) const;
+  };
+  // The text of a cell and what it is.
+  struct TCellText {
+    std::string Text;
+    std::string Formula;
+    bool IsFormula = false;
+  };
+
+  void WritePrintOptions();
+  void WritePrintTitles();
+  void PlanColumnsAndRows();
+  void WriteSizes();
+  void WriteRow(int gridRow);
+  void WriteCell(int gridRow, std::size_t column);
+  [[nodiscard]] TCellText CellText(int gridCol, int gridRow) const;
+  [[nodiscard]] TFormatKey FormatKey(int gridCol, int gridRow, std::size_t column, int span, const TCellText& text,
+                                     std::int32_t baseXF);
+  [[nodiscard]] TXlsFormat BuildFormat(const TFormatKey& key);
+  // The description of XF Xf, read once.
+  [[nodiscard]] const TXlsFormat& FormatOf(std::int32_t xf);
+  [[nodiscard]] std::int32_t FormatIndex(const TFormatKey& key, int gridCol, int gridRow, int xlsCol, int xlsRow,
+                                         const std::string& value);
+  // The borders of a cell, and the borders it carries on to its neighbours.
+  void CellBorders(int gridCol, int gridRow, std::size_t column, int span, TFormatKey& key);
+  // Xf: the cell's format (-1: its own stays); BaseXF: the format it had before.
+  void WriteValue(int gridCol, int gridRow, int xlsCol, int xlsRow, const TCellText& text, std::int32_t xf,
+                  std::int32_t baseXF);
+  void WriteFormula(int xlsCol, int xlsRow, const TCellText& text, std::int32_t xf);
+  void WriteCellPicture(int gridCol, int gridRow, std::size_t column, int xlsCol, int xlsRow, TCellSpan span);
+  void WriteCellComment(int gridCol, int gridRow, int xlsCol, int xlsRow);
+  // The sheet cell's format as it stands: its own, the row's, the column's, or 15.
+  [[nodiscard]] std::int32_t ResolveCellFormat(int xlsRow, int xlsCol);
+  [[nodiscard]] int SpannedWidth(std::size_t column, int span) const;
+  [[nodiscard]] int SpannedHeight(int gridRow, int span) const;
+
+  const TGridExcelIO& m_io;
+  const TGridIOOptions& m_options;
+  const TGridExcelIOEvents& m_events;
+  TExcelFile& m_file;
+  const TCellGrid& m_grid;
+  int m_sheetNumber;
+  int m_sheetTotal;
+  TTextOffset m_margins{0, 0};
+  TXlsPaletteMatcher m_palette;
+  // The real grid columns written, in order, and the last grid row written.
+  std::vector<int> m_columns;
+  int m_lastRow = -1;
+  std::vector<TOneRowBorder> m_borders;
+  std::unordered_map<TFormatKey, std::int32_t, TFormatKeyHash> m_formats;
+  std::unordered_map<std::int32_t, TXlsFormat> m_knownFormats;
+  // Per-cell events make every cell's format its own.
+  bool m_cacheFormats = true;
+  std::int64_t m_formulasAsText = 0;
+  TGridSheetWriteResult m_result;
+};
+
+} // namespace foliant
