@@ -169,5 +169,143 @@ TEST_F(GridExportTest, OutsideReadersReadEveryCellAsTheGridHoldsIt) {
   EXPECT_EQ(reread.GetCellValue(4, 3), TXlsValue::Text(kLongPath));
 }
 
+TEST_F(GridExportTest, AnExistingFileIsReplacedOnlyAsTheOverwriteModeSays) {
+  // A "%" in the name is part of the name, never a format.
+  const fs::path file = folder / "100% a%s b%d.xls";
+  struct Case {
+    TOverwriteMode mode;
+    bool yes;
+    bool written;
+    bool asked;
+  };
+  for (const Case& c : {Case{omAlways, false, true, false}, Case{omWarn, true, true, true},
+                        Case{omWarn, false, false, true}}) {
+    xlstest::WriteFile(file, {'o', 'l', 'd'});
+    questions.clear();
+    answer = c.yes;
+    xls.Options().ExportOverwrite = c.mode;
+    EXPECT_EQ(xls.ExportToXls(file), c.written) << int(c.mode) << c.yes;
+    if (c.asked) {
+      EXPECT_EQ(questions, std::vector<std::string>{"File " + file.string() + " already exists\rOk to overwrite ?"});
+    } else {
+      EXPECT_TRUE(questions.empty());
+    }
+    if (c.written) {
+      EXPECT_TRUE(Has(Read(file), "cell 0 0 1 " + TextHex("Name")));
+    } else {
+      EXPECT_EQ(xlstest::ReadFile(file), (xlstest::Bytes{'o', 'l', 'd'}));
+    }
+  }
+}
+
+TEST_F(GridExportTest, WithOmNeverTheGridIsAddedToTheExistingWorkbook) {
+  const fs::path file = folder / "book.xls";
+  {
+    TXLSFile book(true);
+    book.CreateWorkbook();
+    book.NewFile(1);
+    book.SetActiveSheetName("Data");
+    book.SetCellValue(1, 1, TXlsValue::Text("kept"));
+    book.Save(false, file, nullptr);
+  }
+  xls.Options().ExportOverwrite = omNever;
+  ASSERT_TRUE(xls.ExportToXls(file));
+  EXPECT_TRUE(questions.empty());
+  const std::string out = Read(file);
+  EXPECT_TRUE(Has(out, "sheet " + TextHex("Data") + " 1 1")) << out;
+  EXPECT_TRUE(Has(out, "cell 0 0 1 " + TextHex("kept"))) << out;
+  EXPECT_TRUE(Has(out, "sheet " + TextHex("Sheet") + " 6 3")) << out;
+  EXPECT_TRUE(Has(out, "log ''")) << out;
+  TXLSFile reread;
+  reread.CreateWorkbook();
+  reread.OpenFile(file);
+  EXPECT_EQ(reread.GetActiveSheet(), 1);
+  // Into a sheet of its own name, which is cleared first.
+  ASSERT_TRUE(xls.ExportToXls(file, "data"));
+  const std::string again = Read(file);
+  EXPECT_TRUE(Has(again, "sheet " + TextHex("data") + " 6 3")) << again;
+  EXPECT_FALSE(Has(again, "cell 0 0 1 " + TextHex("kept"))) << again;
+}
+
+TEST_F(GridExportTest, AFailedExportLeavesTheOldFileAsItWas) {
+  // omNever reads the existing file: one that is no workbook stops the export.
+  const fs::path text = folder / "notes.xls";
+  xlstest::WriteFile(text, {'n', 'o', 't', 'e', 's'});
+  xls.Options().ExportOverwrite = omNever;
+  EXPECT_THROW(xls.ExportToXls(text), EExcelException);
+  EXPECT_EQ(xlstest::ReadFile(text), (xlstest::Bytes{'n', 'o', 't', 'e', 's'}));
+  // A folder that cannot be written to, or does not exist.
+  xls.Options().ExportOverwrite = omAlways;
+  EXPECT_THROW(xls.ExportToXls(folder / "missing" / "list.xls"), std::exception);
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  const fs::path locked = folder / "locked";
+  fs::create_directories(locked);
+  xlstest::WriteFile(locked / "list.xls", {'o', 'l', 'd'});
+  ::chmod(locked.c_str(), 0500);
+  if (::geteuid() != 0) {
+    EXPECT_THROW(xls.ExportToXls(locked / "list.xls"), std::exception);
+    EXPECT_EQ(xlstest::ReadFile(locked / "list.xls"), (xlstest::Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+  }
+  ::chmod(locked.c_str(), 0700);
+  // No grid at all.
+  TGridExcelIO none;
+  EXPECT_THROW(none.ExportToXls(folder / "none.xls"), EExcelException);
+  EXPECT_FALSE(fs::exists(folder / "none.xls"));
+}
+
+const char* kSizeReader = R"(
+import io, sys, xlrd
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], logfile=log, on_demand=True)
+sheet = book.sheet_by_index(0)
+print('size', sheet.nrows, sheet.ncols)
+print('last', sheet.cell_value(sheet.nrows - 1, 0), sheet.cell_value(0, sheet.ncols - 1))
+print('log', repr(log.getvalue()))
+)";
+
+// A grid of one text per row and column, "r<row>c<col>".
+void FillBigGrid(TCellGrid& grid, int rows, int cols) {
+  grid.SetColCount(cols);
+  grid.SetRowCount(rows);
+  std::vector<std::string> texts(static_cast<std::size_t>(cols));
+  std::vector<std::string_view> views(texts.size());
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      texts[static_cast<std::size_t>(c)] = "r" + std::to_string(r) + "c" + std::to_string(c);
+      views[static_cast<std::size_t>(c)] = texts[static_cast<std::size_t>(c)];
+    }
+    grid.SetRow(r, views);
+  }
+}
+
+TEST_F(GridExportTest, ASheetHoldsAtMost65536RowsAnd256Columns) {
+  struct Case {
+    int rows;
+    int cols;
+    std::string size;
+    std::string last;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {65536, 2, "size 65536 2", "last r65535c0 r0c1", {}},
+      {65537, 1, "size 65536 1", "last r65535c0 r0c0",
+       {"An Excel 97-2003 sheet holds at most 65,536 rows: only the first 65536 of the 65537 rows were written."}},
+      {2, 300, "size 2 256", "last r1c0 r0c255",
+       {"An Excel 97-2003 sheet holds at most 256 columns: only the first 256 of the 300 columns were written."}},
+  };
+  for (const Case& c : cases) {
+    TCellGrid big;
+    FillBigGrid(big, c.rows, c.cols);
+    TGridExcelIO export_(&big);
+    SetUpLikeTheProgram(export_);
+    const fs::path file = folder / ("big" + std::to_string(c.rows) + ".xls");
+    ASSERT_TRUE(export_.ExportToXls(file));
+    EXPECT_EQ(export_.Warnings(), c.warnings);
+    const xlstest::CommandResult read = xlstest::RunSystemPython(kSizeReader, {file.string()});
+    EXPECT_EQ(read.output, c.size + "\n" + c.last + "\nlog ''\n") << c.rows;
+  }
+}
+
 } // namespace
 } // namespace foliant

@@ -168,7 +168,9 @@ void TXLSFile::Save(bool autoClose, const std::filesystem::path& fileName, TOle2
 
 void TXLSFile::InsertAndCopySheets(std::int32_t copyFrom, std::int32_t insertBefore, std::int32_t sheetCount) {
   Book().InsertAndCopySheets(copyFrom - 1, insertBefore - 1, sheetCount);
-  Changed();
+  if (sheetCount > 0) {
+    Changed();
+  }
 }
 
 void TXLSFile::ClearSheet() {
