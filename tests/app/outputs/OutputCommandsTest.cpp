@@ -194,7 +194,7 @@ TEST_F(OutputCommandsTest, ACommandLineRunSavesOnceInItsStoredTypeThenCloses) {
       {"", "run.csv", 0, nullptr},
       {"Document (RTF)", "run.rtf", 0, nullptr},
       {"Portable Doc Format (PDF)", "run.pdf", 0, nullptr},
-      {"Excel Spreadsheet (XLS)", nullptr, 1, kXlsNotAvailable},
+      {"Excel Spreadsheet (XLS)", "run.xls", 0, nullptr},
       {"Text Report", "run report.txt", 0, nullptr},
       {"PDF Report", "run report.pdf", 0, nullptr},
   };

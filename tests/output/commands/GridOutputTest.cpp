@@ -1,5 +1,5 @@
 // What follows the grid fill: previews in the private folder, saves through the dialog,
-// RTF and PDF documents, the formats still to come, and failures that keep files intact.
+// RTF and PDF documents, and failures that keep files intact.
 #include "tests/output/commands/FakeOutputHost.h"
 
 #include "app/core/TCustomPrefs.h"
@@ -166,18 +166,6 @@ TEST_F(GridOutputTest, RtfSavesAskBeforeReplacingOnlyAfterTheFirstRtfPreview) {
   EXPECT_NE(text.find("FoliantPro"), std::string::npos) << text;
   EXPECT_NE(text.find("..a{b}\\c \"q\".txt"), std::string::npos) << text;
   EXPECT_NE(text.find("https://www.northvale.example/foliantpro"), std::string::npos) << text;
-}
-
-TEST_F(GridOutputTest, TheXlsOutputSaysItIsNotAvailableAndWritesNothing) {
-  host.saveAnswer = temp / "list.xls";
-  EXPECT_EQ(output.Run(request(fmtXLS, mdSave), prefs), TOutputStatus::NotAvailable);
-  EXPECT_EQ(output.Run(request(fmtXLS, mdPreview), prefs), TOutputStatus::NotAvailable);
-  EXPECT_EQ(host.informations, (std::vector<std::string>{kXlsNotAvailable, kXlsNotAvailable}));
-  EXPECT_TRUE(host.dialogs.empty());
-  EXPECT_TRUE(host.opened.empty());
-  EXPECT_FALSE(fs::exists(temp / "list.xls"));
-  EXPECT_TRUE(fs::is_empty(host.tempFolder));
-  EXPECT_FALSE(output.ReportMissingWriter(fmtXLS, mdClipboard));
 }
 
 TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {

@@ -1,0 +1,155 @@
+// The list as an Excel 97-2003 workbook through the output commands: the save asks before
+// replacing, the preview replaces its file in the private folder and has it opened, the
+// hyperlink column holds HYPERLINK formulas (a path too long for one stays text), names
+// stay text, and a list longer than a sheet is cut with a message.
+#include "tests/output/commands/FakeOutputHost.h"
+
+#include "app/core/TCustomPrefs.h"
+#include "gridout/TCellGrid.h"
+#include "output/commands/GridStyle.h"
+#include "output/commands/StagingGridFill.h"
+#include "output/commands/TGridOutput.h"
+#include "output/commands/TListSnapshot.h"
+#include "tests/TestProcess.h"
+#include "tests/support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace foliant;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLongPath = "/d/" + std::string(300, 'x') + ".txt";
+
+std::string hex(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : text) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// Every cell as "row col hex(text)", text cells and formula results alike, and xlrd's log.
+std::string readCells(const fs::path& file) {
+  const fs::path scriptFile = file.parent_path() / "read_cells.py";
+  test::writeFile(scriptFile,
+      "import io,sys,xlrd\n"
+      "log=io.StringIO()\n"
+      "b=xlrd.open_workbook(sys.argv[1],formatting_info=True,logfile=log)\n"
+      "s=b.sheet_by_index(0)\n"
+      "print(s.name,s.nrows,s.ncols)\n"
+      "for r in range(min(s.nrows,6)):\n"
+      "  for c in range(s.ncols):\n"
+      "    v=s.cell(r,c)\n"
+      "    print(r,c,v.ctype,v.value.encode('utf-8').hex() if v.ctype==1 else repr(v.value))\n"
+      "print('log',repr(log.getvalue()))\n");
+  return foliant::testing::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + scriptFile.string() + "' '" +
+                                      file.string() + "' 2>&1");
+}
+
+class XlsGridOutputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    host.tempFolder = temp / "private";
+    fs::create_directories(host.tempFolder);
+    fill({{{"=1+1", "1,234"}, false, "/d/=1+1"},
+          {{"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "1 KB"}, false, "/d/a \"q\".txt"},
+          {{"<b>x</b>", "0012"}, false, kLongPath}});
+  }
+
+  void fill(std::vector<TListSnapshotItem> items) {
+    TListSnapshot list({"Name", "Size"});
+    list.Items = std::move(items);
+    TGridFillRequest request;
+    request.Format = fmtXLS;
+    request.Hyperlinks = true;
+    FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, request);
+  }
+
+  TOutputRequest request(TOutputMode mode) const {
+    TOutputRequest r;
+    r.Format = fmtXLS;
+    r.Mode = mode;
+    r.Caption = "File List";
+    return r;
+  }
+
+  test::TempFolder temp;
+  TCellGrid grid;
+  TCustomPrefs prefs;
+  test::FakeOutputHost host;
+  TGridOutput output{grid, host};
+};
+
+} // namespace
+
+TEST_F(XlsGridOutputTest, SaveWritesTheListWithItsHyperlinkFormulas) {
+  const fs::path file = temp / "list.xls";
+  host.saveAnswer = file;
+  ASSERT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].DefaultExtension, "xls");
+  EXPECT_EQ(host.dialogs[0].Filter, "Excel Spreadsheet|*.xls|All Files|*");
+  EXPECT_TRUE(host.opened.empty());
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_TRUE(host.informations.empty());
+  EXPECT_FALSE(host.progress.empty());
+  const std::string cells = readCells(file);
+  for (const std::string& line : {
+           std::string("Sheet1 4 3"),
+           "0 2 1 " + hex("Hyperlinks"),
+           "1 0 1 " + hex("=1+1"),
+           "1 1 1 " + hex("1,234"),
+           "1 2 1 " + hex("/d/=1+1"),
+           "2 0 1 " + hex("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt"),
+           "2 2 1 " + hex("/d/a \"q\".txt"),
+           "3 0 1 " + hex("<b>x</b>"),
+           "3 1 1 " + hex("0012"),
+           "3 2 1 " + hex(kLongPath),
+           std::string("log ''"),
+       }) {
+    EXPECT_NE(cells.find(line + "\n"), std::string::npos) << line << " in\n" << cells;
+  }
+}
+
+TEST_F(XlsGridOutputTest, ASaveOntoAnExistingFileAsksFirst) {
+  const fs::path file = temp / "50% off %s.xls";
+  test::writeFile(file, "old");
+  host.saveAnswer = file;
+  host.yes = false;
+  EXPECT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Cancelled);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0], "File " + file.string() + " already exists\rOk to overwrite ?");
+  EXPECT_EQ(test::readFile(file), "old");
+  host.yes = true;
+  EXPECT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
+  EXPECT_NE(readCells(file).find("log ''"), std::string::npos);
+}
+
+TEST_F(XlsGridOutputTest, APreviewReplacesItsFileInThePrivateFolderAndOpensIt) {
+  for (int preview = 0; preview < 2; ++preview) {
+    ASSERT_EQ(output.Run(request(mdPreview), prefs), TOutputStatus::Done);
+  }
+  const fs::path file = host.tempFolder / "FoliantTemp.xls";
+  ASSERT_EQ(host.opened.size(), 2u);
+  EXPECT_EQ(host.opened[1].first, file);
+  EXPECT_EQ(host.opened[1].second, host.tempFolder);
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_NE(readCells(file).find("1 0 1 " + hex("=1+1")), std::string::npos);
+}
+
+TEST_F(XlsGridOutputTest, AListLongerThanASheetIsCutAndTheUserTold) {
+  std::vector<TListSnapshotItem> items(65536);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = {{"f" + std::to_string(i), "1 KB"}, false, "/d/f" + std::to_string(i)};
+  fill(std::move(items));
+  host.saveAnswer = temp / "long.xls";
+  ASSERT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
+  EXPECT_EQ(host.informations, std::vector<std::string>{"An Excel 97-2003 sheet holds at most 65,536 rows: only the "
+                                                        "first 65536 of the 65537 rows were written."});
+  EXPECT_NE(readCells(temp / "long.xls").find("Sheet1 65536 3"), std::string::npos);
+}
