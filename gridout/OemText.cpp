@@ -1,6 +1,6 @@
 #include "gridout/OemText.h"
 
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <array>
 #include <cstdint>

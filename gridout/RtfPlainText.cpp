@@ -1,6 +1,6 @@
 #include "gridout/RtfPlainText.h"
 
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "app/core/TCustomPrefs.h"
 #include "app/core/ProductInfo.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 namespace foliant {
 namespace {

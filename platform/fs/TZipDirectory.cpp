@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "platform/base/Utf8.h"
 #include "platform/fs/FileNameText.h"
 
 namespace foliant {
@@ -36,24 +37,11 @@ constexpr char16_t kCp437High[128] = {
     0x3B5, 0x2229, 0x2261, 0xB1, 0x2265, 0x2264, 0x2320, 0x2321, 0xF7, 0x2248, 0xB0, 0x2219, 0xB7,
     0x221A, 0x207F, 0xB2, 0x25A0, 0xA0};
 
-void appendUtf8(std::string& out, char16_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    appendUtf8(out, b < 0x80 ? char16_t(b) : kCp437High[b - 0x80]);
+    utf8::append(out, b < 0x80 ? char16_t(b) : kCp437High[b - 0x80]);
   }
   return out;
 }

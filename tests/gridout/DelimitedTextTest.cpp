@@ -4,7 +4,7 @@
 #include "gridout/DelimitedCell.h"
 #include "gridout/OemText.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 #include "platform/os/AtomicFile.h"
 
 #include <random>

@@ -6,7 +6,7 @@
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
 #include "platform/gfx/GdiComment.h"
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 #include "report/TGDIPages.h"
 #include "tests/TestProcess.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the RTF tests share.
 
+#include "platform/base/Utf8.h"
 #include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
 
@@ -85,7 +86,7 @@ inline std::string DecodeNumericReferences(const std::string& text) {
     if (ch >= 0xDC00 && ch < 0xE000 && highSurrogate != 0)
       ch = 0x10000 + ((highSurrogate - 0xD800) << 10) + (ch - 0xDC00);
     highSurrogate = 0;
-    AppendUtf8(out, ch);
+    utf8::append(out, ch);
   }
   out.append(text, last);
   return out;

@@ -6,7 +6,7 @@
 #include "platform/gfx/EmfRecords.h"
 #include "platform/gfx/MeasuringCanvas.h"
 #include "platform/gfx/PagePacker.h"
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <gtest/gtest.h>
 
