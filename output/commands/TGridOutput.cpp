@@ -8,10 +8,10 @@
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/OutputTexts.h"
-#include "output/commands/TReportPdfExporter.h"
 #include "output/commands/XlsGridOutput.h"
 #include "platform/os/ShellOpen.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <optional>
 #include <stdexcept>

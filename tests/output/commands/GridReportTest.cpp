@@ -3,7 +3,7 @@
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 #include "app/core/TAppXMLFileStorage.h"
 #include "app/core/TFormStorage.h"
 #include "report/TGDIPages.h"
