@@ -1,8 +1,8 @@
 #include "platform/gfx/EmfRecorder.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/EmfRecordType.h"
-#include "platform/base/Utf16.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "platform/gfx/SizedFont.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/base/Utf16.h"
 
 #include <algorithm>
 #include <cmath>

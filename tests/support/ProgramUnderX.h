@@ -3,7 +3,7 @@
 // tests/tools/with-xvfb.sh --wm): start it, find its windows by title with xdotool, wait
 // for it to end.
 
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 
 #include <chrono>
 #include <csignal>
@@ -21,7 +21,7 @@ extern char** environ;
 namespace foliant::test {
 
 // The standard output of a shell command.
-inline std::string runShell(const std::string& command) { return foliant::testing::runCommand(command); }
+inline std::string runShell(const std::string& command) { return test::runCommand(command); }
 
 inline std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
