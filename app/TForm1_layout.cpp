@@ -1,6 +1,7 @@
 // The main window's controls and layout.
 #include "app/TForm1.h"
 
+#include "app/ControlHelpers.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
@@ -34,12 +35,6 @@
 
 namespace foliant {
 namespace {
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QCheckBox* checkBox(const char* name, const QString& caption, bool checked = false) {
   auto* box = named(new QCheckBox(caption), name);

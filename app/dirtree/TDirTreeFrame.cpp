@@ -1,6 +1,7 @@
 // The Dir Tree frame's controls, layout and connections.
 #include "app/dirtree/TDirTreeFrame.h"
 
+#include "app/ControlHelpers.h"
 #include "app/TForm1.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
@@ -30,12 +31,6 @@ namespace {
 
 // How often the window looks at a running scan.
 constexpr int kPollIntervalMs = 30;
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QAction* action(QObject* owner, const char* name, const QString& caption, const QString& hint) {
   auto* act = named(new QAction(caption, owner), name);
