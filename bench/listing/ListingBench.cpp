@@ -28,6 +28,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/listing/IListingWindow.h"
 #include "app/listing/TSearchFileList.h"
@@ -66,17 +67,6 @@ public:
 double seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
-  }
-  return 0;
-}
-
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Measures the longest gap between two ticks of a 5 ms timer on this thread.
 class TickRecorder : public QObject {
@@ -123,8 +113,8 @@ ListingRun runListing(const std::string& tree) {
   window.controls.subfolders = true;
   window.controls.hidden = true;
   TickRecorder ticks;
-  resetPeakMemory();
-  const long startKb = statusKb("VmRSS:");
+  bench::resetPeakMemory();
+  const long startKb = bench::statusKb("VmRSS");
   {
     TListingController controller(window);
     controller.setListingEnabled(true);
@@ -142,7 +132,7 @@ ListingRun runListing(const std::string& tree) {
     const TListingResult& result = controller.fileList().result();
     run.entries = result.size();
     for (std::uint32_t i = 0; i < result.size(); ++i) run.nameBytes += result.name(i).size();
-    run.peakKbAboveStart = static_cast<double>(statusKb("VmHWM:") - startKb);
+    run.peakKbAboveStart = static_cast<double>(bench::statusKb("VmHWM") - startKb);
   }
   return run;
 }

@@ -8,6 +8,7 @@
 #include "app/core/TCustomPrefs.h"
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFileListSource.h"
+#include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/StagingGridFill.h"
@@ -32,17 +33,6 @@ using namespace foliant;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0)
-      return std::atol(line.c_str() + std::string(key).size());
-  return 0;
-}
-
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void makeTree(const std::string& tree, int files) {
   struct stat st {};
@@ -84,12 +74,12 @@ int main(int argc, char** argv) {
   TGridFillRequest request;
   request.DotDotFiles = true;
   const std::filesystem::path csv = std::filesystem::temp_directory_path() / "foliant-output-bench.csv";
-  const long startKb = statusKb("VmRSS:");
+  const long startKb = bench::statusKb("VmRSS");
   double bestRead = 1e9, bestFill = 1e9, bestSave = 1e9;
   long peakKb = 0;
   std::size_t gridBytes = 0;
   for (int run = 0; run < 3; ++run) {
-    resetPeakMemory();
+    bench::resetPeakMemory();
     TCellGrid grid;
     const TFileListSource source(list, nullptr);
     auto t0 = Clock::now();
@@ -107,7 +97,7 @@ int main(int argc, char** argv) {
     grid.SaveAsDelimitedText(csv, true);
     bestSave = std::min(bestSave, seconds(Clock::now() - t0));
     gridBytes = grid.MemoryBytes();
-    peakKb = std::max(peakKb, statusKb("VmHWM:") - startKb);
+    peakKb = std::max(peakKb, bench::statusKb("VmHWM") - startKb);
     if (bytes == 0)
       std::printf("no names read\n");
   }
