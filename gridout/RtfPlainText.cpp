@@ -1,5 +1,6 @@
 #include "gridout/RtfPlainText.h"
 
+#include "platform/base/CodePages.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
@@ -16,12 +17,6 @@ constexpr std::array<std::string_view, 22> kSkippedDestinations = {
     "fonttbl",  "colortbl",  "stylesheet", "info",      "pict",       "object",       "header",    "footer",
     "headerl",  "headerr",   "headerf",    "footerl",   "footerr",    "footerf",      "footnote",  "fldinst",
     "listtable", "listoverridetable", "rsidtbl", "themedata", "datastore", "latentstyles"};
-
-// Windows-1252 bytes 0x80..0x9F (unassigned ones as the C1 control of the same value).
-constexpr std::array<char16_t, 32> kCp1252C1 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 struct Group {
   bool skip = false;
@@ -119,7 +114,8 @@ private:
     }
     if (consumeFallback())
       return;
-    emitCodePoint(value >= 0x80 && value < 0xA0 ? kCp1252C1[value - 0x80] : static_cast<char32_t>(value));
+    // Unassigned bytes read as the C1 control of the same value, as Windows does.
+    emitCodePoint(codepage::cp1252ToUnicode(static_cast<std::uint8_t>(value), static_cast<char16_t>(value)));
   }
 
   void readWord(std::string_view word, long param, bool hasParam) {

@@ -1,16 +1,11 @@
 #include "rtf/RTFText.h"
 
-#include <array>
+#include "platform/base/CodePages.h"
+
 #include <cstdint>
 
 namespace foliant {
 namespace {
-
-// Code page 1252 bytes 0x80-0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -28,16 +23,7 @@ void AppendRTFUnicodeUnit(std::string& out, char16_t unit) {
   out += "\\'3f";
 }
 
-int Cp1252ByteOf(char32_t ch) {
-  if (ch < 0x80)
-    return static_cast<int>(ch);
-  if (ch >= 0xA0 && ch <= 0xFF)
-    return static_cast<int>(ch);
-  for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-    if (kCp1252High[i] != 0 && kCp1252High[i] == ch)
-      return static_cast<int>(0x80 + i);
-  return -1;
-}
+int Cp1252ByteOf(char32_t ch) { return codepage::unicodeToCp1252(ch); }
 
 void AppendRTFCharacter(std::string& out, char32_t ch) {
   if (ch == '\\' || ch == '{' || ch == '}') {
