@@ -1,6 +1,7 @@
 #include "gridout/RtfPlainText.h"
 
 #include "platform/base/CodePages.h"
+#include "platform/base/HexDigits.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
@@ -22,13 +23,6 @@ struct Group {
   bool skip = false;
   int unicodeSkip = 1; // characters after \uN that stand in for it (\ucN)
 };
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-}
 
 class RtfReader {
 public:
@@ -106,7 +100,7 @@ private:
   void readHexByte() {
     int value = 0;
     for (int i = 0; i < 2 && m_pos < m_in.size(); ++i) {
-      const int h = hexValue(m_in[m_pos]);
+      const int h = hexDigitValue(m_in[m_pos]);
       if (h < 0)
         break;
       value = value * 16 + h;

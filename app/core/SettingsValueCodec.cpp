@@ -1,5 +1,6 @@
 #include "app/core/SettingsValueCodec.h"
 
+#include "platform/base/HexDigits.h"
 #include "platform/base/Utf8.h"
 
 
@@ -17,16 +18,6 @@ std::size_t storableSequenceAt(std::string_view text, std::size_t i) {
   return step.length;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 } // namespace
 
 bool isStorableAsIs(std::string_view value) {
@@ -40,7 +31,6 @@ bool isStorableAsIs(std::string_view value) {
 }
 
 std::string escapeSettingValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(value.size() + 8);
   for (std::size_t i = 0; i < value.size();) {
@@ -48,8 +38,7 @@ std::string escapeSettingValue(std::string_view value) {
     if (length == 0) {
       const auto c = static_cast<unsigned char>(value[i]);
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      appendUpperHex(out, c);
       ++i;
     } else if (value[i] == '\\') {
       out += "\\\\";
@@ -69,9 +58,9 @@ std::string unescapeSettingValue(std::string_view stored) {
     if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == '\\') {
       out += '\\';
       ++i;
-    } else if (stored[i] == '\\' && i + 3 < stored.size() && stored[i + 1] == 'x' && hexValue(stored[i + 2]) >= 0 &&
-               hexValue(stored[i + 3]) >= 0) {
-      out += static_cast<char>(hexValue(stored[i + 2]) * 16 + hexValue(stored[i + 3]));
+    } else if (stored[i] == '\\' && i + 3 < stored.size() && stored[i + 1] == 'x' && hexDigitValue(stored[i + 2]) >= 0 &&
+               hexDigitValue(stored[i + 3]) >= 0) {
+      out += static_cast<char>(hexDigitValue(stored[i + 2]) * 16 + hexDigitValue(stored[i + 3]));
       i += 3;
     } else {
       out += stored[i];
