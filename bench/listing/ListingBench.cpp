@@ -29,6 +29,7 @@
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/StallMeter.h"
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/listing/IListingWindow.h"
 #include "app/listing/TSearchFileList.h"
@@ -68,36 +69,6 @@ double seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// Measures the longest gap between two ticks of a 5 ms timer on this thread.
-class TickRecorder : public QObject {
-public:
-  TickRecorder() {
-    m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      m_longest = std::max(m_longest, now - m_last);
-      m_last = now;
-    });
-  }
-  void start() {
-    m_clock.start();
-    m_last = 0;
-    m_longest = 0;
-    m_timer.start();
-  }
-  double stopMs() {
-    m_timer.stop();
-    m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-    return static_cast<double>(m_longest) / 1e6;
-  }
-
-private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
-};
-
 struct ListingRun {
   double seconds = 0;
   double longestStallMs = 0;
@@ -112,7 +83,7 @@ ListingRun runListing(const std::string& tree) {
   window.folder = {TFolderLocation::Kind::FileSystem, tree};
   window.controls.subfolders = true;
   window.controls.hidden = true;
-  TickRecorder ticks;
+  bench::StallMeter ticks;
   bench::resetPeakMemory();
   const long startKb = bench::statusKb("VmRSS");
   {
@@ -173,7 +144,7 @@ void benchFolderModel(const std::string& folder, int count) {
     mkdir(folder.c_str(), 0755);
     for (int i = 0; i < count; ++i) mkdir((folder + "/d" + std::to_string(i)).c_str(), 0755);
   }
-  TickRecorder ticks;
+  bench::StallMeter ticks;
   {
     TFolderTreeModel model;
     const QModelIndex index = model.indexForPath(folder);
@@ -231,7 +202,7 @@ void benchWindow(const std::string& tree) {
   listing.tree()->selectFolder(tree);
   waitIdle();
   form.controls().cbHidden->setChecked(true);
-  TickRecorder ticks;
+  bench::StallMeter ticks;
   double best = 1e9, worstStall = 0;
   for (int run = 0; run < 3; ++run) {
     ticks.start();
