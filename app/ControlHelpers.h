@@ -1,11 +1,27 @@
 #pragma once
 // Helpers for controls.
 
+#include <QString>
+
+#include <initializer_list>
+
 class QAbstractButton;
+class QWidget;
 
 namespace foliant {
 
 // Sets the box's checked state without running its click handlers.
 void SetCheckedSilently(QAbstractButton* box, bool value);
+
+// The widgets side by side without margins, followed by a stretch unless `stretch` is false.
+[[nodiscard]] QWidget* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch = true);
+
+// Gives a new control its object name (the name the form's controls, the saved window
+// state and the tests find it by) and returns it.
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
 
 } // namespace foliant

@@ -1,6 +1,7 @@
 // The main window's controls and layout.
 #include "app/TForm1.h"
 
+#include "app/ControlHelpers.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
@@ -34,12 +35,6 @@
 
 namespace foliant {
 namespace {
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QCheckBox* checkBox(const char* name, const QString& caption, bool checked = false) {
   auto* box = named(new QCheckBox(caption), name);
@@ -91,17 +86,6 @@ QTreeView* standInView(const char* name) {
   model->setHorizontalHeaderLabels({QObject::tr("Name")});
   view->setModel(model);
   return view;
-}
-
-QWidget* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
-  auto* host = new QWidget;
-  auto* layout = new QHBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* widget : widgets)
-    layout->addWidget(widget);
-  if (stretch)
-    layout->addStretch(1);
-  return host;
 }
 
 } // namespace
@@ -202,9 +186,9 @@ QWidget* TForm1::buildOptionsRow() {
   auto* layout = new QGridLayout(host);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(tr("Filter:")), 0, 0);
-  layout->addWidget(row({m_ui.edMask, m_ui.btnGoFilter, m_ui.cbSearchFilesFolders}, false), 0, 1);
-  layout->addWidget(row({m_ui.btnRefresh, m_ui.StopSearchButton}, false), 0, 2);
-  layout->addWidget(row({m_ui.cbHidden, m_ui.cbExt, m_ui.SearchSubfolders, m_ui.cbFolderSizes}), 1, 0, 1, 3);
+  layout->addWidget(widgetRow({m_ui.edMask, m_ui.btnGoFilter, m_ui.cbSearchFilesFolders}, false), 0, 1);
+  layout->addWidget(widgetRow({m_ui.btnRefresh, m_ui.StopSearchButton}, false), 0, 2);
+  layout->addWidget(widgetRow({m_ui.cbHidden, m_ui.cbExt, m_ui.SearchSubfolders, m_ui.cbFolderSizes}), 1, 0, 1, 3);
   layout->setColumnStretch(1, 1);
   return host;
 }
@@ -249,7 +233,7 @@ QWidget* TForm1::buildDateSizePanel() {
   form->addRow(tr("between"), m_ui.SearchMinDate);
   form->addRow(tr("and"), m_ui.SearchMaxDate);
   form->addRow(m_ui.cbSearchSize, m_ui.FileSizeCombo);
-  form->addRow(QString(), row({m_ui.FileSize, m_ui.UpDown1, new QLabel(tr("KB")), m_ui.btnGoDateSize}));
+  form->addRow(QString(), widgetRow({m_ui.FileSize, m_ui.UpDown1, new QLabel(tr("KB")), m_ui.btnGoDateSize}));
   m_ui.DateSizeOptCollapsed->contentLayout()->addLayout(form);
   return m_ui.DateSizeOptCollapsed;
 }
@@ -311,7 +295,7 @@ QWidget* TForm1::buildColumnPanel() {
   m_ui.btnCollapseAll = button("btnCollapseAll", tr("-"));
   for (QPushButton* small : {m_ui.btnExpandAll, m_ui.btnCollapseAll})
     small->setMaximumWidth(32);
-  layout->addWidget(row({m_ui.btnClearAdvCol, m_ui.btnExpandAll, m_ui.btnCollapseAll}));
+  layout->addWidget(widgetRow({m_ui.btnClearAdvCol, m_ui.btnExpandAll, m_ui.btnCollapseAll}));
   return m_ui.AdColOptCollapsed;
 }
 
@@ -365,10 +349,10 @@ QWidget* TForm1::buildOutputRow() {
   layout->addWidget(new QLabel(tr("Header:")), 0, 0);
   layout->addWidget(m_ui.edPrintCaption, 0, 1);
   layout->addWidget(m_ui.cbExportType, 0, 2);
-  layout->addWidget(row({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0, 3);
-  layout->addWidget(row({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
-  layout->addWidget(row({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
-                         m_ui.btnAbout}),
+  layout->addWidget(widgetRow({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0, 3);
+  layout->addWidget(widgetRow({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
+  layout->addWidget(widgetRow({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
+                               m_ui.btnAbout}),
                     1, 3);
   layout->setColumnStretch(1, 1);
   return host;
@@ -377,7 +361,7 @@ QWidget* TForm1::buildOutputRow() {
 void TForm1::buildDirTreeTab() {
   m_ui.peDir = named(new QLineEdit, "peDir");
   auto* layout = new QVBoxLayout(m_ui.tsDirTree);
-  layout->addWidget(row({new QLabel(tr("Select Directory:")), m_ui.peDir}, false));
+  layout->addWidget(widgetRow({new QLabel(tr("Select Directory:")), m_ui.peDir}, false));
   m_ui.peDir->setMinimumWidth(400);
   layout->addStretch(1);
 }
@@ -395,8 +379,8 @@ void TForm1::buildSummaryTab() {
   m_ui.btnAboutSummary = button("btnAboutSummary", tr("About..."));
   m_ui.btnPrintSetupSummary = button("btnPrintSetupSummary", tr("Print Setup"));
   auto* layout = new QVBoxLayout(m_ui.tsRFTFontPreview);
-  layout->addWidget(row({m_ui.btnShowSelections, m_ui.TrackBar1, m_ui.btnNetworkConnect, m_ui.btnNetworkDisconnect,
-                         m_ui.btnPrintSetupSummary, m_ui.btnAboutSummary}));
+  layout->addWidget(widgetRow({m_ui.btnShowSelections, m_ui.TrackBar1, m_ui.btnNetworkConnect,
+                               m_ui.btnNetworkDisconnect, m_ui.btnPrintSetupSummary, m_ui.btnAboutSummary}));
   layout->addWidget(m_ui.reOutput, 1);
 }
 

@@ -47,3 +47,28 @@ function(foliant_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds]): a GoogleTest
+# program that drives the real program on a private X server with a window manager
+# (tests/tools/with-xvfb.sh --wm), registered as one CTest entry.
+function(foliant_add_x11_test name)
+  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LINK" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest)
+  target_compile_definitions(${name} PRIVATE
+    FOLIANT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FOLIANT_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    FOLIANT_SYSTEM_PYTHON="${FOLIANT_SYSTEM_PYTHON}")
+  add_dependencies(${name} foliantpro)
+  add_test(NAME ${ARG_TEST}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm $<TARGET_FILE:${name}>)
+  # libxkbcommon-x11 hands strndup() buffers without a terminating zero, which is allowed but
+  # trips the sanitizer's strict string checks; everything else stays checked.
+  set_tests_properties(${ARG_TEST} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "LC_ALL=C.UTF-8"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0")
+endfunction()

@@ -2,7 +2,7 @@
 
 #include "gridout/CellText.h"
 #include "gridout/OemText.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <utility>
 

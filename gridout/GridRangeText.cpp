@@ -3,7 +3,7 @@
 #include "gridout/CellText.h"
 #include "gridout/RtfPlainText.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 namespace foliant {
 namespace {

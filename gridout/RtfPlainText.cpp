@@ -1,6 +1,8 @@
 #include "gridout/RtfPlainText.h"
 
-#include "gridout/Utf8Text.h"
+#include "platform/base/CodePages.h"
+#include "platform/base/HexDigits.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -17,23 +19,10 @@ constexpr std::array<std::string_view, 22> kSkippedDestinations = {
     "headerl",  "headerr",   "headerf",    "footerl",   "footerr",    "footerf",      "footnote",  "fldinst",
     "listtable", "listoverridetable", "rsidtbl", "themedata", "datastore", "latentstyles"};
 
-// Windows-1252 bytes 0x80..0x9F (unassigned ones as the C1 control of the same value).
-constexpr std::array<char16_t, 32> kCp1252C1 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 struct Group {
   bool skip = false;
   int unicodeSkip = 1; // characters after \uN that stand in for it (\ucN)
 };
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-}
 
 class RtfReader {
 public:
@@ -111,7 +100,7 @@ private:
   void readHexByte() {
     int value = 0;
     for (int i = 0; i < 2 && m_pos < m_in.size(); ++i) {
-      const int h = hexValue(m_in[m_pos]);
+      const int h = hexDigitValue(m_in[m_pos]);
       if (h < 0)
         break;
       value = value * 16 + h;
@@ -119,7 +108,8 @@ private:
     }
     if (consumeFallback())
       return;
-    emitCodePoint(value >= 0x80 && value < 0xA0 ? kCp1252C1[value - 0x80] : static_cast<char32_t>(value));
+    // Unassigned bytes read as the C1 control of the same value, as Windows does.
+    emitCodePoint(codepage::cp1252ToUnicode(static_cast<std::uint8_t>(value), static_cast<char16_t>(value)));
   }
 
   void readWord(std::string_view word, long param, bool hasParam) {

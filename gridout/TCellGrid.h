@@ -180,6 +180,9 @@ public:
   void SetFixedColor(TColor color) { m_fixedColor = color; }
   [[nodiscard]] const TBands& Bands() const { return m_bands; }
   void SetBands(const TBands& bands) { m_bands = bands; }
+  // The background the preferences choose: bands of `primary` and `secondary` when `bands`,
+  // else `primary` for every normal cell (the band colours then stay as they were).
+  void SetBackground(bool bands, TColor primary, TColor secondary);
   // Grid-wide word wrap of cell texts.
   [[nodiscard]] bool WordWrap() const { return m_wordWrap; }
   void SetWordWrap(bool on) { m_wordWrap = on; }

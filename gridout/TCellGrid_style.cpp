@@ -34,6 +34,16 @@ void forEachLine(std::string_view text, bool multiline, F&& line) {
 
 } // namespace
 
+void TCellGrid::SetBackground(bool bands, TColor primary, TColor secondary) {
+  m_bands.Active = bands;
+  if (bands) {
+    m_bands.PrimaryColor = primary;
+    m_bands.SecondaryColor = secondary;
+  } else {
+    m_color = primary;
+  }
+}
+
 void TCellGrid::SetColumnStyle(int realCol, const TCellStyle& style) {
   if (realCol < 0 || realCol >= m_allColCount)
     throw std::out_of_range("Column " + std::to_string(realCol) + " is outside the grid of " +

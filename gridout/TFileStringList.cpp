@@ -1,6 +1,6 @@
 #include "gridout/TFileStringList.h"
 
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <cerrno>
 #include <cstring>

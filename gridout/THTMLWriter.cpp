@@ -3,7 +3,7 @@
 #include "gridout/CellScan.h"
 #include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "gridout/TTextFileSink.h"
 
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf16.h"
 
 namespace foliant {
 
@@ -82,7 +82,7 @@ void TTextFileSink::encodeAndWrite(const std::string& block) {
     return;
   case TTextFileEncoding::Utf16LEWithPreamble:
     m_scratch.clear();
-    utf8::appendUtf16LE(m_scratch, utf8);
+    appendUtf16LE(m_scratch, utf8);
     break;
   case TTextFileEncoding::Ascii:
     m_scratch.clear();

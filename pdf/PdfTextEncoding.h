@@ -1,18 +1,13 @@
 #pragma once
-// Character conversions the PDF writer needs: UTF-8 <-> UTF-16, the WinAnsi (code page
-// 1252) encoding of simple fonts, and the test whether a character reads the same in
-// PDFDocEncoding as in code page 1252 (PDF Reference 1.7, appendix D).
+// Character encodings the PDF writer needs beyond UTF-16 (platform/base/Utf16.h): the
+// WinAnsi (code page 1252) encoding of simple fonts, and the test whether a character reads
+// the same in PDFDocEncoding as in code page 1252 (PDF Reference 1.7, appendix D).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace foliant::pdftext {
-
-// Malformed UTF-8 sequences become U+FFFD; characters above U+FFFF become surrogate pairs.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-// Unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // The code page 1252 byte of a character, or -1 when the code page has none
 // (C1 controls and the five unassigned codes included).

@@ -1,5 +1,7 @@
 #include "pdf/PdfTextShaper.h"
 
+#include "platform/base/Utf16.h"
+
 #include <fribidi.h>
 #include <hb.h>
 
@@ -32,26 +34,13 @@ bool isNeutralScript(hb_script_t s) {
   return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
 }
 
+// Lone surrogates stay themselves, as the font lookups expect.
 std::vector<char32_t> codePoints(std::u16string_view text) {
   std::vector<char32_t> cps;
   cps.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    cps.push_back(c);
-  }
+  for (std::size_t i = 0; i < text.size();)
+    cps.push_back(nextCodePoint(text, i, LoneSurrogates::Keep));
   return cps;
-}
-
-void appendUtf16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
 }
 
 // Runs of one embedding level and one script; neutral characters join their neighbours.

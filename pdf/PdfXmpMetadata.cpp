@@ -1,11 +1,11 @@
 #include "pdf/PdfXmpMetadata.h"
 
-#include "pdf/PdfTextEncoding.h"
+#include "platform/base/Utf8.h"
 
 namespace foliant {
 
 std::string XmlEscape(std::string_view utf8) {
-  const std::string clean = pdftext::Utf16ToUtf8(pdftext::Utf8ToUtf16(utf8));
+  const std::string clean = utf8::sanitized(utf8);
   std::string out;
   out.reserve(clean.size());
   for (const char ch : clean) {

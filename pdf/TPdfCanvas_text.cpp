@@ -11,6 +11,7 @@
 #include "pdf/TPdfPage.h"
 #include "pdf/TPdfValues.h"
 #include "pdf/TPdfWrite.h"
+#include "platform/base/Utf16.h"
 #include "platform/gfx/LogFont.h"
 
 #include <array>
@@ -121,7 +122,7 @@ void TPdfCanvas::ShowText(std::u16string_view text, bool nextLine) {
   font->ShowText(*this, text, nextLine);
 }
 
-void TPdfCanvas::ShowTextUtf8(std::string_view text, bool nextLine) { ShowText(pdftext::Utf8ToUtf16(text), nextLine); }
+void TPdfCanvas::ShowTextUtf8(std::string_view text, bool nextLine) { ShowText(utf8ToUtf16(text), nextLine); }
 
 void TPdfCanvas::ShowGlyphs(std::span<const std::uint16_t> glyphs) {
   if (writer() == nullptr || glyphs.empty()) return;

@@ -10,6 +10,7 @@
 #include "pdf/TPdfPage.h"
 #include "pdf/TPdfWrite.h"
 #include "pdf/TPdfXref.h"
+#include "platform/base/Utf16.h"
 #include "platform/gfx/FontFace.h"
 
 #include <cmath>
@@ -24,18 +25,14 @@ int toThousandths(double units, int unitsPerEm) {
   return static_cast<int>(std::lround(units * 1000.0 / (unitsPerEm > 0 ? unitsPerEm : 1000)));
 }
 
-// The next code point of `text` at `i` (a surrogate pair read as one), advancing `i`.
-char32_t nextCodePoint(std::u16string_view text, std::size_t& i) {
-  char32_t c = text[i++];
-  if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
-    c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-  return c;
-}
+// Text is read by code points with lone surrogates kept as themselves: no font has a glyph
+// for them, so they show as missing rather than as U+FFFD.
+constexpr LoneSurrogates kLoneSurrogates = LoneSurrogates::Keep;
 
 std::u16string utf16Of(char32_t c) {
-  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
-  c -= 0x10000;
-  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+  std::u16string units;
+  appendUtf16(units, c);
+  return units;
 }
 
 } // namespace
@@ -219,7 +216,7 @@ int TPdfFontTrueType::GetWideCharWidth(char32_t c) const {
 
 double TPdfFontTrueType::TextWidth(std::u16string_view text) {
   double sum = 0;
-  for (std::size_t i = 0; i < text.size();) sum += GetWideCharWidth(nextCodePoint(text, i));
+  for (std::size_t i = 0; i < text.size();) sum += GetWideCharWidth(nextCodePoint(text, i, kLoneSurrogates));
   return sum;
 }
 
@@ -259,7 +256,8 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
 // A run this face cannot shape, shaped whole in the fallback face of its first character.
 bool TPdfFontTrueType::showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine) {
   std::size_t i = 0;
-  TPdfFontTrueType* fallback = item.Logical.empty() ? nullptr : fallbackFontFor(nextCodePoint(item.Logical, i));
+  TPdfFontTrueType* fallback =
+      item.Logical.empty() ? nullptr : fallbackFontFor(nextCodePoint(item.Logical, i, kLoneSurrogates));
   if (fallback == nullptr) return false;
   if (!fallback->m_shaper)
     fallback->m_shaper = std::make_unique<TPdfTextShaper>(fallback->m_face.filePath(), fallback->m_face.faceIndex());
@@ -288,7 +286,7 @@ TPdfFontTrueType* TPdfFontTrueType::fallbackFontFor(char32_t c) {
 void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view run, bool& nextLine) {
   GlyphRunWriter writer(canvas, nextLine);
   for (std::size_t i = 0; i < run.size();) {
-    char32_t c = nextCodePoint(run, i);
+    char32_t c = nextCodePoint(run, i, kLoneSurrogates);
     if (c == kNoBreakSpace) c = U' ';
     std::uint16_t glyph = FindOrAddUsedWideChar(c);
     if (glyph == 0) {

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfTextEncoding.h"
 #include "pdf/TPdfWrite.h"
+#include "platform/base/Utf16.h"
 
 namespace foliant {
 
@@ -31,13 +32,13 @@ void TPdfHexString::WriteContent(TPdfWrite& w) {
 }
 
 std::unique_ptr<TPdfTextString> TPdfTextString::FromUtf16(std::u16string_view text) {
-  return std::make_unique<TPdfTextString>(pdftext::Utf16ToUtf8(text));
+  return std::make_unique<TPdfTextString>(utf16ToUtf8(text));
 }
 
-std::u16string TPdfTextString::ValueUtf16() const { return pdftext::Utf8ToUtf16(m_value); }
+std::u16string TPdfTextString::ValueUtf16() const { return utf8ToUtf16(m_value); }
 
 std::string TPdfTextString::EncodedBytes(std::string_view utf8, bool* literal) {
-  const std::u16string text = pdftext::Utf8ToUtf16(utf8);
+  const std::u16string text = utf8ToUtf16(utf8);
   bool plain = true;
   for (const char16_t c : text) {
     if (!pdftext::ReadsSameInPdfDocEncoding(c)) {

@@ -1,5 +1,6 @@
 #include "report/ReportText.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/gfx/Canvas.h"
 
 #include <cmath>
@@ -9,10 +10,7 @@ namespace {
 
 constexpr std::string_view kPageNumberToken = "<<pagenumber>>";
 
-std::size_t firstCharLength(std::string_view s) {
-  const std::vector<Utf8Char> one = DecodeUtf8(s.substr(0, std::min<std::size_t>(4, s.size())));
-  return one.size() > 1 ? one[1].at : s.size();
-}
+std::size_t firstCharLength(std::string_view s) { return utf8::decode(s, utf8::Replacement::PerByte).length; }
 
 bool isBlankOrControl(char32_t c) { return c <= 32; }
 
@@ -21,26 +19,8 @@ bool isBlankOrControl(char32_t c) { return c <= 32; }
 std::vector<Utf8Char> DecodeUtf8(std::string_view s) {
   std::vector<Utf8Char> out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-        len = 0;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    if (len == 0) {
-      out.push_back({0xFFFD, i});
-      ++i;
-      continue;
-    }
-    out.push_back({cp, i});
-    i += static_cast<std::size_t>(len);
-  }
+  utf8::forEachCodePoint(
+      s, [&out](char32_t cp, std::size_t at, std::size_t) { out.push_back({cp, at}); }, utf8::Replacement::PerByte);
   return out;
 }
 

@@ -116,7 +116,7 @@ std::string RTFBodyMerger::Translate(std::string_view body) {
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       ++m_pos; // raw line ends carry no meaning in RTF
     } else {
-      emitText(DecodeUtf8(m_in, m_pos));
+      emitText(utf8::next(m_in, m_pos, kRTFTextReplacement));
     }
   }
   for (; m_depth > 0; --m_depth)
@@ -190,7 +190,7 @@ void RTFBodyMerger::scanBackslash() {
     return;
   default:
     ++m_pos;
-    (void)DecodeUtf8(m_in, m_pos);
+    (void)utf8::next(m_in, m_pos, kRTFTextReplacement);
     return;
   }
 }
@@ -247,7 +247,7 @@ void RTFBodyMerger::skipFallbackCharacters() {
     }
     ++skipped;
     if (c != '\\') {
-      (void)DecodeUtf8(m_in, m_pos);
+      (void)utf8::next(m_in, m_pos, kRTFTextReplacement);
     } else if (m_pos + 1 < m_in.size() && m_in[m_pos + 1] == '\'') {
       m_pos = std::min(m_pos + 4, m_in.size());
     } else if (m_pos + 1 < m_in.size() && isLetter(m_in[m_pos + 1])) {

@@ -1,18 +1,11 @@
 #include "rtf/RTFText.h"
 
-#include <array>
+#include "platform/base/CodePages.h"
+
 #include <cstdint>
 
 namespace foliant {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Code page 1252 bytes 0x80-0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -30,73 +23,7 @@ void AppendRTFUnicodeUnit(std::string& out, char16_t unit) {
   out += "\\'3f";
 }
 
-int Cp1252ByteOf(char32_t ch) {
-  if (ch < 0x80)
-    return static_cast<int>(ch);
-  if (ch >= 0xA0 && ch <= 0xFF)
-    return static_cast<int>(ch);
-  for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-    if (kCp1252High[i] != 0 && kCp1252High[i] == ch)
-      return static_cast<int>(0x80 + i);
-  return -1;
-}
-
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  int length = 0;
-  char32_t ch = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, ch = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, ch = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, ch = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++pos;
-    return kReplacement;
-  }
-  if (pos + length > text.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-    ++pos;
-    return kReplacement;
-  }
-  pos += length;
-  return ch;
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
+int Cp1252ByteOf(char32_t ch) { return codepage::unicodeToCp1252(ch); }
 
 void AppendRTFCharacter(std::string& out, char32_t ch) {
   if (ch == '\\' || ch == '{' || ch == '}') {
@@ -137,7 +64,7 @@ void AppendRTFText(std::string& out, std::string_view text, LineBreaks lineBreak
       ++pos;
       continue;
     }
-    AppendRTFCharacter(out, DecodeUtf8(text, pos));
+    AppendRTFCharacter(out, utf8::next(text, pos, kRTFTextReplacement));
   }
 }
 

@@ -9,6 +9,8 @@
 // skip everything up to the next blank after a bare "?", losing the rest of a file name.
 // Bytes that are not valid UTF-8 are taken as U+FFFD.
 
+#include "platform/base/Utf8.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,12 +34,9 @@ void AppendRTFCharacter(std::string& out, char32_t ch);
 // The code page 1252 byte of a character, or -1 when the code page lacks it.
 [[nodiscard]] int Cp1252ByteOf(char32_t ch);
 
-// Decodes one UTF-8 character at `pos` and advances `pos`; invalid or truncated sequences
-// yield U+FFFD and advance by one byte.
-[[nodiscard]] char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
-
-// Appends the UTF-8 form of `ch`.
-void AppendUtf8(std::string& out, char32_t ch);
+// How RTF text reads ill-formed UTF-8: a sequence is taken whole or its first byte becomes
+// U+FFFD, reading going on at the next byte.
+inline constexpr utf8::Replacement kRTFTextReplacement = utf8::Replacement::PerByte;
 
 // ASCII letter case (font names and HTML tags are compared this way; other bytes unchanged).
 [[nodiscard]] std::string UpperCaseAscii(std::string_view text);

@@ -22,7 +22,7 @@ void appendFieldArgument(std::string& out, std::string_view argument) {
       out += "\\\\\"";
       ++pos;
     } else {
-      AppendRTFCharacter(out, DecodeUtf8(argument, pos));
+      AppendRTFCharacter(out, utf8::next(argument, pos, kRTFTextReplacement));
     }
   }
 }

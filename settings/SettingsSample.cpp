@@ -35,15 +35,7 @@ void FillSampleGrid(TCellGrid& grid) {
 
 void ApplySampleLook(TCellGrid& grid, const TCustomPrefs& page) {
   grid.SetGridLineWidth(page.ShowGrid ? 1 : 0);
-  TBands bands = grid.Bands();
-  bands.Active = page.Bands;
-  if (page.Bands) {
-    bands.PrimaryColor = page.GridBackgroundColor;
-    bands.SecondaryColor = page.GridBackgroundColor2;
-  } else {
-    grid.SetColor(page.GridBackgroundColor);
-  }
-  grid.SetBands(bands);
+  grid.SetBackground(page.Bands, page.GridBackgroundColor, page.GridBackgroundColor2);
 
   grid.SetFont(boldFont(grid.Font(), page, page.FontColor));
   grid.SetFixedFont(boldFont(grid.FixedFont(), page, page.HeaderFontColor));

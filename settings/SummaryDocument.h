@@ -4,6 +4,7 @@
 // widget; SummaryRenderer shows it in a text view.
 
 #include "platform/base/Color.h"
+#include "platform/os/FileUrl.h"
 
 #include <cstddef>
 #include <optional>
@@ -79,8 +80,8 @@ private:
   std::vector<SummaryLine> m_lines;
 };
 
-// A "file://" URL for a local path: bytes outside the unreserved set and "/" are
-// percent-encoded, so that blanks, "#" or "?" in a folder name stay part of the path.
-[[nodiscard]] std::string FileUrl(std::string_view path);
+// The link of a folder in the summary: its "file://" URL, with blanks, "#" or "?" in a
+// folder name percent-encoded so that they stay part of the path.
+[[nodiscard]] inline std::string FileUrl(std::string_view path) { return FileUrlFromPath(path); }
 
 } // namespace foliant

@@ -1,5 +1,6 @@
 #include "settings/TFrmAbout.h"
 
+#include "app/ControlHelpers.h"
 #include "app/TForm1.h"
 #include "app/core/HelpTopics.h"
 #include "app/core/ProductInfo.h"
@@ -18,11 +19,6 @@ namespace foliant {
 namespace {
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
-QLabel* named(QLabel* label, const char* name) {
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
 
 // A grey panel with white text.
 void paintPanel(QWidget* panel) {

@@ -1,6 +1,7 @@
 // The settings dialog's controls and their layout.
 #include "settings/TfrmSettings.h"
 
+#include "app/ControlHelpers.h"
 #include "settings/SettingsPage.h"
 #include "settings/TColorButton.h"
 #include "settings/TSampleGridView.h"
@@ -19,12 +20,6 @@
 
 namespace foliant {
 namespace {
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QCheckBox* checkBox(const char* name, const QString& caption) { return named(new QCheckBox(caption), name); }
 

@@ -1,6 +1,7 @@
 // The Dir Tree frame's controls, layout and connections.
 #include "app/dirtree/TDirTreeFrame.h"
 
+#include "app/ControlHelpers.h"
 #include "app/TForm1.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
@@ -31,12 +32,6 @@ namespace {
 // How often the window looks at a running scan.
 constexpr int kPollIntervalMs = 30;
 
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QAction* action(QObject* owner, const char* name, const QString& caption, const QString& hint) {
   auto* act = named(new QAction(caption, owner), name);
   act->setToolTip(hint);
@@ -47,16 +42,6 @@ QToolButton* actionButton(const char* name, QAction* action) {
   auto* tool = named(new QToolButton, name);
   tool->setDefaultAction(action);
   return tool;
-}
-
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-  auto* host = new QWidget;
-  auto* layout = new QHBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* widget : widgets)
-    layout->addWidget(widget);
-  layout->addStretch(1);
-  return host;
 }
 
 } // namespace
@@ -144,18 +129,19 @@ void TDirTreeFrame::buildControls() {
 void TDirTreeFrame::buildLayout() {
   auto* options = new QGridLayout;
   options->addWidget(new QLabel(tr("Select Directory:")), 0, 0);
-  options->addWidget(row({peDir, btnBrowse, btnCancel}), 0, 1);
-  options->addWidget(row({cbDirTreeHidden, cbDirTreeSearchSubfolders, cbDirTreeSearchFilesFolders, edDirTreeMask}), 1, 1);
+  options->addWidget(widgetRow({peDir, btnBrowse, btnCancel}), 0, 1);
+  options->addWidget(
+      widgetRow({cbDirTreeHidden, cbDirTreeSearchSubfolders, cbDirTreeSearchFilesFolders, edDirTreeMask}), 1, 1);
   options->addWidget(new QLabel(tr("Header:")), 2, 0);
-  options->addWidget(row({edDirTreePrintCaption, cbDirTreeExportType, btnDirTreePreview, btnDirTreeSave, btnDirTreePrint,
-                          btnDirTreeClipboard}),
+  options->addWidget(widgetRow({edDirTreePrintCaption, cbDirTreeExportType, btnDirTreePreview, btnDirTreeSave,
+                                btnDirTreePrint, btnDirTreeClipboard}),
                      2, 1);
   options->setColumnStretch(1, 1);
 
   auto* textPane = new QWidget;
   auto* textLayout = new QVBoxLayout(textPane);
   textLayout->setContentsMargins(0, 0, 0, 0);
-  textLayout->addWidget(row({tbTree, Button1}));
+  textLayout->addWidget(widgetRow({tbTree, Button1}));
   textLayout->addWidget(reTree, 1);
   auto* panes = new QSplitter(Qt::Horizontal);
   panes->addWidget(FileTree);

@@ -19,7 +19,7 @@
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputCodes.h"
 #include "output/commands/TGridOutput.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <QObject>
 

@@ -7,6 +7,8 @@
 // while it is filled; the peak of each write is taken after clearing the high-water mark,
 // and given as (peak - resident set before the grid) / the grid's size.
 
+#include "bench/support/FileListRows.h"
+#include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
 
 #include <algorithm>
@@ -24,56 +26,18 @@
 
 namespace fs = std::filesystem;
 using foliant::TCellGrid;
+using namespace foliant::bench;
 
 namespace {
 
-constexpr int kColumns = 8;
-
-long statusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.starts_with(prefix))
-      return std::atol(line.c_str() + prefix.size());
-  return -1;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-std::string thousands(int v) {
-  std::string digits = std::to_string(v);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
-}
-
-// The same rows as bench/gridout/rows.py.
-std::array<std::string, kColumns> fileListRow(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "IMG_%07d_holiday.jpg", i);
-  const std::string stamp = twoDigits(1 + i % 28) + "/" + twoDigits(1 + i % 12) + "/";
-  const std::string time = " " + twoDigits(i % 24) + ":" + twoDigits(i % 60);
-  return {name,
-          thousands(static_cast<int>((static_cast<long long>(i) * 7919) % 100000)) + " KB",
-          "JPEG image",
-          stamp + "2023" + time,
-          stamp + "2022" + time,
-          "A",
-          "jpg",
-          "/home/user/Pictures/" + std::to_string(2000 + i % 24) + "/" + twoDigits(1 + i % 12)};
-}
+constexpr int kColumns = kFileListColumns;
 
 void fill(TCellGrid& grid, int rows, int columns) {
   grid.SetColCount(columns);
   grid.SetRowCount(rows + 1);
-  const std::array<std::string, kColumns> header = {"Name",         "Size",       "Type",      "Date Modified",
-                                                    "Date Created", "Attributes", "Extension", "Folder"};
   std::vector<std::string_view> cells(static_cast<std::size_t>(columns));
   for (int c = 0; c < columns; ++c)
-    cells[c] = header[c % kColumns];
+    cells[c] = kFileListCaptions[c % kColumns];
   grid.SetRow(0, cells);
   for (int r = 0; r < rows; ++r) {
     const auto row = fileListRow(r);
@@ -158,7 +122,7 @@ int main(int argc, char** argv) {
     double t = 1e9;
     long peakOverBaseline = 0;
     for (int run = 0; run < kRuns; ++run) {
-      resetPeak();
+      resetPeakMemory();
       t = std::min(t, seconds([&] { out.write(out.file); }));
       peakOverBaseline = std::max(peakOverBaseline, statusKb("VmHWM") - baseline);
     }

@@ -28,6 +28,8 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
+#include "bench/support/ProcessMemory.h"
+#include "bench/support/StallMeter.h"
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/listing/IListingWindow.h"
 #include "app/listing/TSearchFileList.h"
@@ -67,47 +69,6 @@ double seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
-  }
-  return 0;
-}
-
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Measures the longest gap between two ticks of a 5 ms timer on this thread.
-class TickRecorder : public QObject {
-public:
-  TickRecorder() {
-    m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      m_longest = std::max(m_longest, now - m_last);
-      m_last = now;
-    });
-  }
-  void start() {
-    m_clock.start();
-    m_last = 0;
-    m_longest = 0;
-    m_timer.start();
-  }
-  double stopMs() {
-    m_timer.stop();
-    m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-    return static_cast<double>(m_longest) / 1e6;
-  }
-
-private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
-};
-
 struct ListingRun {
   double seconds = 0;
   double longestStallMs = 0;
@@ -122,9 +83,9 @@ ListingRun runListing(const std::string& tree) {
   window.folder = {TFolderLocation::Kind::FileSystem, tree};
   window.controls.subfolders = true;
   window.controls.hidden = true;
-  TickRecorder ticks;
-  resetPeakMemory();
-  const long startKb = statusKb("VmRSS:");
+  bench::StallMeter ticks;
+  bench::resetPeakMemory();
+  const long startKb = bench::statusKb("VmRSS");
   {
     TListingController controller(window);
     controller.setListingEnabled(true);
@@ -142,7 +103,7 @@ ListingRun runListing(const std::string& tree) {
     const TListingResult& result = controller.fileList().result();
     run.entries = result.size();
     for (std::uint32_t i = 0; i < result.size(); ++i) run.nameBytes += result.name(i).size();
-    run.peakKbAboveStart = static_cast<double>(statusKb("VmHWM:") - startKb);
+    run.peakKbAboveStart = static_cast<double>(bench::statusKb("VmHWM") - startKb);
   }
   return run;
 }
@@ -183,7 +144,7 @@ void benchFolderModel(const std::string& folder, int count) {
     mkdir(folder.c_str(), 0755);
     for (int i = 0; i < count; ++i) mkdir((folder + "/d" + std::to_string(i)).c_str(), 0755);
   }
-  TickRecorder ticks;
+  bench::StallMeter ticks;
   {
     TFolderTreeModel model;
     const QModelIndex index = model.indexForPath(folder);
@@ -241,7 +202,7 @@ void benchWindow(const std::string& tree) {
   listing.tree()->selectFolder(tree);
   waitIdle();
   form.controls().cbHidden->setChecked(true);
-  TickRecorder ticks;
+  bench::StallMeter ticks;
   double best = 1e9, worstStall = 0;
   for (int run = 0; run < 3; ++run) {
     ticks.start();

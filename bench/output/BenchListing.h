@@ -1,8 +1,9 @@
 #pragma once
-// What the output benchmarks share: timing, the process's memory, a make_tree.py tree made
+// What the output benchmarks share: timing, a make_tree.py tree made
 // once, and the window's recursive listing of it with the real listing controller.
 
 #include "app/listing/TListingController.h"
+#include "bench/support/ProcessMemory.h"
 #include "tests/app/listing/FakeListingWindow.h"
 
 #include <QCoreApplication>
@@ -21,19 +22,6 @@ namespace foliant::bench {
 using Clock = std::chrono::steady_clock;
 
 inline double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:").
-inline long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0)
-      return std::atol(line.c_str() + std::string(key).size());
-  return 0;
-}
-
-// Starts VmHWM again from the current resident size.
-inline void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 inline void makeTree(const std::string& tree, int files) {
   struct stat st {};

@@ -5,6 +5,7 @@
 //
 // usage: bench_dirtree [TREE [OUT]]   (defaults /tmp/foliant-dirtree-tree, /tmp/foliant-dirtree-out)
 
+#include "bench/support/ProcessMemory.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/DirTreeRichText.h"
@@ -51,23 +52,12 @@ void makeTree(const fs::path& root) {
   std::ofstream(root / ".complete") << "done";
 }
 
-// Peak resident memory since the last reset, in MB (VmHWM; written "5" to clear_refs resets it).
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double peakMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 void step(const char* name, const std::function<std::string()>& run) {
-  resetPeak();
+  bench::resetPeakMemory();
   const auto start = std::chrono::steady_clock::now();
   const std::string what = run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", name, seconds, peakMb(), what.c_str());
+  std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", name, seconds, bench::statusMb("VmHWM"), what.c_str());
   std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 #include "app/UserMessages.h"
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/dirtree/TDirTreeFrame.h"
+#include "bench/support/StallMeter.h"
 #include "output/dirtree/TDirTreeController.h"
 
 #include <QCheckBox>
@@ -49,16 +50,7 @@ int main(int argc, char** argv) {
   TDirTreeFrame& frame = TDirTreeFrame::install(form);
   frame.cbDirTreeSearchSubfolders->setChecked(true);
 
-  QElapsedTimer clock;
-  qint64 last = 0;
-  qint64 longest = 0;
-  QTimer ticker;
-  ticker.setInterval(5);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    last = now;
-  });
+  bench::StallMeter stalls;
   QTimer watcher;
   watcher.setInterval(1);
   QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -66,16 +58,14 @@ int main(int argc, char** argv) {
       app.quit();
   });
   QTimer::singleShot(0, [&] {
-    clock.start();
-    ticker.start();
+    stalls.start();
     frame.peDir->setText(QString::fromStdString(tree));
     watcher.start();
   });
   app.exec();
   // The step that completed the tab ran after the last tick.
-  longest = std::max(longest, clock.nsecsElapsed() - last);
-  const double total = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  std::printf("tab complete   %8.3f s  longest stall %7.1f ms  %s\n", total, static_cast<double>(longest) / 1e6,
+  const double longestMs = stalls.stopMs();
+  std::printf("tab complete   %8.3f s  longest stall %7.1f ms  %s\n", stalls.elapsedSeconds(), longestMs,
               qPrintable(form.DirTreeStatusText));
   std::fflush(stdout);
   return 0;

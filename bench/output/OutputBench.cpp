@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
   TGridFillRequest request;
   request.DotDotFiles = true;
   const std::filesystem::path csv = std::filesystem::temp_directory_path() / "foliant-output-bench.csv";
-  const long startKb = statusKb("VmRSS:");
+  const long startKb = bench::statusKb("VmRSS");
   double bestRead = 1e9, bestFill = 1e9, bestSave = 1e9;
   long peakKb = 0;
   std::size_t gridBytes = 0;
   for (int run = 0; run < 3; ++run) {
-    resetPeakMemory();
+    bench::resetPeakMemory();
     TCellGrid grid;
     const TFileListSource source(list, nullptr);
     auto t0 = Clock::now();
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     grid.SaveAsDelimitedText(csv, true);
     bestSave = std::min(bestSave, seconds(Clock::now() - t0));
     gridBytes = grid.MemoryBytes();
-    peakKb = std::max(peakKb, statusKb("VmHWM:") - startKb);
+    peakKb = std::max(peakKb, bench::statusKb("VmHWM") - startKb);
     if (bytes == 0)
       std::printf("no names read\n");
   }

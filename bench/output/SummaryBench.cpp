@@ -12,7 +12,7 @@
 #include "bench/output/BenchListing.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportPages.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const fs::path text = outputs / "foliant-summary-bench.txt";
   const fs::path pdf = outputs / "foliant-summary-bench.pdf";
 
-  const long startKb = statusKb("VmRSS:");
+  const long startKb = statusKb("VmRSS");
   Best best;
   std::size_t sections = 0;
   int pages = 0;
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     keep(best.text, t0);
     // Memory freed by a run stays with the process: the first run shows the peaks.
     if (run == 0)
-      best.peakTextKb = statusKb("VmHWM:") - startKb;
+      best.peakTextKb = statusKb("VmHWM") - startKb;
 
     t0 = Clock::now();
     TGDIPages report(nullptr);
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     keep(best.pdf, t0);
     if (run == 0)
-      best.peakPdfKb = statusKb("VmHWM:") - startKb;
+      best.peakPdfKb = statusKb("VmHWM") - startKb;
   }
   std::printf("report grid fill (incl. reading the list and column sizing): %.3f s\n", best.fill);
   std::printf("grouping into %zu sections (subfolders read from disk): %.3f s\n", sections, best.group);

@@ -19,38 +19,12 @@
 #include "app/columns/TListingColumnHost.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/listing/TListingController.h"
+#include "bench/support/StallMeter.h"
 #include "tests/app/listing/FakeListingWindow.h"
 
 namespace {
 
 using namespace foliant;
-
-// The longest gap between two ticks of a 5 ms timer on this thread.
-class StallMeter : public QObject {
-public:
-  StallMeter() {
-    m_timer.setInterval(5);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      if (now - m_last > m_longest) {
-        m_longest = now - m_last;
-        m_at = m_last;
-      }
-      m_last = now;
-    });
-    m_clock.start();
-    m_timer.start();
-  }
-  [[nodiscard]] double longestMs() const { return static_cast<double>(m_longest) / 1e6; }
-  [[nodiscard]] double longestAtSeconds() const { return static_cast<double>(m_at) / 1e9; }
-
-private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
-  qint64 m_at = 0;
-};
 
 // Ticks as restored from the settings file, before the window's first column rebuild.
 void tick(IColumnCheckList& list, const char* name) { list.setChecked(list.indexOf(QString::fromUtf8(name)), true); }
@@ -79,7 +53,8 @@ int main(int argc, char** argv) {
   listing.setListingEnabled(true);
   choice.SFLCreateColumns(nullptr);
 
-  StallMeter stalls;
+  bench::StallMeter stalls;
+  stalls.start();
   QElapsedTimer clock;
   clock.start();
   qint64 listedMs = -1;

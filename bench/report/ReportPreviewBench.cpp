@@ -5,6 +5,7 @@
 //   bench_report_preview [rows]    (120,000 rows make about 2,000 pages)
 
 #include "app/reportpreview/PreviewPageImage.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/base/TextMeasurer.h"
 #include "platform/gfx/FontTextMeasurer.h"
 #include "platform/print/FakePrinter.h"
@@ -31,16 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long statusKb(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field + ":", 0) == 0)
-      return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(p * (values.size() - 1))];
@@ -60,7 +51,7 @@ int main(int argc, char** argv) {
   TGDIPages report(&printer);
   LayOutListReport(report, rows);
   report.EndDocument();
-  const long laidOutKb = statusKb("VmRSS");
+  const long laidOutKb = bench::statusKb("VmRSS");
 
   TReportPreview preview(report, 96);
   preview.SetViewportSize({900, 1200});
@@ -80,7 +71,7 @@ int main(int argc, char** argv) {
     paint.push_back(msSince(t1));
     pixels = static_cast<std::size_t>(image.width()) * image.height();
     if (page % 100 == 0)
-      maxRssKb = std::max(maxRssKb, statusKb("VmRSS"));
+      maxRssKb = std::max(maxRssKb, bench::statusKb("VmRSS"));
   }
   const double total = msSince(start);
 
@@ -96,6 +87,6 @@ int main(int argc, char** argv) {
               total / 1000, total / pages, percentile(paint, 0.5), percentile(paint, 0.95), percentile(paint, 1.0),
               percentile(turn, 0.5) * 1000, jumpNs);
   std::printf("memory: %.1f MB resident after layout, at most %.1f MB while paging (+%.1f MB), peak %.1f MB\n",
-              laidOutKb / 1024.0, maxRssKb / 1024.0, (maxRssKb - laidOutKb) / 1024.0, statusKb("VmHWM") / 1024.0);
+              laidOutKb / 1024.0, maxRssKb / 1024.0, (maxRssKb - laidOutKb) / 1024.0, bench::statusKb("VmHWM") / 1024.0);
   return 0;
 }

@@ -9,6 +9,8 @@
 // comparison is skipped. Memory: the peak resident set of this process (the grid included)
 // and the export's own growth above the resident set before it, against the output size.
 
+#include "bench/support/FileListRows.h"
+#include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
 #include "rtf/TGridRTFIO.h"
 
@@ -26,44 +28,23 @@
 
 namespace fs = std::filesystem;
 using namespace foliant;
+using namespace foliant::bench;
 
 namespace {
 
-constexpr int kColumns = 8;
+constexpr int kColumns = kFileListColumns;
 
-long statusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  const std::string prefix = std::string(key) + ":";
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with(prefix))
-      return std::atol(line.c_str() + prefix.size());
-  return -1;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-// File-list rows; every seventh name is Cyrillic with a euro sign, every eleventh holds braces
-// and a backslash, so that escaping takes its share of the time.
-std::array<std::string, kColumns> fileListRow(int i) {
+// The benchmark's file list with names that make escaping take its share of the time: every
+// seventh is Cyrillic with a euro sign, every eleventh holds braces and a backslash.
+std::array<std::string, kColumns> fileListRowToEscape(int i) {
+  std::array<std::string, kColumns> row = fileListRow(i);
   char number[16];
   std::snprintf(number, sizeof number, "%07d", i);
-  std::string name = std::string("IMG_") + number + "_holiday.jpg";
   if (i % 7 == 0)
-    name = std::string("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB_") + number + " \xE2\x82\xAC.txt";
+    row[0] = std::string("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB_") + number + " \xE2\x82\xAC.txt";
   else if (i % 11 == 0)
-    name = std::string("a{") + number + "}\\c.txt";
-  const std::string stamp = twoDigits(1 + i % 28) + "/" + twoDigits(1 + i % 12) + "/";
-  const std::string time = " " + twoDigits(i % 24) + ":" + twoDigits(i % 60);
-  return {name,
-          std::to_string((static_cast<long long>(i) * 7919) % 100000) + " KB",
-          "JPEG image",
-          stamp + "2023" + time,
-          stamp + "2022" + time,
-          "A",
-          "jpg",
-          "/home/user/Pictures/" + std::to_string(2000 + i % 24) + "/" + twoDigits(1 + i % 12)};
+    row[0] = std::string("a{") + number + "}\\c.txt";
+  return row;
 }
 
 // The grid as the program's fill leaves it: a bold fixed header row on its colour, widths
@@ -76,12 +57,10 @@ void fill(TCellGrid& grid, int rows) {
   header.style = fsBold;
   grid.SetFixedFont(header);
   grid.SetFixedColor(clSilver);
-  const std::array<std::string_view, kColumns> captions = {"Name",         "Size",       "Type",      "Date Modified",
-                                                           "Date Created", "Attributes", "Extension", "Folder"};
-  grid.SetRow(0, captions);
+  grid.SetRow(0, kFileListCaptions);
   std::vector<std::string_view> cells(kColumns);
   for (int r = 0; r < rows; ++r) {
-    const auto row = fileListRow(r);
+    const auto row = fileListRowToEscape(r);
     for (int c = 0; c < kColumns; ++c)
       cells[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c)];
     grid.SetRow(r + 1, cells);
@@ -149,7 +128,7 @@ int main(int argc, char** argv) {
   long progressCalls = 0;
   rtf.Events().OnProgress = [&progressCalls](int, int) { ++progressCalls; };
 
-  resetPeak();
+  resetPeakMemory();
   const auto start = std::chrono::steady_clock::now();
   rtf.ExportToRtf(rtfFile);
   const double ourSeconds = secondsSince(start);

@@ -60,14 +60,14 @@ int main() {
 
   TWorkbookGlobals globals;
   bench::LoadTemplateGlobals(globals);
-  const double residentBefore = foliant::bench::StatusMb("VmRSS");
+  const double residentBefore = foliant::bench::statusMb("VmRSS");
   TColInfoList colInfo;
   TCells cells(globals, colInfo);
   const int rows = 65536;
   const double fillSeconds = Fill(cells, rows);
   std::printf("%-44s %8.3f s  %6.3f us per cell\n", "65,536 rows x 10 text cells", fillSeconds,
               fillSeconds * 1e6 / (double(rows) * kColumns));
-  const double residentFilled = foliant::bench::StatusMb("VmRSS");
+  const double residentFilled = foliant::bench::statusMb("VmRSS");
 
   auto start = Clock::now();
   cells.FixRows();
@@ -91,6 +91,6 @@ int main() {
   const TSheetDimensions d = cells.Dimensions();
   std::printf("DIMENSIONS rows %u..%u columns %u..%u\n", d.FirstRow, d.LastRowPlus1, d.FirstColumn, d.LastColumnPlus1);
   std::printf("memory: %.1f MB resident after filling (%.1f MB for the store and its strings), peak %.1f MB\n",
-              residentFilled, residentFilled - residentBefore, foliant::bench::StatusMb("VmHWM"));
+              residentFilled, residentFilled - residentBefore, foliant::bench::statusMb("VmHWM"));
   return static_cast<std::int64_t>(sink.GetPosition()) == size ? 0 : 1;
 }

@@ -23,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using foliant::bench::Clock;
 using foliant::bench::Seconds;
-using foliant::bench::StatusMb;
+using foliant::bench::statusMb;
+using foliant::bench::resetPeakMemory;
 
 constexpr int kColumns = 8;
 
@@ -68,9 +69,6 @@ void FillGrid(foliant::TCellGrid& grid, int rows) {
   grid.PrintSettings() = foliant::TPrintSettings::StagingGridDefaults();
 }
 
-// Forgets the peak of resident memory so far (Linux: clear_refs 5).
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 double XlwtSeconds(int rows, const fs::path& file) {
   const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/xlwt_bench.py' " +
                               std::to_string(rows - 1) + " '" + file.string() + "'";
@@ -108,14 +106,14 @@ int main(int argc, char** argv) {
     xls.Options().ExportCellFormats = false;
     xls.Options().ExportHTMLTags = false;
     xls.Options().ExportReadonlyCellsAsLocked = true;
-    const double before = StatusMb("VmRSS");
-    ResetPeakMemory();
+    const double before = statusMb("VmRSS");
+    resetPeakMemory();
     start = Clock::now();
     xls.ExportToXls(ours);
     const double seconds = Seconds(start);
     if (seconds < best) {
       best = seconds;
-      extraMb = StatusMb("VmHWM") - before;
+      extraMb = statusMb("VmHWM") - before;
     }
   }
   const double fileMb = static_cast<double>(fs::file_size(ours)) / (1024.0 * 1024.0);

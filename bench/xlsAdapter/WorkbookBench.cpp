@@ -87,6 +87,6 @@ int main() {
   Print("16,384 rows x 10 text cells", 16384, Run(16384));
   const Times whole = Run(65536);
   Print("65,536 rows x 10 text cells", 65536, whole);
-  std::printf("  %-36s %8.1f MB\n", "peak resident memory", foliant::bench::StatusMb("VmHWM"));
+  std::printf("  %-36s %8.1f MB\n", "peak resident memory", foliant::bench::statusMb("VmHWM"));
   return 0;
 }

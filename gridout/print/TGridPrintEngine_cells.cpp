@@ -5,7 +5,7 @@
 #include "gridout/RtfPlainText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,7 +292,7 @@ void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text,
       x = right - m_pad - width;
     else if (look.Alignment == taCenter)
       x = textLeft + (right - textLeft - width) / 2;
-    canvas.extTextOut({x + 2, top}, ETO_CLIPPED, &clip, utf8ToUtf16(line));
+    canvas.extTextOut({x + 2, top}, ETO_CLIPPED, &clip, utf8ToUtf16(line, utf8::Replacement::PerByte));
     top -= step;
   }
 }

@@ -3,7 +3,7 @@
 #include "app/core/TCustomPrefs.h"
 #include "app/core/ProductInfo.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 namespace foliant {
 namespace {
@@ -19,15 +19,7 @@ void applyCellLook(TCellGrid& grid, const TCustomPrefs& prefs) {
   font.color = prefs.FontColor;
   font.size = prefs.FontSize;
   grid.SetFont(font);
-  TBands bands = grid.Bands();
-  bands.Active = prefs.Bands;
-  if (prefs.Bands) {
-    bands.PrimaryColor = prefs.GridBackgroundColor;
-    bands.SecondaryColor = prefs.GridBackgroundColor2;
-  } else {
-    grid.SetColor(prefs.GridBackgroundColor);
-  }
-  grid.SetBands(bands);
+  grid.SetBackground(prefs.Bands, prefs.GridBackgroundColor, prefs.GridBackgroundColor2);
   grid.SaveOptions().Delimiter = GridDelimiter(prefs.Delimiter);
   grid.SetGridLineWidth(prefs.ShowGrid ? 1 : 0);
 }

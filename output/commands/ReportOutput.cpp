@@ -3,7 +3,7 @@
 #include "app/core/ProductInfo.h"
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputTexts.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 #include "platform/os/ShellOpen.h"
 #include "report/TGDIPages.h"
 

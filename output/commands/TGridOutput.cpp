@@ -10,6 +10,7 @@
 #include "output/commands/ReportOutput.h"
 #include "output/commands/XlsGridOutput.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <optional>
 #include <stdexcept>

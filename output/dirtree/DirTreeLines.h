@@ -9,6 +9,7 @@
 //   +-notes.txt
 
 #include "output/dirtree/TDirTree.h"
+#include "platform/base/FontSpec.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,15 @@ enum class TDirTreeLineStyle { Heading, Folder, File };
 // The face and size of the Dir Tree's rich text (its RTF, the rich edit and the PDF).
 inline constexpr const char* kDirTreeFontName = "Arial";
 inline constexpr int kDirTreeFontSize = 10;
+
+// That font in black, as the RTF and the report pages write it.
+[[nodiscard]] inline FontSpec DirTreeFont() {
+  FontSpec font;
+  font.name = kDirTreeFontName;
+  font.size = kDirTreeFontSize;
+  font.color = clBlack;
+  return font;
+}
 
 // One node's line.
 [[nodiscard]] std::string DirTreeLineText(int depth, std::string_view displayName);

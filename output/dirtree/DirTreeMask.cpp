@@ -1,20 +1,11 @@
 #include "output/dirtree/DirTreeMask.h"
 
-#include "output/dirtree/Utf8CodePoints.h"
+#include "platform/base/Utf8.h"
 
 namespace foliant {
-namespace {
-
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t count = 0;
-  ForEachCodePoint(text, [&](char32_t, std::size_t, std::size_t) { ++count; });
-  return count;
-}
-
-} // namespace
 
 std::string NormalizeDirTreeMask(std::string_view text) {
-  if (text.empty() || (CharacterCount(text) < 3 && text != "*"))
+  if (text.empty() || (utf8::codePointCount(text) < 3 && text != "*"))
     return "*.*";
   return std::string(text);
 }

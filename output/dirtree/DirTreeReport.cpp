@@ -45,11 +45,7 @@ std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
 
 std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content) {
   auto report = std::make_unique<TGDIPages>(printer);
-  FontSpec font;
-  font.name = kDirTreeFontName;
-  font.size = kDirTreeFontSize;
-  font.color = clBlack;
-  report->SetFont(font);
+  report->SetFont(DirTreeFont());
   report->SetDocumentCaption(kDocumentCaption);
   report->SetOrientation(printer != nullptr ? printer->orientation() : PrinterOrientation::Portrait);
   report->BeginDocument();

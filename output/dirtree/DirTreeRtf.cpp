@@ -10,10 +10,7 @@ namespace {
 
 std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
   auto rtf = std::make_unique<TRTFEngine>();
-  FontSpec font;
-  font.name = kDirTreeFontName;
-  font.size = kDirTreeFontSize;
-  font.color = clBlack;
+  const FontSpec font = DirTreeFont();
   rtf->SetFont(font);
   rtf->SetColor(font.color);
   rtf->SetFontSize(kDirTreeFontSize * 2);

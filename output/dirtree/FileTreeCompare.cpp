@@ -1,6 +1,6 @@
 #include "output/dirtree/FileTreeCompare.h"
 
-#include "output/dirtree/Utf8CodePoints.h"
+#include "platform/base/Utf8.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -12,7 +12,7 @@ namespace {
 std::wstring LoweredWide(std::string_view text) {
   std::wstring wide;
   wide.reserve(text.size());
-  ForEachCodePoint(text, [&](char32_t cp, std::size_t, std::size_t) {
+  utf8::forEachCodePoint(text, [&](char32_t cp, std::size_t, std::size_t) {
     wide.push_back(static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(cp))));
   });
   return wide;

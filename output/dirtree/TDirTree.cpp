@@ -1,7 +1,7 @@
 #include "output/dirtree/TDirTree.h"
 
 #include "output/dirtree/FileTreeCompare.h"
-#include "output/dirtree/Utf8CodePoints.h"
+#include "platform/base/Utf8.h"
 #include "platform/fs/FileNameText.h"
 
 #include <algorithm>
@@ -9,8 +9,6 @@
 
 namespace foliant {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Characters that are valid Unicode but no place for a name: controls break lines and
 // are not allowed in XML; U+FFFE and U+FFFF are not XML characters either.
@@ -24,9 +22,9 @@ std::string DirTreeDisplayText(std::string_view rawName) {
   const std::string decoded = decodeFileName(rawName);
   std::string text;
   text.reserve(decoded.size());
-  ForEachCodePoint(decoded, [&](char32_t cp, std::size_t at, std::size_t length) {
+  utf8::forEachCodePoint(decoded, [&](char32_t cp, std::size_t at, std::size_t length) {
     if (Unwritable(cp))
-      text += kReplacement;
+      text += utf8::kReplacementChar;
     else
       text.append(decoded, at, length);
   });

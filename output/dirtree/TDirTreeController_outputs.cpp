@@ -6,10 +6,10 @@
 #include "output/dirtree/DirTreeRtf.h"
 #include "output/dirtree/DirTreeXml.h"
 #include "output/dirtree/IDirTreeHost.h"
-#include "output/dirtree/TDirTreePdfExporter.h"
 #include "platform/os/ShellOpen.h"
 #include "report/TRichTextDocument.h"
 #include "report/pdfexport/TReportPdfExport.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <array>
 
@@ -128,7 +128,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     report->PrintPageRange(-1, -1);
     break;
   case ReportTarget::Preview: {
-    TDirTreePdfExporter exporter(m_host.pdfExportHooks());
+    TReportPdfExporter exporter({}, m_host.pdfExportHooks());
     report->SetPdfExporter(&exporter);
     report->ShowPreview();
     break;

@@ -3,7 +3,7 @@
 #include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TFileStringList.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportRequest.h"

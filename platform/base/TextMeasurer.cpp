@@ -1,18 +1,12 @@
 #include "platform/base/TextMeasurer.h"
 
+#include "platform/base/Utf8.h"
+
 #include <atomic>
 #include <cmath>
 
 namespace foliant {
 namespace {
-
-std::size_t codePointCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80)
-      ++n;
-  return n;
-}
 
 double emPixels(const FontSpec& font, int dpi) { return std::abs(font.size) * dpi / 72.0; }
 
@@ -24,7 +18,7 @@ std::atomic<int> g_screenDpi{96};
 
 TextExtent FixedWidthMeasurer::textExtent(const FontSpec& font, std::string_view utf8, int dpi) const {
   const double em = emPixels(font, dpi);
-  return {static_cast<int>(std::lround(codePointCount(utf8) * em * 0.6)), lineHeight(font, dpi)};
+  return {static_cast<int>(std::lround(utf8::codePointCount(utf8) * em * 0.6)), lineHeight(font, dpi)};
 }
 
 int FixedWidthMeasurer::lineHeight(const FontSpec& font, int dpi) const {

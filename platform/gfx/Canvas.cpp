@@ -1,6 +1,6 @@
 #include "platform/gfx/Canvas.h"
 
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +222,7 @@ Size Canvas::textExtent(std::string_view utf8) const { return {textWidth(utf8), 
 int Canvas::textWidth(std::string_view utf8) const {
   if (m_state.justifyBreaks == 0)
     return sizedFont().textWidth(utf8);
-  charAdvances(utf8ToUtf16(utf8), m_dxScratch);
+  charAdvances(utf8ToUtf16(utf8, utf8::Replacement::PerByte), m_dxScratch);
   return std::accumulate(m_dxScratch.begin(), m_dxScratch.end(), 0);
 }
 
@@ -268,7 +268,9 @@ void Canvas::fillRect(const Rect& r) {
     paintFillRect(r);
 }
 
-void Canvas::textOut(Point p, std::string_view utf8) { extTextOut(p, 0, nullptr, utf8ToUtf16(utf8)); }
+void Canvas::textOut(Point p, std::string_view utf8) {
+  extTextOut(p, 0, nullptr, utf8ToUtf16(utf8, utf8::Replacement::PerByte));
+}
 
 void Canvas::extTextOut(Point p, std::uint32_t options, const Rect* rect, std::u16string_view text, std::span<const int> dx) {
   if (text.empty() && !(rect && (options & ETO_OPAQUE)))
@@ -298,7 +300,7 @@ void Canvas::textRect(const Rect& r, Point p, std::string_view utf8) {
     options |= ETO_OPAQUE;
     setBkColor(m_state.brush.color);
   }
-  extTextOut(p, options, &r, utf8ToUtf16(utf8));
+  extTextOut(p, options, &r, utf8ToUtf16(utf8, utf8::Replacement::PerByte));
 }
 
 Canvas::TextBox Canvas::textBox(const TextRun& run) const {

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/Canvas.h"
 
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <algorithm>
 #include <numeric>
@@ -62,7 +62,7 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 } // namespace
 
 int Canvas::drawText(Rect& r, std::string_view utf8, std::uint32_t flags) {
-  std::u16string text = utf8ToUtf16(utf8);
+  std::u16string text = utf8ToUtf16(utf8, utf8::Replacement::PerByte);
   if (!(flags & DT_NOPREFIX))
     text = stripPrefixes(text);
   const TextMetrics tm = textMetrics();

@@ -1,8 +1,8 @@
 #include "platform/gfx/EmfRecorder.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/EmfRecordType.h"
-#include "platform/gfx/Utf16.h"
 
 #include <cmath>
 #include <limits>
@@ -202,7 +202,7 @@ void EmfRecorder::selectNew(ObjectKind kind) {
     m_out.putU8(f.clipPrecision);
     m_out.putU8(f.quality);
     m_out.putU8(f.pitchAndFamily);
-    std::u16string face = utf8ToUtf16(f.faceName).substr(0, 31);
+    std::u16string face = utf8ToUtf16(f.faceName, utf8::Replacement::PerByte).substr(0, 31);
     face.resize(32, u'\0');
     for (char16_t c : face)
       m_out.putU16(c);

@@ -1,7 +1,7 @@
 #include "platform/gfx/EmfRecords.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/EmfRecordType.h"
-#include "platform/gfx/Utf16.h"
 
 namespace foliant {
 

@@ -1,8 +1,8 @@
 #include "platform/gfx/SizedFont.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/gfx/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +106,7 @@ int SizedFont::textWidth(std::string_view utf8) const {
     exact += advance(static_cast<unsigned char>(utf8[i]));
   if (i == utf8.size())
     return roundToInt(exact);
-  const std::u16string rest = utf8ToUtf16(utf8.substr(i));
+  const std::u16string rest = utf8ToUtf16(utf8.substr(i), utf8::Replacement::PerByte);
   std::size_t k = 0;
   while (k < rest.size())
     exact += advance(nextCodePoint(rest, k));
@@ -147,7 +147,9 @@ std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
     std::size_t next = i + 1;
     while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
       ++next;
-    const std::u16string ch = static_cast<unsigned char>(utf8[i]) < 0x80 ? std::u16string(1, utf8[i]) : utf8ToUtf16(utf8.substr(i, next - i));
+    const std::u16string ch = static_cast<unsigned char>(utf8[i]) < 0x80
+                                  ? std::u16string(1, utf8[i])
+                                  : utf8ToUtf16(utf8.substr(i, next - i), utf8::Replacement::PerByte);
     std::size_t k = 0;
     while (k < ch.size())
       exact += advance(nextCodePoint(ch, k));

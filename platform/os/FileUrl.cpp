@@ -1,9 +1,10 @@
 #include "platform/os/FileUrl.h"
 
+#include "platform/base/HexDigits.h"
+
 namespace foliant {
 
 std::string PercentEncodePath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(path.size());
   for (const unsigned char c : path) {
@@ -14,8 +15,7 @@ std::string PercentEncodePath(std::string_view path) {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      appendUpperHex(out, c);
     }
   }
   return out;

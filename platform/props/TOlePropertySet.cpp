@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
+#include "platform/base/Utf16.h"
 #include "platform/props/MediaText.h"
-#include "platform/props/Utf8Text.h"
 
 namespace foliant {
 namespace {
@@ -42,21 +42,17 @@ private:
   std::string_view m_data;
 };
 
+// UTF-16LE up to the first NUL unit.
 std::string fromUtf16(std::string_view bytes) {
-  std::string out;
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    std::uint32_t c = static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8);
-    if (c == 0) break;
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-      const std::uint32_t low = static_cast<std::uint8_t>(bytes[i + 2]) | (static_cast<std::uint8_t>(bytes[i + 3]) << 8);
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    appendUtf8(out, c);
+    const auto unit =
+        static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    if (unit == 0) break;
+    units.push_back(unit);
   }
-  return out;
+  return utf16ToUtf8(units);
 }
 
 // A code-page string as UTF-8; bytes iconv cannot take are dropped.

@@ -1,16 +1,11 @@
 #include "platform/props/TPropertyKey.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <stdexcept>
 
 namespace foliant {
 namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 } // namespace
 
@@ -23,8 +18,8 @@ TPropertyKey TPropertyKey::parse(std::string_view text, std::uint32_t pid) {
   std::size_t out = 0;
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (body[i] == '-') continue;
-    const int high = hexDigit(body[i]);
-    const int low = i + 1 < body.size() ? hexDigit(body[i + 1]) : -1;
+    const int high = hexDigitValue(body[i]);
+    const int low = i + 1 < body.size() ? hexDigitValue(body[i + 1]) : -1;
     if (high < 0 || low < 0) fail();
     bytes[out++] = static_cast<std::uint8_t>(high * 16 + low);
     ++i;
@@ -39,13 +34,11 @@ TPropertyKey TPropertyKey::parse(std::string_view text, std::uint32_t pid) {
 
 std::string TPropertyKey::guidText() const {
   static constexpr std::array<std::size_t, 16> kLayoutIndex{3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "{";
   for (std::size_t i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
     const std::uint8_t b = fmtid[kLayoutIndex[i]];
-    text += kHex[b >> 4];
-    text += kHex[b & 15];
+    appendUpperHex(text, b);
   }
   return text + "}";
 }

@@ -7,18 +7,18 @@
 
 #include <vector>
 
+#include "platform/base/Utf8.h"
 #include "platform/props/MediaText.h"
 #include "platform/props/ShellPropertyKeys.h"
-#include "platform/props/Utf8Text.h"
 
 namespace foliant {
 namespace {
 
 using MediaInfoLib::Stream_General;
 
-std::string utf8(const std::wstring& text) {
+std::string fromWide(const std::wstring& text) {
   std::string out;
-  for (const wchar_t c : text) appendUtf8(out, static_cast<std::uint32_t>(c));
+  for (const wchar_t c : text) utf8::append(out, static_cast<char32_t>(c));
   return out;
 }
 
@@ -83,7 +83,7 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     MediaInfoLib::MediaInfo info;
     parse(info, fd, file.size);
     const pkey::Keys& k = pkey::keys();
-    const auto get = [&](const wchar_t* field) { return utf8(info.Get(Stream_General, 0, field)); };
+    const auto get = [&](const wchar_t* field) { return fromWide(info.Get(Stream_General, 0, field)); };
     const auto number = [&](const wchar_t* field) -> std::int64_t {
       const std::string text = get(field);
       return text.empty() ? 0 : std::atoll(text.c_str());

@@ -1,6 +1,6 @@
 #include "gridout/CellText.h"
 #include "gridout/RtfPlainText.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <gtest/gtest.h>
 

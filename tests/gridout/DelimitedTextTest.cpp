@@ -4,7 +4,7 @@
 #include "gridout/DelimitedCell.h"
 #include "gridout/OemText.h"
 #include "gridout/TCellGrid.h"
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 #include "platform/os/AtomicFile.h"
 
 #include <random>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-class GridoutDelimitedText : public ScratchFolderTest {
+class GridoutDelimitedText : public TempFolderTest {
 protected:
   std::string save(const TCellGrid& grid, bool useEncoding = true) {
     const fs::path file = m_dir / "out.csv";
@@ -113,10 +113,9 @@ TEST_F(GridoutDelimitedText, PythonReadsBackEveryHostileName) {
     const fs::path expected = m_dir / "expected.txt";
     grid.SaveAsDelimitedText(file);
     writeFile(expected, hexTable(rows));
-    const CommandResult result = runCommand(python() + " " + quoted(testScript("check_csv.py")) + " " +
-                                                quoted(file) + " " + quoted(expected) + " '" + run.python + "' " +
-                                                (run.quoteAll ? "1" : "0"),
-                                            m_dir);
+    const CommandResult result =
+        runCommandCapturing(python() + " " + shellQuoted(testScript("check_csv.py")) + " " + shellQuoted(file) + " " +
+                            shellQuoted(expected) + " '" + run.python + "' " + (run.quoteAll ? "1" : "0"));
     EXPECT_EQ(result.exitCode, 0) << "delimiter " << run.python << "\n" << result.out << result.err;
   }
 }

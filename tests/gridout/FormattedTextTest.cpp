@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-class GridoutFormattedText : public ScratchFolderTest {
+class GridoutFormattedText : public TempFolderTest {
 protected:
   static TCellGrid grid(const std::vector<std::vector<std::string>>& rows) { return gridOf(rows, 1); }
   // The written lines, without the preamble.

@@ -2,41 +2,37 @@
 #include "GridPrintTestSupport.h"
 #include "GridTestSupport.h"
 
-#include "../platform/gfx/QtTestApp.h"
 #include "gridout/print/PrintDateTime.h"
 #include "platform/print/QtPrinter.h"
+#include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <unistd.h>
 
 namespace foliant {
 namespace {
 
-::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new test::QtTestApp);
 
 namespace fs = std::filesystem;
 
-class GridPrintPdf : public ::testing::Test {
+class GridPrintPdf : public test::TempFolderTest {
 protected:
   GridPrintPdf() : printer(grid) {
-    fs::create_directories(dir);
     grid.PrintSettings() = TPrintSettings::StagingGridDefaults();
     printer.SetPrintTime(test::fixedPrintTime());
   }
-  ~GridPrintPdf() override { fs::remove_all(dir); }
-
   // Prints into a PDF, checks it with qpdf and returns the text of each page.
   std::vector<std::string> printToPdf() {
-    const fs::path pdf = dir / "grid.pdf";
+    const fs::path pdf = m_dir / "grid.pdf";
     {
       auto paper = QtPrinter::toPdfFile(pdf, 300);
       printer.PrintGrid(*paper);
     }
-    const auto check = test::runCommand("qpdf --check " + test::quoted(pdf), dir);
+    const auto check = test::runCommandCapturing("qpdf --check " + test::shellQuoted(pdf));
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    const auto text = test::runCommand("pdftotext " + test::quoted(pdf) + " -", dir);
+    const auto text = test::runCommandCapturing("pdftotext " + test::shellQuoted(pdf) + " -");
     EXPECT_EQ(text.exitCode, 0) << text.err;
     std::vector<std::string> pages;
     std::string rest = text.out;
@@ -49,7 +45,6 @@ protected:
     return std::regex_search(text, std::regex(pattern));
   }
 
-  fs::path dir = fs::temp_directory_path() / ("foliant-gridpdf-" + std::to_string(::getpid()));
   TCellGrid grid;
   TGridPrinter printer;
 };

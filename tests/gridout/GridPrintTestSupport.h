@@ -3,10 +3,10 @@
 
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrinter.h"
+#include "platform/base/Utf16.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
-#include "platform/gfx/Utf16.h"
 #include "platform/print/FakePrinter.h"
 
 #include <ctime>

@@ -1,35 +1,22 @@
 #pragma once
-// Helpers of the grid tests: a scratch folder, file reading, outside programs, hex texts.
+// Helpers of the grid tests: hex texts for the checker scripts, grids of test rows and
+// hostile names (folders, files and outside programs come from tests/support).
 
 #include "gridout/TCellGrid.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace foliant::test {
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
-}
-
-inline void writeFile(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline std::string toHex(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -53,51 +40,8 @@ inline std::string hexTable(const std::vector<std::vector<std::string>>& rows) {
   return out;
 }
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a shell command; arguments must already be quoted.
-inline CommandResult runCommand(const std::string& command, const fs::path& scratch) {
-  const fs::path errFile = scratch / "stderr.txt";
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>'" + errFile.string() + "'").c_str(), "r");
-  if (!pipe)
-    return result;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    result.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = readFile(errFile);
-  return result;
-}
-
-inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 inline std::string python() { return FOLIANT_SYSTEM_PYTHON; }
 inline fs::path testScript(const char* name) { return fs::path(FOLIANT_SOURCE_DIR) / "tests" / "gridout" / name; }
-
-// A fresh folder per test, removed afterwards.
-class ScratchFolderTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_dir = fs::temp_directory_path() /
-            ("foliant-grid-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  [[nodiscard]] std::size_t entryCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
-  }
-
-  fs::path m_dir;
-};
 
 // A grid of the given rows (all of one width) with `fixedRows` fixed rows.
 inline TCellGrid gridOf(const std::vector<std::vector<std::string>>& rows, int fixedRows = 0) {

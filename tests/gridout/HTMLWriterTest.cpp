@@ -20,7 +20,7 @@ std::string cellLine(const std::string& html, int n) {
   return html.substr(at, html.find("\r\n", at) - at);
 }
 
-class GridoutHTMLWriter : public ScratchFolderTest {};
+class GridoutHTMLWriter : public TempFolderTest {};
 
 TEST_F(GridoutHTMLWriter, TheProgramsGridAsADocument) {
   TCellGrid g = listGrid({{"Name", "Size"}, {"a.txt", "12"}});
@@ -181,16 +181,16 @@ TEST_F(GridoutHTMLWriter, OutsideReadersSeeHostileNamesAsText) {
   const fs::path file = m_dir / "names.html";
   g.SaveAsHTML(file);
 
-  const CommandResult lint = runCommand("xmllint --html --noout " + quoted(file), m_dir);
+  const CommandResult lint = runCommandCapturing("xmllint --html --noout " + shellQuoted(file));
   EXPECT_EQ(lint.exitCode, 0);
   EXPECT_EQ(lint.err, "") << "xmllint found errors";
-  const CommandResult count = runCommand("xmllint --html --xpath 'count(//tr)' " + quoted(file), m_dir);
+  const CommandResult count = runCommandCapturing("xmllint --html --xpath 'count(//tr)' " + shellQuoted(file));
   EXPECT_EQ(count.out, std::to_string(rows.size()) + "\n");
 
   const fs::path expected = m_dir / "expected.txt";
   writeFile(expected, hexTable(rows));
-  const CommandResult check =
-      runCommand(python() + " " + quoted(testScript("check_html.py")) + " " + quoted(file) + " " + quoted(expected), m_dir);
+  const CommandResult check = runCommandCapturing(python() + " " + shellQuoted(testScript("check_html.py")) + " " +
+                                                  shellQuoted(file) + " " + shellQuoted(expected));
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 

@@ -167,17 +167,17 @@ TEST_F(PdfCanvasTest, ScalingOfOneClippedCellDoesNotLeakIntoTheNext) {
   pdftest::TempDir dir;
   const auto path = dir.File("cells.pdf");
   pdftest::SaveToFile(doc, path);
-  const auto r = pdftest::Run("pdftotext -bbox " + pdftest::Quote(path) + " -");
-  ASSERT_EQ(r.Err, "");
+  const auto r = test::runCommandCapturing("pdftotext -bbox " + test::shellQuoted(path) + " -");
+  ASSERT_EQ(r.err, "");
   std::vector<double> widths;
   std::size_t at = 0;
-  while ((at = r.Out.find("<word xMin=\"", at)) != std::string::npos) {
-    const double xMin = std::stod(r.Out.substr(at + 12));
-    const std::size_t xMaxAt = r.Out.find("xMax=\"", at) + 6;
-    widths.push_back(std::stod(r.Out.substr(xMaxAt)) - xMin);
+  while ((at = r.out.find("<word xMin=\"", at)) != std::string::npos) {
+    const double xMin = std::stod(r.out.substr(at + 12));
+    const std::size_t xMaxAt = r.out.find("xMax=\"", at) + 6;
+    widths.push_back(std::stod(r.out.substr(xMaxAt)) - xMin);
     at = xMaxAt;
   }
-  ASSERT_EQ(widths.size(), 3u) << r.Out;
+  ASSERT_EQ(widths.size(), 3u) << r.out;
   EXPECT_NEAR(widths[1], widths[2], 0.01);
   EXPECT_GT(widths[0], widths[1] * 1.3);
 }

@@ -69,8 +69,8 @@ TEST(PdfDocument, GoldenStructureOfAOnePageFile) {
   doc.AddOutlineItem("Start", 1, 842);
   const std::string pdf = pdftest::SaveToString(doc);
   const std::filesystem::path golden = FOLIANT_SOURCE_DIR "/tests/pdf/golden/one-page.pdf";
-  if (std::getenv("FOLIANT_UPDATE_GOLDEN") != nullptr) pdftest::WriteFile(golden, pdf);
-  EXPECT_EQ(pdf, pdftest::ReadFile(golden));
+  if (std::getenv("FOLIANT_UPDATE_GOLDEN") != nullptr) test::writeFile(golden, pdf);
+  EXPECT_EQ(pdf, test::readFile(golden));
   expectConsistentXref(pdf);
 }
 
@@ -117,7 +117,7 @@ TEST(PdfDocument, DirectSavingWritesEachPageAndFreesIt) {
   expectConsistentXref(pdf);
 
   pdftest::TempDir dir;
-  pdftest::WriteFile(dir.File("pages.pdf"), pdf);
+  test::writeFile(dir.File("pages.pdf"), pdf);
   EXPECT_EQ(pdftest::QpdfCheck(dir.File("pages.pdf")), "");
   EXPECT_EQ(pdftest::GhostscriptRender(dir.File("pages.pdf")), "");
 }
@@ -239,14 +239,14 @@ TEST(PdfDocument, OutsideReadersSeeTitleProducerPagesAndText) {
   pdftest::SaveToFile(doc, path);
   EXPECT_EQ(pdftest::QpdfCheck(path), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path), "");
-  const auto info = pdftest::Run("pdfinfo " + pdftest::Quote(path));
-  EXPECT_EQ(info.Err, "");
-  EXPECT_NE(info.Out.find("Title:           Journal \xD0\x96 (2024)\n"), std::string::npos) << info.Out;
-  EXPECT_NE(info.Out.find("Producer:        Vedivaz PDF engine 1.18\n"), std::string::npos);
-  EXPECT_NE(info.Out.find("Pages:           3\n"), std::string::npos);
-  EXPECT_NE(info.Out.find("Page size:       595 x 842 pts (A4)\n"), std::string::npos);
-  const auto text = pdftest::Run("pdftotext -layout " + pdftest::Quote(path) + " -");
-  EXPECT_NE(text.Out.find("Page 3 a(b)c\\d.txt \xE2\x82\xAC"), std::string::npos) << text.Out;
+  const auto info = test::runCommandCapturing("pdfinfo " + test::shellQuoted(path));
+  EXPECT_EQ(info.err, "");
+  EXPECT_NE(info.out.find("Title:           Journal \xD0\x96 (2024)\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Producer:        Vedivaz PDF engine 1.18\n"), std::string::npos);
+  EXPECT_NE(info.out.find("Pages:           3\n"), std::string::npos);
+  EXPECT_NE(info.out.find("Page size:       595 x 842 pts (A4)\n"), std::string::npos);
+  const auto text = test::runCommandCapturing("pdftotext -layout " + test::shellQuoted(path) + " -");
+  EXPECT_NE(text.out.find("Page 3 a(b)c\\d.txt \xE2\x82\xAC"), std::string::npos) << text.out;
 }
 
 } // namespace

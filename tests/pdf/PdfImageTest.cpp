@@ -152,10 +152,10 @@ TEST(PdfImage, GhostscriptPaintsIndexedRgbMaskedAndJpegImages) {
   EXPECT_EQ(pdftest::QpdfCheck(path), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path), "");
   const auto ppm = dir.File("images.ppm");
-  const auto r = pdftest::Run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r18 -sOutputFile=" + pdftest::Quote(ppm) +
-                              " " + pdftest::Quote(path));
-  ASSERT_EQ(r.Err, "");
-  const std::string image = pdftest::ReadFile(ppm);
+  const auto r = test::runCommandCapturing("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r18 -sOutputFile=" +
+                                           test::shellQuoted(ppm) + " " + test::shellQuoted(path));
+  ASSERT_EQ(r.err, "");
+  const std::string image = test::readFile(ppm);
   ASSERT_EQ(image.substr(0, 3), "P6\n");
   EXPECT_NE(image.find("\n100 25\n255\n"), std::string::npos);  // 400 x 100 points at 18 dpi
   ASSERT_GE(image.size(), 100u * 25 * 3);

@@ -51,24 +51,25 @@ TEST_P(PdfEncryption, ReadersOpenItWithThePasswords) {
   pdftest::TempDir dir;
   const auto path = dir.File("encrypted.pdf");
   pdftest::SaveToFile(doc, path);
-  const std::string file = pdftest::ReadFile(path);
+  const std::string file = test::readFile(path);
   EXPECT_EQ(file.find("Secret"), std::string::npos);
   EXPECT_EQ(file.find("Entry"), std::string::npos);
 
   EXPECT_EQ(pdftest::QpdfCheck(path, "'user pw'"), "");
   EXPECT_EQ(pdftest::QpdfCheck(path, "'owner pw'"), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path, "'user pw'"), "");
-  const auto wrong = pdftest::Run("qpdf --password=nope --check " + pdftest::Quote(path));
-  EXPECT_NE(wrong.ExitCode, 0);
-  const auto enc = pdftest::Run("qpdf --password='user pw' --show-encryption " + pdftest::Quote(path));
-  EXPECT_NE(enc.Out.find(std::string("R = ") + c.revision), std::string::npos) << enc.Out;
-  const auto info = pdftest::Run("pdfinfo -upw 'user pw' " + pdftest::Quote(path));
-  EXPECT_NE(info.Out.find(std::string("Title:           ") + kTitle + "\n"), std::string::npos) << info.Out << info.Err;
-  EXPECT_NE(info.Out.find("Encrypted:       yes"), std::string::npos);
-  const auto text = pdftest::Run("pdftotext -upw 'user pw' " + pdftest::Quote(path) + " -");
-  EXPECT_NE(text.Out.find("Secret page 2 (\xE2\x82\xAC)"), std::string::npos) << text.Out << text.Err;
-  const auto outlines = pdftest::Run("qpdf --password='user pw' --json --json-key=outlines " + pdftest::Quote(path));
-  EXPECT_NE(outlines.Out.find("\"title\": \"Entry 2\""), std::string::npos);
+  const auto wrong = test::runCommandCapturing("qpdf --password=nope --check " + test::shellQuoted(path));
+  EXPECT_NE(wrong.exitCode, 0);
+  const auto enc = test::runCommandCapturing("qpdf --password='user pw' --show-encryption " + test::shellQuoted(path));
+  EXPECT_NE(enc.out.find(std::string("R = ") + c.revision), std::string::npos) << enc.out;
+  const auto info = test::runCommandCapturing("pdfinfo -upw 'user pw' " + test::shellQuoted(path));
+  EXPECT_NE(info.out.find(std::string("Title:           ") + kTitle + "\n"), std::string::npos) << info.out << info.err;
+  EXPECT_NE(info.out.find("Encrypted:       yes"), std::string::npos);
+  const auto text = test::runCommandCapturing("pdftotext -upw 'user pw' " + test::shellQuoted(path) + " -");
+  EXPECT_NE(text.out.find("Secret page 2 (\xE2\x82\xAC)"), std::string::npos) << text.out << text.err;
+  const auto outlines =
+      test::runCommandCapturing("qpdf --password='user pw' --json --json-key=outlines " + test::shellQuoted(path));
+  EXPECT_NE(outlines.out.find("\"title\": \"Entry 2\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PdfEncryption,
@@ -89,8 +90,8 @@ TEST(PdfEncryptionOptions, PermissionsAndRefusals) {
   pdftest::TempDir dir;
   pdftest::SaveToFile(doc, dir.File("print-only.pdf"));
   EXPECT_EQ(pdftest::QpdfCheck(dir.File("print-only.pdf")), "");
-  const auto info = pdftest::Run("pdfinfo " + pdftest::Quote(dir.File("print-only.pdf")));
-  EXPECT_NE(info.Out.find("print:yes copy:no change:no addNotes:no"), std::string::npos) << info.Out;
+  const auto info = test::runCommandCapturing("pdfinfo " + test::shellQuoted(dir.File("print-only.pdf")));
+  EXPECT_NE(info.out.find("print:yes copy:no change:no addNotes:no"), std::string::npos) << info.out;
 }
 
 TEST(PdfVersion15, ObjectStreamsAndCrossReferenceStream) {
@@ -100,18 +101,18 @@ TEST(PdfVersion15, ObjectStreamsAndCrossReferenceStream) {
   pdftest::TempDir dir;
   const auto path = dir.File("v15.pdf");
   pdftest::SaveToFile(doc, path);
-  const std::string file = pdftest::ReadFile(path);
+  const std::string file = test::readFile(path);
   EXPECT_EQ(file.substr(0, 15), "%PDF-1.5\n%\xF1\xF2\xF3\xF4\n");
   EXPECT_EQ(file.find("\ntrailer"), std::string::npos);
   EXPECT_EQ(file.find("\nxref"), std::string::npos);
   EXPECT_EQ(pdftest::QpdfCheck(path), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path), "");
-  const auto xref = pdftest::Run("qpdf --show-xref " + pdftest::Quote(path));
-  EXPECT_NE(xref.Out.find("compressed; stream ="), std::string::npos) << xref.Out;
-  const auto info = pdftest::Run("pdfinfo " + pdftest::Quote(path));
-  EXPECT_NE(info.Out.find("PDF version:     1.5"), std::string::npos);
-  EXPECT_NE(info.Out.find("Pages:           3"), std::string::npos);
-  EXPECT_NE(info.Out.find(std::string("Title:           ") + kTitle), std::string::npos);
+  const auto xref = test::runCommandCapturing("qpdf --show-xref " + test::shellQuoted(path));
+  EXPECT_NE(xref.out.find("compressed; stream ="), std::string::npos) << xref.out;
+  const auto info = test::runCommandCapturing("pdfinfo " + test::shellQuoted(path));
+  EXPECT_NE(info.out.find("PDF version:     1.5"), std::string::npos);
+  EXPECT_NE(info.out.find("Pages:           3"), std::string::npos);
+  EXPECT_NE(info.out.find(std::string("Title:           ") + kTitle), std::string::npos);
 
   // With encryption only the cross-reference stream is used.
   TPdfDocument enc(true, false, TPdfEncryption::CreateForLevel(2, "u", "o", kPdfAllPermissions));
@@ -134,7 +135,7 @@ TEST(PdfA1, MetadataOutputIntentAndIdentifier) {
   pdftest::SaveToFile(doc, path);
   EXPECT_EQ(pdftest::QpdfCheck(path), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path), "");
-  const std::string file = pdftest::ReadFile(path);
+  const std::string file = test::readFile(path);
   EXPECT_NE(file.find("/ID [<0102030405060708090A0B0C0D0E0F10><0102030405060708090A0B0C0D0E0F10>]"), std::string::npos);
   EXPECT_NE(file.find("/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB)"), std::string::npos);
   EXPECT_NE(file.find("/MarkInfo <</Marked true>>"), std::string::npos);
@@ -144,9 +145,9 @@ TEST(PdfA1, MetadataOutputIntentAndIdentifier) {
   ASSERT_NE(begin, std::string::npos);
   ASSERT_NE(end, std::string::npos);
   const std::string xmp = file.substr(begin, end + 19 - begin);
-  pdftest::WriteFile(dir.File("meta.xml"), xmp);
-  const auto lint = pdftest::Run("xmllint --noout " + pdftest::Quote(dir.File("meta.xml")));
-  EXPECT_EQ(lint.ExitCode, 0) << lint.Err;
+  test::writeFile(dir.File("meta.xml"), xmp);
+  const auto lint = test::runCommandCapturing("xmllint --noout " + test::shellQuoted(dir.File("meta.xml")));
+  EXPECT_EQ(lint.exitCode, 0) << lint.err;
   EXPECT_NE(xmp.find("<rdf:li xml:lang=\"x-default\">Tom &amp; Jerry &lt;&quot;list&quot;&gt; \xE2\x82\xAC</rdf:li>"),
             std::string::npos) << xmp;
   EXPECT_NE(xmp.find("<rdf:Seq><rdf:li>O&apos;Brien</rdf:li></rdf:Seq>"), std::string::npos);
@@ -164,17 +165,19 @@ TEST(PdfA1, SrgbProfileMatchesTheColourManagementLibrary) {
   const std::string icc = BuildSrgbIccProfile();
   EXPECT_EQ(icc.substr(36, 4), "acsp");
   EXPECT_EQ(icc.size() % 4, 0u);
-  pdftest::WriteFile(dir.File("srgb.icc"), icc);
-  const auto ours = pdftest::Run("printf '255 255 255\\n255 0 0\\n0 255 0\\n0 0 255\\n128 64 32\\n' | transicc -n -i " +
-                                 pdftest::Quote(dir.File("srgb.icc")) + " -o '*Lab'");
-  const auto builtin = pdftest::Run("printf '255 255 255\\n255 0 0\\n0 255 0\\n0 0 255\\n128 64 32\\n' | transicc -n -i '*sRGB' -o '*Lab'");
-  ASSERT_EQ(ours.ExitCode, 0) << ours.Err;
-  std::istringstream a(ours.Out), b(builtin.Out);
+  test::writeFile(dir.File("srgb.icc"), icc);
+  const auto ours =
+      test::runCommandCapturing("printf '255 255 255\\n255 0 0\\n0 255 0\\n0 0 255\\n128 64 32\\n' | transicc -n -i " +
+                                test::shellQuoted(dir.File("srgb.icc")) + " -o '*Lab'");
+  const auto builtin = test::runCommandCapturing(
+      "printf '255 255 255\\n255 0 0\\n0 255 0\\n0 0 255\\n128 64 32\\n' | transicc -n -i '*sRGB' -o '*Lab'");
+  ASSERT_EQ(ours.exitCode, 0) << ours.err;
+  std::istringstream a(ours.out), b(builtin.out);
   std::vector<double> va, vb;
   for (double v; a >> v;) va.push_back(v);
   for (double v; b >> v;) vb.push_back(v);
-  ASSERT_EQ(va.size(), 15u) << ours.Out;
-  ASSERT_EQ(vb.size(), 15u) << builtin.Out;
+  ASSERT_EQ(va.size(), 15u) << ours.out;
+  ASSERT_EQ(vb.size(), 15u) << builtin.out;
   for (std::size_t i = 0; i < va.size(); ++i) EXPECT_NEAR(va[i], vb[i], 0.1) << i;
 }
 

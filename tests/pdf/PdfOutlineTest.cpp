@@ -34,19 +34,20 @@ TEST(PdfOutlines, LevelsNestUnderThePreviousTitle) {
   pdftest::SaveToFile(doc, path);
   EXPECT_EQ(pdftest::QpdfCheck(path), "");
   EXPECT_EQ(pdftest::GhostscriptRender(path), "");
-  const auto json = pdftest::Run(FOLIANT_SYSTEM_PYTHON " -c \""
-                                 "import json,subprocess,sys\n"
-                                 "d=json.loads(subprocess.check_output(['qpdf','--json','--json-key=outlines',sys.argv[1]]))\n"
-                                 "def show(items,depth):\n"
-                                 "  for o in items:\n"
-                                 "    print('  '*depth+o['title']+' p'+str(o['destpageposfrom1'])+' '+str(o['dest'][3]))\n"
-                                 "    show(o['kids'],depth+1)\n"
-                                 "show(d['outlines'],0)\" " +
-                                 pdftest::Quote(path));
-  EXPECT_EQ(json.Err, "");
-  EXPECT_EQ(json.Out, std::string(kJohnsList) +
-                          " p1 800\n  Caf\xC3\xA9 (2) p1 700\n  Back\\slash p1 600\n"
-                          "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.txt p2 842\n");
+  const auto json = test::runCommandCapturing(
+      FOLIANT_SYSTEM_PYTHON
+      " -c \""
+      "import json,subprocess,sys\n"
+      "d=json.loads(subprocess.check_output(['qpdf','--json','--json-key=outlines',sys.argv[1]]))\n"
+      "def show(items,depth):\n"
+      "  for o in items:\n"
+      "    print('  '*depth+o['title']+' p'+str(o['destpageposfrom1'])+' '+str(o['dest'][3]))\n"
+      "    show(o['kids'],depth+1)\n"
+      "show(d['outlines'],0)\" " +
+      test::shellQuoted(path));
+  EXPECT_EQ(json.err, "");
+  EXPECT_EQ(json.out, std::string(kJohnsList) + " p1 800\n  Caf\xC3\xA9 (2) p1 700\n  Back\\slash p1 600\n"
+                                                "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.txt p2 842\n");
 }
 
 TEST(PdfOutlines, LongFlatOutlinesDoNotRecurse) {
@@ -83,7 +84,7 @@ TEST(PdfLinks, LinkGetsItsDestinationWhenTheBookmarkComesLater) {
   EXPECT_NE(pdf.find("/Annots[7 0 R 8 0 R 9 0 R]"), std::string::npos);
 
   pdftest::TempDir dir;
-  pdftest::WriteFile(dir.File("links.pdf"), pdf);
+  test::writeFile(dir.File("links.pdf"), pdf);
   EXPECT_EQ(pdftest::QpdfCheck(dir.File("links.pdf")), "");
 }
 

@@ -117,8 +117,8 @@ TEST_P(PdfReportFile, OutsideReadersGetBackTextFontsOutlinesAndPages) {
                                    std::string("2024-05-17"), kListTitle, std::string("Go to the list")})
     EXPECT_NE(text.find(drawn), std::string::npos) << drawn << " missing from:\n" << text;
 
-  const pdftest::CommandResult fonts = pdftest::Run("pdffonts " + opt + " " + pdftest::Quote(path));
-  std::istringstream lines(fonts.Out);
+  const test::CommandResult fonts = test::runCommandCapturing("pdffonts " + opt + " " + test::shellQuoted(path));
+  std::istringstream lines(fonts.out);
   bool winAnsi = false, unicode = false;
   for (std::string line; std::getline(lines, line);) {
     const bool emb = line.find(v.embedded ? " yes yes " : " no  no ") != std::string::npos;
@@ -127,14 +127,14 @@ TEST_P(PdfReportFile, OutsideReadersGetBackTextFontsOutlinesAndPages) {
         line.find(" yes ", line.find("Identity-H")) != std::string::npos)
       unicode = true;
   }
-  EXPECT_TRUE(winAnsi) << fonts.Out;
-  EXPECT_TRUE(unicode) << fonts.Out;
+  EXPECT_TRUE(winAnsi) << fonts.out;
+  EXPECT_TRUE(unicode) << fonts.out;
 
-  const pdftest::CommandResult info = pdftest::Run("pdfinfo " + opt + " " + pdftest::Quote(path));
-  EXPECT_NE(info.Out.find("Title:           Folder list"), std::string::npos) << info.Out;
-  EXPECT_NE(info.Out.find("Producer:        Vedivaz PDF engine 1.18"), std::string::npos) << info.Out;
-  EXPECT_NE(info.Out.find("Pages:           2"), std::string::npos) << info.Out;
-  EXPECT_NE(info.Out.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info.Out;
+  const test::CommandResult info = test::runCommandCapturing("pdfinfo " + opt + " " + test::shellQuoted(path));
+  EXPECT_NE(info.out.find("Title:           Folder list"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Producer:        Vedivaz PDF engine 1.18"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Pages:           2"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info.out;
 
   if (pw.empty()) {
     EXPECT_EQ(pdftest::OutlineLines(path), "1 Chapter one\n2 Section A\n2 Section B\n1 " + kListTitle + "\n");

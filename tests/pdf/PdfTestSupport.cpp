@@ -23,41 +23,6 @@
 
 namespace foliant::pdftest {
 
-CommandResult Run(const std::string& command) {
-  TempDir dir;
-  const auto errPath = dir.File("stderr.txt");
-  CommandResult r;
-  FILE* pipe = popen((command + " 2>" + Quote(errPath)).c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.Out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.Err = ReadFile(errPath);
-  return r;
-}
-
-std::string Quote(const std::filesystem::path& path) {
-  std::string q = "'";
-  for (const char c : path.string()) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
-
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "foliant-pdf-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_path = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(m_path, ec);
-}
-
 std::string SaveToString(TPdfDocument& doc) {
   TPdfStringOutput out;
   doc.Info().SetCreationDate(kFixedDate);
@@ -73,17 +38,6 @@ void SaveToFile(TPdfDocument& doc, const std::filesystem::path& path) {
   doc.SaveToStreamDirectBegin(out, kFixedDate);
   doc.SaveToStreamDirectEnd();
   file.commit();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string Inflate(std::string_view data) {
@@ -130,28 +84,31 @@ std::string AllStreamData(std::string_view pdf) {
 
 std::string QpdfCheck(const std::filesystem::path& path, const std::string& password) {
   const std::string pw = password.empty() ? "" : " --password=" + password;
-  const CommandResult r = Run("qpdf" + pw + " --check " + Quote(path));
-  if (r.ExitCode == 0 && r.Err.empty() && r.Out.find("No syntax or stream encoding errors") != std::string::npos) return {};
-  return "qpdf exit " + std::to_string(r.ExitCode) + ": " + r.Out + r.Err;
+  const test::CommandResult r = test::runCommandCapturing("qpdf" + pw + " --check " + test::shellQuoted(path));
+  if (r.exitCode == 0 && r.err.empty() && r.out.find("No syntax or stream encoding errors") != std::string::npos)
+    return {};
+  return "qpdf exit " + std::to_string(r.exitCode) + ": " + r.out + r.err;
 }
 
 std::string GhostscriptRender(const std::filesystem::path& path, const std::string& password) {
   const std::string pw = password.empty() ? "" : " -sPDFPassword=" + password;
-  const CommandResult r = Run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage" + pw + " " + Quote(path));
-  if (r.ExitCode == 0 && r.Err.empty() && r.Out.empty()) return {};
-  return "gs exit " + std::to_string(r.ExitCode) + ": " + r.Out + r.Err;
+  const test::CommandResult r = test::runCommandCapturing("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage" + pw +
+                                                          " " + test::shellQuoted(path));
+  if (r.exitCode == 0 && r.err.empty() && r.out.empty()) return {};
+  return "gs exit " + std::to_string(r.exitCode) + ": " + r.out + r.err;
 }
 
 std::string PdfToText(const std::filesystem::path& path, const std::string& options) {
-  const CommandResult r = Run("pdftotext " + options + " " + Quote(path) + " -");
-  if (r.ExitCode != 0) throw std::runtime_error("pdftotext failed: " + r.Err);
-  return r.Out;
+  const test::CommandResult r =
+      test::runCommandCapturing("pdftotext " + options + " " + test::shellQuoted(path) + " -");
+  if (r.exitCode != 0) throw std::runtime_error("pdftotext failed: " + r.err);
+  return r.out;
 }
 
 std::string PdfFonts(const std::filesystem::path& path) {
-  const CommandResult r = Run("pdffonts " + Quote(path));
-  if (r.ExitCode != 0) throw std::runtime_error("pdffonts failed: " + r.Err);
-  return r.Out;
+  const test::CommandResult r = test::runCommandCapturing("pdffonts " + test::shellQuoted(path));
+  if (r.exitCode != 0) throw std::runtime_error("pdffonts failed: " + r.err);
+  return r.out;
 }
 
 std::string OutlineLines(const std::filesystem::path& path) {
@@ -163,11 +120,12 @@ std::string OutlineLines(const std::filesystem::path& path) {
       "        walk(o.get('kids', []), level + 1)\n"
       "walk(json.load(sys.stdin)['outlines'], 1)\n";
   TempDir dir;
-  WriteFile(dir.File("outlines.py"), kScript);
-  const CommandResult r = Run("qpdf --json --json-key=outlines " + Quote(path) + " | PYTHONIOENCODING=utf-8 " +
-                              FOLIANT_SYSTEM_PYTHON + " " + Quote(dir.File("outlines.py")));
-  if (r.ExitCode != 0) throw std::runtime_error("reading outlines failed: " + r.Err);
-  return r.Out;
+  test::writeFile(dir.File("outlines.py"), kScript);
+  const test::CommandResult r = test::runCommandCapturing("qpdf --json --json-key=outlines " + test::shellQuoted(path) +
+                                                          " | PYTHONIOENCODING=utf-8 " + FOLIANT_SYSTEM_PYTHON + " " +
+                                                          test::shellQuoted(dir.File("outlines.py")));
+  if (r.exitCode != 0) throw std::runtime_error("reading outlines failed: " + r.err);
+  return r.out;
 }
 
 std::vector<std::uint8_t> RecordPage(const std::function<void(EmfRecorder&)>& draw) {

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers of the PDF writer tests: running the outside readers, temporary folders,
-// inflating streams, and small documents with deterministic dates.
+// Helpers of the PDF writer tests: the outside readers, temporary folders, inflating
+// streams, and small documents with deterministic dates.
 
 #include "pdf/PdfDate.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,27 +22,11 @@ class TPdfDocument;
 
 namespace pdftest {
 
-struct CommandResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// Runs `command` through the shell, capturing standard output and standard error.
-CommandResult Run(const std::string& command);
-std::string Quote(const std::filesystem::path& path);
-
 // A fresh folder under the temporary directory, removed with the object.
-class TempDir {
+class TempDir : public test::TempFolder {
 public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] std::filesystem::path File(std::string_view name) const { return m_path / name; }
-
-private:
-  std::filesystem::path m_path;
+  TempDir() : TempFolder("foliant-pdf") {}
+  [[nodiscard]] std::filesystem::path File(std::string_view name) const { return path() / name; }
 };
 
 inline constexpr TPdfDateTime kFixedDate{2015, 3, 4, 15, 16, 17};
@@ -49,8 +35,6 @@ inline constexpr TPdfDateTime kFixedDate{2015, 3, 4, 15, 16, 17};
 std::string SaveToString(TPdfDocument& doc);
 // Saves through an atomic file writer.
 void SaveToFile(TPdfDocument& doc, const std::filesystem::path& path);
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // zlib-format data inflated; throws std::runtime_error when corrupt.
 std::string Inflate(std::string_view data);

@@ -43,7 +43,7 @@ TEST(ReportPages, ThreePagesEachAMetafileWithItsOwnPageNumber) {
   report.EndDocument();
   ASSERT_EQ(report.PageCount(), 3);
 
-  const testing::TempDir dir("foliant-report");
+  const test::TempFolder dir("foliant-report");
   for (int i = 0; i < 3; ++i) {
     const std::string mine = "Page " + std::to_string(i + 1) + " of 3";
     const std::vector<std::uint8_t> bytes = report.PageMetafile(i);
@@ -66,7 +66,7 @@ TEST(ReportPages, ThreePagesEachAMetafileWithItsOwnPageNumber) {
     const auto svg = dir.path() / ("page" + std::to_string(i + 1) + ".svg");
     std::ofstream(emf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::string cmd = "emf2svg-conv -i '" + emf.string() + "' -o '" + svg.string() + "' 2>&1; echo rc=$?";
-    const std::string out = testing::runCommand(cmd);
+    const std::string out = test::runCommand(cmd);
     ASSERT_NE(out.find("rc=0"), std::string::npos) << out;
     std::stringstream text;
     text << std::ifstream(svg).rdbuf();

@@ -1,7 +1,7 @@
 // A report printed through the Qt printer into a PDF file, checked by outside readers.
 #include "ReportTestSupport.h"
 
-#include "tests/platform/gfx/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/print/QtPrinter.h"
@@ -13,9 +13,9 @@
 namespace foliant {
 namespace {
 
-::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new test::QtTestApp);
 
-using testing::runCommand;
+using test::runCommand;
 
 class ReportOnQtPrinter : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
     return n;
   }
 
-  testing::TempDir m_dir;
+  test::TempFolder m_dir;
 };
 
 TEST_F(ReportOnQtPrinter, EveryPageReachesThePdfWithItsText) {

@@ -2,13 +2,14 @@
 // Reading back what a report recorded: the text outputs, lines and comments of its pages,
 // and running Debian's metafile converter on them.
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
 #include "platform/gfx/GdiComment.h"
-#include "platform/gfx/Utf16.h"
 #include "report/TGDIPages.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -52,7 +52,7 @@ std::vector<std::string> tableRows(const std::string& body) {
   return rows;
 }
 
-class GridRTFFileTest : public foliant::test::ScratchFolderTest {};
+class GridRTFFileTest : public foliant::test::TempFolderTest {};
 
 } // namespace
 

@@ -12,20 +12,20 @@
 namespace fs = std::filesystem;
 using namespace foliant;
 using namespace foliant::rtftest;
-using foliant::test::quoted;
-using foliant::test::runCommand;
+using foliant::test::runCommandCapturing;
+using foliant::test::shellQuoted;
 
 namespace {
 
-class GridRTFOfficeTest : public foliant::test::ScratchFolderTest {
+class GridRTFOfficeTest : public foliant::test::TempFolderTest {
 protected:
   // Empty when soffice is there (installed now if need be), else why it is not.
   std::string ensureSoffice() {
-    if (runCommand("command -v soffice", m_dir).exitCode == 0)
+    if (runCommandCapturing("command -v soffice").exitCode == 0)
       return {};
     const fs::path script = fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "install-office-reader.sh";
-    const auto install = runCommand(quoted(script), m_dir);
-    if (install.exitCode == 0 && runCommand("command -v soffice", m_dir).exitCode == 0)
+    const auto install = runCommandCapturing(shellQuoted(script));
+    if (install.exitCode == 0 && runCommandCapturing("command -v soffice").exitCode == 0)
       return {};
     return "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing and could not be installed: " +
            install.err.substr(0, 500);
@@ -67,16 +67,15 @@ TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
   ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
 
   // A private profile and home, so that no user setting or running instance takes part.
-  const std::string convert = "HOME=" + quoted(m_dir) + " soffice -env:UserInstallation=file://" + m_dir.string() +
-                              "/profile --headless --norestore --convert-to odt --outdir " + quoted(m_dir) + " " +
-                              quoted(file);
-  const auto converted = runCommand(convert, m_dir);
+  const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" + m_dir.string() +
+                              "/profile --headless --norestore --convert-to odt --outdir " + shellQuoted(m_dir) + " " +
+                              shellQuoted(file);
+  const auto converted = runCommandCapturing(convert);
   ASSERT_TRUE(fs::exists(m_dir / "list.odt")) << converted.out << converted.err;
 
-  const auto table = runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
-                                    quoted(fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "odt_table.py") + " " +
-                                    quoted(m_dir / "list.odt"),
-                                m_dir);
+  const auto table = runCommandCapturing(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
+                                         shellQuoted(fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "odt_table.py") +
+                                         " " + shellQuoted(m_dir / "list.odt"));
   ASSERT_EQ(table.exitCode, 0) << table.err;
   const auto rows = splitRows(table.out);
   ASSERT_EQ(rows.size(), items.size() + 1) << table.out;

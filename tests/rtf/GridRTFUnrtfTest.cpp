@@ -12,7 +12,7 @@ using namespace foliant::rtftest;
 
 namespace {
 
-class GridRTFUnrtfTest : public foliant::test::ScratchFolderTest {};
+class GridRTFUnrtfTest : public foliant::test::TempFolderTest {};
 
 } // namespace
 

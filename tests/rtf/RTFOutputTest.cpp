@@ -1,14 +1,11 @@
 #include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
 #include "RTFTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <regex>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace foliant;
@@ -16,25 +13,8 @@ using namespace foliant::rtftest;
 
 namespace {
 
-class RTFOutputTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("foliant-rtf-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  fs::path m_dir;
-};
+using RTFOutputTest = foliant::test::TempFolderTest;
+using foliant::test::readFile;
 
 // The document of a small grid as the grid export writes it: title, one table, footer.
 void writeGridDocument(TRTFEngine& rtf, const std::vector<std::vector<std::string>>& rows) {
@@ -76,7 +56,7 @@ TEST_F(RTFOutputTest, FileHoldsTheDocumentAndCrLf) {
   writeGridDocument(rtf, {{"Name", "Size"}, {"a.txt", "1"}});
   const fs::path file = m_dir / "out.rtf";
   rtf.SaveToFile(file);
-  const std::string bytes = read(file);
+  const std::string bytes = readFile(file);
   EXPECT_EQ(bytes, rtf.GetDocument() + "\r\n");
   EXPECT_TRUE(bytes.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}"
                                 "{\\colortbl \\red0\\green0\\blue0;\\red192\\green192\\blue192;}\\viewkind4\\uc1"
@@ -96,7 +76,7 @@ TEST_F(RTFOutputTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
   TRTFEngine rtf;
   rtf.AddText("new");
   rtf.SaveToFile(file);
-  EXPECT_EQ(read(file), rtf.GetDocument() + "\r\n");
+  EXPECT_EQ(readFile(file), rtf.GetDocument() + "\r\n");
 
   // A target that cannot be replaced: the error names it and the folder is left as it was.
   const fs::path folder = m_dir / "folder.rtf";

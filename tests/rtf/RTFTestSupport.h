@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers the RTF tests share.
 
+#include "platform/base/Utf8.h"
 #include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
+#include "tests/support/TestProcess.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,19 +56,6 @@ inline std::size_t NextRandom(unsigned& seed, std::size_t count) {
   return (seed >> 16) % count;
 }
 
-// The standard output of a shell command.
-inline std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
-
 // unrtf's text output with characters beyond ASCII printed as "&#N;", decoded back to UTF-8.
 inline std::string DecodeNumericReferences(const std::string& text) {
   std::string out;
@@ -85,7 +74,7 @@ inline std::string DecodeNumericReferences(const std::string& text) {
     if (ch >= 0xDC00 && ch < 0xE000 && highSurrogate != 0)
       ch = 0x10000 + ((highSurrogate - 0xD800) << 10) + (ch - 0xDC00);
     highSurrogate = 0;
-    AppendUtf8(out, ch);
+    utf8::append(out, ch);
   }
   out.append(text, last);
   return out;
@@ -96,7 +85,7 @@ inline std::string DecodeNumericReferences(const std::string& text) {
 // configuration plus numeric output for characters beyond ASCII).
 inline std::optional<std::string> UnrtfText(const std::filesystem::path& file, const std::filesystem::path& scratch) {
   namespace fs = std::filesystem;
-  if (RunCommand("command -v unrtf").empty())
+  if (test::runCommand("command -v unrtf").empty())
     return std::nullopt;
   const fs::path config = scratch / "unrtf-config";
   fs::create_directories(config);
@@ -104,7 +93,7 @@ inline std::optional<std::string> UnrtfText(const std::filesystem::path& file, c
     fs::copy(entry.path(), config / entry.path().filename(), fs::copy_options::overwrite_existing);
   std::ofstream(config / "text.conf", std::ios::app) << "unisymbol_print\n\t&#%;\n";
   const std::string text =
-      DecodeNumericReferences(RunCommand("unrtf -P '" + config.string() + "' --text '" + file.string() + "'"));
+      DecodeNumericReferences(test::runCommand("unrtf -P '" + config.string() + "' --text '" + file.string() + "'"));
   const std::size_t rule = text.find("-----------------");
   return rule == std::string::npos ? text : text.substr(rule);
 }

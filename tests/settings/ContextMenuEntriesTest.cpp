@@ -1,7 +1,7 @@
 #include "settings/ContextMenuEntries.h"
 
-#include "tests/TestProcess.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +56,14 @@ TEST_F(ContextMenuEntriesTest, TheProgramPathCannotAddACommandOrAFieldCode) {
 }
 
 TEST_F(ContextMenuEntriesTest, OutsideValidatorAcceptsTheApplicationEntries) {
-  if (foliant::testing::runCommand("command -v desktop-file-validate").empty())
+  if (test::runCommand("command -v desktop-file-validate").empty())
     GTEST_SKIP() << "desktop-file-validate is not installed";
   const ContextMenuEntries entries(data(), "/opt/my tools/100% \"fp\"");
   ASSERT_TRUE(entries.add(kOneLevel));
   ASSERT_TRUE(entries.add(kRecursive));
   for (const ContextMenuKind kind : {kOneLevel, kRecursive}) {
     const std::string output =
-        foliant::testing::runCommand("desktop-file-validate '" + entries.applicationEntry(kind).string() + "' 2>&1; echo rc=$?");
+        test::runCommand("desktop-file-validate '" + entries.applicationEntry(kind).string() + "' 2>&1; echo rc=$?");
     EXPECT_EQ(output, "rc=0\n");
   }
 }

@@ -3,7 +3,7 @@
 // tests/tools/with-xvfb.sh --wm): start it, find its windows by title with xdotool, wait
 // for it to end.
 
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,15 +20,12 @@ extern char** environ;
 
 namespace foliant::test {
 
-// The standard output of a shell command.
-inline std::string runShell(const std::string& command) { return foliant::testing::runCommand(command); }
-
 inline std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // The id of a visible window whose whole title matches `pattern`, waiting up to `seconds`.
 inline std::string waitForWindow(const std::string& pattern, int seconds = 20) {
   for (int i = 0; i < seconds * 20; ++i) {
-    const std::string id = firstLine(runShell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
+    const std::string id = firstLine(runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
     if (!id.empty())
       return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

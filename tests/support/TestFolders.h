@@ -1,30 +1,45 @@
 #pragma once
-// Test helpers: a private temporary folder and environment variables that are put back.
+// Test helpers: private temporary folders, environment variables that are put back, and
+// reading and writing whole files.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace foliant::test {
 
-// A fresh folder below the system's temporary folder, removed with everything in it.
+// A fresh folder, removed with everything in it (also folders a test left unreadable).
 class TempFolder {
 public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "foliant-test-XXXXXX").string();
+  enum class Access {
+    Owner,    // below the system's temporary folder, for this user only
+    Everyone, // below /tmp, readable by every user (for tests that drop privileges)
+  };
+
+  explicit TempFolder(std::string_view prefix = "foliant-test", Access access = Access::Owner) {
+    const std::filesystem::path base =
+        access == Access::Everyone ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("mkdtemp failed");
+      throw std::runtime_error("mkdtemp failed for " + pattern);
     m_path = pattern;
+    if (access == Access::Everyone)
+      ::chmod(pattern.c_str(), 0755);
   }
   ~TempFolder() {
+    openUp(m_path);
     std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_path, ignored);
   }
   TempFolder(const TempFolder&) = delete;
@@ -34,7 +49,32 @@ public:
   [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
+  // Gives the owner every right on `folder` and the folders below it (never through links).
+  static void openUp(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      std::error_code ignored;
+      if (it->is_directory(ignored) && !it->is_symlink(ignored))
+        openUp(it->path());
+    }
+  }
+
   std::filesystem::path m_path;
+};
+
+// A test with a fresh folder of its own (m_dir), removed after the test.
+class TempFolderTest : public ::testing::Test {
+protected:
+  // Entries directly in the folder (a failed write must leave no temporary file behind).
+  [[nodiscard]] std::size_t entryCount() const {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(m_dir), std::filesystem::directory_iterator()));
+  }
+
+  TempFolder m_folder;
+  const std::filesystem::path m_dir = m_folder.path();
 };
 
 // Sets variables for the lifetime of the object and restores the old values after.
@@ -82,17 +122,20 @@ inline void useHomeBelow(ScopedEnvironment& env, const std::filesystem::path& ro
   env.unset("XDG_RUNTIME_DIR");
 }
 
+// The bytes of a file (empty when it cannot be read).
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
+  std::ostringstream content;
   content << in.rdbuf();
-  return content.str();
+  return std::move(content).str();
 }
 
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
+// Writes `bytes` as the whole file, making its folder when missing.
+inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  if (path.has_parent_path())
+    std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace foliant::test

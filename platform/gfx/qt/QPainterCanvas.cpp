@@ -1,6 +1,6 @@
 #include "platform/gfx/qt/QPainterCanvas.h"
 
-#include "platform/gfx/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <QGlyphRun>
 #include <QImage>

@@ -14,8 +14,8 @@
 #include "output/commands/OutputTexts.h"
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
-#include "tests/TestProcess.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Runs the list checker on a saved file; its report, or "" when the file is right.
 std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " +
-                              kind + " " + quoted(file) + " " + quoted(root) + " --flat " + options + " 2>&1; echo status=$?";
-  const std::string out = foliant::testing::runCommand(command);
+  const std::string command =
+      std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " + kind + " " +
+      test::shellQuoted(file) + " " + test::shellQuoted(root) + " --flat " + options + " 2>&1; echo status=$?";
+  const std::string out = test::runCommand(command);
   return out.ends_with("status=0\n") ? std::string() : out;
 }
 
@@ -93,8 +93,7 @@ TEST_F(OutputCommandsTest, PreviewOpensTheTemporaryFileWithItsProgram) {
   ASSERT_EQ(m_opened.size(), 1u);
   EXPECT_EQ(m_opened[0].first, m_temp / "private" / "FoliantTemp.rtf");
   EXPECT_EQ(m_opened[0].second, m_temp / "private");
-  const std::string text =
-      foliant::testing::runCommand("unrtf --text " + quoted(m_opened[0].first) + " 2>/dev/null");
+  const std::string text = test::runCommand("unrtf --text " + test::shellQuoted(m_opened[0].first) + " 2>/dev/null");
   EXPECT_NE(text.find("..quote\"d.txt"), std::string::npos) << text;
   EXPECT_TRUE(m_dialogs.empty());
   form->close();
@@ -156,9 +155,9 @@ TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
   showListing(*form);
   form->controls().actPrintPreview->trigger();
   EXPECT_EQ(pages, 1);
-  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(pdf) + " 2>&1").find("No syntax or stream"),
+  EXPECT_NE(test::runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
             std::string::npos);
-  const std::string text = foliant::testing::runCommand("pdftotext -layout " + quoted(pdf) + " - 2>&1");
+  const std::string text = test::runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
   for (const char* expected : {"FoliantPro", "list me", "Name", "In Folder", "..café;x.txt", "sub", "Page 1"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();

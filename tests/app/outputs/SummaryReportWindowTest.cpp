@@ -6,7 +6,7 @@
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +99,9 @@ TEST_F(SummaryReportWindowTest, ThePdfSaveWritesTheChosenFile) {
   reportAction(*form, "PDF Save")->trigger();
   ASSERT_EQ(m_dialogs.size(), 1u);
   EXPECT_EQ(m_dialogs[0], (TSaveDialogSpec{"File List", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
-  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(*m_saveAs) + " 2>&1").find("No syntax or stream"),
+  EXPECT_NE(foliant::test::runCommand("qpdf --check " + quoted(*m_saveAs) + " 2>&1").find("No syntax or stream"),
             std::string::npos);
-  const std::string text = foliant::testing::runCommand("pdftotext -layout " + quoted(*m_saveAs) + " - 2>&1");
+  const std::string text = foliant::test::runCommand("pdftotext -layout " + quoted(*m_saveAs) + " - 2>&1");
   for (const std::string& expected : {std::string("File List Directory"), listed(), std::string("pipe|name.txt"),
                                      std::string("say \"hi\".txt"), std::string("Folders: 1"),
                                      std::string("TOTAL Folders: 1 Files: 4")})
@@ -148,7 +148,7 @@ TEST_F(SummaryReportWindowTest, ACommandLineRunWritesTheReportOfWhatItListed) {
     ASSERT_TRUE(fs::exists(*m_saveAs)) << stored;
     const std::string text = stored == std::string("Text Report")
                                  ? test::readFile(*m_saveAs)
-                                 : foliant::testing::runCommand("pdftotext -layout " + quoted(*m_saveAs) + " - 2>&1");
+                                 : foliant::test::runCommand("pdftotext -layout " + quoted(*m_saveAs) + " - 2>&1");
     EXPECT_NE(text.find(listed() + "sub/"), std::string::npos) << text;
     EXPECT_NE(text.find("inner.txt"), std::string::npos) << text;
     EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();

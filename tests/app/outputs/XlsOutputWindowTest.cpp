@@ -4,7 +4,7 @@
 // and the hyperlink column's formulas as the paths they open.
 #include "app/TForm1.h"
 #include "app/core/TaskbarProgress.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ std::string readCells(const fs::path& file) {
                           "for r in range(s.nrows):\n"
                           "  for c in range(s.ncols):\n"
                           "    if s.cell_type(r,c)==1: print(r,c,s.cell_value(r,c))\n");
-  return foliant::testing::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + script.string() + "' '" +
+  return foliant::test::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + script.string() + "' '" +
                                       file.string() + "' 2>&1");
 }
 

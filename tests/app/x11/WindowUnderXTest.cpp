@@ -19,7 +19,7 @@ constexpr const char* kMainTitle = "FoliantPro V2.1  -  Northvale";
 using test::firstLine;
 using test::waitForWindow;
 
-std::string run(const std::string& command) { return test::runShell(command); }
+using test::runCommand;
 
 class ProgramUnderX : public ::testing::Test {
 protected:
@@ -37,10 +37,12 @@ protected:
   int waitForExit() { return m_program.waitForExit(); }
 
   // Closes the main window as the window manager's close button does.
-  void closeMainWindow(const std::string& id) { run("wmctrl -i -c " + id); }
+  void closeMainWindow(const std::string& id) { runCommand("wmctrl -i -c " + id); }
 
   // Answers a message box with Enter.
-  void acknowledge(const std::string& id) { run("xdotool windowactivate --sync " + id + " key --clearmodifiers Return"); }
+  void acknowledge(const std::string& id) {
+    runCommand("xdotool windowactivate --sync " + id + " key --clearmodifiers Return");
+  }
 
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
   fs::path settingsFile() const { return m_temp / "home/.config/FoliantPro/FoliantPro.xml"; }
@@ -54,7 +56,7 @@ TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
   start({});
   const std::string id = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
-  EXPECT_EQ(firstLine(run("xdotool getwindowname " + id)), kMainTitle);
+  EXPECT_EQ(firstLine(runCommand("xdotool getwindowname " + id)), kMainTitle);
   closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   test::expectDefaultSettingsFile(settingsFile());
@@ -65,7 +67,7 @@ TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
   EXPECT_NE(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
-  EXPECT_TRUE(firstLine(run("xdotool search --onlyvisible --name '^FoliantPro V2' 2>/dev/null")).empty());
+  EXPECT_TRUE(firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro V2' 2>/dev/null")).empty());
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(main.empty());
@@ -99,7 +101,7 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   // nothing and the program closes itself.
   const std::string dialog = waitForWindow("^Save As$");
   ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
-  run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
+  runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_TRUE(test::readFile(stderrFile()).find("Error with Selected Directory") == std::string::npos);
   test::expectDefaultSettingsFile(settingsFile());

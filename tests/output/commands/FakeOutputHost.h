@@ -4,10 +4,10 @@
 
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputFiles.h"
-#include "output/commands/TReportPdfExporter.h"
 #include "platform/print/FakePrinter.h"
 #include "report/IReportUi.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <optional>
 #include <string>

@@ -9,8 +9,8 @@
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
-#include "tests/TestProcess.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class GridOutputTest : public ::testing::Test {
 protected:
@@ -114,10 +113,10 @@ TEST_F(GridOutputTest, SavesAskForTheFileWithTheFormatsDialogAndWriteIt) {
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].FileName, "File List");
   EXPECT_EQ(host.dialogs[0].DefaultExtension, "csv");
-  const std::string rows = foliant::testing::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) +
-                                               " -c \"import csv,sys; print(list(csv.reader(open(sys.argv[1], "
-                                               "encoding='utf-8-sig', newline=''))))\" " +
-                                               quoted(file));
+  const std::string rows = test::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) +
+                                            " -c \"import csv,sys; print(list(csv.reader(open(sys.argv[1], "
+                                            "encoding='utf-8-sig', newline=''))))\" " +
+                                            test::shellQuoted(file));
   EXPECT_EQ(rows, "[['Name', 'Size'], ['..café;x.txt', '1 KB'], ['..a{b}\\\\c \"q\".txt', '2 KB'], ['sub', '']]\n");
   EXPECT_TRUE(host.opened.empty());
 }
@@ -162,7 +161,7 @@ TEST_F(GridOutputTest, RtfSavesAskBeforeReplacingOnlyAfterTheFirstRtfPreview) {
   EXPECT_EQ(test::readFile(file), "old");
   host.yes = true;
   ASSERT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Done);
-  const std::string text = foliant::testing::runCommand("unrtf --text " + quoted(file) + " 2>/dev/null");
+  const std::string text = test::runCommand("unrtf --text " + test::shellQuoted(file) + " 2>/dev/null");
   EXPECT_NE(text.find("FoliantPro"), std::string::npos) << text;
   EXPECT_NE(text.find("..a{b}\\c \"q\".txt"), std::string::npos) << text;
   EXPECT_NE(text.find("https://www.northvale.example/foliantpro"), std::string::npos) << text;
@@ -173,9 +172,10 @@ TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {
   ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
   EXPECT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].Filter, "Acrobat File|*.pdf|All Files|*");
-  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(temp / "list.pdf") + " 2>&1").find("No syntax or stream"),
-            std::string::npos);
-  const std::string text = foliant::testing::runCommand("pdftotext -layout " + quoted(temp / "list.pdf") + " - 2>&1");
+  EXPECT_NE(
+      test::runCommand("qpdf --check " + test::shellQuoted(temp / "list.pdf") + " 2>&1").find("No syntax or stream"),
+      std::string::npos);
+  const std::string text = test::runCommand("pdftotext -layout " + test::shellQuoted(temp / "list.pdf") + " - 2>&1");
   for (const char* expected : {"FoliantPro", "File List Directory", "Name", "..café;x.txt", "..a{b}\\c \"q\".txt",
                                "Page 1 of 1", "13/12/2026 20:22:57", "https://www.northvale.example/foliantpro"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;

@@ -3,11 +3,11 @@
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 #include "app/core/TAppXMLFileStorage.h"
 #include "app/core/TFormStorage.h"
 #include "report/TGDIPages.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,9 @@ std::string reportText(TCellGrid& grid, const TCustomPrefs& prefs, const TGridRe
   LayOutGridReport(report, grid, prefs, request);
   const TReportPdfExportResult result = TReportPdfExporter().Export(report, file, false, false);
   EXPECT_TRUE(result.Written()) << result.Error;
-  EXPECT_NE(foliant::testing::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
+  EXPECT_NE(test::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
             std::string::npos);
-  return foliant::testing::runCommand("pdftotext -layout '" + file.string() + "' - 2>&1");
+  return test::runCommand("pdftotext -layout '" + file.string() + "' - 2>&1");
 }
 
 } // namespace

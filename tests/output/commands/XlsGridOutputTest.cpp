@@ -10,7 +10,7 @@
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ std::string readCells(const fs::path& file) {
       "    v=s.cell(r,c)\n"
       "    print(r,c,v.ctype,v.value.encode('utf-8').hex() if v.ctype==1 else repr(v.value))\n"
       "print('log',repr(log.getvalue()))\n");
-  return foliant::testing::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + scriptFile.string() + "' '" +
+  return foliant::test::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + scriptFile.string() + "' '" +
                                       file.string() + "' 2>&1");
 }
 

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -136,19 +135,5 @@ private:
   bool m_reached = false;
   bool m_open = false;
 };
-
-// Runs a shell command: its exit code and its standard output and error together.
-inline std::pair<int, std::string> Run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr)
-    return {-1, {}};
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 } // namespace foliant::dirtreetest

@@ -9,7 +9,7 @@
 #include "output/dirtree/TDirTreeScanner.h"
 #include "platform/base/TextMeasurer.h"
 #include "report/pdfexport/TReportPdfExport.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -21,12 +21,11 @@ namespace {
 
 using dirtreetest::kLatin1Name;
 using dirtreetest::kMarkupName;
-using testing::runCommand;
+using test::runCommand;
 namespace fs = std::filesystem;
 
 const std::string kReplacedLatin1 = "caf\xEF\xBF\xBD.txt";
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class DirTreeOutputsTest : public ::testing::Test {
 protected:
@@ -71,7 +70,7 @@ TEST_F(DirTreeOutputsTest, RtfHasTheHeadingUnderlinedAndFolderLinesBold) {
 TEST_F(DirTreeOutputsTest, UnrtfShowsEveryName) {
   const fs::path file = m_temp / "tree.rtf";
   SaveDirTreeRtf(file, m_text);
-  const std::string text = runCommand("unrtf --text " + Quote(file) + " 2>/dev/null");
+  const std::string text = runCommand("unrtf --text " + test::shellQuoted(file) + " 2>/dev/null");
   // unrtf's text collapses each run of blanks into one.
   for (const char* name : {"\n+-alpha\n", "\n +-a.TXT\n", "\n+-Beta\n", "\n +-Deep\n", "\n +-z.txt\n", "\n+-locked\n",
                            "\n+-loop\n", "\n+-A.txt2\n", "\n+-broken\n"})
@@ -99,8 +98,8 @@ TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
   const fs::path file = m_temp / "tree.xml";
   SaveDirTreeXml(file, m_text, "/opt/f\xFFliant");
 
-  const auto check = dirtreetest::Run("xmllint --noout " + Quote(file));
-  EXPECT_EQ(check.first, 0) << check.second;
+  const auto check = test::runCommandCapturing("xmllint --noout " + test::shellQuoted(file));
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 
   pugi::xml_document document;
   ASSERT_TRUE(document.load_file(file.c_str()));
@@ -158,9 +157,9 @@ protected:
 
 TEST_F(DirTreeReportTest, PdfHoldsTheHeaderTitleLinesCountsAndFooter) {
   const fs::path file = exportPdf(m_text, m_result.folders, m_result.files);
-  const auto check = dirtreetest::Run("qpdf --check " + Quote(file));
-  EXPECT_EQ(check.first, 0) << check.second;
-  const std::string text = runCommand("pdftotext -layout " + Quote(file) + " - 2>/dev/null");
+  const auto check = test::runCommandCapturing("qpdf --check " + test::shellQuoted(file));
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(file) + " - 2>/dev/null");
   for (const std::string& part : {std::string("File List"), m_root.string(), std::string("+-alpha"),
                                   std::string("+-a.TXT"), std::string("+-z.txt"), std::string("+-") + kMarkupName,
                                   std::string("04/03/2015 15:16"),
@@ -178,10 +177,10 @@ TEST_F(DirTreeReportTest, LongTreesContinueOnNewPagesBelowTheirHeader) {
   tree->finish();
   const fs::path file = exportPdf({tree, "/data"}, 0, 400);
   ASSERT_GT(m_pages, 3);
-  const auto check = dirtreetest::Run("qpdf --check " + Quote(file));
-  EXPECT_EQ(check.first, 0) << check.second;
-  const std::string last = runCommand("pdftotext -layout -f " + std::to_string(m_pages) + " -l " + std::to_string(m_pages) +
-                                      " " + Quote(file) + " - 2>/dev/null");
+  const auto check = test::runCommandCapturing("qpdf --check " + test::shellQuoted(file));
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  const std::string last = runCommand("pdftotext -layout -f " + std::to_string(m_pages) + " -l " +
+                                      std::to_string(m_pages) + " " + test::shellQuoted(file) + " - 2>/dev/null");
   EXPECT_NE(last.find("File List"), std::string::npos) << last;
   EXPECT_NE(last.find("+-file1399.txt"), std::string::npos) << last;
   EXPECT_TRUE(std::regex_search(last, std::regex("Folders: 0 +Files: 400"))) << last;

@@ -14,7 +14,7 @@
 #include "output/summary/TSummaryReport.h"
 #include "platform/os/AtomicFile.h"
 #include "report/TGDIPages.h"
-#include "tests/TestProcess.h"
+#include "tests/support/TestProcess.h"
 #include "tests/output/commands/FakeOutputHost.h"
 #include "tests/output/summary/SummaryFixture.h"
 
@@ -58,9 +58,9 @@ std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The text of a PDF file, after qpdf found nothing wrong with it.
 std::string pdfText(const fs::path& file) {
-  EXPECT_NE(foliant::testing::runCommand("qpdf --check " + quoted(file) + " 2>&1").find("No syntax or stream"),
+  EXPECT_NE(foliant::test::runCommand("qpdf --check " + quoted(file) + " 2>&1").find("No syntax or stream"),
             std::string::npos);
-  return foliant::testing::runCommand("pdftotext -layout " + quoted(file) + " - 2>&1");
+  return foliant::test::runCommand("pdftotext -layout " + quoted(file) + " - 2>&1");
 }
 
 void expectAll(const std::string& text, const std::vector<std::string>& expected) {

@@ -19,29 +19,17 @@
 #include <vector>
 
 #include "platform/fs/ISearchConsumer.h"
+#include "tests/support/TestFolders.h"
 
 namespace foliant::test {
 
 // A fresh folder under /tmp, readable by everybody (tests drop privileges), removed at the
-// end with everything in it.
-class TempDir {
+// end with everything in it (make_tree.py leaves a mode-0 folder). Its path is a string for
+// the POSIX calls of these tests.
+class TempDir : public TempFolder {
 public:
-  TempDir() {
-    char pattern[] = "/tmp/foliant-listing-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-    chmod(m_path.c_str(), 0755);
-  }
-  ~TempDir() {
-    // make_tree.py leaves a mode-0 folder: open it up so that it can be removed.
-    std::system(("chmod -R u+rwx '" + m_path + "' 2>/dev/null; rm -rf '" + m_path + "'").c_str());
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::string& path() const { return m_path; }
-
-private:
-  std::string m_path;
+  TempDir() : TempFolder("foliant-listing", Access::Everyone) {}
+  [[nodiscard]] std::string path() const { return TempFolder::path().string(); }
 };
 
 inline void writeBytes(const std::string& path, std::size_t size) {

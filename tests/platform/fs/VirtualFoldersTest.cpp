@@ -15,14 +15,8 @@
 namespace foliant {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::readFile;
+using test::writeFile;
 
 // A ZIP file made by Python's zipfile: a.txt, docs/b.txt, docs/deep/c.txt, an empty
 // folder entry and a non-ASCII name.

@@ -1,7 +1,7 @@
 #include "TestFonts.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/Canvas.h"
-#include "platform/gfx/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 #include "EmfTestPage.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/EmfPlayer.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
 #include "platform/gfx/MeasuringCanvas.h"
 #include "platform/gfx/PagePacker.h"
-#include "platform/gfx/Utf16.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -119,20 +120,17 @@ TEST(EmfRecording, AnEmptyPageHasEmptyBounds) {
 // Debian's converter reads our bytes: it must accept the file and keep the text.
 TEST(EmfRecording, OutsideConverterKeepsTheText) {
   const std::vector<std::uint8_t> bytes = testing::recordSamplePage();
-  const auto dir = std::filesystem::temp_directory_path() / ("foliant-emf-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("foliant-emf");
+  const auto& dir = folder.path();
   const auto in = dir / "page.emf";
   const auto out = dir / "page.svg";
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const std::string cmd = "emf2svg-conv -i '" + in.string() + "' -o '" + out.string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::stringstream svg;
-  svg << std::ifstream(out).rdbuf();
-  const std::string s = svg.str();
+  const std::string s = test::readFile(out);
   EXPECT_NE(s.find("Hello metafile"), std::string::npos) << s.substr(0, 2000);
   EXPECT_NE(s.find("Right \xC3\xA9t\xC3\xA9"), std::string::npos);
   EXPECT_NE(s.find("Arial"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PagePacker, RoundTripAndDamage) {

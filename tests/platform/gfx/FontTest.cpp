@@ -1,7 +1,7 @@
+#include "platform/base/Utf16.h"
 #include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/FontTextMeasurer.h"
 #include "platform/gfx/SizedFont.h"
-#include "platform/gfx/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "EmfTestPage.h"
-#include "QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfReader.h"
@@ -16,7 +16,7 @@
 namespace foliant {
 namespace {
 
-::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new test::QtTestApp);
 
 bool near(QRgb pixel, QRgb expected, int tolerance = 24) {
   return std::abs(qRed(pixel) - qRed(expected)) <= tolerance && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance &&

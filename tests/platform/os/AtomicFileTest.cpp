@@ -1,48 +1,27 @@
 #include "platform/os/AtomicFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fstream>
-#include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using foliant::AtomicFileWriter;
 using foliant::FileWriteError;
 using foliant::writeFileAtomically;
+using foliant::test::readFile;
 
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("foliant-atomic-" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  std::size_t entryCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
-  }
-
-  fs::path m_dir;
-};
+using AtomicFileTest = foliant::test::TempFolderTest;
 
 TEST_F(AtomicFileTest, ReplacesContentAndKeepsPermissions) {
   const fs::path target = m_dir / "out.csv";
   writeFileAtomically(target, "first");
   ::chmod(target.c_str(), 0640);
   writeFileAtomically(target, "second");
-  EXPECT_EQ(read(target), "second");
+  EXPECT_EQ(readFile(target), "second");
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -56,7 +35,7 @@ TEST_F(AtomicFileTest, UncommittedWriterLeavesTargetUntouched) {
     AtomicFileWriter writer(target);
     writer.write("new content that is never committed");
   }
-  EXPECT_EQ(read(target), "old");
+  EXPECT_EQ(readFile(target), "old");
   EXPECT_EQ(entryCount(), 1u);
 }
 
@@ -74,25 +53,20 @@ TEST_F(AtomicFileTest, FullDiskKeepsOldFile) {
   // A file-size limit makes write(2) fail with EFBIG, as a full disk would with ENOSPC.
   const fs::path target = m_dir / "big.bin";
   writeFileAtomically(target, "precious");
-  struct rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
   bool threw = false;
-  try {
-    AtomicFileWriter writer(target);
-    const std::string chunk(1 << 20, 'z');
-    writer.write(chunk);
-    writer.commit();
-  } catch (const FileWriteError&) {
-    threw = true;
+  {
+    const foliant::test::FileSizeLimit limit(4096);
+    try {
+      AtomicFileWriter writer(target);
+      const std::string chunk(1 << 20, 'z');
+      writer.write(chunk);
+      writer.commit();
+    } catch (const FileWriteError&) {
+      threw = true;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(threw);
-  EXPECT_EQ(read(target), "precious");
+  EXPECT_EQ(readFile(target), "precious");
   EXPECT_EQ(entryCount(), 1u);
 }
 
@@ -107,7 +81,7 @@ TEST_F(AtomicFileTest, StreamingCountsPosition) {
   }
   EXPECT_EQ(writer.position(), expected.size());
   writer.commit();
-  EXPECT_EQ(read(target), expected);
+  EXPECT_EQ(readFile(target), expected);
 }
 
 } // namespace

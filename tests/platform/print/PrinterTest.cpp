@@ -1,6 +1,7 @@
 #include "../gfx/TestFonts.h"
-#include "../gfx/QtTestApp.h"
-#include "tests/TestProcess.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include "platform/gfx/EmfPlayer.h"
 #include "platform/gfx/EmfRecorder.h"
@@ -22,14 +23,9 @@
 namespace foliant {
 namespace {
 
-::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new testing::QtTestApp);
+::testing::Environment* const qtApp = ::testing::AddGlobalTestEnvironment(new test::QtTestApp);
 
-using testing::runCommand;
-
-class TempDir : public testing::TempDir {
-public:
-  TempDir() : testing::TempDir("foliant-print") {}
-};
+using test::runCommand;
 
 using testing::arial;
 
@@ -127,7 +123,7 @@ TEST(FakePrinter, PlacesRecordedPagesOnThePaper) {
 }
 
 TEST(QtPrinter, PrintsRecordedPagesWithSearchableText) {
-  TempDir dir;
+  const test::TempFolder dir("foliant-print");
   const auto file = dir.path() / "pages.pdf";
   auto printer = QtPrinter::toPdfFile(file, 300);
   const PrinterCaps caps = printer->caps();
@@ -144,7 +140,7 @@ TEST(QtPrinter, PrintsRecordedPagesWithSearchableText) {
 }
 
 TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
-  TempDir dir;
+  const test::TempFolder dir("foliant-print");
   const auto file = dir.path() / "print.pdf";
   auto printer = QtPrinter::toPdfFile(file, 600, 5.0);
   const PrinterCaps c = printer->caps();
@@ -177,7 +173,7 @@ TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
 }
 
 TEST(QtPrinter, AbortLeavesNoFileBehind) {
-  TempDir dir;
+  const test::TempFolder dir("foliant-print");
   const auto file = dir.path() / "aborted.pdf";
   auto printer = QtPrinter::toPdfFile(file);
   printer->beginDoc();

@@ -130,7 +130,7 @@ TEST_P(ReportPdfExportFailure, ReportsTheReasonOpensNothingAndKeepsTheOldFile) {
   const std::unique_ptr<TGDIPages> report = c.report();
   pdftest::TempDir dir;
   const fs::path old = dir.File("report.pdf");
-  pdftest::WriteFile(old, "the old file");
+  test::writeFile(old, "the old file");
   const fs::path target = c.target(dir);
   FakeGui gui;
   TReportPdfExportResult result;
@@ -145,7 +145,7 @@ TEST_P(ReportPdfExportFailure, ReportsTheReasonOpensNothingAndKeepsTheOldFile) {
   EXPECT_EQ(gui.errors, std::vector<std::string>{result.Error});
   EXPECT_TRUE(gui.opened.empty());
   EXPECT_FALSE(result.Opened);
-  EXPECT_EQ(pdftest::ReadFile(old), "the old file");
+  EXPECT_EQ(test::readFile(old), "the old file");
   EXPECT_EQ(FolderEntries(dir.File("")), "report.pdf\n");
 }
 

@@ -109,8 +109,8 @@ void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 // pdfimages' rows as "page width height encoding object", one per drawn image.
 std::string imagesOf(const fs::path& pdf) {
-  const pdftest::CommandResult r = pdftest::Run("pdfimages -list " + pdftest::Quote(pdf));
-  std::istringstream lines(r.Out);
+  const test::CommandResult r = test::runCommandCapturing("pdfimages -list " + test::shellQuoted(pdf));
+  std::istringstream lines(r.out);
   std::string line, rows;
   for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
   }
@@ -257,11 +257,11 @@ TEST_P(ReportPdfRefusedOption, FailsWithItsReasonAndKeepsTheOldFile) {
   c.set(options);
   pdftest::TempDir dir;
   const fs::path file = dir.File("kept.pdf");
-  pdftest::WriteFile(file, "the old file");
+  test::writeFile(file, "the old file");
   const TReportPdfExportResult result = exportTo(*report, file, options);
   EXPECT_EQ(result.Status, TReportPdfExportStatus::Failed);
   EXPECT_TRUE(Contains(result.Error, c.reason)) << result.Error;
-  EXPECT_EQ(pdftest::ReadFile(file), "the old file");
+  EXPECT_EQ(test::readFile(file), "the old file");
   EXPECT_EQ(FolderEntries(file.parent_path()), "kept.pdf\n");
 }
 

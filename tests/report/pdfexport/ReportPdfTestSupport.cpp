@@ -30,10 +30,10 @@ void addHeaderAndFooters(TGDIPages& report) {
   report.PopLayout();
 }
 
-std::string checked(const pdftest::CommandResult& r, const std::string& what) {
-  if (r.ExitCode != 0)
-    throw std::runtime_error(what + " failed: " + r.Err);
-  return r.Out;
+std::string checked(const test::CommandResult& r, const std::string& what) {
+  if (r.exitCode != 0)
+    throw std::runtime_error(what + " failed: " + r.err);
+  return r.out;
 }
 
 } // namespace
@@ -86,15 +86,15 @@ std::string LinkTargets(const std::filesystem::path& pdf, const std::string& pas
       "        if a.get('/Subtype') == '/Link' and '/Dest' in a:\n"
       "            print('page %d: link to page %d' % (i + 1, pages.index(resolve(a['/Dest'])[0]) + 1))\n";
   pdftest::TempDir dir;
-  pdftest::WriteFile(dir.File("links.py"), kScript);
+  test::writeFile(dir.File("links.py"), kScript);
   const std::string pw = password.empty() ? "" : " --password=" + password;
-  return checked(pdftest::Run("qpdf" + pw + " --json " + pdftest::Quote(pdf) + " | " + FOLIANT_SYSTEM_PYTHON + " " +
-                              pdftest::Quote(dir.File("links.py"))),
+  return checked(test::runCommandCapturing("qpdf" + pw + " --json " + test::shellQuoted(pdf) + " | " +
+                                           FOLIANT_SYSTEM_PYTHON + " " + test::shellQuoted(dir.File("links.py"))),
                  "reading links");
 }
 
 std::string PdfInfo(const std::filesystem::path& pdf, const std::string& options) {
-  return checked(pdftest::Run("pdfinfo " + options + " " + pdftest::Quote(pdf)), "pdfinfo");
+  return checked(test::runCommandCapturing("pdfinfo " + options + " " + test::shellQuoted(pdf)), "pdfinfo");
 }
 
 std::string PageText(const std::filesystem::path& pdf, int page, const std::string& options) {

@@ -32,12 +32,12 @@ namespace {
 using test::firstLine;
 using test::waitForWindow;
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-std::string run(const std::string& command) { return test::runShell(command); }
+using test::runCommand;
 
 std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
-  const std::string out = run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " +
-                              kind + " " + quoted(file) + " " + quoted(root) + " " + options + " 2>&1; echo status=$?");
+  const std::string out = runCommand(
+      std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " + kind + " " +
+      test::shellQuoted(file) + " " + test::shellQuoted(root) + " " + options + " 2>&1; echo status=$?");
   return out.ends_with("status=0\n") ? std::string() : out;
 }
 
@@ -46,8 +46,8 @@ const fs::path& hostileTree() {
   static test::TempDir folder;
   static const fs::path tree = [] {
     const fs::path root = fs::path(folder.path()) / "tree";
-    run(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tools/make_tree.py " + quoted(root) +
-        " 2000 --odd >/dev/null");
+    runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tools/make_tree.py " +
+               test::shellQuoted(root) + " 2000 --odd >/dev/null");
     return root;
   }();
   return tree;
@@ -73,9 +73,9 @@ protected:
     if (dialog.empty())
       return -1;
     std::this_thread::sleep_for(300ms);
-    run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
-    run("xdotool type --delay 2 " + quoted(file));
-    run("xdotool key --clearmodifiers Return");
+    runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
+    runCommand("xdotool type --delay 2 " + test::shellQuoted(file));
+    runCommand("xdotool key --clearmodifiers Return");
     return m_program.waitForExit(60);
   }
 
@@ -100,7 +100,7 @@ TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostile
                                  html),
             0)
       << test::readFile(m_temp / "stderr.txt");
-  EXPECT_EQ(run("xmllint --html --noout " + quoted(html) + " 2>&1; echo $?"), "0\n");
+  EXPECT_EQ(runCommand("xmllint --html --noout " + test::shellQuoted(html) + " 2>&1; echo $?"), "0\n");
   EXPECT_EQ(checkList("html", html, hostileTree(), "--hyperlinks"), "");
 
   ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Formatted Text (TXT)</ContextSaveType>", text), 0)
@@ -114,12 +114,12 @@ TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   std::thread answer([&ended] {
     if (waitForWindow("^Save As$").empty())
       return;
-    while (!ended && !firstLine(run("xdotool search --onlyvisible --name '^Save As$' 2>/dev/null")).empty())
+    while (!ended && !firstLine(runCommand("xdotool search --onlyvisible --name '^Save As$' 2>/dev/null")).empty())
       std::this_thread::sleep_for(50ms);
     while (!ended) {
-      const std::string box = firstLine(run("xdotool search --onlyvisible --name '^FoliantPro$' 2>/dev/null"));
+      const std::string box = firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro$' 2>/dev/null"));
       if (!box.empty())
-        run("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
+        runCommand("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
       std::this_thread::sleep_for(200ms);
     }
   });

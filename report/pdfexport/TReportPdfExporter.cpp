@@ -1,4 +1,4 @@
-#include "output/commands/TReportPdfExporter.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 namespace foliant {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The PDF export of the program's reports: the report preview's "PDF Export" command and
-// the PDF save of the list both write through it, with the program's export options and
-// the GUI's save dialog, message box and opener.
+// The PDF export of the program's reports as the report engine's exporter: the report
+// previews' "PDF Export" command (list and Dir Tree) and the PDF save of the list write
+// through it, with the program's export options and the GUI's save dialog, message box and
+// opener.
 
 #include "report/IReportPdfExporter.h"
 #include "report/pdfexport/TReportPdfExport.h"

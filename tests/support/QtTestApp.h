@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace foliant::testing {
+namespace foliant::test {
 
 class QtTestApp final : public ::testing::Environment {
 public:
@@ -23,4 +23,4 @@ private:
   std::unique_ptr<QGuiApplication> m_app;
 };
 
-} // namespace foliant::testing
+} // namespace foliant::test

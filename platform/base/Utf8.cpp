@@ -1,4 +1,4 @@
-#include "gridout/Utf8Text.h"
+#include "platform/base/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,7 +10,8 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The allowed range of the second byte after a lead byte (Unicode Table 3-7).
+// The allowed range of the second byte after a lead byte (Unicode table 3-7); the narrow
+// ranges exclude overlong forms, surrogates and values above U+10FFFF.
 bool secondByteFits(unsigned char lead, unsigned char second) {
   switch (lead) {
   case 0xE0: return second >= 0xA0 && second <= 0xBF;
@@ -21,9 +22,8 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
   }
 }
 
-} // namespace
-
-Step decode(std::string_view text) {
+// Decodes with one replacement per maximal subpart.
+Step decodeSubpart(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   const unsigned char lead = p[0];
@@ -41,15 +41,30 @@ Step decode(std::string_view text) {
     need = 4;
     cp = lead & 0x07;
   } else {
-    return {0xFFFD, 1, false};
+    return {kReplacement, 1, false};
   }
   for (std::size_t i = 1; i < need; ++i) {
     const bool fits = i < n && (i == 1 ? secondByteFits(lead, p[1]) : isContinuation(p[i]));
     if (!fits)
-      return {0xFFFD, i, false};
+      return {kReplacement, i, false};
     cp = (cp << 6) | (p[i] & 0x3F);
   }
   return {cp, need, true};
+}
+
+} // namespace
+
+Step decode(std::string_view text, Replacement policy) {
+  Step step = decodeSubpart(text);
+  if (!step.valid && policy == Replacement::PerByte)
+    step.length = 1;
+  return step;
+}
+
+char32_t next(std::string_view text, std::size_t& pos, Replacement policy) {
+  const Step step = decode(text.substr(pos), policy);
+  pos += step.length;
+  return step.codePoint;
 }
 
 bool isAscii(std::string_view text) {
@@ -73,7 +88,7 @@ bool isValid(std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
-    const Step step = decode(text);
+    const Step step = decodeSubpart(text);
     if (!step.valid)
       return false;
     text.remove_prefix(step.length);
@@ -88,10 +103,12 @@ void append(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else if (cp < 0x10000) {
+    if (cp >= 0xD800 && cp <= 0xDFFF)
+      cp = kReplacement;
     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
+  } else if (cp < 0x110000) {
     out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
@@ -99,7 +116,7 @@ void append(std::string& out, char32_t cp) {
   }
 }
 
-void appendSanitized(std::string& out, std::string_view text) {
+void appendSanitized(std::string& out, std::string_view text, Replacement policy) {
   while (!text.empty()) {
     // Copy the longest well-formed run in one piece.
     std::size_t run = 0;
@@ -108,7 +125,7 @@ void appendSanitized(std::string& out, std::string_view text) {
         ++run;
         continue;
       }
-      const Step step = decode(text.substr(run));
+      const Step step = decodeSubpart(text.substr(run));
       if (!step.valid)
         break;
       run += step.length;
@@ -117,15 +134,15 @@ void appendSanitized(std::string& out, std::string_view text) {
     text.remove_prefix(run);
     if (!text.empty()) {
       out.append(kReplacementChar);
-      text.remove_prefix(decode(text).length);
+      text.remove_prefix(decode(text, policy).length);
     }
   }
 }
 
-std::string sanitized(std::string_view text) {
+std::string sanitized(std::string_view text, Replacement policy) {
   std::string out;
   out.reserve(text.size());
-  appendSanitized(out, text);
+  appendSanitized(out, text, policy);
   return out;
 }
 
@@ -147,24 +164,6 @@ std::string_view leadingCodePoints(std::string_view text, std::size_t count) {
     ++i;
   }
   return text.substr(0, i);
-}
-
-void appendUtf16LE(std::string& out, std::string_view text) {
-  auto unit = [&out](std::uint32_t u) {
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
-  };
-  while (!text.empty()) {
-    const Step step = decode(text);
-    text.remove_prefix(step.length);
-    const char32_t cp = step.valid ? step.codePoint : 0xFFFD;
-    if (cp >= 0x10000) {
-      unit(0xD800 + ((cp - 0x10000) >> 10));
-      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      unit(cp);
-    }
-  }
 }
 
 } // namespace foliant::utf8

@@ -1,4 +1,4 @@
-// main() of the preview's widget tests: one QApplication for the whole run, offscreen.
+// main() of the widget test programs: one QApplication for the whole run, offscreen.
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,27 @@
+#pragma once
+// The memory figures of the benchmarks, read from /proc/self/status: the resident set
+// ("VmRSS") and its high-water mark ("VmHWM"), which resetPeakMemory() brings back down to
+// the resident set so that one step's peak can be measured.
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace foliant::bench {
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in kilobytes; -1 when it is missing.
+inline long statusKb(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(field) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(prefix))
+      return std::atol(line.c_str() + prefix.size());
+  return -1;
+}
+
+inline double statusMb(std::string_view field) { return static_cast<double>(statusKb(field)) / 1024.0; }
+
+inline void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+} // namespace foliant::bench

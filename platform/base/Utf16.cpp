@@ -1,0 +1,73 @@
+#include "platform/base/Utf16.h"
+
+namespace foliant {
+namespace {
+
+bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+template <class AppendUnit>
+void forEachUnit(std::string_view utf8, utf8::Replacement policy, AppendUnit unit) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      unit(c);
+      ++i;
+      continue;
+    }
+    const char32_t cp = utf8::next(utf8, i, policy);
+    if (cp >= 0x10000) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+}
+
+} // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8, utf8::Replacement policy) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  forEachUnit(utf8, policy, [&out](char32_t u) { out.push_back(static_cast<char16_t>(u)); });
+  return out;
+}
+
+char32_t nextCodePoint(std::u16string_view text, std::size_t& i, LoneSurrogates lone) {
+  const char16_t u = text[i++];
+  if (isHighSurrogate(u) && i < text.size() && isLowSurrogate(text[i]))
+    return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i++] - 0xDC00);
+  if (lone == LoneSurrogates::Replace && (isHighSurrogate(u) || isLowSurrogate(u)))
+    return utf8::kReplacement;
+  return u;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  std::size_t i = 0;
+  while (i < utf16.size())
+    utf8::append(out, nextCodePoint(utf16, i));
+  return out;
+}
+
+void appendUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+void appendUtf16LE(std::string& out, std::string_view utf8, utf8::Replacement policy) {
+  forEachUnit(utf8, policy, [&out](char32_t u) {
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>(u >> 8));
+  });
+}
+
+} // namespace foliant
