@@ -20,7 +20,7 @@ enum class TListColumn : std::uint8_t {
   Owner,
   FullPath,
   FolderName,
-  ShortPath,  // "8.3 Full Path": Linux has no short names, so it stays empty
+  ShortPath,  // "8.3 Full Path": long names where the volume keeps no short names
   ShortName,  // "8.3 FileName"
 };
 
