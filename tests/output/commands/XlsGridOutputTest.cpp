@@ -2,7 +2,7 @@
 // replacing, the preview replaces its file in the private folder and has it opened, the
 // hyperlink column holds HYPERLINK formulas (a path too long for one stays text), names
 // stay text, and a list longer than a sheet is cut with a message.
-#include "tests/output/commands/FakeOutputHost.h"
+#include "tests/output/commands/GridOutputFixture.h"
 
 #include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
@@ -50,11 +50,9 @@ std::string readCells(const fs::path& file) {
                                       file.string() + "' 2>&1");
 }
 
-class XlsGridOutputTest : public ::testing::Test {
+class XlsGridOutputTest : public test::GridOutputFixture {
 protected:
   void SetUp() override {
-    host.tempFolder = temp / "private";
-    fs::create_directories(host.tempFolder);
     fill({{{"=1+1", "1,234"}, false, "/d/=1+1"},
           {{"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "1 KB"}, false, "/d/a \"q\".txt"},
           {{"<b>x</b>", "0012"}, false, kLongPath}});
@@ -69,19 +67,8 @@ protected:
     FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, request);
   }
 
-  TOutputRequest request(TOutputMode mode) const {
-    TOutputRequest r;
-    r.Format = fmtXLS;
-    r.Mode = mode;
-    r.Caption = "File List";
-    return r;
-  }
-
-  test::TempFolder temp;
-  TCellGrid grid;
-  TCustomPrefs prefs;
-  test::FakeOutputHost host;
-  TGridOutput output{grid, host};
+  using GridOutputFixture::request;
+  [[nodiscard]] TOutputRequest request(TOutputMode mode) const { return request(fmtXLS, mode); }
 };
 
 } // namespace
