@@ -5,6 +5,7 @@
 
 #include "report/TGDIPages.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ inline void LayOutListReport(TGDIPages& report, int rows) {
   for (int i = 0; i < rows; ++i)
     report.DrawTextAcrossColumns(BenchListRow(i));
   report.AdvanceLine();
+}
+
+// Seconds from Start to now.
+inline double BenchSecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds from the start of a list report's layout to its end and to the end of its
+// EndDocument (the page-number stamp).
+struct ListReportTimes {
+  double laidOut = 0;
+  double ended = 0;
+};
+
+// Lays the rows out and ends the document, timing both.
+inline ListReportTimes LayOutAndEndListReport(TGDIPages& report, int rows) {
+  const auto start = std::chrono::steady_clock::now();
+  LayOutListReport(report, rows);
+  ListReportTimes times;
+  times.laidOut = BenchSecondsSince(start);
+  report.EndDocument();
+  times.ended = BenchSecondsSince(start);
+  return times;
 }
 
 } // namespace foliant

@@ -25,16 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 void layoutReport(int rows) {
   FakePrinter printer; // A4 at 600 dpi
   TGDIPages report(&printer);
-  const auto start = Clock::now();
-  LayOutListReport(report, rows);
-  const double laidOut = secondsSince(start);
-  report.EndDocument();
-  const double total = secondsSince(start);
+  const ListReportTimes times = LayOutAndEndListReport(report, rows);
+  const double laidOut = times.laidOut;
+  const double total = times.ended;
 
   std::size_t packed = 0;
   std::size_t text = 0;
@@ -64,7 +60,7 @@ void wrapScaling() {
     const auto start = Clock::now();
     for (int r = 0; r < repeats; ++r)
       lines = WrapCellText(canvas, text, 600, nullptr);
-    const double ns = secondsSince(start) * 1e9 / repeats;
+    const double ns = BenchSecondsSince(start) * 1e9 / repeats;
     std::printf("WrapCellText: %7zu characters, %6d lines, %10.0f ns, %.1f ns per character\n", length, lines, ns, ns / length);
   }
 }

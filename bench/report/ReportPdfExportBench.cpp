@@ -31,16 +31,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 void run(int rows, const std::filesystem::path& folder) {
   FakePrinter printer; // A4 at 600 dpi
   TGDIPages report(&printer);
-  const auto start = Clock::now();
-  LayOutListReport(report, rows);
-  const double laidOut = since(start);
-  report.EndDocument();
-  const double ended = since(start);
+  const ListReportTimes times = LayOutAndEndListReport(report, rows);
+  const double laidOut = times.laidOut;
+  const double ended = times.ended;
 
   // Hand what layout freed back to the system, so the export's growth shows.
   malloc_trim(0);
@@ -50,7 +46,7 @@ void run(int rows, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / ("report-" + std::to_string(rows) + ".pdf");
   const auto exportStart = Clock::now();
   const TReportPdfExportResult result = TReportPdfExport(report).ExportPdfFile(file, false, false);
-  const double exported = since(exportStart);
+  const double exported = BenchSecondsSince(exportStart);
   if (!result.Written()) {
     std::fprintf(stderr, "export failed: %s\n", result.Error.c_str());
     std::exit(1);

@@ -42,14 +42,11 @@ void Fill(xlstest::TestSheet& s) {
 }
 
 TEST(XlsCellStoreWorkbook, XlrdReadsValuesMergesWidthsAndHeights) {
-  const auto folder = xlstest::TestFolder("cell-store-workbook");
-  const auto path = folder / "cells.xls";
-  {
+  const auto [path, file] = xlstest::WriteTestFile("cell-store-workbook", "cells.xls", [](const auto& target) {
     xlstest::TestSheet s;
     Fill(s);
-    s.WriteWorkbook(path);
-  }
-  const xlstest::Bytes file = xlstest::ReadFile(path);
+    s.WriteWorkbook(target);
+  });
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
@@ -78,11 +75,7 @@ TEST(XlsCellStoreWorkbook, XlrdReadsValuesMergesWidthsAndHeights) {
   if (!xlstest::SystemPythonHas("xlrd")) {
     GTEST_SKIP() << "Debian's python3-xlrd is not installed";
   }
-  const auto result = xlstest::RunSystemPython(R"(
-import io, sys, xlrd
-log = io.StringIO()
-book = xlrd.open_workbook(sys.argv[1], logfile=log, formatting_info=True)
-sheet = book.sheet_by_index(0)
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener(true) + R"(
 print(sheet.nrows, sheet.ncols)
 for row, col in [(0, 0), (0, 4), (1, 0), (1, 1), (1, 2), (1, 3), (1, 4), (2, 0), (2, 1), (2, 2), (2, 3), (5, 0), (65535, 255)]:
     cell = sheet.cell(row, col)
@@ -98,29 +91,20 @@ print('log', repr(log.getvalue()))
 )",
                                                {path.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  const auto hex = [](const std::string& text) {
-    std::string out;
-    for (const unsigned char c : text) {
-      char buffer[3];
-      std::snprintf(buffer, sizeof buffer, "%02x", c);
-      out += buffer;
-    }
-    return out;
-  };
   EXPECT_EQ(result.output, "65536 256\n"
-                           "0 0 1 " + hex("Name") + "\n"
-                           "0 4 1 " + hex("Link") + "\n"
-                           "1 0 1 " + hex(kUnicode) + "\n"
+                           "0 0 1 " + xlstest::TextHex("Name") + "\n"
+                           "0 4 1 " + xlstest::TextHex("Link") + "\n"
+                           "1 0 1 " + xlstest::TextHex(kUnicode) + "\n"
                            "1 1 2 1024.0\n"
                            "1 2 2 0.3333333333333333\n"
                            "1 3 2 2048.0\n"
-                           "1 4 1 " + hex("/tmp/" + kUnicode) + "\n"
-                           "2 0 1 " + hex("Name") + "\n"
+                           "1 4 1 " + xlstest::TextHex("/tmp/" + kUnicode) + "\n"
+                           "2 0 1 " + xlstest::TextHex("Name") + "\n"
                            "2 1 2 -5.0\n"
                            "2 2 2 7.0\n"
                            "2 3 4 1\n"
-                           "5 0 1 " + hex("merged") + "\n"
-                           "65535 255 1 " + hex("last") + "\n"
+                           "5 0 1 " + xlstest::TextHex("merged") + "\n"
+                           "65535 255 1 " + xlstest::TextHex("last") + "\n"
                            "[(0, 1, 5, 7), (5, 7, 0, 3)]\n"
                            "col 0 6000 0\n"
                            "col 1 2930 1\n"

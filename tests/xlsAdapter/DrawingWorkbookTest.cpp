@@ -102,10 +102,7 @@ void WriteWorkbook(const std::filesystem::path& path) {
 }
 
 TEST(XlsDrawingWorkbook, OutsideReadersSeeTheMovedNoteAndLink) {
-  const auto folder = xlstest::TestFolder("drawing-workbook");
-  const auto path = folder / "objects.xls";
-  WriteWorkbook(path);
-  const xlstest::Bytes file = xlstest::ReadFile(path);
+  const auto [path, file] = xlstest::WriteTestFile("drawing-workbook", "objects.xls", WriteWorkbook);
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
@@ -155,12 +152,7 @@ print('log', repr(log.getvalue()))
 )",
                                                {path.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  std::string noteHex;
-  for (const unsigned char c : std::string("Note on B6 \xC3\xA9")) {
-    char buffer[3];
-    std::snprintf(buffer, sizeof buffer, "%02x", c);
-    noteHex += buffer;
-  }
+  const std::string noteHex = xlstest::TextHex("Note on B6 \xC3\xA9");
   EXPECT_NE(result.output.find("'Workbook'"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("cell 42.0\n"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("link 7 7 1 1 url https://example.org/foliant Foliant site Open the site\n"),

@@ -39,10 +39,7 @@ void WriteWorkbook(const std::filesystem::path& path) {
 }
 
 TEST(XlsFormulaWorkbook, OutsideReaderSeesCachedResultsAndNames) {
-  const auto folder = xlstest::TestFolder("formula-workbook");
-  const auto path = folder / "formulas.xls";
-  WriteWorkbook(path);
-  const xlstest::Bytes file = xlstest::ReadFile(path);
+  const auto [path, file] = xlstest::WriteTestFile("formula-workbook", "formulas.xls", WriteWorkbook);
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
@@ -65,11 +62,7 @@ TEST(XlsFormulaWorkbook, OutsideReaderSeesCachedResultsAndNames) {
   if (!xlstest::SystemPythonHas("xlrd")) {
     GTEST_SKIP() << "Debian's python3-xlrd is not installed";
   }
-  const auto result = xlstest::RunSystemPython(R"(
-import io, sys, xlrd
-log = io.StringIO()
-book = xlrd.open_workbook(sys.argv[1], logfile=log)
-sheet = book.sheet_by_index(0)
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(
 for col in range(sheet.ncols):
     cell = sheet.cell(0, col)
     value = cell.value.encode('utf-8').hex() if isinstance(cell.value, str) else repr(cell.value)
@@ -81,15 +74,9 @@ print('log', repr(log.getvalue()))
 )",
                                                {path.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  std::string pathHex;
-  for (const unsigned char c : kPath) {
-    char buffer[3];
-    std::snprintf(buffer, sizeof buffer, "%02x", c);
-    pathHex += buffer;
-  }
   EXPECT_EQ(result.output, "2 5.0\n"
                            "2 10.0\n"
-                           "1 " + pathHex + "\n"
+                           "1 " + xlstest::TextHex(kPath) + "\n"
                            "4 1\n"
                            "2 6.0\n"
                            "MyRange -1 0 Sheet1 (0, 2, 0, 2)\n"

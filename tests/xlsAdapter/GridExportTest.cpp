@@ -71,12 +71,6 @@ void SetUpLikeTheProgram(TGridExcelIO& xls) {
 }
 
 const char* kReader = R"(
-import io, sys, xlrd, olefile
-ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
-print('streams', sorted('/'.join(s) for s in ole.listdir()))
-ole.close()
-log = io.StringIO()
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
 for sheet in book.sheets():
     print('sheet', sheet.name.encode('utf-8').hex(), sheet.nrows, sheet.ncols)
     for row in range(min(sheet.nrows, 8)):
@@ -97,7 +91,8 @@ print('log', repr(log.getvalue()))
 )";
 
 std::string Read(const fs::path& file) {
-  const xlstest::CommandResult result = xlstest::RunSystemPython(kReader, {file.string()});
+  const xlstest::CommandResult result =
+      xlstest::RunSystemPython(xlstest::XlrdCheckedBookOpener() + kReader, {file.string()});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   return result.output;
 }

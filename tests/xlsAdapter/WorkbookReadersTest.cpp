@@ -72,12 +72,6 @@ std::string ExpectedSheet(const std::string& name) {
 }
 
 const char* kReaderScript = R"(
-import io, sys, xlrd, olefile
-ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
-print('streams', sorted('/'.join(s) for s in ole.listdir()))
-ole.close()
-log = io.StringIO()
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
 for sheet in book.sheets():
     print('sheet', sheet.name.encode('utf-8').hex(), sheet.nrows, sheet.ncols)
     for row in range(sheet.nrows):
@@ -128,7 +122,8 @@ TEST(XlsWorkbookReaders, EditedWorkbookIsReadExactlyByOutsideReaders) {
   }
   const auto path = xlstest::TestFolder("workbook-readers") / "edited.xls";
   xlstest::WriteFile(path, file);
-  const auto result = xlstest::RunSystemPython(xlstest::XlrdObjectsPrinter() + kReaderScript, {path.string()});
+  const auto result = xlstest::RunSystemPython(
+      xlstest::XlrdCheckedBookOpener() + xlstest::XlrdObjectsPrinter() + kReaderScript, {path.string()});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   const std::string expected = "streams ['\\x05DocumentSummaryInformation', '\\x05SummaryInformation', 'Workbook']\n" +
                                ExpectedSheet("Sheet1") + ExpectedSheet("Copy") + "sheet " + xlstest::TextHex("Empty") +

@@ -37,10 +37,7 @@ void WriteWorkbook(const std::filesystem::path& path) {
 }
 
 TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
-  const auto folder = xlstest::TestFolder("round-trip");
-  const auto path = folder / "texts.xls";
-  WriteWorkbook(path);
-  const xlstest::Bytes file = xlstest::ReadFile(path);
+  const auto [path, file] = xlstest::WriteTestFile("round-trip", "texts.xls", WriteWorkbook);
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(xlstest::CheckCompoundFile(file).empty());
 
@@ -59,11 +56,7 @@ TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
   if (!xlstest::SystemPythonHas("xlrd")) {
     GTEST_SKIP() << "Debian's python3-xlrd is not installed";
   }
-  const auto result = xlstest::RunSystemPython(R"(
-import io, sys, xlrd
-log = io.StringIO()
-book = xlrd.open_workbook(sys.argv[1], logfile=log)
-sheet = book.sheet_by_index(0)
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(
 for row in range(sheet.nrows):
     print(sheet.cell_value(row, 0).encode('utf-8').hex())
 print('B1', sheet.cell_value(0, 1).encode('utf-8').hex())

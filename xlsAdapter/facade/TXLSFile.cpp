@@ -244,28 +244,20 @@ void TXLSFile::PageBreaksAtTags(std::string_view tag) {
 
 void TXLSFile::InsertAndCopyRows(std::int32_t firstRow, std::int32_t lastRow, std::int32_t destRow,
                                  std::int32_t count, bool onlyFormulas) {
-  if (ActiveWorkSheet() == nullptr) {
-    return;
-  }
-  TRowsColsCopy copy;
-  copy.FirstRow = firstRow - 1;
-  copy.LastRow = lastRow - 1;
-  copy.DestRow = destRow - 1;
-  copy.RowCount = count;
-  Book().InsertAndCopyRows(SheetIndex(), copy, onlyFormulas);
-  Changed();
+  InsertAndCopy({.FirstRow = firstRow - 1, .LastRow = lastRow - 1, .DestRow = destRow - 1, .RowCount = count},
+                onlyFormulas);
 }
 
 void TXLSFile::InsertAndCopyCols(std::int32_t firstCol, std::int32_t lastCol, std::int32_t destCol,
                                  std::int32_t count, bool onlyFormulas) {
+  InsertAndCopy({.FirstCol = firstCol - 1, .LastCol = lastCol - 1, .DestCol = destCol - 1, .ColCount = count},
+                onlyFormulas);
+}
+
+void TXLSFile::InsertAndCopy(const TRowsColsCopy& copy, bool onlyFormulas) {
   if (ActiveWorkSheet() == nullptr) {
     return;
   }
-  TRowsColsCopy copy;
-  copy.FirstCol = firstCol - 1;
-  copy.LastCol = lastCol - 1;
-  copy.DestCol = destCol - 1;
-  copy.ColCount = count;
   Book().InsertAndCopyRows(SheetIndex(), copy, onlyFormulas);
   Changed();
 }

@@ -23,6 +23,7 @@ namespace foliant {
 class TSheet;
 class TWorkSheet;
 class TWorkbook;
+struct TRowsColsCopy;
 
 class TXLSFile final : public TExcelFile {
  public:
@@ -330,6 +331,8 @@ class TXLSFile final : public TExcelFile {
   // The format a text conversion starts from: the cell's, or the one a new cell takes.
   [[nodiscard]] std::int32_t OwnOrNewCellFormat(std::int32_t row, std::int32_t col);
   void StoreCell(std::int32_t row, std::int32_t windowCol, const TXlsCellValue& value, std::span<const TRichRun> runs);
+  // Copies rows or columns of the active worksheet as Copy says (nothing without one).
+  void InsertAndCopy(const TRowsColsCopy& copy, bool onlyFormulas);
   void Changed() { m_modified = true; }
 
   std::int32_t m_activeSheet = 1;

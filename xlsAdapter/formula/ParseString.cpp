@@ -188,56 +188,49 @@ void TParseString::Parse() {
 
 // ---- grammar ----
 
-template <typename Operand>
-void TParseString::LeftAssociative(Operand operand, std::initializer_list<std::pair<char, std::uint8_t>> operators) {
+template <typename Operand, typename StartsOperator, typename TakeOperator>
+void TParseString::LeftAssociative(Operand operand, StartsOperator startsOperator, TakeOperator takeOperator) {
   operand();
   bool leftConverted = false;
-  for (;;) {
-    const int c = PeekCharWs();
-    const auto* op = std::find_if(operators.begin(), operators.end(), [c](const auto& o) { return o.first == c; });
-    if (op == operators.end()) {
-      return;
-    }
+  for (int c = PeekCharWs(); startsOperator(c); c = PeekCharWs()) {
     if (!leftConverted) {
       ConvertLastRefValueType(TFormulaClass::Value);
       leftConverted = true;
     }
     (void)SkipWhiteSpace();
     NextChar();
+    const std::uint8_t op = takeOperator(c);
     operand();
     ConvertLastRefValueType(TFormulaClass::Value);
-    AddParsed({op->second});
+    AddParsed({op});
   }
+}
+
+template <typename Operand>
+void TParseString::LeftAssociative(Operand operand, std::initializer_list<std::pair<char, std::uint8_t>> operators) {
+  const auto find = [operators](int c) {
+    return std::find_if(operators.begin(), operators.end(), [c](const auto& o) { return o.first == c; });
+  };
+  LeftAssociative(
+      operand, [&](int c) { return find(c) != operators.end(); }, [&](int c) { return find(c)->second; });
 }
 
 // Comparisons: "=", "<", ">", "<=", ">=", "<>" (the pair only without a blank between).
 void TParseString::Expression() {
-  ConcatTerm();
-  bool leftConverted = false;
-  for (;;) {
-    const int c = PeekCharWs();
-    if (c != '=' && c != '<' && c != '>') {
-      return;
-    }
-    if (!leftConverted) {
-      ConvertLastRefValueType(TFormulaClass::Value);
-      leftConverted = true;
-    }
-    (void)SkipWhiteSpace();
-    NextChar();
-    std::uint8_t op = c == '=' ? ptgEQ : c == '<' ? ptgLT : ptgGT;
-    const int second = PeekChar();
-    if (c == '<' && (second == '=' || second == '>')) {
-      op = second == '=' ? ptgLE : ptgNE;
-      NextChar();
-    } else if (c == '>' && second == '=') {
-      op = ptgGE;
-      NextChar();
-    }
-    ConcatTerm();
-    ConvertLastRefValueType(TFormulaClass::Value);
-    AddParsed({op});
-  }
+  LeftAssociative(
+      [this] { ConcatTerm(); }, [](int c) { return c == '=' || c == '<' || c == '>'; },
+      [this](int c) -> std::uint8_t {
+        const int second = PeekChar();
+        if (c == '<' && (second == '=' || second == '>')) {
+          NextChar();
+          return second == '=' ? ptgLE : ptgNE;
+        }
+        if (c == '>' && second == '=') {
+          NextChar();
+          return ptgGE;
+        }
+        return c == '=' ? ptgEQ : c == '<' ? ptgLT : ptgGT;
+      });
 }
 
 void TParseString::ConcatTerm() { LeftAssociative([this] { AddTerm(); }, {{'&', ptgConcat}}); }

@@ -80,6 +80,12 @@ private:
   void NegTerm();
   void RefTerm();
   void Factor();
+  // Operand, then (operator Operand)* grouped from the left. StartsOperator(c) tells whether
+  // the character c begins an operator; TakeOperator(c), called once c is read, reads the
+  // rest of the operator and gives its token.
+  template <typename Operand, typename StartsOperator, typename TakeOperator>
+  void LeftAssociative(Operand operand, StartsOperator startsOperator, TakeOperator takeOperator);
+  // The same for operators of one character each, given with their tokens.
   template <typename Operand>
   void LeftAssociative(Operand operand, std::initializer_list<std::pair<char, std::uint8_t>> operators);
 

@@ -97,9 +97,7 @@ TEST_F(ColumnsWindowTest, YearTickedInTheAudioListShowsOneColumnWithTheTagsValue
   samples::writeWav(dir.path() + "/song.wav", 1, 8000, {{"ARTIST", "Ana Folk"}, {"DATE", "2019"}});
   test::writeBytes(dir.path() + "/notes.txt", 5);
   {
-    auto form = makeForm();
-    show(*form);
-    choose(*form, dir.path());
+    auto form = showListingOf(dir.path());
     const TForm1Controls& ui = form->controls();
     tick(ui.clbAudio, "Year", true);
     EXPECT_TRUE(ticked(ui.clbVideo, "Year"));
@@ -121,9 +119,7 @@ TEST_F(ColumnsWindowTest, YearTickedInTheAudioListShowsOneColumnWithTheTagsValue
   }
   // The next start puts the ticks back without taking them for clicks, and shows the
   // columns at once.
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   EXPECT_TRUE(ticked(form->controls().clbVideo, "Year"));
   EXPECT_EQ(countOf("Year"), 1);
   EXPECT_EQ(countOf("Artist"), 1);
@@ -136,9 +132,7 @@ TEST_F(ColumnsWindowTest, TheHeaderMenuShowsAndHidesColumnsAndTheListsFollow) {
   test::TempDir dir;
   for (const char* name : {"m.txt", "b.txt", "x.txt", "a.txt", "k.txt"})
     test::writeBytes(dir.path() + "/" + name, 10);
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   const TForm1Controls& ui = form->controls();
   const auto toggle = [&](const QString& panel, const QString& column) {
     QMenu menu;
@@ -224,9 +218,7 @@ TEST_F(ColumnsWindowTest, SortingBySizeKeepsEqualFoldersInNameOrder) {
   }
   test::writeBytes(dir.path() + "/small.txt", 10);
   test::writeBytes(dir.path() + "/large.txt", 5000);
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   const TForm1Controls& ui = form->controls();
   ui.cbFolderSizes->click(); // "SLOW on larger directories...Continue": Yes
   ASSERT_TRUE(waitForIdle(*form));
@@ -272,9 +264,7 @@ TEST_F(ColumnsWindowTest, SortingBySizeKeepsEqualFoldersInNameOrder) {
 TEST_F(ColumnsWindowTest, TheSortListOffersTheShownColumns) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   const TForm1Controls& ui = form->controls();
   EXPECT_EQ(ui.gpSort->currentText(), "Name");
   tick(ui.clbItems, "Owner", true);
@@ -362,9 +352,7 @@ TEST_F(ColumnsWindowTest, DoubleClickEntersAFolderAndASelectionShowsItsThumbnail
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
   samples::writeJpeg(dir.path() + "/sub/photo.jpg", 60, 40, {});
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   const TForm1Controls& ui = form->controls();
   TSearchFileList* view = m_listing->fileListView();
   const auto doubleClick = [&](const QString& name) {

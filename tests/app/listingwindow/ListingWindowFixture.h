@@ -66,6 +66,14 @@ protected:
     ASSERT_TRUE(waitForIdle(form));
   }
 
+  // A shown window that has listed Folder, chosen in the tree.
+  std::unique_ptr<TForm1> showListingOf(const std::string& folder, TFileSearch::Config config = {}) {
+    auto form = makeForm({}, std::move(config));
+    show(*form);
+    choose(*form, folder);
+    return form;
+  }
+
   [[nodiscard]] TFileListModel& fileList() const { return m_listing->controller().fileList(); }
 
   // The tree of 300 files with odd names, made on first use.
@@ -79,9 +87,7 @@ protected:
 
   // A window in the middle of a slow recursive listing of oddTree() (Subfolders ticked, Yes).
   std::unique_ptr<TForm1> startSlowRecursiveListing() {
-    auto form = makeForm({}, slowSearchConfig());
-    show(*form);
-    choose(*form, oddTree());
+    auto form = showListingOf(oddTree(), slowSearchConfig());
     form->controls().SearchSubfolders->click();
     EXPECT_TRUE(waitUntil([&] { return fileList().rowCount() > 0; }));
     return form;

@@ -56,9 +56,7 @@ struct ControlStep {
 TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path());
+  auto form = showListingOf(dir.path());
   const TForm1Controls& ui = form->controls();
   EXPECT_EQ(form->statusText(0), "Files: 3-Size: 6.01 KB, Dirs: 1");
   EXPECT_EQ(m_listing->combo()->currentText(), QString::fromStdString(fs::path(dir.path()).filename().string()));
@@ -144,9 +142,7 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
 TEST_F(ListingWindowTest, HiddenKeepsTheChosenFolderInTheRebuiltTree) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto form = makeForm();
-  show(*form);
-  choose(*form, dir.path() + "/sub");
+  auto form = showListingOf(dir.path() + "/sub");
   form->controls().cbHidden->click();
   ASSERT_TRUE(waitForIdle(*form));
   EXPECT_TRUE(m_listing->tree()->folderModel().showHidden());

@@ -1,6 +1,6 @@
 // What follows the grid fill: previews in the private folder, saves through the dialog,
 // RTF and PDF documents, and failures that keep files intact.
-#include "tests/output/commands/FakeOutputHost.h"
+#include "tests/output/commands/GridOutputFixture.h"
 
 #include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
@@ -21,12 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-class GridOutputTest : public ::testing::Test {
+class GridOutputTest : public test::GridOutputFixture {
 protected:
   void SetUp() override {
-    host.tempFolder = temp / "private";
-    fs::create_directories(host.tempFolder);
     TListSnapshot list({"Name", "Size"});
     list.Items = {{{"café;x.txt", "1 KB"}, false, "/d/café;x.txt"},
                   {{"a{b}\\c \"q\".txt", "2 KB"}, false, "/d/a{b}\\c \"q\".txt"},
@@ -35,21 +32,6 @@ protected:
     fill.DotDotFiles = true;
     FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, fill);
   }
-
-  TOutputRequest request(TOutputFormat format, TOutputMode mode) const {
-    TOutputRequest r;
-    r.Format = format;
-    r.Mode = mode;
-    r.Caption = "File List";
-    r.FooterDateTime = "13/12/2026 20:22:57";
-    return r;
-  }
-
-  test::TempFolder temp;
-  TCellGrid grid;
-  TCustomPrefs prefs;
-  test::FakeOutputHost host;
-  TGridOutput output{grid, host};
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // replacing, the preview replaces its file in the private folder and has it opened, the
 // hyperlink column holds HYPERLINK formulas (a path too long for one stays text), names
 // stay text, and a list longer than a sheet is cut with a message.
-#include "tests/output/commands/FakeOutputHost.h"
+#include "tests/output/commands/GridOutputFixture.h"
 
 #include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
@@ -10,6 +10,7 @@
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
+#include "tests/gridout/GridTestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestFolders.h"
 
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kLongPath = "/d/" + std::string(300, 'x') + ".txt";
-
-std::string hex(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char c : text) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
 
 // Every cell as "row col hex(text)", text cells and formula results alike, and xlrd's log.
 std::string readCells(const fs::path& file) {
@@ -50,11 +41,9 @@ std::string readCells(const fs::path& file) {
                                       file.string() + "' 2>&1");
 }
 
-class XlsGridOutputTest : public ::testing::Test {
+class XlsGridOutputTest : public test::GridOutputFixture {
 protected:
   void SetUp() override {
-    host.tempFolder = temp / "private";
-    fs::create_directories(host.tempFolder);
     fill({{{"=1+1", "1,234"}, false, "/d/=1+1"},
           {{"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "1 KB"}, false, "/d/a \"q\".txt"},
           {{"<b>x</b>", "0012"}, false, kLongPath}});
@@ -69,19 +58,8 @@ protected:
     FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, request);
   }
 
-  TOutputRequest request(TOutputMode mode) const {
-    TOutputRequest r;
-    r.Format = fmtXLS;
-    r.Mode = mode;
-    r.Caption = "File List";
-    return r;
-  }
-
-  test::TempFolder temp;
-  TCellGrid grid;
-  TCustomPrefs prefs;
-  test::FakeOutputHost host;
-  TGridOutput output{grid, host};
+  using GridOutputFixture::request;
+  [[nodiscard]] TOutputRequest request(TOutputMode mode) const { return request(fmtXLS, mode); }
 };
 
 } // namespace
@@ -100,15 +78,15 @@ TEST_F(XlsGridOutputTest, SaveWritesTheListWithItsHyperlinkFormulas) {
   const std::string cells = readCells(file);
   for (const std::string& line : {
            std::string("Sheet1 4 3"),
-           "0 2 1 " + hex("Hyperlinks"),
-           "1 0 1 " + hex("=1+1"),
-           "1 1 1 " + hex("1,234"),
-           "1 2 1 " + hex("/d/=1+1"),
-           "2 0 1 " + hex("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt"),
-           "2 2 1 " + hex("/d/a \"q\".txt"),
-           "3 0 1 " + hex("<b>x</b>"),
-           "3 1 1 " + hex("0012"),
-           "3 2 1 " + hex(kLongPath),
+           "0 2 1 " + test::toHex("Hyperlinks"),
+           "1 0 1 " + test::toHex("=1+1"),
+           "1 1 1 " + test::toHex("1,234"),
+           "1 2 1 " + test::toHex("/d/=1+1"),
+           "2 0 1 " + test::toHex("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt"),
+           "2 2 1 " + test::toHex("/d/a \"q\".txt"),
+           "3 0 1 " + test::toHex("<b>x</b>"),
+           "3 1 1 " + test::toHex("0012"),
+           "3 2 1 " + test::toHex(kLongPath),
            std::string("log ''"),
        }) {
     EXPECT_NE(cells.find(line + "\n"), std::string::npos) << line << " in\n" << cells;
@@ -139,7 +117,7 @@ TEST_F(XlsGridOutputTest, APreviewReplacesItsFileInThePrivateFolderAndOpensIt) {
   EXPECT_EQ(host.opened[1].second, host.tempFolder);
   EXPECT_TRUE(host.questions.empty());
   EXPECT_TRUE(host.dialogs.empty());
-  EXPECT_NE(readCells(file).find("1 0 1 " + hex("=1+1")), std::string::npos);
+  EXPECT_NE(readCells(file).find("1 0 1 " + test::toHex("=1+1")), std::string::npos);
 }
 
 TEST_F(XlsGridOutputTest, AListLongerThanASheetIsCutAndTheUserTold) {

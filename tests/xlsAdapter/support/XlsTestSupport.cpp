@@ -74,6 +74,26 @@ def print_objects(sheet):
 )";
 }
 
+std::string XlrdCheckedBookOpener() {
+  return R"(
+import io, sys, xlrd, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+print('streams', sorted('/'.join(s) for s in ole.listdir()))
+ole.close()
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
+)";
+}
+
+std::string XlrdFirstSheetOpener(bool formattingInfo) {
+  return std::string("\nimport io, sys, xlrd\n"
+                     "log = io.StringIO()\n"
+                     "book = xlrd.open_workbook(sys.argv[1], logfile=log") +
+         (formattingInfo ? ", formatting_info=True" : "") +
+         ")\n"
+         "sheet = book.sheet_by_index(0)\n";
+}
+
 std::string TextHex(std::string_view text) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;

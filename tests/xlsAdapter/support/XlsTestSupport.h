@@ -30,11 +30,32 @@ struct CommandResult {
 // ("link" first and last row and column, type, target, description, tip) and per note
 // ("note" row, column, text as UTF-8 hex).
 [[nodiscard]] std::string XlrdObjectsPrinter();
+// Python that checks the file named by the first argument with Debian's olefile (a defect
+// raises), prints its stream names ("streams" and the sorted list), then opens it with xlrd
+// as `book`, formatting kept and xlrd's messages collected in `log`.
+[[nodiscard]] std::string XlrdCheckedBookOpener();
+// Python that opens the file named by the first argument with Debian's xlrd as `book`
+// (formatting kept when asked), xlrd's messages collected in `log`, its first sheet as `sheet`.
+[[nodiscard]] std::string XlrdFirstSheetOpener(bool formattingInfo = false);
 
 // A fresh folder under the build tree for one test's files.
 [[nodiscard]] std::filesystem::path TestFolder(const std::string& name);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 [[nodiscard]] Bytes ReadFile(const std::filesystem::path& path);
+
+// A file a test wrote into a fresh test folder: where it is and what it holds.
+struct WrittenFile {
+  std::filesystem::path path;
+  Bytes bytes;
+};
+// Runs Write(path) for the file Name in a fresh test folder Folder, then reads the file back.
+template <typename Write>
+[[nodiscard]] WrittenFile WriteTestFile(const std::string& folder, const std::string& name, Write&& write) {
+  WrittenFile written{TestFolder(folder) / name, {}};
+  write(written.path);
+  written.bytes = ReadFile(written.path);
+  return written;
+}
 
 // Checks a compound file the way the format requires (MS-CFB): header fields, the DIFAT
 // chain, FAT and DIFAT sectors marked as such in the FAT, every used sector referenced by
