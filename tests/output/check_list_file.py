@@ -4,6 +4,7 @@ usage: check_list_file.py KIND FILE ROOT [--flat] [--hidden] [--hyperlinks] [--c
   KIND csv   read with the csv module: a header row, then one row per listed entry
        html  parsed by html.parser (xmllint runs separately): the same rows; each anchor's
              href names the entry's file, its text the path; markup in names stays text
+       xls   read with xlrd: the first sheet's rows, as the csv kind
        text  fixed-width text: every line as long as the header; with --cells=CSV (the
              same list saved as CSV) every line is its cells' first lines, each padded
              to its column's width and one blank
@@ -129,6 +130,13 @@ def check_text(path, names, cells):
     return failures + compare(got, [first_line(name).rstrip(" ") for name in names])
 
 
+def read_xls(path):
+    import xlrd
+
+    sheet = xlrd.open_workbook(path).sheet_by_index(0)
+    return [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+
+
 def path_option(options, prefix):
     for option in options:
         if option.startswith(prefix):
@@ -143,8 +151,8 @@ def main():
     if kind == "text":
         cells = read_csv(path_option(options, "--cells=")) if path_option(options, "--cells=") else None
         return 1 if check_text(path, names, cells) else 0
-    if kind == "csv":
-        rows = read_csv(path)
+    if kind in ("csv", "xls"):
+        rows = read_csv(path) if kind == "csv" else read_xls(path)
         links = []
     else:
         parser = TableParser()

@@ -108,6 +108,14 @@ TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostile
   EXPECT_EQ(checkList("text", text, hostileTree(), "--cells=" + csv.string()), "");
 }
 
+TEST_F(CommandLineRunUnderX, ExcelWorkbookOfATreeWithHostileNames) {
+  const fs::path xls = m_temp / "out" / "list.xls";
+  fs::create_directories(xls.parent_path());
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Excel Spreadsheet (XLS)</ContextSaveType>", xls), 0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(checkList("xls", xls, hostileTree()), "");
+}
+
 TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   // Once the save dialog is gone, the error box (captioned "FoliantPro") is answered.
   std::atomic<bool> ended{false};
