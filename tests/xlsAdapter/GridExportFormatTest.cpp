@@ -5,6 +5,7 @@
 
 #include "gridout/TCellGrid.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
+#include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/facade/TXLSFile.h"
 #include "xlsAdapter/gridexport/HyperlinkFormulaResult.h"
@@ -243,6 +244,40 @@ TEST_F(GridExportFormatTest, EveryGridOfAGridWorkbookBecomesASheetNamedAsIt) {
   EXPECT_EQ(file.GetActiveSheetName(), "Sheet1");
   EXPECT_EQ(file.GetCellValue(1, 1), TXlsValue::Text("second"));
   EXPECT_EQ(grids.ActiveSheet(), 1);
+}
+
+class NoGrids final : public TGridWorkbook {
+public:
+  int SheetCount() const override { return 0; }
+  int ActiveSheet() const override { return 0; }
+  void SetActiveSheet(int) override {}
+  const TCellGrid& Grid(int) const override { throw std::logic_error("a workbook without sheets has no grid"); }
+  std::string SheetName(int) const override { return {}; }
+};
+
+TEST_F(GridExportFormatTest, AGridWorkbookWithoutSheetsIsNoGridAndWritesNothing) {
+  NoGrids none;
+  xls.SetGridWorkbook(&none);
+  EXPECT_EQ(xls.CurrentGrid(), nullptr);
+  EXPECT_THROW(xls.ExportToXls(folder / "none.xls"), EExcelException);
+  EXPECT_FALSE(fs::exists(folder / "none.xls"));
+}
+
+TEST_F(GridExportFormatTest, ExportingAgainIntoANamedSheetKeepsOnePrintTitlesNamePerSheet) {
+  FillGrid(grid, {{"Name"}, {"a"}});
+  grid.SetFixedRows(1);
+  grid.PrintSettings().RepeatFixedRows = true;
+  const fs::path file = folder / "titles.xls";
+  xls.Options().ExportOverwrite = omNever;
+  ASSERT_TRUE(xls.ExportToXls(file, "data"));
+  ASSERT_TRUE(xls.ExportToXls(file, "data"));
+  ASSERT_TRUE(xls.ExportToXls(file, "other"));
+  written.CreateWorkbook();
+  written.OpenFile(file);
+  ASSERT_EQ(written.GetSheetCount(), 2);
+  ASSERT_EQ(written.GetRangeCount(), 2);
+  EXPECT_EQ(written.GetRangeSheet(1), 1);
+  EXPECT_EQ(written.GetRangeSheet(2), 2);
 }
 
 TEST(HyperlinkFormulaResult, ShowsTheFriendlyNameOrTheLink) {

@@ -59,7 +59,12 @@ void TGridExcelIO::SetGridWorkbook(TGridWorkbook* workbook) {
 
 const TCellGrid* TGridExcelIO::CurrentGrid() const {
   if (m_gridWorkbook != nullptr) {
-    return &m_gridWorkbook->Grid(m_gridWorkbook->ActiveSheet());
+    // A workbook without sheets (or pointing past them) has no grid to write.
+    const int active = m_gridWorkbook->ActiveSheet();
+    if (active < 0 || active >= m_gridWorkbook->SheetCount()) {
+      return nullptr;
+    }
+    return &m_gridWorkbook->Grid(active);
   }
   return m_grid;
 }

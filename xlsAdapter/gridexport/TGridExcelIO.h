@@ -102,7 +102,8 @@ public:
   void SetCellGrid(const TCellGrid* grid);
   [[nodiscard]] TGridWorkbook* GridWorkbook() const { return m_gridWorkbook; }
   void SetGridWorkbook(TGridWorkbook* workbook);
-  // The grid written: the grid workbook's active sheet, else CellGrid (null without both).
+  // The grid written: the grid workbook's active sheet, else CellGrid (null without both, and
+  // for a grid workbook without sheets).
   [[nodiscard]] const TCellGrid* CurrentGrid() const;
 
   [[nodiscard]] TGridIOOptions& Options() { return m_options; }
