@@ -117,7 +117,7 @@ void TGDIPages::FontChanged(bool metricsChanged) {
 }
 
 void TGDIPages::ApplyFontTo(Canvas& canvas) const {
-  canvas.setFont(LogFont::fromSpec(m_font, m_device.DpiY));
+  canvas.setFont(LogFont::fromFontSpec(m_font, m_device.DpiY));
   canvas.setTextColor(m_font.color);
 }
 

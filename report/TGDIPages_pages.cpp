@@ -163,7 +163,7 @@ void TGDIPages::StampPageNumbers() {
     TGDIPageContent& page = m_pages[static_cast<std::size_t>(i)];
     const std::string text = FormatIntegers(m_pageNumber.format, {i + 1, count});
     EmfRecorder stamp(DeviceInfo{page.DpiX, page.DpiY, page.WidthPx, page.HeightPx});
-    stamp.setFont(LogFont::fromSpec(m_font, page.DpiY));
+    stamp.setFont(LogFont::fromFontSpec(m_font, page.DpiY));
     stamp.setTextColor(m_font.color);
     int x = m_pageNumber.xPx == -1 ? page.WidthPx - page.MarginsPx.right : m_pageNumber.xPx;
     if (rightAligned)

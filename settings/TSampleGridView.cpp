@@ -10,13 +10,13 @@
 namespace foliant {
 namespace {
 
-QFont toQFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(spec.name));
-  font.setPointSize(std::max(1, spec.size));
-  font.setBold(spec.bold());
-  font.setItalic(spec.italic());
-  font.setUnderline(spec.underline());
-  font.setStrikeOut(spec.strikeOut());
+QFont toQFont(const FontSpec& fontSpec) {
+  QFont font(QString::fromStdString(fontSpec.name));
+  font.setPointSize(std::max(1, fontSpec.size));
+  font.setBold(fontSpec.bold());
+  font.setItalic(fontSpec.italic());
+  font.setUnderline(fontSpec.underline());
+  font.setStrikeOut(fontSpec.strikeOut());
   return font;
 }
 

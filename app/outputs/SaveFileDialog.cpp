@@ -27,19 +27,19 @@ QStringList SaveDialogFilters(std::string_view filter) {
   return filters;
 }
 
-std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogSpec& spec) {
+std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogRequest& saveRequest) {
   QFileDialog dialog(parent, QObject::tr("Save As"));
   dialog.setObjectName("DlgSave");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = SaveDialogFilters(spec.Filter);
+  const QStringList filters = SaveDialogFilters(saveRequest.Filter);
   dialog.setNameFilters(filters);
-  if (spec.FilterIndex >= 0 && spec.FilterIndex < filters.size())
-    dialog.selectNameFilter(filters[spec.FilterIndex]);
+  if (saveRequest.FilterIndex >= 0 && saveRequest.FilterIndex < filters.size())
+    dialog.selectNameFilter(filters[saveRequest.FilterIndex]);
   else if (filters.contains(lastFilter()))
     dialog.selectNameFilter(lastFilter());
-  dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExtension));
-  dialog.selectFile(QString::fromStdString(spec.FileName));
+  dialog.setDefaultSuffix(QString::fromStdString(saveRequest.DefaultExtension));
+  dialog.selectFile(QString::fromStdString(saveRequest.FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   lastFilter() = dialog.selectedNameFilter();

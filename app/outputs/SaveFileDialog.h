@@ -12,13 +12,13 @@ class QWidget;
 
 namespace foliant {
 
-struct TSaveDialogSpec;
+struct TSaveDialogRequest;
 
 // "Comma-Seperated Text File|*.csv|All Files|*" as the dialog's filters
 // ("Comma-Seperated Text File (*.csv)", "All Files (*)").
 [[nodiscard]] QStringList SaveDialogFilters(std::string_view filter);
 
 // The chosen file, or nullopt when the dialog was cancelled.
-[[nodiscard]] std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogSpec& spec);
+[[nodiscard]] std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogRequest& saveRequest);
 
 } // namespace foliant

@@ -288,13 +288,13 @@ void TFormOutputs::setProgress(int position) {
 
 // ---- The host's dialogs, files and devices --------------------------------------------
 
-std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogSpec& spec) {
+std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& saveRequest) {
   // The progress dialog would stand in front of the save dialog: it steps aside meanwhile.
   QProgressDialog* progress = m_form.progressDialog();
   const bool progressShown = progress != nullptr && progress->isVisible();
   if (progressShown)
     m_form.hideProgress();
-  std::optional<fs::path> file = SaveDialog ? SaveDialog(spec) : AskSaveFileName(&m_form, spec);
+  std::optional<fs::path> file = SaveDialog ? SaveDialog(saveRequest) : AskSaveFileName(&m_form, saveRequest);
   if (progressShown && file)
     showProgress(m_progressMaximum);
   return file;

@@ -71,7 +71,7 @@ public:
   void commandLineSave();
 
   // Replaceable parts, for tests; empty ones use the real dialog, opener, folder, printer.
-  std::function<std::optional<std::filesystem::path>(const TSaveDialogSpec& spec)> SaveDialog;
+  std::function<std::optional<std::filesystem::path>(const TSaveDialogRequest& saveRequest)> SaveDialog;
   std::function<int(const std::filesystem::path& file, const std::filesystem::path& folder)> OpenFile;
   std::function<std::filesystem::path()> TemporaryFolder;
   // The printer of grid prints and reports; without it the system's (QtPrinter).
@@ -80,7 +80,7 @@ public:
   std::function<void(TGridPreviewDialog& dialog)> GridPreviewOpening;
 
   // IOutputHost.
-  std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogSpec& spec) override;
+  std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogRequest& saveRequest) override;
   int openFile(const std::filesystem::path& file, const std::filesystem::path& folder) override;
   bool askYesNo(const std::string& question) override;
   void showInformation(const std::string& text) override;

@@ -34,13 +34,13 @@ std::vector<std::string> fileNames(std::size_t n) {
 void BM_MeasureFileNames(benchmark::State& state) {
   const std::vector<std::string> names = fileNames(1000000);
   const FontTextMeasurer measurer;
-  FontSpec spec;
-  spec.name = "Tahoma";
-  spec.size = 8;
+  FontSpec fontSpec;
+  fontSpec.name = "Tahoma";
+  fontSpec.size = 8;
   for (auto _ : state) {
     long total = 0;
     for (const std::string& n : names)
-      total += measurer.textExtent(spec, n, 96).width;
+      total += measurer.textExtent(fontSpec, n, 96).width;
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(names.size()));

@@ -10,8 +10,8 @@
 namespace foliant {
 
 // A font of the page setup or the grid at a height in logical units.
-inline LogFont printLogFont(const FontSpec& spec, int height) {
-  LogFont f = LogFont::fromSpec(spec, 72);
+inline LogFont printLogFont(const FontSpec& fontSpec, int height) {
+  LogFont f = LogFont::fromFontSpec(fontSpec, 72);
   f.height = height;
   return f;
 }

@@ -14,14 +14,14 @@ class IReportUi;
 class Printer;
 class TCellGrid;
 class TReportPdfExporter;
-struct TSaveDialogSpec;
+struct TSaveDialogRequest;
 
 class IOutputHost {
 public:
   virtual ~IOutputHost() = default;
 
   // The save dialog, which asks before replacing an existing file; nullopt when cancelled.
-  virtual std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogSpec& spec) = 0;
+  virtual std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogRequest& saveRequest) = 0;
   // Opens a written preview file with its program, `folder` as the working folder; a
   // result code of OpenWithShell (below 33: failed).
   virtual int openFile(const std::filesystem::path& file, const std::filesystem::path& folder) = 0;

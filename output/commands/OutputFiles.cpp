@@ -31,7 +31,7 @@ FormatFile formatFile(TOutputFormat format, char32_t delimiter) {
 
 } // namespace
 
-TSaveDialogSpec SaveDialogSpecFor(TOutputFormat format, char32_t delimiter, std::string fileName) {
+TSaveDialogRequest SaveDialogSpecFor(TOutputFormat format, char32_t delimiter, std::string fileName) {
   const FormatFile file = formatFile(format, delimiter);
   return {std::move(fileName), file.extension, file.filter, file.filterIndex};
 }

@@ -158,9 +158,9 @@ TOutputStatus TGridOutput::writePreview(TOutputFormat format, const Writer& writ
   return WritePreviewFile(m_host, PreviewFileName(format, m_grid.SaveOptions().Delimiter), write);
 }
 
-TOutputStatus TGridOutput::saveWith(const TSaveDialogSpec& spec,
+TOutputStatus TGridOutput::saveWith(const TSaveDialogRequest& saveRequest,
                                     const std::function<TOutputStatus(const fs::path&)>& write) {
-  const std::optional<fs::path> file = m_host.askSaveFileName(spec);
+  const std::optional<fs::path> file = m_host.askSaveFileName(saveRequest);
   if (!file)
     return TOutputStatus::Cancelled;
   return write(*file);

@@ -26,7 +26,7 @@ namespace foliant {
 class IOutputHost;
 class TCellGrid;
 class TCustomPrefs;
-struct TSaveDialogSpec;
+struct TSaveDialogRequest;
 
 enum class TOutputStatus : std::uint8_t {
   Done,         // printed, shown, written or copied
@@ -69,7 +69,7 @@ public:
 private:
   using Writer = std::function<void(const std::filesystem::path& file)>;
   TOutputStatus writePreview(TOutputFormat format, const Writer& write);
-  TOutputStatus saveWith(const TSaveDialogSpec& spec, const std::function<TOutputStatus(const std::filesystem::path&)>& write);
+  TOutputStatus saveWith(const TSaveDialogRequest& saveRequest, const std::function<TOutputStatus(const std::filesystem::path&)>& write);
   [[nodiscard]] Writer textWriter(TOutputFormat format, const TCustomPrefs& prefs);
   TOutputStatus exportRtf(const std::filesystem::path& file, const TCustomPrefs& prefs);
   TOutputStatus exportXls(const std::filesystem::path& file, bool preview, const TCustomPrefs& prefs);

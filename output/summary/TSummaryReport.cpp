@@ -22,11 +22,11 @@ constexpr const char* kTextPreviewFileName = "FoliantTemp.txt";
 
 } // namespace
 
-TSaveDialogSpec SummaryPdfDialogSpec(const std::string& caption) {
+TSaveDialogRequest SummaryPdfDialogSpec(const std::string& caption) {
   return {caption, "pdf", "Acrobat File|*.pdf|All Files|*", 0};
 }
 
-TSaveDialogSpec SummaryTextDialogSpec(const std::string& caption) {
+TSaveDialogRequest SummaryTextDialogSpec(const std::string& caption) {
   return {caption, "txt", "Text File|*.txt|All Files|*", 0};
 }
 

@@ -19,15 +19,15 @@ namespace foliant {
 class IOutputHost;
 class TCellGrid;
 class TCustomPrefs;
-struct TSaveDialogSpec;
+struct TSaveDialogRequest;
 struct TSummaryReportRequest;
 
 // Status-bar panel 1 while a report is made.
 inline constexpr const char* kCreatingReportText = "Creating Report.  Please Wait...";
 
 // What the save dialog shows for the report pages and for the text.
-[[nodiscard]] TSaveDialogSpec SummaryPdfDialogSpec(const std::string& caption);
-[[nodiscard]] TSaveDialogSpec SummaryTextDialogSpec(const std::string& caption);
+[[nodiscard]] TSaveDialogRequest SummaryPdfDialogSpec(const std::string& caption);
+[[nodiscard]] TSaveDialogRequest SummaryTextDialogSpec(const std::string& caption);
 
 class TSummaryReport {
 public:

@@ -9,13 +9,13 @@ namespace {
 
 // Columns are measured with one font for thousands of cells in a row: remember the last
 // font per thread so that resolving the face is not repeated per string.
-const SizedFont& sizedFontFor(const FontSpec& spec, int dpi) {
-  thread_local FontSpec lastSpec;
+const SizedFont& sizedFontFor(const FontSpec& fontSpec, int dpi) {
+  thread_local FontSpec lastFont;
   thread_local int lastDpi = 0;
   thread_local std::optional<SizedFont> last;
-  if (!last || lastDpi != dpi || !(lastSpec == spec)) {
-    last.emplace(SizedFont::fromLogFont(LogFont::fromSpec(spec, dpi)));
-    lastSpec = spec;
+  if (!last || lastDpi != dpi || !(lastFont == fontSpec)) {
+    last.emplace(SizedFont::fromLogFont(LogFont::fromFontSpec(fontSpec, dpi)));
+    lastFont = fontSpec;
     lastDpi = dpi;
   }
   return *last;

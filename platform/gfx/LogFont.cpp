@@ -5,15 +5,15 @@
 
 namespace foliant {
 
-LogFont LogFont::fromSpec(const FontSpec& spec, int dpi) {
+LogFont LogFont::fromFontSpec(const FontSpec& fontSpec, int dpi) {
   LogFont f;
-  f.faceName = spec.name;
-  f.height = -static_cast<int>(std::lround(std::abs(spec.size) * static_cast<double>(dpi) / 72.0));
-  f.weight = spec.bold() ? FW_BOLD : FW_NORMAL;
-  f.italic = spec.italic();
-  f.underline = spec.underline();
-  f.strikeOut = spec.strikeOut();
-  f.charSet = spec.charset;
+  f.faceName = fontSpec.name;
+  f.height = -static_cast<int>(std::lround(std::abs(fontSpec.size) * static_cast<double>(dpi) / 72.0));
+  f.weight = fontSpec.bold() ? FW_BOLD : FW_NORMAL;
+  f.italic = fontSpec.italic();
+  f.underline = fontSpec.underline();
+  f.strikeOut = fontSpec.strikeOut();
+  f.charSet = fontSpec.charset;
   return f;
 }
 

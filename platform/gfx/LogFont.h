@@ -37,8 +37,8 @@ struct LogFont {
   [[nodiscard]] bool bold() const { return weight >= 600; }
   bool operator==(const LogFont&) const = default;
 
-  // The font of `spec` on a device of `dpi` pixels per inch (height -size x dpi / 72, rounded).
-  static LogFont fromSpec(const FontSpec& spec, int dpi);
+  // The font of `fontSpec` on a device of `dpi` pixels per inch (height -size x dpi / 72, rounded).
+  static LogFont fromFontSpec(const FontSpec& fontSpec, int dpi);
 };
 
 } // namespace foliant

@@ -349,8 +349,8 @@ private:
   std::size_t AppendAmPm(std::string_view format, std::size_t i) {
     const bool pm = m_parts.Hour >= 12;
     if (StartsWithIgnoringCase(format, i, "AM/PM")) {
-      const std::string_view spec = format.substr(i + (pm ? 3 : 0), 2);
-      m_out += spec;
+      const std::string_view marker = format.substr(i + (pm ? 3 : 0), 2);
+      m_out += marker;
       return i + 5;
     }
     if (StartsWithIgnoringCase(format, i, "A/P")) {

@@ -78,7 +78,7 @@ TEST_F(OutputCommandsTest, SaveWritesTheListedFolderInTheChosenType) {
     EXPECT_EQ(checkList(c.kind, *m_saveAs, m_folder, c.exportType == 3 ? "" : "--hyperlinks"), "") << c.file;
   }
   ASSERT_EQ(m_dialogs.size(), 3u);
-  EXPECT_EQ(m_dialogs[0], (TSaveDialogSpec{"File List", "csv", "Comma-Seperated Text File|*.csv|All Files|*", 0}));
+  EXPECT_EQ(m_dialogs[0], (TSaveDialogRequest{"File List", "csv", "Comma-Seperated Text File|*.csv|All Files|*", 0}));
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   // A markup-looking name is text in the page; the anchors' targets exist (checked above).
   EXPECT_NE(test::readFile(m_temp / "list.html").find("..a&lt;b&gt;b&lt;i&gt;.txt"), std::string::npos);

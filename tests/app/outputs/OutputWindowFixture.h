@@ -45,8 +45,8 @@ protected:
     auto form = std::make_unique<TForm1>(std::move(options));
     m_listing = &TFormListing::install(*form);
     m_outputs = &TFormOutputs::install(*form, *m_listing);
-    m_outputs->SaveDialog = [this](const TSaveDialogSpec& spec) {
-      m_dialogs.push_back(spec);
+    m_outputs->SaveDialog = [this](const TSaveDialogRequest& saveRequest) {
+      m_dialogs.push_back(saveRequest);
       m_statusWhileAsking = m_formShown ? m_formShown->statusText(1) : QString();
       return m_saveAs;
     };
@@ -74,7 +74,7 @@ protected:
   TFormOutputs* m_outputs = nullptr;
   TForm1* m_formShown = nullptr;
   std::optional<std::filesystem::path> m_saveAs;
-  std::vector<TSaveDialogSpec> m_dialogs;
+  std::vector<TSaveDialogRequest> m_dialogs;
   QString m_statusWhileAsking;
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> m_opened;
 };

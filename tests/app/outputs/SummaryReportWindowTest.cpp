@@ -75,7 +75,7 @@ TEST_F(SummaryReportWindowTest, TheReportMenuSavesTheSummaryAsText) {
   m_saveAs = m_temp / "summary.txt";
   reportAction(*form, "Text Save")->trigger();
   ASSERT_EQ(m_dialogs.size(), 1u);
-  EXPECT_EQ(m_dialogs[0], (TSaveDialogSpec{"File List", "txt", "Text File|*.txt|All Files|*", 0}));
+  EXPECT_EQ(m_dialogs[0], (TSaveDialogRequest{"File List", "txt", "Text File|*.txt|All Files|*", 0}));
   EXPECT_EQ(m_statusWhileAsking, "Creating Report.  Please Wait...");
   EXPECT_EQ(form->statusText(1), "Ready...");
   EXPECT_FALSE(form->progressDialog() && form->progressDialog()->isVisible());
@@ -98,7 +98,7 @@ TEST_F(SummaryReportWindowTest, ThePdfSaveWritesTheChosenFile) {
   m_saveAs = m_temp / "summary.pdf";
   reportAction(*form, "PDF Save")->trigger();
   ASSERT_EQ(m_dialogs.size(), 1u);
-  EXPECT_EQ(m_dialogs[0], (TSaveDialogSpec{"File List", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
+  EXPECT_EQ(m_dialogs[0], (TSaveDialogRequest{"File List", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
   EXPECT_NE(foliant::test::runCommand("qpdf --check " + quoted(*m_saveAs) + " 2>&1").find("No syntax or stream"),
             std::string::npos);
   const std::string text = foliant::test::runCommand("pdftotext -layout " + quoted(*m_saveAs) + " - 2>&1");

@@ -30,8 +30,8 @@ public:
 
 class FakeOutputHost : public IOutputHost {
 public:
-  std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  std::optional<std::filesystem::path> askSaveFileName(const TSaveDialogRequest& saveRequest) override {
+    dialogs.push_back(saveRequest);
     return saveAnswer;
   }
   int openFile(const std::filesystem::path& file, const std::filesystem::path& folder) override {
@@ -54,7 +54,7 @@ public:
   TReportPdfExporter& pdfExporter() override { return exporter; }
 
   std::optional<std::filesystem::path> saveAnswer;
-  std::vector<TSaveDialogSpec> dialogs;
+  std::vector<TSaveDialogRequest> dialogs;
   int openResult = 42;
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> opened;
   bool yes = true;

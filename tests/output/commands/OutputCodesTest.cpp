@@ -48,7 +48,7 @@ TEST(OutputFiles, SaveDialogsAndPreviewNamesByFormat) {
   struct Case {
     TOutputFormat format;
     char32_t delimiter;
-    TSaveDialogSpec dialog;
+    TSaveDialogRequest dialog;
     const char* preview;
   };
   const Case cases[] = {

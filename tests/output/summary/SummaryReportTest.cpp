@@ -258,8 +258,8 @@ TEST_F(SummaryReportCommands, SavesAskForTheFileAndWriteIt) {
   expectAll(pdfText(*m_host.saveAnswer), {"TOTAL Folders: 3 Files: 4"});
 
   ASSERT_EQ(m_host.dialogs.size(), 2u);
-  EXPECT_EQ(m_host.dialogs[0], (TSaveDialogSpec{"Music", "txt", "Text File|*.txt|All Files|*", 0}));
-  EXPECT_EQ(m_host.dialogs[1], (TSaveDialogSpec{"Music", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
+  EXPECT_EQ(m_host.dialogs[0], (TSaveDialogRequest{"Music", "txt", "Text File|*.txt|All Files|*", 0}));
+  EXPECT_EQ(m_host.dialogs[1], (TSaveDialogRequest{"Music", "pdf", "Acrobat File|*.pdf|All Files|*", 0}));
   EXPECT_TRUE(m_host.errors.empty());
   EXPECT_TRUE(m_host.opened.empty());
 }

@@ -147,13 +147,13 @@ TEST(FontData, CharactersTheFaceLacksComeFromAFallbackFace) {
 
 TEST(FontMeasurement, WorkerThreadsMeasureTheSameWidths) {
   const FontTextMeasurer measurer;
-  FontSpec spec;
-  spec.name = "Tahoma";
-  spec.size = 8;
+  FontSpec fontSpec;
+  fontSpec.name = "Tahoma";
+  fontSpec.size = 8;
   const std::vector<std::string> names = {"report.pdf", "Ünïcödé — name.txt", "a", "", "\xE4\xB8\xAD\xE6\x96\x87.doc", "bad\xFF"};
   std::vector<int> expected;
   for (const auto& n : names)
-    expected.push_back(measurer.textExtent(spec, n, 600).width);
+    expected.push_back(measurer.textExtent(fontSpec, n, 600).width);
   EXPECT_GT(expected[0], 0);
   EXPECT_EQ(expected[3], 0);
   std::vector<std::thread> threads;
@@ -162,7 +162,7 @@ TEST(FontMeasurement, WorkerThreadsMeasureTheSameWidths) {
     threads.emplace_back([&] {
       for (int round = 0; round < 200; ++round)
         for (std::size_t i = 0; i < names.size(); ++i)
-          if (measurer.textExtent(spec, names[i], 600).width != expected[i])
+          if (measurer.textExtent(fontSpec, names[i], 600).width != expected[i])
             ++mismatches;
     });
   for (auto& th : threads)
@@ -170,8 +170,8 @@ TEST(FontMeasurement, WorkerThreadsMeasureTheSameWidths) {
   EXPECT_EQ(mismatches.load(), 0);
 
   installFontTextMeasurer();
-  EXPECT_EQ(defaultTextMeasurer().textExtent(spec, "report.pdf", 600).width, expected[0]);
-  EXPECT_EQ(defaultTextMeasurer().lineHeight(spec, 600), measurer.lineHeight(spec, 600));
+  EXPECT_EQ(defaultTextMeasurer().textExtent(fontSpec, "report.pdf", 600).width, expected[0]);
+  EXPECT_EQ(defaultTextMeasurer().lineHeight(fontSpec, 600), measurer.lineHeight(fontSpec, 600));
   setDefaultTextMeasurer(nullptr);
 }
 
