@@ -3,6 +3,7 @@
 // measuring text, and the layout time at growing row counts (it should grow linearly).
 //
 // Usage: gridprint_bench [rows] [output.pdf]
+#include "bench/support/BenchTiming.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngine.h"
 #include "gridout/print/TGridPrinter.h"
@@ -22,9 +23,8 @@
 namespace {
 
 using namespace foliant;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench::Clock;
+using bench::secondsSince;
 
 // File-list-like rows: name, size, type, dates, attributes, path.
 void fillGrid(TCellGrid& grid, int rows) {
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     TGridPrintEngine engine(grid, events, a4Job(grid));
     const auto t = Clock::now();
     const TGridPrintLayout layout = engine.Layout();
-    const double s = seconds(t);
+    const double s = secondsSince(t);
     std::printf("  %7d rows: %6.3f s, %5d pages, %.2f us/row\n", n, s, layout.PageCount(), s * 1e6 / n);
   }
 
@@ -110,14 +110,14 @@ int main(int argc, char** argv) {
     TGridPrintEngine engine(grid, events, a4Job(grid));
     auto t = Clock::now();
     const TGridPrintLayout layout = engine.Layout();
-    layoutTime = seconds(t);
+    layoutTime = secondsSince(t);
     // Drawing measures every row's height once more.
     TGridPrintEngine again(grid, events, a4Job(grid));
     t = Clock::now();
     int sum = 0;
     for (int r = 0; r < grid.RowCount(); ++r)
       sum += again.PrintRowHeight(r);
-    rowHeightTime = seconds(t);
+    rowHeightTime = secondsSince(t);
     if (sum == 0)
       std::printf("(no rows)\n");
   }
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     auto paper = QtPrinter::toPdfFile(pdf, 300);
     printer.PrintGrid(*paper);
   }
-  const double printTime = seconds(t);
+  const double printTime = secondsSince(t);
   const int pages = printer.PrintPageCount();
   std::printf("Print to PDF: %d rows, %d pages, %.2f s (%.2f ms/page), %.1f MB\n", rows, pages, printTime,
               printTime * 1e3 / pages, std::filesystem::file_size(pdf) / 1e6);
@@ -140,17 +140,17 @@ int main(int argc, char** argv) {
   printer.InvalidateLayout();
   t = Clock::now();
   (void)previewImage(printer, caps, 1);
-  const double first = seconds(t);
+  const double first = secondsSince(t);
   t = Clock::now();
   for (int p = 2; p <= printer.PrintPageCount(); ++p)
     (void)previewImage(printer, caps, p);
-  const double rest = seconds(t);
+  const double rest = secondsSince(t);
   std::printf("Preview: first page %.3f s (counts %d pages); every further page %.2f ms on average\n", first,
               printer.PrintPageCount(), rest * 1e3 / std::max(1, printer.PrintPageCount() - 1));
   for (const int p : {printer.PrintPageCount(), printer.PrintPageCount() / 2, 1}) {
     t = Clock::now();
     (void)previewImage(printer, caps, p);
-    std::printf("  turning to page %5d: %.2f ms\n", p, seconds(t) * 1e3);
+    std::printf("  turning to page %5d: %.2f ms\n", p, secondsSince(t) * 1e3);
   }
   std::filesystem::remove(pdf);
   return 0;

@@ -28,6 +28,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
+#include "bench/support/BenchTiming.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/StallMeter.h"
 #include "platform/os/TaskbarProgressSink.h"
@@ -65,9 +66,7 @@ public:
   void restoreReverseSort() override {}
 };
 
-double seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+using bench::seconds;
 
 struct ListingRun {
   double seconds = 0;

@@ -3,6 +3,7 @@
 // once, and the window's recursive listing of it with the real listing controller.
 
 #include "app/listing/TListingController.h"
+#include "bench/support/BenchTiming.h"
 #include "bench/support/ProcessMemory.h"
 #include "tests/app/listing/FakeListingWindow.h"
 
@@ -18,10 +19,6 @@
 #include <string>
 
 namespace foliant::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 inline void makeTree(const std::string& tree, int files) {
   struct stat st {};

@@ -3,6 +3,7 @@
 // grid's report pages are (header, footers with the page number, a title, one row per
 // file), about 2,000 A4 pages for 100,000 rows at 600 dpi.
 
+#include "bench/support/BenchTiming.h"
 #include "report/TGDIPages.h"
 
 #include <chrono>
@@ -52,11 +53,6 @@ inline void LayOutListReport(TGDIPages& report, int rows) {
   report.AdvanceLine();
 }
 
-// Seconds from Start to now.
-inline double BenchSecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Seconds from the start of a list report's layout to its end and to the end of its
 // EndDocument (the page-number stamp).
 struct ListReportTimes {
@@ -69,9 +65,9 @@ inline ListReportTimes LayOutAndEndListReport(TGDIPages& report, int rows) {
   const auto start = std::chrono::steady_clock::now();
   LayOutListReport(report, rows);
   ListReportTimes times;
-  times.laidOut = BenchSecondsSince(start);
+  times.laidOut = bench::secondsSince(start);
   report.EndDocument();
-  times.ended = BenchSecondsSince(start);
+  times.ended = bench::secondsSince(start);
   return times;
 }
 

@@ -48,7 +48,7 @@ void layoutReport(int rows) {
 
 void wrapScaling() {
   MeasuringCanvas canvas{DeviceInfo{600, 600, 4961, 7016}};
-  canvas.setFont(LogFont::fromSpec(FontSpec{"Arial", 8}, 600));
+  canvas.setFont(LogFont::fromFontSpec(FontSpec{"Arial", 8}, 600));
   const std::string words = "descriptive file name part ";
   for (std::size_t length : {1000u, 10000u, 100000u, 1000000u}) {
     std::string text;
@@ -60,7 +60,7 @@ void wrapScaling() {
     const auto start = Clock::now();
     for (int r = 0; r < repeats; ++r)
       lines = WrapCellText(canvas, text, 600, nullptr);
-    const double ns = BenchSecondsSince(start) * 1e9 / repeats;
+    const double ns = bench::secondsSince(start) * 1e9 / repeats;
     std::printf("WrapCellText: %7zu characters, %6d lines, %10.0f ns, %.1f ns per character\n", length, lines, ns, ns / length);
   }
 }

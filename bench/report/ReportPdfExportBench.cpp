@@ -46,7 +46,7 @@ void run(int rows, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / ("report-" + std::to_string(rows) + ".pdf");
   const auto exportStart = Clock::now();
   const TReportPdfExportResult result = TReportPdfExport(report).ExportPdfFile(file, false, false);
-  const double exported = BenchSecondsSince(exportStart);
+  const double exported = bench::secondsSince(exportStart);
   if (!result.Written()) {
     std::fprintf(stderr, "export failed: %s\n", result.Error.c_str());
     std::exit(1);

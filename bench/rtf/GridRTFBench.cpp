@@ -9,6 +9,7 @@
 // comparison is skipped. Memory: the peak resident set of this process (the grid included)
 // and the export's own growth above the resident set before it, against the output size.
 
+#include "bench/support/BenchTiming.h"
 #include "bench/support/FileListRows.h"
 #include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
@@ -68,10 +69,6 @@ void fill(TCellGrid& grid, int rows) {
   const std::array<int, kColumns> widths = {180, 80, 90, 120, 120, 70, 70, 200};
   for (int c = 0; c < kColumns; ++c)
     grid.SetColWidth(c, widths[static_cast<std::size_t>(c)]);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool havePandoc() { return std::system("command -v pandoc >/dev/null 2>&1") == 0; }

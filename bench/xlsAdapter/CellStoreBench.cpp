@@ -4,7 +4,8 @@
 // rows). Prints the time of each step, the time per cell for a quarter and for the whole
 // sheet (equal when the store is linear), and the store's memory.
 
-#include "bench/xlsAdapter/BenchClock.h"
+#include "bench/support/BenchTiming.h"
+#include "bench/support/ProcessMemory.h"
 #include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/cells/Cells.h"
@@ -16,7 +17,7 @@
 namespace {
 
 using foliant::bench::Clock;
-using foliant::bench::Seconds;
+using foliant::bench::secondsSince;
 constexpr int kColumns = 10;
 
 // A byte sink that only counts (the bytes a save produces, without keeping them).
@@ -40,7 +41,7 @@ double Fill(foliant::TCells& cells, int rows) {
       cells.CellList().SetValue(row, column, TXlsCellValue{TXlsValue::Text(text), -1, false}, false);
     }
   }
-  return Seconds(start);
+  return secondsSince(start);
 }
 
 } // namespace
@@ -72,7 +73,7 @@ int main() {
   auto start = Clock::now();
   cells.FixRows();
   const std::int64_t size = cells.TotalSize();
-  const double sizeSeconds = Seconds(start);
+  const double sizeSeconds = secondsSince(start);
   std::printf("%-44s %8.3f s  %lld bytes\n", "fix rows and size the cell records", sizeSeconds,
               static_cast<long long>(size));
 
@@ -80,13 +81,13 @@ int main() {
   (void)globals.SST().TotalSize();  // gives the strings their indexes
   CountingSink sstSink;
   globals.SST().SaveToStream(sstSink);
-  std::printf("%-44s %8.3f s  %llu bytes\n", "shared string table (655,360 strings)", Seconds(start),
+  std::printf("%-44s %8.3f s  %llu bytes\n", "shared string table (655,360 strings)", secondsSince(start),
               static_cast<unsigned long long>(sstSink.GetPosition()));
 
   start = Clock::now();
   CountingSink sink;
   cells.SaveToStream(sink);
-  std::printf("%-44s %8.3f s  %llu bytes\n", "serialise the cell records", Seconds(start),
+  std::printf("%-44s %8.3f s  %llu bytes\n", "serialise the cell records", secondsSince(start),
               static_cast<unsigned long long>(sink.GetPosition()));
   const TSheetDimensions d = cells.Dimensions();
   std::printf("DIMENSIONS rows %u..%u columns %u..%u\n", d.FirstRow, d.LastRowPlus1, d.FirstColumn, d.LastColumnPlus1);

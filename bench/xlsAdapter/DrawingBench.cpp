@@ -2,7 +2,8 @@
 // built, saved, parsed back with their OBJ and TXO records and saved again) and the picture
 // store's work on a 10 MB picture (its MD5 digest, and the whole entry).
 
-#include "bench/xlsAdapter/BenchClock.h"
+#include "bench/support/BenchTiming.h"
+#include "bench/support/ProcessMemory.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/drawing/Drawing.h"
 #include "xlsAdapter/drawing/EscherDrawingGroup.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using foliant::bench::Clock;
-using foliant::bench::Seconds;
+using foliant::bench::secondsSince;
 using namespace foliant;
 
 constexpr int kShapes = 10000;
@@ -50,12 +51,12 @@ void BenchDrawing() {
       drawing.AddComment(p, nullptr);
     }
   }
-  const double build = Seconds(start);
+  const double build = secondsSince(start);
 
   start = Clock::now();
   TMemoryByteSink first;
   drawing.SaveToStream(first);
-  const double save = Seconds(start);
+  const double save = secondsSince(start);
   std::vector<std::uint8_t> stream = first.TakeBytes();
   stream.insert(stream.end(), {0x0A, 0x00, 0x00, 0x00});
 
@@ -65,12 +66,12 @@ void BenchDrawing() {
   ReadRecordHeader(source, header);
   TDrawing parsed(&group);
   parsed.LoadFromStream(source, header, CreateRecordFromStream(source, header));
-  const double parse = Seconds(start);
+  const double parse = secondsSince(start);
 
   start = Clock::now();
   TMemoryByteSink second;
   parsed.SaveToStream(second);
-  const double resave = Seconds(start);
+  const double resave = secondsSince(start);
   const bool same = second.Bytes().size() + 4 == stream.size() &&
                     std::equal(second.Bytes().begin(), second.Bytes().end(), stream.begin());
   std::printf("drawing with %d shapes (%zu bytes): build %.3f s, save %.3f s, parse %.3f s, re-save %.3f s, "
@@ -84,13 +85,13 @@ void BenchPicture() {
   TMd5Stream md5;
   md5.WriteData(picture.data(), picture.size());
   (void)md5.Finish();
-  const double digest = Seconds(start);
+  const double digest = secondsSince(start);
   start = Clock::now();
   auto entry = CreateBSEFromPicture(picture, TXlsPictureType::Png, nullptr, nullptr, nullptr);
-  const double bitmapEntry = Seconds(start);
+  const double bitmapEntry = secondsSince(start);
   start = Clock::now();
   auto metafile = CreateBSEFromPicture(picture, TXlsPictureType::Emf, nullptr, nullptr, nullptr);
-  const double metafileEntry = Seconds(start);
+  const double metafileEntry = secondsSince(start);
   std::printf("10 MB picture: MD5 %.3f s (%.0f MB/s), PNG entry %.3f s, EMF entry (deflated) %.3f s\n", digest,
               10.0 / digest, bitmapEntry, metafileEntry);
 }

@@ -2,6 +2,7 @@
 // FORMULA records (the hyperlink column of a large listing), then decodes them back to
 // text, and prints the time per formula for each direction.
 
+#include "bench/support/BenchTiming.h"
 #include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/formula/FormulaCells.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
@@ -15,12 +16,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using foliant::bench::Clock;
+using foliant::bench::secondsSince;
 
 constexpr std::size_t kFormulaCount = 100'000;
 constexpr std::size_t kPathLength = 100;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 std::string Path(std::size_t index) {
   std::string path = "/home/user/projects/listing/" + std::to_string(index) + "/";
@@ -55,14 +55,14 @@ int main() {
     records.push_back(CreateFormulaRecord(static_cast<std::uint16_t>(i % 65536), 5, 15, formulas[i], context,
                                           TXlsValue::Text(Path(i))));
   }
-  Report("encode into FORMULA records", Seconds(start));
+  Report("encode into FORMULA records", secondsSince(start));
 
   start = Clock::now();
   std::size_t mismatches = 0;
   for (std::size_t i = 0; i < kFormulaCount; ++i) {
     mismatches += GetFormulaText(*records[i], &context) == formulas[i] ? 0 : 1;
   }
-  Report("decode back to text", Seconds(start));
+  Report("decode back to text", secondsSince(start));
   std::printf("formula length %zu characters, %zu token bytes, %zu mismatches\n", formulas[0].size(),
               std::size_t{records[0]->TokenLength()}, mismatches);
   return mismatches == 0 ? 0 : 1;

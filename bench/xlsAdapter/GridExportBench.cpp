@@ -7,7 +7,8 @@
 //
 //   bench_xls_gridexport [rows] [folder]
 
-#include "bench/xlsAdapter/BenchClock.h"
+#include "bench/support/BenchTiming.h"
+#include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
 #include "xlsAdapter/gridexport/TGridExcelIO.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using foliant::bench::Clock;
-using foliant::bench::Seconds;
+using foliant::bench::secondsSince;
 using foliant::bench::statusMb;
 using foliant::bench::resetPeakMemory;
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   TCellGrid grid;
   auto start = Clock::now();
   FillGrid(grid, rows);
-  std::printf("grid of %d rows x %d columns filled in %.3f s\n", rows, kColumns, Seconds(start));
+  std::printf("grid of %d rows x %d columns filled in %.3f s\n", rows, kColumns, secondsSince(start));
 
   double best = 1e9;
   double extraMb = 0;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     resetPeakMemory();
     start = Clock::now();
     xls.ExportToXls(ours);
-    const double seconds = Seconds(start);
+    const double seconds = secondsSince(start);
     if (seconds < best) {
       best = seconds;
       extraMb = statusMb("VmHWM") - before;

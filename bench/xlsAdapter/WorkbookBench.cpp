@@ -4,7 +4,8 @@
 // writer. Prints the time of each step, the file's size and the peak memory; a second run
 // with a quarter of the rows shows whether the time per cell stays the same.
 
-#include "bench/xlsAdapter/BenchClock.h"
+#include "bench/support/BenchTiming.h"
+#include "bench/support/ProcessMemory.h"
 #include "resources/xls/XlsTemplateResource.h"
 #include "xlsAdapter/ole2/Ole2File.h"
 #include "xlsAdapter/ole2/Ole2Sink.h"
@@ -18,7 +19,7 @@
 namespace {
 
 using foliant::bench::Clock;
-using foliant::bench::Seconds;
+using foliant::bench::secondsSince;
 constexpr int kColumns = 10;
 
 struct Times {
@@ -41,12 +42,12 @@ Times Run(int rows) {
     container.SelectStream(std::string_view("Workbook"));
     workbook.LoadFromStream(container);
   }
-  times.load = Seconds(start);
+  times.load = secondsSince(start);
 
   start = Clock::now();
   workbook.InsertAndCopySheets(-1, 1, 1);
   TWorkSheet& sheet = workbook.GetWorkSheets(1);
-  times.addSheet = Seconds(start);
+  times.addSheet = secondsSince(start);
 
   start = Clock::now();
   std::string text;
@@ -56,7 +57,7 @@ Times Run(int rows) {
       sheet.CellList().SetValue(row, column, TXlsCellValue{TXlsValue::Text(text), -1, false}, false);
     }
   }
-  times.fill = Seconds(start);
+  times.fill = secondsSince(start);
 
   start = Clock::now();
   TOle2MemorySource source(XlsTemplateResource());
@@ -66,7 +67,7 @@ Times Run(int rows) {
   workbook.SaveToStream(container, true);
   container.FinishCopyWrite();
   times.fileSize = sink.TakeBytes().size();
-  times.save = Seconds(start);
+  times.save = secondsSince(start);
   return times;
 }
 

@@ -2,6 +2,7 @@
 // 10^5 repeats, saved with CONTINUE and EXTSST) and the copy-write of a 7.5 MB workbook
 // stream into the template's container (the DIFAT path), with the peak memory it takes.
 
+#include "bench/support/BenchTiming.h"
 #include "resources/xls/XlsTemplateResource.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/ole2/Ole2File.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using foliant::bench::Clock;
+using foliant::bench::secondsSince;
 
 long PeakRssKiB() {
   rusage usage{};
@@ -50,7 +50,7 @@ double CopyWrite(const std::vector<std::uint8_t>& stream, foliant::TOle2Sink& si
     file.WriteData(stream.data() + at, std::min<std::size_t>(8228, stream.size() - at));
   }
   file.FinishCopyWrite();
-  return Seconds(start);
+  return secondsSince(start);
 }
 
 void BenchContainer(const std::filesystem::path& folder) {
@@ -89,21 +89,21 @@ void BenchSst() {
   for (const auto& text : texts) {
     (void)sst.AddString(text);
   }
-  const double distinct = Seconds(start);
+  const double distinct = secondsSince(start);
   start = Clock::now();
   for (const auto& text : texts) {
     (void)sst.AddString(text);
   }
-  const double repeats = Seconds(start);
+  const double repeats = secondsSince(start);
   std::printf("SST: 10^5 distinct adds %.3f s (%.0f ns each), 10^5 repeats %.3f s (%.0f ns each)\n", distinct,
               distinct * 1e4, repeats, repeats * 1e4);
   start = Clock::now();
   const std::int64_t size = sst.TotalSize();
-  const double sizing = Seconds(start);
+  const double sizing = secondsSince(start);
   foliant::TMemoryByteSink sink;
   start = Clock::now();
   sst.SaveToStream(sink);
-  const double saving = Seconds(start);
+  const double saving = secondsSince(start);
   std::printf("SST: sizing %.3f s, save with CONTINUE and EXTSST %.3f s, %lld bytes (%s)\n", sizing, saving,
               static_cast<long long>(size), sink.Bytes().size() == static_cast<std::size_t>(size) ? "size matches" : "SIZE MISMATCH");
 }
