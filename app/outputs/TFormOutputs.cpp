@@ -193,7 +193,7 @@ const TFileListModel& TFormOutputs::fileListForFill() {
 
 TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list) {
   const TCustomPrefs* prefs = m_form.prefs();
-  if (prefs == nullptr || m_output.ReportMissingWriter(format, mode))
+  if (prefs == nullptr)
     return TOutputStatus::NotAvailable;
   const TGridStyleContext style = styleContext();
   const TForm1Controls& ui = m_form.controls();

@@ -53,7 +53,7 @@ public:
   [[nodiscard]] TGridOutput& output() { return m_output; }
   [[nodiscard]] TGridPrinter& gridPrinter() { return m_gridPrinter; }
 
-  // 0, or 1 when the save of a command-line run failed or its format is not available.
+  // 0, or 1 when the save of a command-line run failed.
   [[nodiscard]] int commandLineExitStatus() const { return m_exitStatus; }
 
   // The command handlers. Each returns how its output ended.

@@ -12,8 +12,5 @@ inline constexpr const char* kUnableToCreatePreview = "Unable to create preview\
 inline constexpr const char* kReportDocumentCaption = "FoliantPro";
 // Print and Print Preview without any printer.
 inline constexpr const char* kNoPrinterInstalled = "No printer driver is currently installed.";
-// The outputs whose writers are still to come: nothing is written.
-inline constexpr const char* kXlsNotAvailable =
-    "The Excel Spreadsheet (XLS) output is not available in this version. Nothing was written.";
 
 } // namespace foliant

@@ -81,13 +81,6 @@ TOutputStatus TGridOutput::Run(const TOutputRequest& request, const TCustomPrefs
   throw std::invalid_argument("Unknown output mode " + std::to_string(static_cast<int>(request.Mode)));
 }
 
-bool TGridOutput::ReportMissingWriter(TOutputFormat format, TOutputMode mode) {
-  if (format != fmtXLS || (mode != mdPreview && mode != mdSave) || XlsWriterAvailable())
-    return false;
-  m_host.showInformation(kXlsNotAvailable);
-  return true;
-}
-
 TOutputStatus TGridOutput::CopyGridToClipboard(TOutputFormat format) {
   m_host.copyGridToClipboard(m_grid, format == fmtClipboardHTML);
   return TOutputStatus::Done;
@@ -142,8 +135,6 @@ TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustom
     return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
                     [&](const fs::path& file) { return exportRtf(file, prefs); });
   case fmtXLS:
-    if (ReportMissingWriter(format, mdSave))
-      return TOutputStatus::NotAvailable;
     return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
                     [&](const fs::path& file) { return exportXls(file, false, prefs); });
   case fmtPDF: return gridToPdf(mdSave, request, prefs);
@@ -153,8 +144,6 @@ TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustom
 }
 
 TOutputStatus TGridOutput::writePreview(TOutputFormat format, const Writer& write) {
-  if (ReportMissingWriter(format, mdPreview))
-    return TOutputStatus::NotAvailable;
   return WritePreviewFile(m_host, PreviewFileName(format, m_grid.SaveOptions().Delimiter), write);
 }
 

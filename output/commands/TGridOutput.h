@@ -32,7 +32,7 @@ enum class TOutputStatus : std::uint8_t {
   Done,         // printed, shown, written or copied
   Cancelled,    // a dialog was cancelled or replacing a file declined: nothing written
   Failed,       // a preview could not be opened; the user has been told
-  NotAvailable, // the format's writer is not part of the program; the user has been told
+  NotAvailable, // nothing done: the window's preferences are not there yet
 };
 
 struct TOutputRequest {
@@ -55,9 +55,6 @@ public:
   TOutputStatus Run(const TOutputRequest& request, const TCustomPrefs& prefs);
   TOutputStatus PreviewGrid(const TOutputRequest& request, const TCustomPrefs& prefs);
   TOutputStatus SaveGrid(const TOutputRequest& request, const TCustomPrefs& prefs);
-  // True, after telling the user, when the writer that the format needs in `mode` is not
-  // part of the program; callers may ask before they fill the grid.
-  bool ReportMissingWriter(TOutputFormat format, TOutputMode mode);
   // Copies the grid as text, or as HTML for fmtClipboardHTML.
   TOutputStatus CopyGridToClipboard(TOutputFormat format);
 

@@ -28,8 +28,6 @@ void setUpXlsWriter(TGridExcelIO& xls, const TCellGrid& grid, const TXlsOutputRe
 
 } // namespace
 
-bool XlsWriterAvailable() { return true; }
-
 bool ExportGridToXls(const TCellGrid& grid, const std::filesystem::path& file, const TXlsOutputRequest& request,
                      IOutputHost& host) {
   TGridExcelIO xls(&grid);

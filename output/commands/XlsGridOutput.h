@@ -18,9 +18,6 @@ struct TXlsOutputRequest {
   bool ShowGridLines = true;
 };
 
-// Whether ExportGridToXls can write a workbook.
-[[nodiscard]] bool XlsWriterAvailable();
-
 // Writes `grid` as an Excel 97-2003 workbook to `file`: every cell as text (a listed name
 // that looks like a number or a date keeps its text), cells whose kind is ckFormula as
 // formulas (the hyperlink column's HYPERLINK formulas), the grid's fonts, colours and
