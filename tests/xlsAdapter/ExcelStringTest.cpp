@@ -28,6 +28,18 @@ TEST(XlsExcelString, BuildsEightOrSixteenBitImages) {
   EXPECT_EQ(rich.TotalSize(), 2 + 1 + 3 + 2 + 8);
 }
 
+TEST(XlsExcelString, EightBitTextReadsBackAsLatin1) {
+  // "café" stored with 8-bit characters: 0xE9 is U+00E9, not a sign-extended unit.
+  TBaseRecord record(0x0207, {4, 0, 0, 'c', 'a', 'f', 0xE9});
+  const TBaseRecord* current = &record;
+  std::size_t position = 0;
+  const TExcelString s = TExcelString::CreateFromData(2, current, position);
+  EXPECT_FALSE(s.Is16Bit());
+  EXPECT_EQ(s.GetValue16(), u"caf\u00E9");
+  EXPECT_EQ(s.GetValue(), "caf\xC3\xA9");
+  EXPECT_EQ(TExcelString(2, std::u16string_view(u"\u00FF")).GetValue16(), u"\u00FF");
+}
+
 TEST(XlsExcelString, LimitsOnCountFields) {
   try {
     TExcelString(1, std::u16string(256, u'x'));

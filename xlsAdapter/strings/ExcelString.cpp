@@ -154,19 +154,10 @@ std::u16string TExcelString::GetValue16() const {
   if (Is16Bit()) {
     return m_chars16;
   }
-  return std::u16string(m_chars8.begin(), m_chars8.end());
+  // Widened as bytes: a char above 0x7F is negative and would become a unit above 0xFF7F.
+  return UncompressString({reinterpret_cast<const std::uint8_t*>(m_chars8.data()), m_chars8.size()});
 }
 
-std::string TExcelString::GetValue() const {
-  if (Is16Bit()) {
-    return Utf16ToUtf8(m_chars16);
-  }
-  std::u16string widened;
-  widened.reserve(m_chars8.size());
-  for (const char c : m_chars8) {
-    widened += static_cast<char16_t>(static_cast<unsigned char>(c));
-  }
-  return Utf16ToUtf8(widened);
-}
+std::string TExcelString::GetValue() const { return Utf16ToUtf8(GetValue16()); }
 
 } // namespace foliant
