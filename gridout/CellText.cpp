@@ -1,5 +1,7 @@
 #include "gridout/CellText.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -168,12 +170,9 @@ std::string_view TakeFirstLine(std::string_view& text, bool keepRest) {
 }
 
 std::string ColorToHTMLHex(TColor rgb) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (const std::uint8_t byte : {redOf(rgb), greenOf(rgb), blueOf(rgb)}) {
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0xF]);
-  }
+  for (const std::uint8_t byte : {redOf(rgb), greenOf(rgb), blueOf(rgb)})
+    appendUpperHex(out, byte);
   return out;
 }
 
