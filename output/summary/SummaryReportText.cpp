@@ -1,6 +1,7 @@
 #include "output/summary/SummaryReportText.h"
 
 #include "app/core/TCustomPrefs.h"
+#include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TFileStringList.h"
 #include "platform/base/Utf8.h"
@@ -19,16 +20,8 @@ namespace {
 // The lines of a cell: split at CR LF, CR or LF.
 std::vector<std::string_view> cellLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n')
-      continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
+  for (bool more = true; more;)
+    more = SplitOffLine(text, lines.emplace_back());
   return lines;
 }
 
