@@ -10,8 +10,6 @@
 namespace foliant {
 namespace {
 
-std::size_t charCount(std::string_view text) { return utf8::isAscii(text) ? text.size() : utf8::codePointCount(text); }
-
 // Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
 // in front, centred ones one blank on each side at a time, until they are `width` long.
 // Returns the length written.
@@ -39,7 +37,7 @@ int longestLine(std::string_view text, bool multiline) {
   bool more = true;
   while (more) {
     more = SplitOffLine(text, line) && multiline;
-    longest = std::max(longest, charCount(line));
+    longest = std::max(longest, utf8::codePointCount(line));
   }
   return static_cast<int>(longest);
 }
@@ -167,7 +165,7 @@ void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
           break;
       }
     }
-    const std::size_t written = appendAligned(line, first, charCount(first), width, alignment);
+    const std::size_t written = appendAligned(line, first, utf8::codePointCount(first), width, alignment);
     if (written <= width)
       line.append(width - written + 1, ' ');
     offset += width + 1;
@@ -194,7 +192,7 @@ void TFormattedTextWriter::addContinuation(std::size_t line, std::size_t offset,
     text.append(offset - length, ' ');
     length = offset;
   }
-  length += appendAligned(text, piece, charCount(piece), static_cast<std::size_t>(width), alignment);
+  length += appendAligned(text, piece, utf8::codePointCount(piece), static_cast<std::size_t>(width), alignment);
 }
 
 } // namespace foliant

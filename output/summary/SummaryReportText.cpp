@@ -25,8 +25,6 @@ std::vector<std::string_view> cellLines(std::string_view text) {
   return lines;
 }
 
-std::size_t charCount(std::string_view text) { return utf8::isAscii(text) ? text.size() : utf8::codePointCount(text); }
-
 // The fields of a report line: their widths, padding and continuation lines.
 class FieldLayout {
 public:
@@ -41,7 +39,7 @@ public:
         const auto c = static_cast<std::size_t>(col);
         used[c] = used[c] || !text.empty();
         for (const std::string_view line : cellLines(text))
-          longest[c] = std::max(longest[c], charCount(line));
+          longest[c] = std::max(longest[c], utf8::codePointCount(line));
       }
     }
     for (std::size_t c = 0; c < longest.size(); ++c) {
@@ -78,7 +76,7 @@ public:
 private:
   // The text followed by (width - length + 1) blanks.
   static void appendField(std::string& line, std::string_view text, std::size_t width) {
-    const std::size_t length = charCount(text);
+    const std::size_t length = utf8::codePointCount(text);
     line.append(text);
     if (length <= width)
       line.append(width - length + 1, ' ');
