@@ -32,14 +32,22 @@ public:
     std::vector<std::size_t> longest(static_cast<std::size_t>(columns), 0);
     std::vector<bool> used(static_cast<std::size_t>(columns), false);
     std::string scratch;
+    std::string clean;
     for (int row = 0; row < grid.RowCount(); ++row) {
       grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
       for (int col = 0; col < columns; ++col) {
-        const std::string text = utf8::sanitized(grid.CellSaveText(col, row, scratch));
+        std::string_view text = grid.CellSaveText(col, row, scratch);
+        if (!utf8::isValid(text)) {
+          clean = utf8::sanitized(text);
+          text = clean;
+        }
         const auto c = static_cast<std::size_t>(col);
         used[c] = used[c] || !text.empty();
-        for (const std::string_view line : cellLines(text))
+        std::string_view line;
+        for (bool more = true; more;) {
+          more = SplitOffLine(text, line);
           longest[c] = std::max(longest[c], utf8::codePointCount(line));
+        }
       }
     }
     for (std::size_t c = 0; c < longest.size(); ++c) {
