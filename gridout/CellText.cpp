@@ -1,5 +1,7 @@
 #include "gridout/CellText.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -153,27 +155,30 @@ int LineCount(std::string_view text, bool multiline) {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-std::string_view TakeFirstLine(std::string_view& text, bool keepRest) {
-  const std::size_t brk = text.find_first_of("\r\n");
-  std::string_view line = text.substr(0, brk);
-  if (brk == std::string_view::npos || !keepRest) {
-    text = {};
-    return line;
+bool SplitOffLine(std::string_view& rest, std::string_view& line) {
+  const std::size_t brk = rest.find_first_of("\r\n");
+  line = rest.substr(0, brk);
+  if (brk == std::string_view::npos) {
+    rest = {};
+    return false;
   }
-  std::size_t skip = 1;
-  if (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n')
-    skip = 2;
-  text.remove_prefix(brk + skip);
+  const bool pair = rest[brk] == '\r' && brk + 1 < rest.size() && rest[brk + 1] == '\n';
+  rest.remove_prefix(brk + (pair ? 2 : 1));
+  return true;
+}
+
+std::string_view TakeFirstLine(std::string_view& text, bool keepRest) {
+  std::string_view line;
+  SplitOffLine(text, line);
+  if (!keepRest)
+    text = {};
   return line;
 }
 
 std::string ColorToHTMLHex(TColor rgb) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (const std::uint8_t byte : {redOf(rgb), greenOf(rgb), blueOf(rgb)}) {
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0xF]);
-  }
+  for (const std::uint8_t byte : {redOf(rgb), greenOf(rgb), blueOf(rgb)})
+    appendUpperHex(out, byte);
   return out;
 }
 

@@ -42,6 +42,11 @@ int LineCount(std::string_view text, bool multiline);
 // True when the text holds a CR or an LF.
 bool HasLineBreak(std::string_view text);
 
+// Splits the text before the first line break (CR LF, CR or LF) off `rest` into `line`, the
+// break with it; returns false, `rest` emptied, when there is none. A text that ends in a
+// break thus ends in an empty line.
+bool SplitOffLine(std::string_view& rest, std::string_view& line);
+
 // Takes the first line off `text`: the text before the first line break (CR LF, CR or LF);
 // the break is removed with it. Without `keepRest`, `text` is emptied after the first line.
 std::string_view TakeFirstLine(std::string_view& text, bool keepRest);

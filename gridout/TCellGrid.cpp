@@ -1,5 +1,6 @@
 #include "gridout/TCellGrid.h"
 
+#include "gridout/NoCaseOrder.h"
 #include "platform/base/TextMeasurer.h"
 
 #include <algorithm>
@@ -21,20 +22,6 @@ template <class T>
 void eraseRange(std::vector<T>& v, int first, int count) {
   if (first < static_cast<int>(v.size()))
     v.erase(v.begin() + first, v.begin() + std::min<int>(first + count, static_cast<int>(v.size())));
-}
-
-int compareNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto fold = [](char c) {
-      const auto u = static_cast<unsigned char>(c);
-      return (u >= 'A' && u <= 'Z') ? u + 32 : u;
-    };
-    const int d = fold(a[i]) - fold(b[i]);
-    if (d != 0)
-      return d;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace
@@ -376,7 +363,7 @@ void TCellGrid::SortByColumn(int realCol, bool ascending) {
   std::vector<int> order(static_cast<std::size_t>(last - first));
   std::iota(order.begin(), order.end(), first);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const int d = compareNoCase(Cells(realCol, a), Cells(realCol, b));
+    const int d = CompareNoCase(Cells(realCol, a), Cells(realCol, b));
     return ascending ? d < 0 : d > 0;
   });
   std::vector<TGridRow> rows;

@@ -1,5 +1,6 @@
 #include "gridout/TFileStringList.h"
 
+#include "gridout/CellText.h"
 #include "platform/base/Utf8.h"
 
 #include <cerrno>
@@ -55,14 +56,8 @@ void TFileStringList::AddLinesOfFile(const std::filesystem::path& file) {
   text = bytes;
   if (text.starts_with("\xEF\xBB\xBF"))
     text.remove_prefix(3);
-  while (!text.empty()) {
-    const std::size_t brk = text.find_first_of("\r\n");
-    AddLine(utf8::sanitized(text.substr(0, brk)));
-    if (brk == std::string_view::npos)
-      break;
-    const std::size_t skip = (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;
-    text.remove_prefix(brk + skip);
-  }
+  while (!text.empty())
+    AddLine(utf8::sanitized(TakeFirstLine(text, true)));
 }
 
 void TFileStringList::Flush() {

@@ -10,8 +10,6 @@
 namespace foliant {
 namespace {
 
-std::size_t charCount(std::string_view text) { return utf8::isAscii(text) ? text.size() : utf8::codePointCount(text); }
-
 // Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
 // in front, centred ones one blank on each side at a time, until they are `width` long.
 // Returns the length written.
@@ -33,33 +31,13 @@ std::size_t appendAligned(std::string& out, std::string_view text, std::size_t l
   return before + length + after;
 }
 
-std::size_t findLineBreak(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\r' || text[i] == '\n')
-      return i;
-  return std::string_view::npos;
-}
-
-// Splits off the text before the first line break; returns false when there is none.
-bool splitLine(std::string_view& rest, std::string_view& line) {
-  const std::size_t brk = findLineBreak(rest);
-  line = rest.substr(0, brk);
-  if (brk == std::string_view::npos) {
-    rest = {};
-    return false;
-  }
-  const bool pair = rest[brk] == '\r' && brk + 1 < rest.size() && rest[brk + 1] == '\n';
-  rest.remove_prefix(brk + (pair ? 2 : 1));
-  return true;
-}
-
 int longestLine(std::string_view text, bool multiline) {
   std::size_t longest = 0;
   std::string_view line;
   bool more = true;
   while (more) {
-    more = splitLine(text, line) && multiline;
-    longest = std::max(longest, charCount(line));
+    more = SplitOffLine(text, line) && multiline;
+    longest = std::max(longest, utf8::codePointCount(line));
   }
   return static_cast<int>(longest);
 }
@@ -178,16 +156,16 @@ void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
       offset += width + 1;
       continue;
     }
-    if (splitLine(rest, first) && m_multiline) {
+    if (SplitOffLine(rest, first) && m_multiline) {
       std::string_view piece;
       for (std::size_t n = 0;; ++n) {
-        const bool more = splitLine(rest, piece);
+        const bool more = SplitOffLine(rest, piece);
         addContinuation(n, offset, piece, static_cast<int>(width), alignment);
         if (!more)
           break;
       }
     }
-    const std::size_t written = appendAligned(line, first, charCount(first), width, alignment);
+    const std::size_t written = appendAligned(line, first, utf8::codePointCount(first), width, alignment);
     if (written <= width)
       line.append(width - written + 1, ' ');
     offset += width + 1;
@@ -214,7 +192,7 @@ void TFormattedTextWriter::addContinuation(std::size_t line, std::size_t offset,
     text.append(offset - length, ' ');
     length = offset;
   }
-  length += appendAligned(text, piece, charCount(piece), static_cast<std::size_t>(width), alignment);
+  length += appendAligned(text, piece, utf8::codePointCount(piece), static_cast<std::size_t>(width), alignment);
 }
 
 } // namespace foliant

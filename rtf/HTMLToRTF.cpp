@@ -4,6 +4,8 @@
 #include "rtf/RasterImageList.h"
 #include "rtf/TRTFEngine.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <array>
 #include <climits>
 #include <utility>
@@ -80,13 +82,10 @@ int hexPair(std::string_view text, std::size_t at) {
     return 0;
   int value = 0;
   for (std::size_t i = at; i < at + 2; ++i) {
-    const char c = upper(text[i]);
-    if (c >= '0' && c <= '9')
-      value = value * 16 + (c - '0');
-    else if (c >= 'A' && c <= 'F')
-      value = value * 16 + (c - 'A' + 10);
-    else
+    const int digit = hexDigitValue(text[i]);
+    if (digit < 0)
       return 0;
+    value = value * 16 + digit;
   }
   return value;
 }

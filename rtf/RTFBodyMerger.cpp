@@ -2,6 +2,8 @@
 
 #include "rtf/RTFText.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,7 +27,7 @@ constexpr std::array<std::string_view, 24> kSkippedDestinations = {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) { return hexDigitValue(c) >= 0; }
 
 bool isKeptWord(std::string_view word) {
   return std::find(kKeptWords.begin(), kKeptWords.end(), word) != kKeptWords.end();

@@ -153,7 +153,7 @@ public:
   [[nodiscard]] bool InTable() const { return m_inTable; }
   [[nodiscard]] bool RowOpen() const { return m_rowOpen; }
   [[nodiscard]] bool BulletsOpen() const { return m_bulletsOpen; }
-  [[nodiscard]] int ColumnCount() const { return m_columnCount; }
+  [[nodiscard]] int ColumnCount() const { return static_cast<int>(m_columns.size()); }
   [[nodiscard]] int CurrentCell() const { return m_currentCell; }
   [[nodiscard]] std::size_t BodySize() const { return m_body.size(); }
 
@@ -188,7 +188,6 @@ private:
   TRTFAlignment m_tableAlignment = TRTFAlignment::Left;
   bool m_borders = false;
   int m_rightEdge = 0;
-  int m_columnCount = 0;
   int m_currentCell = -1;
   std::vector<Column> m_columns;
 

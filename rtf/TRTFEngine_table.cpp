@@ -18,7 +18,6 @@ void appendTableAlignment(std::string& out, TRTFAlignment alignment) {
 void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
   m_inTable = true;
   m_rightEdge = 0;
-  m_columnCount = 0;
   m_columns.clear();
   m_tableAlignment = alignment;
   m_borders = borders;
@@ -33,7 +32,6 @@ void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
 
 void TRTFEngine::AddColumn(int widthTwips) {
   m_rightEdge += widthTwips;
-  ++m_columnCount;
   m_columns.push_back({clWhite, m_rightEdge});
   AddText("\\cellx" + std::to_string(m_rightEdge), kCellBoundary);
 }
@@ -61,7 +59,7 @@ void TRTFEngine::EndRow() {
     return;
   std::string& text = m_rowText;
   text.clear();
-  for (int cell = m_currentCell; cell < m_columnCount; ++cell)
+  for (int cell = m_currentCell; cell < ColumnCount(); ++cell)
     text += " \\cell";
   // Word reads the cell properties from the definition repeated at the end of the row.
   text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108";

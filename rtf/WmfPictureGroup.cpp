@@ -2,6 +2,8 @@
 
 #include "rtf/BmpFile.h"
 
+#include "platform/base/HexDigits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,14 +14,9 @@ namespace {
 
 // Our own numbers are written least significant byte first in upper-case hexadecimal;
 // the fixed records below are lower case.
-constexpr char kUpperHex[] = "0123456789ABCDEF";
-
 void appendHexLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    const unsigned byte = (value >> (8 * i)) & 0xFF;
-    out += kUpperHex[byte >> 4];
-    out += kUpperHex[byte & 0xF];
-  }
+  for (int i = 0; i < bytes; ++i)
+    appendUpperHex(out, static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::uint32_t readLe32(const std::string& bytes, std::size_t at) {

@@ -47,7 +47,7 @@ void sizeGrid(TCellGrid& grid, const IOutputList& list, bool hyperlinks) {
   grid.SetRowCount(list.itemCount() + 1);
 }
 
-// Step 6 of both fills: one fixed row in the header look, written when headers are shown;
+// The close of both fills: one fixed row in the header look, written when headers are shown;
 // then the sizes.
 void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, bool showHeaders) {
   grid.SetFixedRows(1);

@@ -1,8 +1,8 @@
 #include "output/summary/DirectorySummary.h"
 
+#include "gridout/NoCaseOrder.h"
 #include "gridout/TCellGrid.h"
 #include "output/summary/ListSubfolders.h"
-#include "output/summary/NoCaseOrder.h"
 #include "output/summary/SummaryGrid.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/os/FileSize.h"

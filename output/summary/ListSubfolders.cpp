@@ -1,6 +1,6 @@
 #include "output/summary/ListSubfolders.h"
 
-#include "output/summary/NoCaseOrder.h"
+#include "gridout/NoCaseOrder.h"
 
 #include <algorithm>
 #include <memory>

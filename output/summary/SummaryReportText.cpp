@@ -1,6 +1,7 @@
 #include "output/summary/SummaryReportText.h"
 
 #include "app/core/TCustomPrefs.h"
+#include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TFileStringList.h"
 #include "platform/base/Utf8.h"
@@ -19,20 +20,10 @@ namespace {
 // The lines of a cell: split at CR LF, CR or LF.
 std::vector<std::string_view> cellLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n')
-      continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
+  for (bool more = true; more;)
+    more = SplitOffLine(text, lines.emplace_back());
   return lines;
 }
-
-std::size_t charCount(std::string_view text) { return utf8::isAscii(text) ? text.size() : utf8::codePointCount(text); }
 
 // The fields of a report line: their widths, padding and continuation lines.
 class FieldLayout {
@@ -41,14 +32,22 @@ public:
     std::vector<std::size_t> longest(static_cast<std::size_t>(columns), 0);
     std::vector<bool> used(static_cast<std::size_t>(columns), false);
     std::string scratch;
+    std::string clean;
     for (int row = 0; row < grid.RowCount(); ++row) {
       grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
       for (int col = 0; col < columns; ++col) {
-        const std::string text = utf8::sanitized(grid.CellSaveText(col, row, scratch));
+        std::string_view text = grid.CellSaveText(col, row, scratch);
+        if (!utf8::isValid(text)) {
+          clean = utf8::sanitized(text);
+          text = clean;
+        }
         const auto c = static_cast<std::size_t>(col);
         used[c] = used[c] || !text.empty();
-        for (const std::string_view line : cellLines(text))
-          longest[c] = std::max(longest[c], charCount(line));
+        std::string_view line;
+        for (bool more = true; more;) {
+          more = SplitOffLine(text, line);
+          longest[c] = std::max(longest[c], utf8::codePointCount(line));
+        }
       }
     }
     for (std::size_t c = 0; c < longest.size(); ++c) {
@@ -85,7 +84,7 @@ public:
 private:
   // The text followed by (width - length + 1) blanks.
   static void appendField(std::string& line, std::string_view text, std::size_t width) {
-    const std::size_t length = charCount(text);
+    const std::size_t length = utf8::codePointCount(text);
     line.append(text);
     if (length <= width)
       line.append(width - length + 1, ' ');

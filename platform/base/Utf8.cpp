@@ -147,6 +147,9 @@ std::string sanitized(std::string_view text, Replacement policy) {
 }
 
 std::size_t codePointCount(std::string_view text) {
+  // Most texts are ASCII, which a word at a time tells quickly.
+  if (isAscii(text))
+    return text.size();
   std::size_t n = 0;
   for (unsigned char c : text)
     n += !isContinuation(c);

@@ -1,4 +1,4 @@
-#include "output/summary/NoCaseOrder.h"
+#include "gridout/NoCaseOrder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The order of the summary's folders and lines: without case for ASCII letters, then byte
-// by byte, so texts that differ only in case (two folders on a case-sensitive file system)
-// still have a fixed order.
+// The order of texts sorted without case (grid columns, the summary's folders and lines):
+// without case for ASCII letters, then byte by byte, so texts that differ only in case (two
+// folders on a case-sensitive file system) still have a fixed order.
 
 #include <string_view>
 
