@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/fs/TMountTable.h"
 #include "platform/os/XdgFolders.h"
 
@@ -77,7 +77,7 @@ void TFolderTreeModel::buildPlaces() {
   Node* computer = m_root->add(makeNode(Kind::Computer, {}, QStringLiteral("Computer"), false));
   for (const TMount& volume : TMountTable::current().volumes()) {
     computer->add(makeNode(Kind::FileSystem, volume.mountPoint,
-                           QString::fromStdString(decodeFileName(volume.mountPoint)), true));
+                           shownFileName(volume.mountPoint), true));
   }
   m_root->add(makeNode(Kind::Trash, {}, QStringLiteral("Trash"), false));
   m_root->add(makeNode(Kind::Recent, {}, QStringLiteral("Recent"), false));
@@ -129,7 +129,7 @@ void TFolderTreeModel::insertChildren(Node* node, std::vector<std::string> names
   node->children.reserve(names.size());
   for (std::string& name : names) {
     const bool zip = hasZipExtension(name);
-    QString caption = QString::fromStdString(decodeFileName(name));
+    QString caption = shownFileName(name);
     node->add(makeNode(TFolderLocation::Kind::FileSystem, childPath(node->location.path, name),
                        std::move(caption), !zip));
   }
@@ -255,7 +255,7 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
   const Node* node = nodeOf(index);
   if (role == Qt::DisplayRole) return node->caption;
   if (role == Qt::ToolTipRole && !node->location.path.empty()) {
-    return QString::fromStdString(decodeFileName(node->location.path));
+    return shownFileName(node->location.path);
   }
   return {};
 }

@@ -1,19 +1,14 @@
 #include "app/listing/TShellListModel.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <algorithm>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/os/FileSize.h"
 
 namespace foliant {
 namespace {
 
 enum Column { kName, kInFolder, kSize, kType, kModified, kColumnCount };
-
-QString shown(const std::string& bytes) { return QString::fromStdString(decodeFileName(bytes)); }
 
 } // namespace
 
@@ -28,14 +23,13 @@ void TShellListModel::setItems(std::vector<TShellItem> items) {
 QString TShellListModel::cellText(int row, int column) const {
   const TShellItem& it = item(row);
   switch (column) {
-    case kName: return shown(it.name);
-    case kInFolder: return shown(it.location);
+    case kName: return shownFileName(it.name);
+    case kInFolder: return shownFileName(it.location);
     case kSize: return it.size < 0 ? QString() : QString::fromStdString(FormatFileSize(it.size));
     case kType: return QString::fromStdString(it.type);
     case kModified:
       if (it.modifiedNs == 0) return {};
-      return QLocale::system().toString(
-          QDateTime::fromMSecsSinceEpoch(it.modifiedNs / 1'000'000).toLocalTime(), QLocale::ShortFormat);
+      return shortDateTimeText(it.modifiedNs);
     default: return {};
   }
 }
@@ -51,7 +45,7 @@ int TShellListModel::columnCount(const QModelIndex& parent) const {
 QVariant TShellListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
-  if (role == Qt::ToolTipRole) return shown(item(index.row()).path);
+  if (role == Qt::ToolTipRole) return shownFileName(item(index.row()).path);
   return {};
 }
 
@@ -71,7 +65,7 @@ void TShellListModel::sort(int column, Qt::SortOrder order) {
       case kModified: return a.modifiedNs < b.modifiedNs;
       case kInFolder: return a.location < b.location;
       case kType: return a.type < b.type;
-      default: return QString::compare(shown(a.name), shown(b.name), Qt::CaseInsensitive) < 0;
+      default: return QString::compare(shownFileName(a.name), shownFileName(b.name), Qt::CaseInsensitive) < 0;
     }
   };
   std::stable_sort(m_items.begin(), m_items.end(), [&](const TShellItem& a, const TShellItem& b) {
