@@ -1,6 +1,7 @@
 #include "app/listing/TShellListModel.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "app/listing/ListingText.h"
 #include "platform/os/FileSize.h"
@@ -59,18 +60,32 @@ QVariant TShellListModel::headerData(int section, Qt::Orientation orientation, i
 void TShellListModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kColumnCount) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const auto key = [&](const TShellItem& a, const TShellItem& b) {
+  // Names compare as shown: decoded once each here rather than twice in every comparison.
+  std::vector<QString> names;
+  if (column == kName) {
+    names.reserve(m_items.size());
+    for (const TShellItem& it : m_items) names.push_back(shownFileName(it.name));
+  }
+  const auto key = [&](std::size_t x, std::size_t y) {
+    const TShellItem& a = m_items[x];
+    const TShellItem& b = m_items[y];
     switch (column) {
       case kSize: return a.size < b.size;
       case kModified: return a.modifiedNs < b.modifiedNs;
       case kInFolder: return a.location < b.location;
       case kType: return a.type < b.type;
-      default: return QString::compare(shownFileName(a.name), shownFileName(b.name), Qt::CaseInsensitive) < 0;
+      default: return QString::compare(names[x], names[y], Qt::CaseInsensitive) < 0;
     }
   };
-  std::stable_sort(m_items.begin(), m_items.end(), [&](const TShellItem& a, const TShellItem& b) {
-    return order == Qt::AscendingOrder ? key(a, b) : key(b, a);
+  std::vector<std::size_t> rows(m_items.size());
+  std::iota(rows.begin(), rows.end(), std::size_t{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t x, std::size_t y) {
+    return order == Qt::AscendingOrder ? key(x, y) : key(y, x);
   });
+  std::vector<TShellItem> sorted;
+  sorted.reserve(m_items.size());
+  for (const std::size_t row : rows) sorted.push_back(std::move(m_items[row]));
+  m_items = std::move(sorted);
   const QModelIndexList before = persistentIndexList();
   changePersistentIndexList(before, QModelIndexList(before.size()));
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
