@@ -439,8 +439,10 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
-      // Rows added or a new sort or listing since the start make this order stale.
-      if (epoch == m_sortEpoch && sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
+      // A new sort or listing since the start owns the state now: this one ends unheard.
+      if (epoch != m_sortEpoch) return;
+      // Rows added since the start make this order stale.
+      if (sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
       m_sortDone = true;
       emit sortFinished();
     }, Qt::QueuedConnection);
