@@ -17,7 +17,7 @@ QString& lastFilter() {
 } // namespace
 
 QStringList SaveDialogFilters(std::string_view filter) {
-  const QStringList parts = QString::fromUtf8(filter.data(), static_cast<int>(filter.size())).split('|');
+  const QStringList parts = QString::fromUtf8(filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     const QString pattern = parts[i + 1].trimmed();
