@@ -6,7 +6,7 @@
 #include "app/core/ProductInfo.h"
 #include "app/core/TCustomPrefs.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/dirtree/SaveDialogFilter.h"
+#include "app/SaveDialogFilter.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"

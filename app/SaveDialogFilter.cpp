@@ -1,4 +1,4 @@
-#include "app/dirtree/SaveDialogFilter.h"
+#include "app/SaveDialogFilter.h"
 
 #include <QString>
 
