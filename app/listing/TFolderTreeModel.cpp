@@ -89,7 +89,6 @@ void TFolderTreeModel::setShowHidden(bool show) {
   beginResetModel();
   m_showHidden = show;
   ++m_epoch;
-  m_pendingLoads = 0;
   buildPlaces();
   endResetModel();
 }
@@ -152,7 +151,6 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   Node* node = nodeOf(parent);
   if (node == m_root.get() || node->state != Node::State::Unread) return;
   node->state = Node::State::Reading;
-  ++m_pendingLoads;
   const std::string path = node->location.path;
   const bool hidden = m_showHidden;
   const std::uint64_t epoch = m_epoch;
@@ -163,7 +161,6 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
       // A rebuild since the request freed `node`: the result is dropped unread.
       if (!self || epoch != self->m_epoch) return;
-      --self->m_pendingLoads;
       if (node->state == Node::State::Reading) self->insertChildren(node, std::move(*names));
     }, Qt::QueuedConnection);
   });
@@ -193,10 +190,8 @@ QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {
     if (rest.empty()) break;
     const std::string component(rest.substr(0, rest.find('/')));
     rest.remove_prefix(component.size());
-    if (node->state == Node::State::Reading) {
-      --m_pendingLoads;  // read here and now; the worker's result will find it read
-      node->state = Node::State::Unread;
-    }
+    // Read here and now; the worker's result will find it read.
+    if (node->state == Node::State::Reading) node->state = Node::State::Unread;
     loadNow(node);
     const auto it = std::find_if(node->children.begin(), node->children.end(), [&](const auto& c) {
       return c->location.path == childPath(node->location.path, component);
