@@ -42,12 +42,6 @@ bool caseBlindLess(const std::string& a, const std::string& b) {
   });
 }
 
-bool hasZipExtension(std::string_view name) {
-  TFolderLocation probe;
-  probe.path = std::string(name);
-  return probe.isZipFile();
-}
-
 std::string childPath(const std::string& parent, const std::string& name) {
   return parent.ends_with('/') ? parent + name : parent + "/" + name;
 }
