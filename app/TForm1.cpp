@@ -55,8 +55,6 @@ private:
   TForm1& m_form;
 };
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
 } // namespace
 
 TForm1::TForm1(StartupOptions options, QWidget* parent)
@@ -91,10 +89,10 @@ void TForm1::FormCreate() {
   m_listing->stopSearch();
   m_ui.PageControl1->setCurrentWidget(m_ui.tsHome);
   m_ui.PageControl1->setTabVisible(m_ui.PageControl1->indexOf(m_ui.tsGrid), false);
-  setWindowTitle(fromUtf8(mainWindowCaption()));
+  setWindowTitle(QString::fromUtf8(mainWindowCaption()));
   m_state.TerminateOnClose = false;
   if (m_storage->loadWarning())
-    m_messages->error(this, fromUtf8(*m_storage->loadWarning()));
+    m_messages->error(this, QString::fromUtf8(*m_storage->loadWarning()));
 
   m_commandLine = ParseCommandLine(m_arguments, [](const std::string& path) { return FolderExists(path); });
   if (m_commandLine.folderError)
@@ -253,9 +251,9 @@ MainTab TForm1::currentTab() const {
 void TForm1::PageControl1Change() {
   const HomeListSummary home {m_listing->fileListVisible(), m_listing->itemCount(), m_listing->totalSize()};
   const TabStatusTexts texts = TabChangeTexts(currentTab(), home, DirTreeStatusText.toStdString());
-  setStatusText(0, fromUtf8(texts.panel0));
+  setStatusText(0, QString::fromUtf8(texts.panel0));
   if (texts.panel1)
-    setStatusText(1, fromUtf8(*texts.panel1));
+    setStatusText(1, QString::fromUtf8(*texts.panel1));
   m_state.CurrentHelpContext = texts.helpContext;
   m_ui.StatusBar1->update();
 }
@@ -306,7 +304,7 @@ void TForm1::reportUnhandledError(const std::exception_ptr& error) {
   hideProgress();
   m_taskbar->clear();
   setStatusText(1, QString::fromLatin1(kReadyText));
-  m_messages->error(this, fromUtf8(UnhandledErrorText(error)));
+  m_messages->error(this, QString::fromUtf8(UnhandledErrorText(error)));
 }
 
 void TForm1::runGuarded(const std::function<void()>& action) {

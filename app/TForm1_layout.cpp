@@ -144,7 +144,7 @@ QWidget* TForm1::buildFolderPane() {
   auto* pane = new QWidget;
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_ui.lblTitle = named(new QLabel(QString::fromUtf8(kProductName.data(), kProductName.size())), "lblTitle");
+  m_ui.lblTitle = named(new QLabel(QString::fromUtf8(kProductName)), "lblTitle");
   QFont titleFont = m_ui.lblTitle->font();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);

@@ -9,12 +9,12 @@
 #include "app/columns/SFLCompare.h"
 #include "app/columns/TNetworkDialogs.h"
 #include "app/core/SpecialFolders.h"
+#include "app/listing/ListingText.h"
 #include "app/listing/TListingController.h"
 #include "app/listing/TSearchFileList.h"
 #include "app/listing/TShellCombo.h"
 #include "app/listing/TShellList.h"
 #include "app/listing/TShellTree.h"
-#include "platform/fs/FileNameText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -320,7 +320,7 @@ void TFormColumns::wireFavourites() {
 
 void TFormColumns::btnFavClick() {
   const TFolderLocation folder = m_listing.combo()->location();
-  const QString path = folder.path.empty() ? QString() : QString::fromStdString(decodeFileName(folder.path));
+  const QString path = folder.path.empty() ? QString() : shownFileName(folder.path);
   const QString special = QString::fromStdString(SpecialFolderName(specialFolderOf(folder.kind)));
   const QString message = m_favourites->btnFavClick(path, special);
   if (!path.isEmpty())

@@ -14,7 +14,7 @@ void echo(const char* kind, const QString& text) {
   std::fflush(stderr);
 }
 
-QString caption() { return QString::fromUtf8(kProductName.data(), static_cast<int>(kProductName.size())); }
+QString caption() { return QString::fromUtf8(kProductName); }
 
 } // namespace
 

@@ -22,7 +22,7 @@ bool MessageBoxPrompts::question(QWidget* parent, const QString& caption, const 
 }
 
 DeleteSettingsChoice MessageBoxPrompts::deleteSettings(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName.data(), static_cast<int>(kProductName.size())),
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName),
                   text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
   box.button(QMessageBox::Yes)->setText(QObject::tr("..and Close"));
   box.button(QMessageBox::No)->setText(QObject::tr("..and Restart"));

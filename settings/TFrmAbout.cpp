@@ -18,8 +18,6 @@
 namespace foliant {
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
 // A grey panel with white text.
 void paintPanel(QWidget* panel) {
   panel->setAutoFillBackground(true);
@@ -81,7 +79,7 @@ void TFrmAbout::buildWindow() {
   paintPanel(m_ui.titlePanel);
   m_ui.ImgApp = named(new QLabel, "ImgApp");
   m_ui.ImgApp->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-  m_ui.lblVerTitle = named(new QLabel(fromUtf8(kProductName)), "lblVerTitle");
+  m_ui.lblVerTitle = named(new QLabel(QString::fromUtf8(kProductName)), "lblVerTitle");
   QFont bold = m_ui.lblVerTitle->font();
   bold.setBold(true);
   m_ui.lblVerTitle->setFont(bold);
@@ -103,7 +101,7 @@ void TFrmAbout::buildWindow() {
   m_ui.lblContact->setFont(boldItalic);
   m_ui.lblPleaseClick = named(new QLabel(tr("Please click on website or email below:")), "lblPleaseClick");
   m_ui.lblPleaseClick->setWordWrap(true);
-  m_ui.lnkHomePage = linkLabel("lnkHomePage", fromUtf8(kMakerHomePage), fromUtf8(kMakerHomePage));
+  m_ui.lnkHomePage = linkLabel("lnkHomePage", QString::fromUtf8(kMakerHomePage), QString::fromUtf8(kMakerHomePage));
   m_ui.lnkHomePage->setWordWrap(true);
   m_ui.lnkEmail = linkLabel("lnkEmail", QStringLiteral("mailto:") + QString::fromLatin1(kMakerFeedbackAddress),
                             tr("Email: Contact / Feedback"));
@@ -111,7 +109,7 @@ void TFrmAbout::buildWindow() {
   for (QLabel* link : {m_ui.lnkHomePage, m_ui.lnkEmail})
     connect(link, &QLabel::linkActivated, this, [this](const QString& url) { openLink(url); });
 
-  m_ui.Panel10 = named(new QLabel(tr("Thank you for using %1").arg(fromUtf8(kProductName))), "Panel10");
+  m_ui.Panel10 = named(new QLabel(tr("Thank you for using %1").arg(QString::fromUtf8(kProductName))), "Panel10");
   paintPanel(m_ui.Panel10);
   m_ui.Panel10->setFont(bold);
   m_ui.Panel10->setAlignment(Qt::AlignCenter);

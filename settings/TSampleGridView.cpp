@@ -54,7 +54,7 @@ void TSampleGridView::paintEvent(QPaintEvent*) {
         painter.setPen(TColorButton::toQColor(look.Font->color));
       }
       painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       QString::fromUtf8(m_grid.Cells(col, row).data(), static_cast<int>(m_grid.Cells(col, row).size())));
+                       QString::fromUtf8(m_grid.Cells(col, row)));
       if (lineWidth > 0) {
         painter.setPen(QPen(TColorButton::toQColor(m_grid.GridLineColor()), lineWidth));
         painter.drawRect(cell);

@@ -24,10 +24,8 @@
 namespace foliant {
 namespace {
 
-std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
-
 std::string shortDate(const QDateTimeEdit* picker) {
-  return toUtf8(QLocale().toString(picker->date(), QLocale::ShortFormat));
+  return QLocale().toString(picker->date(), QLocale::ShortFormat).toStdString();
 }
 
 } // namespace
@@ -51,23 +49,23 @@ SummaryInputs TSettingsSummaryTab::gatherInputs() const {
   const TForm1Controls& ui = m_form.controls();
   SummaryInputs in;
   in.searchMode = m_listing.fileListVisible();
-  in.folderComboText = toUtf8(m_listing.combo()->currentText());
+  in.folderComboText = m_listing.combo()->currentText().toStdString();
   in.treeFolderPath = m_listing.tree()->selectedLocation().path;
-  in.treeFolder = toUtf8(QFile::decodeName(in.treeFolderPath.c_str()));
-  in.filesFoldersText = toUtf8(ui.cbSearchFilesFolders->currentText());
+  in.treeFolder = QFile::decodeName(in.treeFolderPath.c_str()).toStdString();
+  in.filesFoldersText = ui.cbSearchFilesFolders->currentText().toStdString();
   in.subfolders = ui.SearchSubfolders->isChecked();
   in.preFiles = ui.cbDbl->isChecked();
   in.hidden = ui.cbHidden->isChecked();
   in.dateFilter = ui.cbSearchDate->isChecked();
-  in.dateKindText = toUtf8(ui.SearchOptionsCombo->currentText());
+  in.dateKindText = ui.SearchOptionsCombo->currentText().toStdString();
   in.minDate = shortDate(ui.SearchMinDate);
   in.maxDate = shortDate(ui.SearchMaxDate);
   in.sizeFilter = ui.cbSearchSize->isChecked();
-  in.sizeComparisonText = toUtf8(ui.FileSizeCombo->currentText());
-  in.sizeText = toUtf8(ui.FileSize->text());
-  in.exportTypeText = toUtf8(ui.cbExportType->currentText());
+  in.sizeComparisonText = ui.FileSizeCombo->currentText().toStdString();
+  in.sizeText = ui.FileSize->text().toStdString();
+  in.exportTypeText = ui.cbExportType->currentText().toStdString();
   in.hyperlinks = ui.cbHyperlink->isChecked() && ui.cbHyperlink->isEnabled();
-  in.sortText = toUtf8(ui.gpSort->currentText());
+  in.sortText = ui.gpSort->currentText().toStdString();
   in.reverseSort = m_form.state().SavedReverseSortOrder;
   in.headersShown = ui.cbHeaders->isChecked();
   in.extensionsShown = ui.cbExt->isChecked();
@@ -92,6 +90,6 @@ void TSettingsSummaryTab::btnShowSelectionsClick() {
 
 void TSettingsSummaryTab::TrackBar1Change(int position) { SetSummaryZoom(*m_form.controls().reOutput, position); }
 
-void TSettingsSummaryTab::reOutputURLClick(const QUrl& url) { m_opener(toUtf8(url.toString(QUrl::FullyEncoded))); }
+void TSettingsSummaryTab::reOutputURLClick(const QUrl& url) { m_opener(url.toString(QUrl::FullyEncoded).toStdString()); }
 
 } // namespace foliant

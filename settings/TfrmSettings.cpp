@@ -28,16 +28,13 @@ namespace {
 
 constexpr ContextMenuKind kKinds[] = {ContextMenuKind::SaveDirList, ContextMenuKind::SaveDirAndSubDirList};
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
-
 // Selects the entry with the equal text; an editable list shows any other text as typed.
 void selectText(QComboBox* list, const std::string& text) {
-  const int index = list->findText(fromUtf8(text), Qt::MatchExactly);
+  const int index = list->findText(QString::fromUtf8(text), Qt::MatchExactly);
   if (index >= 0)
     list->setCurrentIndex(index);
   else if (list->isEditable())
-    list->setEditText(fromUtf8(text));
+    list->setEditText(QString::fromUtf8(text));
 }
 
 bool fileExists(const std::filesystem::path& path) {
@@ -148,8 +145,8 @@ void TfrmSettings::syncShortcutBoxes() {
 
 void TfrmSettings::selectFont(const std::string& name) {
   // A font that is not installed here keeps its name: the outputs may still find it.
-  if (m_ui.cbSelectedFont->findText(fromUtf8(name), Qt::MatchExactly) < 0)
-    m_ui.cbSelectedFont->addItem(fromUtf8(name));
+  if (m_ui.cbSelectedFont->findText(QString::fromUtf8(name), Qt::MatchExactly) < 0)
+    m_ui.cbSelectedFont->addItem(QString::fromUtf8(name));
   selectText(m_ui.cbSelectedFont, name);
 }
 
@@ -204,24 +201,24 @@ void TfrmSettings::setControls(const TCustomPrefs& page) {
   m_ui.cbGridlines->setChecked(page.ShowGrid);
   m_ui.cbExcelFit1->setChecked(page.ExcelFit1);
   selectText(m_ui.cbDelimiter, page.Delimiter);
-  m_ui.edHeader->setText(fromUtf8(page.HeaderStr));
+  m_ui.edHeader->setText(QString::fromUtf8(page.HeaderStr));
   m_ui.cbDirName->setChecked(page.HeaderDN);
   m_ui.cbFullDir->setChecked(page.HeaderDP);
-  m_ui.edFooter->setText(fromUtf8(page.FooterStr));
+  m_ui.edFooter->setText(QString::fromUtf8(page.FooterStr));
   m_ui.cbFtrDT->setChecked(page.FooterDT);
   m_ui.cbFtrPN->setChecked(page.FooterPN);
   // A stored type that is no entry of the list gives the first entry.
-  const int type = m_ui.cbExportType->findText(fromUtf8(page.ContextSaveType), Qt::MatchExactly);
+  const int type = m_ui.cbExportType->findText(QString::fromUtf8(page.ContextSaveType), Qt::MatchExactly);
   m_ui.cbExportType->setCurrentIndex(type >= 0 ? type : 0);
   cbTextColorChange();
 }
 
 std::optional<TCustomPrefs> TfrmSettings::pageValues() const {
-  const std::optional<int> size = ParseFontSize(toUtf8(m_ui.cbFSize->currentText()));
+  const std::optional<int> size = ParseFontSize(m_ui.cbFSize->currentText().toStdString());
   if (!size)
     return std::nullopt;
   TCustomPrefs page = m_page;
-  page.FontName = toUtf8(m_ui.cbSelectedFont->currentText());
+  page.FontName = m_ui.cbSelectedFont->currentText().toStdString();
   page.FontSize = *size;
   page.HeaderFontColor = m_ui.cbHeaderFontCol->color();
   page.HeaderBackColor = m_ui.cbHeaderBackCol->color();
@@ -231,22 +228,22 @@ std::optional<TCustomPrefs> TfrmSettings::pageValues() const {
   page.Bands = m_ui.cbBands->isChecked();
   page.ShowGrid = m_ui.cbGridlines->isChecked();
   page.ExcelFit1 = m_ui.cbExcelFit1->isChecked();
-  page.Delimiter = toUtf8(m_ui.cbDelimiter->currentText());
-  page.HeaderStr = toUtf8(m_ui.edHeader->text());
+  page.Delimiter = m_ui.cbDelimiter->currentText().toStdString();
+  page.HeaderStr = m_ui.edHeader->text().toStdString();
   page.HeaderDN = m_ui.cbDirName->isChecked();
   page.HeaderDP = m_ui.cbFullDir->isChecked();
-  page.FooterStr = toUtf8(m_ui.edFooter->text());
+  page.FooterStr = m_ui.edFooter->text().toStdString();
   page.FooterDT = m_ui.cbFtrDT->isChecked();
   page.FooterPN = m_ui.cbFtrPN->isChecked();
-  page.ContextSaveType = toUtf8(m_ui.cbExportType->currentText());
+  page.ContextSaveType = m_ui.cbExportType->currentText().toStdString();
   return page;
 }
 
 void TfrmSettings::cbTextColorChange() {
   TCustomPrefs look;
-  look.FontName = toUtf8(m_ui.cbSelectedFont->currentText());
+  look.FontName = m_ui.cbSelectedFont->currentText().toStdString();
   // While the size box holds no number the sample keeps its size.
-  look.FontSize = ParseFontSize(toUtf8(m_ui.cbFSize->currentText())).value_or(m_sample->Font().size);
+  look.FontSize = ParseFontSize(m_ui.cbFSize->currentText().toStdString()).value_or(m_sample->Font().size);
   look.FontColor = m_ui.cbFontCol->color();
   look.GridBackgroundColor = m_ui.cbFontBackCol->color();
   look.GridBackgroundColor2 = m_ui.cbFontBackCol2->color();
@@ -260,7 +257,7 @@ void TfrmSettings::cbTextColorChange() {
 
 void TfrmSettings::BtnResetClick() {
   TCustomPrefs current = m_page;
-  current.ContextSaveType = toUtf8(m_ui.cbExportType->currentText());
+  current.ContextSaveType = m_ui.cbExportType->currentText().toStdString();
   setControls(ResetPagePrefs(current));
 }
 

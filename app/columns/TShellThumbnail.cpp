@@ -12,7 +12,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 
 namespace foliant {
 namespace {
@@ -62,7 +62,7 @@ TShellThumbnail::Picture TShellThumbnail::load(const std::string& path) {
 }
 
 void TShellThumbnail::showPath(const std::string& path) {
-  m_hint = QString::fromStdString(decodeFileName(path));
+  m_hint = shownFileName(path);
   const std::uint64_t request = ++*m_latest;
   QPointer<TShellThumbnail> self(this);
   auto latest = m_latest;

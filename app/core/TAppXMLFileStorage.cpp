@@ -1,6 +1,7 @@
 #include "app/core/TAppXMLFileStorage.h"
 
 #include "app/core/SettingsValueCodec.h"
+#include "platform/base/HexDigits.h"
 #include "platform/os/AtomicFile.h"
 
 #include <pugixml.hpp>
@@ -94,15 +95,10 @@ std::optional<std::int64_t> parseInteger(std::string_view raw) {
   std::uint64_t value = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    unsigned digit = 0;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<unsigned>(c - '0');
-    else if (hex && c >= 'A' && c <= 'F')
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    else if (hex && c >= 'a' && c <= 'f')
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    else
+    const int digitValue = hexDigitValue(c);
+    if (digitValue < 0 || (!hex && digitValue > 9))
       return std::nullopt;
+    const auto digit = static_cast<unsigned>(digitValue);
     if (value > (UINT64_MAX - digit) / base)
       return std::nullopt;
     value = value * base + digit;

@@ -6,7 +6,7 @@
 #include "app/core/ProductInfo.h"
 #include "app/core/TCustomPrefs.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/dirtree/SaveDialogFilter.h"
+#include "app/SaveDialogFilter.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
@@ -39,19 +39,17 @@
 namespace foliant {
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 std::optional<std::filesystem::path> runSaveDialog(QWidget* parent, const std::string& title, const std::string& fileName,
                                                    const std::string& extension, const QStringList& filters,
                                                    int filterIndex) {
-  QFileDialog dialog(parent, fromUtf8(title));
+  QFileDialog dialog(parent, QString::fromUtf8(title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(fromUtf8(extension));
+  dialog.setDefaultSuffix(QString::fromUtf8(extension));
   dialog.setNameFilters(filters);
   if (filterIndex >= 0 && filterIndex < filters.size())
     dialog.selectNameFilter(filters[filterIndex]);
-  dialog.selectFile(fromUtf8(fileName));
+  dialog.selectFile(QString::fromUtf8(fileName));
   // The dialog asks before replacing a file (Qt's default).
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
@@ -64,7 +62,7 @@ std::string TDirTreeFrame::folderText() const { return peDir->text().toStdString
 
 std::string TDirTreeFrame::folderPath() const { return QFile::encodeName(peDir->text()).toStdString(); }
 
-void TDirTreeFrame::setFolderText(const std::string& text) { peDir->setText(fromUtf8(text)); }
+void TDirTreeFrame::setFolderText(const std::string& text) { peDir->setText(QString::fromUtf8(text)); }
 
 TDirTreeScanControls TDirTreeFrame::scanControls() const {
   TDirTreeScanControls controls;
@@ -77,7 +75,7 @@ TDirTreeScanControls TDirTreeFrame::scanControls() const {
   return controls;
 }
 
-void TDirTreeFrame::setMaskText(const std::string& text) { edDirTreeMask->setText(fromUtf8(text)); }
+void TDirTreeFrame::setMaskText(const std::string& text) { edDirTreeMask->setText(QString::fromUtf8(text)); }
 
 TDirTreeExportIndex TDirTreeFrame::exportIndex() const {
   const int index = cbDirTreeExportType->currentIndex();
@@ -99,7 +97,7 @@ void TDirTreeFrame::showText(const TDirTreeText& text) {
   ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
     if (!styles.empty())
       all += u'\n';
-    all += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    all += QString::fromUtf8(line);
     styles.push_back(style);
   });
   m_lineFormats->setStyles(std::move(styles));
@@ -122,11 +120,11 @@ void TDirTreeFrame::setStatusText(int panel, const std::string& text) {
   // The status bar belongs to the tab in front: a scan that ends behind another tab
   // leaves its texts alone (its summary comes back with the tab).
   if (tabShown())
-    m_form.setStatusText(panel, fromUtf8(text));
+    m_form.setStatusText(panel, QString::fromUtf8(text));
 }
 
 void TDirTreeFrame::setDirTreeStatusText(const std::string& text) {
-  m_form.DirTreeStatusText = fromUtf8(text);
+  m_form.DirTreeStatusText = QString::fromUtf8(text);
   m_form.controls().StatusBar1->update();
 }
 
@@ -148,9 +146,9 @@ void TDirTreeFrame::setScanning(bool scanning) {
   }
 }
 
-void TDirTreeFrame::information(const std::string& text) { m_form.messages().information(this, fromUtf8(text)); }
+void TDirTreeFrame::information(const std::string& text) { m_form.messages().information(this, QString::fromUtf8(text)); }
 
-void TDirTreeFrame::error(const std::string& text) { m_form.messages().error(this, fromUtf8(text)); }
+void TDirTreeFrame::error(const std::string& text) { m_form.messages().error(this, QString::fromUtf8(text)); }
 
 std::optional<std::filesystem::path> TDirTreeFrame::askSaveFileName(const TDirTreeSaveDialog& dialog) {
   if (m_hooks.saveDialog)
@@ -174,7 +172,7 @@ bool TDirTreeFrame::copyToClipboard(const std::string& rtf, const std::string& p
   const QByteArray rich(rtf.data(), static_cast<qsizetype>(rtf.size()));
   mime->setData(QStringLiteral("text/rtf"), rich);
   mime->setData(QStringLiteral("application/rtf"), rich);
-  mime->setText(fromUtf8(plainText));
+  mime->setText(QString::fromUtf8(plainText));
   clipboard->setMimeData(mime.release());
   return !clipboard->text().isEmpty();
 }

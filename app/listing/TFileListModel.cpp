@@ -3,15 +3,12 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <algorithm>
 #include <numeric>
 
 #include <QMetaObject>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/os/FileSize.h"
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -19,13 +16,6 @@
 
 namespace foliant {
 namespace {
-
-QString shown(std::string_view bytes) { return QString::fromStdString(decodeFileName(bytes)); }
-
-QString dateText(std::int64_t ns) {
-  const QDateTime time = QDateTime::fromMSecsSinceEpoch(ns / 1'000'000).toLocalTime();
-  return QLocale::system().toString(time, QLocale::ShortFormat);
-}
 
 std::string_view extensionOf(std::string_view name) {
   const std::size_t dot = name.find_last_of('.');
@@ -161,7 +151,7 @@ const TPropertyValue* TFileListModel::propertyValue(std::uint32_t entry, const T
 QString TFileListModel::propertyText(int row, const TPropertyKey& key) const {
   const TPropertyValue* v = propertyValue(entryAt(row), key);
   if (v == nullptr) return {};
-  if (v->kind() == TPropertyValue::Kind::Time) return dateText(v->integer());
+  if (v->kind() == TPropertyValue::Kind::Time) return shortDateTimeText(v->integer());
   return QString::fromStdString(v->displayText());
 }
 
@@ -201,9 +191,9 @@ std::optional<std::int64_t> TFileListModel::folderSize(std::uint32_t entry) cons
 QString TFileListModel::caption(int row) const {
   const std::uint32_t e = entryAt(row);
   const std::string_view name = m_result.name(e);
-  if (m_result.entry(e).stat.isFolder() || m_display.showExtensions) return shown(name);
+  if (m_result.entry(e).stat.isFolder() || m_display.showExtensions) return shownFileName(name);
   const std::string_view ext = extensionOf(name);
-  return shown(ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1));
+  return shownFileName(ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1));
 }
 
 QString TFileListModel::sizeText(std::uint32_t e) const {
@@ -235,7 +225,7 @@ QString TFileListModel::typeText(std::uint32_t e) const {
   }
   const std::string_view ext = extensionOf(name);
   if (ext.empty()) return QStringLiteral("File");
-  return shown(ext).toUpper() + QStringLiteral(" File");
+  return shownFileName(ext).toUpper() + QStringLiteral(" File");
 }
 
 QString TFileListModel::ownerText(std::uint32_t uid) const {
@@ -259,18 +249,18 @@ QString TFileListModel::cellText(int row, TListColumn column) const {
   switch (column) {
     case TListColumn::Name: return caption(row);
     case TListColumn::InFolder:
-    case TListColumn::ParentFolder: return shown(m_result.folderPath(entry.folder));
+    case TListColumn::ParentFolder: return shownFileName(m_result.folderPath(entry.folder));
     case TListColumn::Size: return sizeText(e);
     case TListColumn::ItemType: return typeText(e);
-    case TListColumn::DateModified: return dateText(entry.stat.modifiedNs);
+    case TListColumn::DateModified: return shortDateTimeText(entry.stat.modifiedNs);
     // Without a birth time from the file system the cell stays empty rather than repeat
     // the modification time.
-    case TListColumn::DateCreated: return entry.stat.hasCreated() ? dateText(entry.stat.createdNs) : QString();
-    case TListColumn::DateAccessed: return dateText(entry.stat.accessedNs);
+    case TListColumn::DateCreated: return entry.stat.hasCreated() ? shortDateTimeText(entry.stat.createdNs) : QString();
+    case TListColumn::DateAccessed: return shortDateTimeText(entry.stat.accessedNs);
     case TListColumn::Attributes: return QString::fromStdString(permissionText(entry.stat.mode));
     case TListColumn::Owner: return ownerText(entry.stat.uid);
-    case TListColumn::FullPath: return shown(m_result.fullPath(e));
-    case TListColumn::FolderName: return shown(m_result.folderName(entry.folder));
+    case TListColumn::FullPath: return shownFileName(m_result.fullPath(e));
+    case TListColumn::FolderName: return shownFileName(m_result.folderName(entry.folder));
     case TListColumn::ShortPath: return propertyText(row, pkey::keys().shortPath);
     case TListColumn::ShortName: return propertyText(row, pkey::keys().shortName);
   }
@@ -296,7 +286,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   }
   if (role == Qt::ToolTipRole && column == TListColumn::Name) {
-    return shown(fullPath(index.row()));
+    return shownFileName(fullPath(index.row()));
   }
   return {};
 }
@@ -449,8 +439,10 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
-      // Rows added or a new sort or listing since the start make this order stale.
-      if (epoch == m_sortEpoch && sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
+      // A new sort or listing since the start owns the state now: this one ends unheard.
+      if (epoch != m_sortEpoch) return;
+      // Rows added since the start make this order stale.
+      if (sorted->size() == m_order.size()) applyOrder(std::move(*sorted));
       m_sortDone = true;
       emit sortFinished();
     }, Qt::QueuedConnection);

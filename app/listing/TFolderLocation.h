@@ -3,6 +3,7 @@
 // a file-system path.
 
 #include <string>
+#include <string_view>
 
 namespace foliant {
 
@@ -16,5 +17,8 @@ struct TFolderLocation {
   // A file whose name ends in ".ZIP" in any case: listed from its central directory.
   [[nodiscard]] bool isZipFile() const;
 };
+
+// True when `name` ends in ".ZIP" in any case.
+[[nodiscard]] bool hasZipExtension(std::string_view name);
 
 } // namespace foliant

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/fs/TMountTable.h"
 #include "platform/os/XdgFolders.h"
 
@@ -42,12 +42,6 @@ bool caseBlindLess(const std::string& a, const std::string& b) {
   });
 }
 
-bool hasZipExtension(std::string_view name) {
-  TFolderLocation probe;
-  probe.path = std::string(name);
-  return probe.isZipFile();
-}
-
 std::string childPath(const std::string& parent, const std::string& name) {
   return parent.ends_with('/') ? parent + name : parent + "/" + name;
 }
@@ -77,7 +71,7 @@ void TFolderTreeModel::buildPlaces() {
   Node* computer = m_root->add(makeNode(Kind::Computer, {}, QStringLiteral("Computer"), false));
   for (const TMount& volume : TMountTable::current().volumes()) {
     computer->add(makeNode(Kind::FileSystem, volume.mountPoint,
-                           QString::fromStdString(decodeFileName(volume.mountPoint)), true));
+                           shownFileName(volume.mountPoint), true));
   }
   m_root->add(makeNode(Kind::Trash, {}, QStringLiteral("Trash"), false));
   m_root->add(makeNode(Kind::Recent, {}, QStringLiteral("Recent"), false));
@@ -89,7 +83,6 @@ void TFolderTreeModel::setShowHidden(bool show) {
   beginResetModel();
   m_showHidden = show;
   ++m_epoch;
-  m_pendingLoads = 0;
   buildPlaces();
   endResetModel();
 }
@@ -129,7 +122,7 @@ void TFolderTreeModel::insertChildren(Node* node, std::vector<std::string> names
   node->children.reserve(names.size());
   for (std::string& name : names) {
     const bool zip = hasZipExtension(name);
-    QString caption = QString::fromStdString(decodeFileName(name));
+    QString caption = shownFileName(name);
     node->add(makeNode(TFolderLocation::Kind::FileSystem, childPath(node->location.path, name),
                        std::move(caption), !zip));
   }
@@ -152,7 +145,6 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   Node* node = nodeOf(parent);
   if (node == m_root.get() || node->state != Node::State::Unread) return;
   node->state = Node::State::Reading;
-  ++m_pendingLoads;
   const std::string path = node->location.path;
   const bool hidden = m_showHidden;
   const std::uint64_t epoch = m_epoch;
@@ -163,7 +155,6 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
       // A rebuild since the request freed `node`: the result is dropped unread.
       if (!self || epoch != self->m_epoch) return;
-      --self->m_pendingLoads;
       if (node->state == Node::State::Reading) self->insertChildren(node, std::move(*names));
     }, Qt::QueuedConnection);
   });
@@ -193,10 +184,8 @@ QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {
     if (rest.empty()) break;
     const std::string component(rest.substr(0, rest.find('/')));
     rest.remove_prefix(component.size());
-    if (node->state == Node::State::Reading) {
-      --m_pendingLoads;  // read here and now; the worker's result will find it read
-      node->state = Node::State::Unread;
-    }
+    // Read here and now; the worker's result will find it read.
+    if (node->state == Node::State::Reading) node->state = Node::State::Unread;
     loadNow(node);
     const auto it = std::find_if(node->children.begin(), node->children.end(), [&](const auto& c) {
       return c->location.path == childPath(node->location.path, component);
@@ -255,7 +244,7 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
   const Node* node = nodeOf(index);
   if (role == Qt::DisplayRole) return node->caption;
   if (role == Qt::ToolTipRole && !node->location.path.empty()) {
-    return QString::fromStdString(decodeFileName(node->location.path));
+    return shownFileName(node->location.path);
   }
   return {};
 }

@@ -33,8 +33,6 @@ public:
   QModelIndex indexForPath(const std::string& path);
   // The top-level node of a place (the first of its kind: FileSystem gives Home).
   [[nodiscard]] QModelIndex placeIndex(TFolderLocation::Kind kind) const;
-  // True while some folder's children are being read.
-  [[nodiscard]] bool loading() const { return m_pendingLoads > 0; }
 
   // Reads the subfolder names of `path` (raw bytes), sorted case-blind: what a worker does.
   static std::vector<std::string> readSubfolders(const std::string& path, bool showHidden);
@@ -65,7 +63,6 @@ private:
   std::unique_ptr<Node> m_root;
   bool m_showHidden = false;
   std::uint64_t m_epoch = 1;  // bumped on rebuild: late worker results are dropped
-  int m_pendingLoads = 0;
 };
 
 } // namespace foliant

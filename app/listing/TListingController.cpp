@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QTime>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/os/FileSize.h"
 #include "platform/fs/TFontFolder.h"
 #include "platform/fs/TMountTable.h"
@@ -19,8 +19,6 @@ constexpr int kCountsPanel = 0;
 constexpr int kProgressPanel = 1;
 constexpr int kResortBelow = 10'000;
 constexpr auto kResortInterval = std::chrono::seconds(1);
-
-QString shown(std::string_view bytes) { return QString::fromStdString(decodeFileName(bytes)); }
 
 // A date picker's day at 00:00:00 local time; days before 1899-12-31 (date-time numbers
 // below 1.0) set no bound.
@@ -131,7 +129,7 @@ void TListingController::listShellFolder(const TFolderLocation& location,
   if (m_shellList.rowCount() > 0) {
     const TShellItem& last = m_shellList.item(m_shellList.rowCount() - 1);
     m_window.setStatusText(kProgressPanel, QStringLiteral("Please Wait...Adding: ") +
-                                               shown(last.path.empty() ? last.name : last.path));
+                                               shownFileName(last.path.empty() ? last.name : last.path));
   }
   m_window.setStatusText(kCountsPanel, QStringLiteral("Items: ") + QString::number(m_shellList.rowCount()));
   SHLPopulated();
@@ -188,7 +186,7 @@ void TListingController::SFLAddItem(std::uint64_t generation, const TSearchBatch
   if (!batch.entries.empty()) {
     const int row = m_fileList.rowCount() - 1;
     m_window.setStatusText(kProgressPanel, QStringLiteral("Please Wait...Adding: ") +
-                                               shown(m_fileList.fullPath(row)));
+                                               shownFileName(m_fileList.fullPath(row)));
   }
   m_window.setStatusText(kCountsPanel, QStringLiteral("Items: ") + QString::number(m_fileList.rowCount()));
   resortIfDue(false);
@@ -221,7 +219,7 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
         kProgressPanel,
         QStringLiteral("Ready... %1 unreadable folder(s) skipped, first: %2")
             .arg(summary.unreadableFolders)
-            .arg(shown(summary.firstUnreadableFolder)));
+            .arg(shownFileName(summary.firstUnreadableFolder)));
   }
   if (m_commandLineRun) m_window.commandLineRunEnded();
   m_window.restoreReverseSort();

@@ -1,19 +1,15 @@
 #include "app/listing/TShellListModel.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <algorithm>
+#include <numeric>
 
-#include "platform/fs/FileNameText.h"
+#include "app/listing/ListingText.h"
 #include "platform/os/FileSize.h"
 
 namespace foliant {
 namespace {
 
 enum Column { kName, kInFolder, kSize, kType, kModified, kColumnCount };
-
-QString shown(const std::string& bytes) { return QString::fromStdString(decodeFileName(bytes)); }
 
 } // namespace
 
@@ -28,14 +24,13 @@ void TShellListModel::setItems(std::vector<TShellItem> items) {
 QString TShellListModel::cellText(int row, int column) const {
   const TShellItem& it = item(row);
   switch (column) {
-    case kName: return shown(it.name);
-    case kInFolder: return shown(it.location);
+    case kName: return shownFileName(it.name);
+    case kInFolder: return shownFileName(it.location);
     case kSize: return it.size < 0 ? QString() : QString::fromStdString(FormatFileSize(it.size));
     case kType: return QString::fromStdString(it.type);
     case kModified:
       if (it.modifiedNs == 0) return {};
-      return QLocale::system().toString(
-          QDateTime::fromMSecsSinceEpoch(it.modifiedNs / 1'000'000).toLocalTime(), QLocale::ShortFormat);
+      return shortDateTimeText(it.modifiedNs);
     default: return {};
   }
 }
@@ -51,7 +46,7 @@ int TShellListModel::columnCount(const QModelIndex& parent) const {
 QVariant TShellListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
-  if (role == Qt::ToolTipRole) return shown(item(index.row()).path);
+  if (role == Qt::ToolTipRole) return shownFileName(item(index.row()).path);
   return {};
 }
 
@@ -65,18 +60,32 @@ QVariant TShellListModel::headerData(int section, Qt::Orientation orientation, i
 void TShellListModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kColumnCount) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const auto key = [&](const TShellItem& a, const TShellItem& b) {
+  // Names compare as shown: decoded once each here rather than twice in every comparison.
+  std::vector<QString> names;
+  if (column == kName) {
+    names.reserve(m_items.size());
+    for (const TShellItem& it : m_items) names.push_back(shownFileName(it.name));
+  }
+  const auto key = [&](std::size_t x, std::size_t y) {
+    const TShellItem& a = m_items[x];
+    const TShellItem& b = m_items[y];
     switch (column) {
       case kSize: return a.size < b.size;
       case kModified: return a.modifiedNs < b.modifiedNs;
       case kInFolder: return a.location < b.location;
       case kType: return a.type < b.type;
-      default: return QString::compare(shown(a.name), shown(b.name), Qt::CaseInsensitive) < 0;
+      default: return QString::compare(names[x], names[y], Qt::CaseInsensitive) < 0;
     }
   };
-  std::stable_sort(m_items.begin(), m_items.end(), [&](const TShellItem& a, const TShellItem& b) {
-    return order == Qt::AscendingOrder ? key(a, b) : key(b, a);
+  std::vector<std::size_t> rows(m_items.size());
+  std::iota(rows.begin(), rows.end(), std::size_t{0});
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t x, std::size_t y) {
+    return order == Qt::AscendingOrder ? key(x, y) : key(y, x);
   });
+  std::vector<TShellItem> sorted;
+  sorted.reserve(m_items.size());
+  for (const std::size_t row : rows) sorted.push_back(std::move(m_items[row]));
+  m_items = std::move(sorted);
   const QModelIndexList before = persistentIndexList();
   changePersistentIndexList(before, QModelIndexList(before.size()));
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

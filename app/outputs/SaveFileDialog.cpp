@@ -1,5 +1,6 @@
 #include "app/outputs/SaveFileDialog.h"
 
+#include "app/SaveDialogFilter.h"
 #include "output/commands/OutputFiles.h"
 
 #include <QFile>
@@ -16,23 +17,12 @@ QString& lastFilter() {
 
 } // namespace
 
-QStringList SaveDialogFilters(std::string_view filter) {
-  const QStringList parts = QString::fromUtf8(filter.data(), static_cast<int>(filter.size())).split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString pattern = parts[i + 1].trimmed();
-    const QString description = parts[i].trimmed();
-    filters << (description.endsWith(')') ? description : description + " (" + pattern + ")");
-  }
-  return filters;
-}
-
 std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogRequest& saveRequest) {
   QFileDialog dialog(parent, QObject::tr("Save As"));
   dialog.setObjectName("DlgSave");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = SaveDialogFilters(saveRequest.Filter);
+  const QStringList filters = QtNameFilters(saveRequest.Filter);
   dialog.setNameFilters(filters);
   if (saveRequest.FilterIndex >= 0 && saveRequest.FilterIndex < filters.size())
     dialog.selectNameFilter(filters[saveRequest.FilterIndex]);

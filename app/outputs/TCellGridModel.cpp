@@ -19,7 +19,7 @@ QVariant TCellGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole: {
     const std::string_view text = m_grid.ShownText(col, index.row());
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text);
   }
   case Qt::FontRole:
     if (index.row() < m_grid.FixedRows()) {

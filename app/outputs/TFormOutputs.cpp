@@ -57,11 +57,9 @@ namespace fs = std::filesystem;
 // The item of "Folders only" in the files-and-folders list.
 constexpr int kFoldersOnlyIndex = 1;
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
 // A lone CR breaks lines in the original message texts; Qt's boxes break at LF.
 QString messageText(const std::string& text) {
-  QString shown = fromUtf8(text);
+  QString shown = QString::fromUtf8(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(QChar('\r'), QChar('\n'));
   return shown;
@@ -306,7 +304,7 @@ int TFormOutputs::openFile(const fs::path& file, const fs::path& folder) {
 
 bool TFormOutputs::askYesNo(const std::string& question) {
   m_form.hideProgress();
-  return m_form.messages().question(&m_form, messageText(question), fromUtf8(std::string(kProductName)));
+  return m_form.messages().question(&m_form, messageText(question), QString::fromUtf8(kProductName));
 }
 
 void TFormOutputs::showInformation(const std::string& text) {

@@ -54,6 +54,24 @@ TEST(SFLCompare, TenThousandEqualFoldersSortStablyByName) {
   for (int row = 0; row < list.rowCount(); ++row) ASSERT_EQ(list.caption(row), first[static_cast<std::size_t>(row)]);
 }
 
+TEST(FileListSort, ASortStartedDuringAnotherEndsTheWait) {
+  std::vector<test::TestEntry> entries;
+  for (int i = 0; i < 2 * TFileListModel::kBackgroundSortRows; ++i)
+    entries.push_back({"f" + std::to_string(i), false, (i * 7919) % 10'007});
+  TFileListModel list;
+  list.appendBatch(test::batchOf("/data", entries));
+  QSignalSpy finished(&list, &TFileListModel::sortFinished);
+  const int size = list.columnOf(TListColumn::Size);
+  list.sort(size, Qt::AscendingOrder);
+  list.sort(size, Qt::DescendingOrder);  // the first sort's late result must not end this one
+  ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }));
+  EXPECT_FALSE(list.sorting());
+  std::vector<std::int64_t> sizes;
+  for (int row = 0; row < list.rowCount(); ++row) sizes.push_back(list.result().entry(list.entryAt(row)).stat.size);
+  EXPECT_TRUE(std::is_sorted(sizes.rbegin(), sizes.rend()));
+  EXPECT_EQ(finished.count(), 1);
+}
+
 TEST(SFLCompare, MixedListKeepsFoldersTogether) {
   TFileListModel list;
   list.setSortRule(folderSizeSortRule());

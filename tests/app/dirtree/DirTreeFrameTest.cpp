@@ -5,7 +5,7 @@
 #include "app/TForm1.h"
 #include "app/core/SettingsLocation.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/dirtree/SaveDialogFilter.h"
+#include "app/SaveDialogFilter.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "output/dirtree/TDirTreeController.h"

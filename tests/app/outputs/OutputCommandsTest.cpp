@@ -2,6 +2,7 @@
 // and the command-line run write, show and copy the listed folder as a user would see it.
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
+#include "app/SaveDialogFilter.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/core/TCustomPrefs.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
@@ -266,7 +267,7 @@ TEST(ShellListSource, ReadsTheShellListsColumns) {
 }
 
 TEST(SaveFileDialog, FiltersAsTheDialogShowsThem) {
-  EXPECT_EQ(SaveDialogFilters("Comma-Seperated Text File|*.csv|All Files|*"),
+  EXPECT_EQ(QtNameFilters("Comma-Seperated Text File|*.csv|All Files|*"),
             (QStringList{"Comma-Seperated Text File (*.csv)", "All Files (*)"}));
-  EXPECT_EQ(SaveDialogFilters("Acrobat File (*.pdf)|*.pdf"), (QStringList{"Acrobat File (*.pdf)"}));
+  EXPECT_EQ(QtNameFilters("Acrobat File (*.pdf)|*.pdf"), (QStringList{"Acrobat File (*.pdf)"}));
 }
