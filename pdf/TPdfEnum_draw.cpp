@@ -67,13 +67,7 @@ void TPdfEnum::applyClip() {
   if (m_inPath || m_canvas.CapturingPath()) return;
   const TPdfDcState& s = state();
   std::optional<TPdfBox> clip = s.Clip ? s.Clip : s.MetaRegion;
-  if (s.Clip && s.MetaRegion) {
-    const TPdfBox& a = *s.Clip;
-    const TPdfBox& b = *s.MetaRegion;
-    const double left = std::max(a.X, b.X), bottom = std::max(a.Y, b.Y);
-    clip = TPdfBox{left, bottom, std::max(0.0, std::min(a.X + a.Width, b.X + b.Width) - left),
-                   std::max(0.0, std::min(a.Y + a.Height, b.Y + b.Height) - bottom)};
-  }
+  if (s.Clip && s.MetaRegion) clip = IntersectBoxes(*s.Clip, *s.MetaRegion);
   if (sameBox(clip, m_appliedClip)) return;
   if (m_appliedClip) m_canvas.GRestore();
   m_appliedClip = clip;
