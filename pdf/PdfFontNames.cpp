@@ -67,12 +67,6 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareAsciiNoCase(a, b) == 0;
 }
 
-bool IsAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 std::string SubsetTag(std::uint64_t seed) {
   std::string tag(6, 'A');
   for (char& c : tag) {

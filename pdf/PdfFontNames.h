@@ -21,9 +21,6 @@ std::string CompactAsciiName(std::string_view family);
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
 int CompareAsciiNoCase(std::string_view a, std::string_view b);
 
-// True when every byte is 7-bit ASCII.
-bool IsAscii(std::string_view text);
-
 // A six-letter subset tag ("ABCDEF") derived from `seed`, for the names of subset fonts.
 std::string SubsetTag(std::uint64_t seed);
 

@@ -2,6 +2,8 @@
 // Small geometry types of the PDF writer: boxes and rectangles in points, and the 2-D
 // affine transform of metafile world coordinates.
 
+#include <algorithm>
+
 namespace foliant {
 
 // A box given by its lower-left corner (PDF space) and its size.
@@ -11,6 +13,13 @@ struct TPdfBox {
   double Width = 0;
   double Height = 0;
 };
+
+// The common part of two boxes; empty (zero width or height) when they do not meet.
+inline TPdfBox IntersectBoxes(const TPdfBox& a, const TPdfBox& b) {
+  const double left = std::max(a.X, b.X), bottom = std::max(a.Y, b.Y);
+  const double right = std::min(a.X + a.Width, b.X + b.Width), top = std::min(a.Y + a.Height, b.Y + b.Height);
+  return {left, bottom, std::max(0.0, right - left), std::max(0.0, top - bottom)};
+}
 
 // A rectangle given by two corners (annotation rectangles).
 struct TPdfRect {

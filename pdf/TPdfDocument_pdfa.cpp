@@ -12,6 +12,7 @@
 #include "pdf/TPdfText.h"
 #include "pdf/TPdfTrailer.h"
 #include "pdf/TPdfXref.h"
+#include "platform/base/HexDigits.h"
 
 #include <chrono>
 #include <random>
@@ -73,12 +74,8 @@ std::array<std::uint8_t, 16> TPdfDocument::makeFileIdentifier() const {
 }
 
 void TPdfDocument::attachEncryption() {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex = "<";
-  for (const auto b : m_fileId) {
-    hex += kHex[b >> 4];
-    hex += kHex[b & 15];
-  }
+  for (const auto b : m_fileId) appendUpperHex(hex, b);
   hex += ">";
   m_trailer->Attributes().AddRawText("ID", "[" + hex + hex + "]");
   if (m_encryption) m_trailer->Attributes().AddItem("Encrypt", m_encryption->Attach(m_fileId));

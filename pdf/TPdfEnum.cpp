@@ -45,10 +45,7 @@ bool finite(const TXform& x) {
 TColor colorOf(std::uint32_t value) { return value == kDefaultTextColor ? 0 : static_cast<TColor>(value & 0xFFFFFF); }
 
 std::optional<TPdfBox> intersectBoxes(const std::optional<TPdfBox>& a, const TPdfBox& b) {
-  if (!a) return b;
-  const double left = std::max(a->X, b.X), bottom = std::max(a->Y, b.Y);
-  const double right = std::min(a->X + a->Width, b.X + b.Width), top = std::min(a->Y + a->Height, b.Y + b.Height);
-  return TPdfBox{left, bottom, std::max(0.0, right - left), std::max(0.0, top - bottom)};
+  return a ? IntersectBoxes(*a, b) : b;
 }
 
 } // namespace

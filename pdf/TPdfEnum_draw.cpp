@@ -28,13 +28,9 @@ bool sameBox(const std::optional<TPdfBox>& a, const std::optional<TPdfBox>& b) {
   return !a || (a->X == b->X && a->Y == b->Y && a->Width == b->Width && a->Height == b->Height);
 }
 
-Point pointAt(std::span<const std::uint8_t> data, std::size_t index, bool small) {
-  const auto i32 = [&](std::size_t at) {
-    return static_cast<std::int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
-                                     (std::uint32_t{data[at + 3]} << 24));
-  };
-  const auto i16 = [&](std::size_t at) { return static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)); };
-  return small ? Point{i16(index * 4), i16(index * 4 + 2)} : Point{i32(index * 8), i32(index * 8 + 4)};
+// Point `index` of a run of 16-bit (small) or 32-bit points.
+Point pointAt(const EmfRecordView& points, std::size_t index, bool small) {
+  return small ? Point{points.i16(index * 4), points.i16(index * 4 + 2)} : points.pointL(index * 8);
 }
 
 // A picture's pixels (or the part of it the record names) as 24-bit RGB rows.
@@ -67,13 +63,7 @@ void TPdfEnum::applyClip() {
   if (m_inPath || m_canvas.CapturingPath()) return;
   const TPdfDcState& s = state();
   std::optional<TPdfBox> clip = s.Clip ? s.Clip : s.MetaRegion;
-  if (s.Clip && s.MetaRegion) {
-    const TPdfBox& a = *s.Clip;
-    const TPdfBox& b = *s.MetaRegion;
-    const double left = std::max(a.X, b.X), bottom = std::max(a.Y, b.Y);
-    clip = TPdfBox{left, bottom, std::max(0.0, std::min(a.X + a.Width, b.X + b.Width) - left),
-                   std::max(0.0, std::min(a.Y + a.Height, b.Y + b.Height) - bottom)};
-  }
+  if (s.Clip && s.MetaRegion) clip = IntersectBoxes(*s.Clip, *s.MetaRegion);
   if (sameBox(clip, m_appliedClip)) return;
   if (m_appliedClip) m_canvas.GRestore();
   m_appliedClip = clip;
@@ -226,7 +216,8 @@ void TPdfEnum::polyPoly(const EmfRecordView& r, bool closed) {
   const std::uint32_t total = r.u32(28);
   const bool small = r.type() == EMR_POLYPOLYLINE16 || r.type() == EMR_POLYPOLYGON16;
   const auto counts = r.slice(32, std::uint64_t{figures} * 4);
-  const auto points = r.slice(32 + std::uint64_t{figures} * 4, std::uint64_t{total} * (small ? 4 : 8));
+  const std::uint64_t pointsAt = 32 + std::uint64_t{figures} * 4;
+  const EmfRecordView pointView(r.slice(pointsAt, std::uint64_t{total} * (small ? 4 : 8)), r.fileOffset() + pointsAt);
   const EmfRecordView countView(counts, r.fileOffset() + 32);
   if (!inPath()) {
     if (state().Pen.Null && state().Brush.Null) return;
@@ -238,10 +229,10 @@ void TPdfEnum::polyPoly(const EmfRecordView& r, bool closed) {
     const std::uint32_t n = countView.u32(std::size_t{f} * 4);
     if (n == 0) continue;
     if (next + n > total) r.fail("polygon point counts exceed the points given");
-    const Point first = pointAt(points, next, small);
+    const Point first = pointAt(pointView, next, small);
     m_canvas.MoveToI(first.x, first.y);
     for (std::uint32_t k = 1; k < n; ++k) {
-      const Point p = pointAt(points, next + k, small);
+      const Point p = pointAt(pointView, next + k, small);
       m_canvas.LineToI(p.x, p.y);
     }
     if (closed) m_canvas.ClosePath();

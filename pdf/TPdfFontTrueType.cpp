@@ -92,7 +92,7 @@ TPdfFontTrueType& TPdfFontTrueType::Create(TPdfDocument& doc, int familyIndex, T
 }
 
 std::string TPdfFontTrueType::GetPostScriptName(const std::string& family, TFontStyles style, const FontFace& face) {
-  if (!pdffont::IsAscii(family)) {
+  if (!utf8::isAscii(family)) {
     std::string name = pdffont::PostScriptNameFromNameTable(face.table(FontFace::tableTag("name")));
     if (!name.empty()) return name;
   }

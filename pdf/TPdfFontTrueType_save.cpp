@@ -10,6 +10,7 @@
 #include "pdf/TPdfStream.h"
 #include "pdf/TPdfText.h"
 #include "pdf/TPdfXref.h"
+#include "platform/base/HexDigits.h"
 #include "platform/gfx/FontFace.h"
 
 #include <map>
@@ -21,8 +22,8 @@ namespace {
 constexpr std::size_t kBfCharBlock = 100;
 
 void appendHex4(std::string& out, std::uint16_t v) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 15];
+  appendUpperHex(out, static_cast<std::uint8_t>(v >> 8));
+  appendUpperHex(out, static_cast<std::uint8_t>(v & 0xFF));
 }
 
 } // namespace

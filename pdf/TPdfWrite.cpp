@@ -4,6 +4,7 @@
 #include "pdf/PdfDate.h"
 #include "pdf/TPdfEncryption.h"
 #include "pdf/TPdfOutput.h"
+#include "platform/base/HexDigits.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 
 // Writes to the output once this much is buffered; larger blocks bypass the buffer.
 constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr char kHex[] = "0123456789ABCDEF";
 
 // Fixed notation with `decimals` decimals into `buf` (no allocation: numbers are most of a
 // page's content); "-0.00" becomes "0.00". Returns the text.
@@ -143,11 +143,7 @@ TPdfWrite& TPdfWrite::AddHexString(std::string_view bytes) {
   std::string copy(bytes);
   EncryptInPlace(copy);
   m_buffer += '<';
-  for (const char ch : copy) {
-    const auto b = static_cast<unsigned char>(ch);
-    m_buffer += kHex[b >> 4];
-    m_buffer += kHex[b & 15];
-  }
+  for (const char ch : copy) appendUpperHex(m_buffer, static_cast<std::uint8_t>(ch));
   m_buffer += '>';
   flushWhenFull();
   return *this;
@@ -160,8 +156,7 @@ TPdfWrite& TPdfWrite::AddName(std::string_view name) {
     if (b == 0) break;
     if (b <= 32 || b >= 127 || kDelimiters.find(ch) != std::string_view::npos) {
       m_buffer += '#';
-      m_buffer += kHex[b >> 4];
-      m_buffer += kHex[b & 15];
+      appendUpperHex(m_buffer, b);
     } else {
       m_buffer += ch;
     }
@@ -171,8 +166,10 @@ TPdfWrite& TPdfWrite::AddName(std::string_view name) {
 }
 
 TPdfWrite& TPdfWrite::AddHex4(std::uint16_t w) {
-  const char digits[4] = {kHex[(w >> 12) & 15], kHex[(w >> 8) & 15], kHex[(w >> 4) & 15], kHex[w & 15]};
-  return Add(std::string_view(digits, 4));
+  appendUpperHex(m_buffer, static_cast<std::uint8_t>(w >> 8));
+  appendUpperHex(m_buffer, static_cast<std::uint8_t>(w & 0xFF));
+  flushWhenFull();
+  return *this;
 }
 
 TPdfWrite& TPdfWrite::AddColor(TColor c) {

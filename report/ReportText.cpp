@@ -8,8 +8,6 @@
 namespace foliant {
 namespace {
 
-constexpr std::string_view kPageNumberToken = "<<pagenumber>>";
-
 std::size_t firstCharLength(std::string_view s) { return utf8::decode(s, utf8::Replacement::PerByte).length; }
 
 bool isBlankOrControl(char32_t c) { return c <= 32; }

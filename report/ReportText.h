@@ -46,8 +46,10 @@ std::vector<std::string> SplitDelimitedRow(std::string_view text, char delimiter
 // The opposite: joins cells, quoting those that hold the delimiter or a double quote.
 std::string JoinDelimitedRow(const std::vector<std::string>& cells, char delimiter = '|');
 
-// Replaces the first "<<pagenumber>>" (exactly, lower case) by the page number; true when
-// there was one.
+// The place of the page number in a text line: exactly this, lower case.
+inline constexpr std::string_view kPageNumberToken = "<<pagenumber>>";
+
+// Replaces the first kPageNumberToken by the page number; true when there was one.
 bool ReplacePageNumberToken(std::string& text, int page);
 
 // Fills the "%d" of a caption or footer format with `values` in order; "%%" is a percent

@@ -132,7 +132,8 @@ void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::strin
 
 void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int rowTop, int rowRight, int rowBottom, int pad) {
   Canvas& canvas = PageCanvas();
-  std::string text = cell;
+  std::string parenthesised; // a negative amount drawn as "(12.5)"
+  std::string_view text = cell;
   int w = canvas.textWidth(text);
   int x = col.Left;
   switch (col.Align) {
@@ -146,7 +147,8 @@ void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int row
     break;
   case rcaCurrency:
     if (m_negsToParentheses) {
-      text = NegativeToParentheses(cell);
+      parenthesised = NegativeToParentheses(cell);
+      text = parenthesised;
       w = canvas.textWidth(text);
     }
     // A closing parenthesis hangs into the spacing, so that amounts line up by their digits.

@@ -12,7 +12,6 @@
 namespace foliant {
 namespace {
 
-constexpr std::string_view kPageNumberToken = "<<pagenumber>>";
 // A tab stop this close to the right limit is not used: the text after the tab goes on
 // the next line.
 constexpr int kTabStopRightGap = 5;

@@ -10,6 +10,7 @@
 //   bench_pdf_report [rows ...]     (default: 25000 100000; 50 rows a page)
 //   FOLIANT_BENCH_NO_LIBREOFFICE=1 skips the LibreOffice comparison.
 
+#include "bench/support/BenchTiming.h"
 #include "pdf/TPdfCanvas.h"
 #include "pdf/TPdfDocument.h"
 #include "pdf/TPdfInfo.h"
@@ -23,7 +24,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +35,7 @@
 namespace {
 
 using namespace foliant;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kRowsPerPage = 50;
 constexpr int kColumns = 6;
@@ -109,8 +109,8 @@ Timing writeReport(int rows, const std::filesystem::path& path) {
     doc.Canvas().RenderEnhMetafile(emf, static_cast<double>(doc.ScreenLogPixels()) / kDpi);
     doc.SaveToStreamDirectPageFlush();
     const auto c = Clock::now();
-    t.record += std::chrono::duration<double>(b - a).count();
-    t.render += std::chrono::duration<double>(c - b).count();
+    t.record += bench::seconds(b - a);
+    t.render += bench::seconds(c - b);
   }
   doc.SaveToStreamDirectEnd();
   file.commit();
@@ -140,7 +140,7 @@ double libreOfficeSeconds(const std::filesystem::path& csv, const std::filesyste
                               dir.string() + "' '" + csv.string() + "' >/dev/null 2>&1";
   const auto start = Clock::now();
   const int rc = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = bench::secondsSince(start);
   // soffice reports success even when it could not load the file: look for the result.
   const auto pdf = dir / (csv.stem().string() + ".pdf");
   return rc == 0 && std::filesystem::exists(pdf) ? seconds : -1;

@@ -4,6 +4,7 @@
 //
 //   bench_pdf_writer [pages ...]     (default: 500 2000 8000)
 
+#include "bench/support/BenchTiming.h"
 #include "pdf/TPdfCanvas.h"
 #include "pdf/TPdfDocument.h"
 #include "pdf/TPdfInfo.h"
@@ -14,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   std::printf("%8s %10s %12s %12s %14s\n", "pages", "seconds", "pages/s", "file MiB", "peak RSS MiB");
   for (const int pages : counts) {
     const auto path = dir / ("bench-" + std::to_string(pages) + ".pdf");
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     const pid_t child = fork();
     if (child == 0) {
       try {
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = bench::secondsSince(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     std::printf("%8d %10.3f %12.0f %12.1f %14.1f\n", pages, seconds, pages / seconds,
                 std::filesystem::file_size(path) / 1048576.0, usage.ru_maxrss / 1024.0);

@@ -6,7 +6,6 @@
 #include "bench/support/BenchTiming.h"
 #include "report/TGDIPages.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ struct ListReportTimes {
 
 // Lays the rows out and ends the document, timing both.
 inline ListReportTimes LayOutAndEndListReport(TGDIPages& report, int rows) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = bench::Clock::now();
   LayOutListReport(report, rows);
   ListReportTimes times;
   times.laidOut = bench::secondsSince(start);

@@ -13,7 +13,6 @@
 
 #include "BenchListReport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,8 +21,6 @@
 using namespace foliant;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void layoutReport(int rows) {
   FakePrinter printer; // A4 at 600 dpi
@@ -57,7 +54,7 @@ void wrapScaling() {
     text.resize(length);
     const int repeats = static_cast<int>(2000000 / length) + 1;
     int lines = 0;
-    const auto start = Clock::now();
+    const auto start = bench::Clock::now();
     for (int r = 0; r < repeats; ++r)
       lines = WrapCellText(canvas, text, 600, nullptr);
     const double ns = bench::secondsSince(start) * 1e9 / repeats;

@@ -15,7 +15,6 @@
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +27,6 @@
 using namespace foliant;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void run(int rows, const std::filesystem::path& folder) {
   FakePrinter printer; // A4 at 600 dpi
@@ -44,7 +41,7 @@ void run(int rows, const std::filesystem::path& folder) {
   const double peakBefore = bench::statusMb("VmHWM");
   bench::resetPeakMemory();
   const std::filesystem::path file = folder / ("report-" + std::to_string(rows) + ".pdf");
-  const auto exportStart = Clock::now();
+  const auto exportStart = bench::Clock::now();
   const TReportPdfExportResult result = TReportPdfExport(report).ExportPdfFile(file, false, false);
   const double exported = bench::secondsSince(exportStart);
   if (!result.Written()) {

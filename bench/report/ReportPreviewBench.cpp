@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,9 +27,9 @@ using namespace foliant;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start) { return bench::secondsSince(start) * 1000; }
 
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());

@@ -82,6 +82,12 @@ std::string AllStreamData(std::string_view pdf) {
   return all;
 }
 
+std::string ReaderOutput(const std::string& command, const std::string& what) {
+  const test::CommandResult r = test::runCommandCapturing(command);
+  if (r.exitCode != 0) throw std::runtime_error(what + " failed: " + r.err);
+  return r.out;
+}
+
 std::string QpdfCheck(const std::filesystem::path& path, const std::string& password) {
   const std::string pw = password.empty() ? "" : " --password=" + password;
   const test::CommandResult r = test::runCommandCapturing("qpdf" + pw + " --check " + test::shellQuoted(path));
@@ -99,16 +105,11 @@ std::string GhostscriptRender(const std::filesystem::path& path, const std::stri
 }
 
 std::string PdfToText(const std::filesystem::path& path, const std::string& options) {
-  const test::CommandResult r =
-      test::runCommandCapturing("pdftotext " + options + " " + test::shellQuoted(path) + " -");
-  if (r.exitCode != 0) throw std::runtime_error("pdftotext failed: " + r.err);
-  return r.out;
+  return ReaderOutput("pdftotext " + options + " " + test::shellQuoted(path) + " -", "pdftotext");
 }
 
 std::string PdfFonts(const std::filesystem::path& path) {
-  const test::CommandResult r = test::runCommandCapturing("pdffonts " + test::shellQuoted(path));
-  if (r.exitCode != 0) throw std::runtime_error("pdffonts failed: " + r.err);
-  return r.out;
+  return ReaderOutput("pdffonts " + test::shellQuoted(path), "pdffonts");
 }
 
 std::string OutlineLines(const std::filesystem::path& path) {
@@ -121,11 +122,9 @@ std::string OutlineLines(const std::filesystem::path& path) {
       "walk(json.load(sys.stdin)['outlines'], 1)\n";
   TempDir dir;
   test::writeFile(dir.File("outlines.py"), kScript);
-  const test::CommandResult r = test::runCommandCapturing("qpdf --json --json-key=outlines " + test::shellQuoted(path) +
-                                                          " | PYTHONIOENCODING=utf-8 " + FOLIANT_SYSTEM_PYTHON + " " +
-                                                          test::shellQuoted(dir.File("outlines.py")));
-  if (r.exitCode != 0) throw std::runtime_error("reading outlines failed: " + r.err);
-  return r.out;
+  return ReaderOutput("qpdf --json --json-key=outlines " + test::shellQuoted(path) + " | PYTHONIOENCODING=utf-8 " +
+                          FOLIANT_SYSTEM_PYTHON + " " + test::shellQuoted(dir.File("outlines.py")),
+                      "reading outlines");
 }
 
 std::vector<std::uint8_t> RecordPage(const std::function<void(EmfRecorder&)>& draw) {

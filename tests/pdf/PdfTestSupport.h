@@ -42,6 +42,10 @@ std::string Inflate(std::string_view data);
 // to find content operators in small test files.
 std::string AllStreamData(std::string_view pdf);
 
+// The standard output of a reader's command line; std::runtime_error ("`what` failed: " and
+// its standard error) when it exits with an error.
+std::string ReaderOutput(const std::string& command, const std::string& what);
+
 // The outside readers: each returns an empty string when the file passes, else what they said.
 std::string QpdfCheck(const std::filesystem::path& path, const std::string& password = "");
 std::string GhostscriptRender(const std::filesystem::path& path, const std::string& password = "");

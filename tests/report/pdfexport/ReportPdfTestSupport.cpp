@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 namespace foliant::pdfexporttest {
@@ -28,12 +27,6 @@ void addHeaderAndFooters(TGDIPages& report) {
   report.SetTextAlignment(raRight);
   report.AddPageNumberFooterAt("Page %d of %d", report.RightMarginPosMm());
   report.PopLayout();
-}
-
-std::string checked(const test::CommandResult& r, const std::string& what) {
-  if (r.exitCode != 0)
-    throw std::runtime_error(what + " failed: " + r.err);
-  return r.out;
 }
 
 } // namespace
@@ -88,13 +81,13 @@ std::string LinkTargets(const std::filesystem::path& pdf, const std::string& pas
   pdftest::TempDir dir;
   test::writeFile(dir.File("links.py"), kScript);
   const std::string pw = password.empty() ? "" : " --password=" + password;
-  return checked(test::runCommandCapturing("qpdf" + pw + " --json " + test::shellQuoted(pdf) + " | " +
-                                           FOLIANT_SYSTEM_PYTHON + " " + test::shellQuoted(dir.File("links.py"))),
-                 "reading links");
+  return pdftest::ReaderOutput("qpdf" + pw + " --json " + test::shellQuoted(pdf) + " | " + FOLIANT_SYSTEM_PYTHON + " " +
+                                   test::shellQuoted(dir.File("links.py")),
+                               "reading links");
 }
 
 std::string PdfInfo(const std::filesystem::path& pdf, const std::string& options) {
-  return checked(test::runCommandCapturing("pdfinfo " + options + " " + test::shellQuoted(pdf)), "pdfinfo");
+  return pdftest::ReaderOutput("pdfinfo " + options + " " + test::shellQuoted(pdf), "pdfinfo");
 }
 
 std::string PageText(const std::filesystem::path& pdf, int page, const std::string& options) {
