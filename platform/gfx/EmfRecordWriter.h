@@ -1,6 +1,7 @@
 #pragma once
 // Appends little-endian EMF records to a byte buffer (internal to the recorder).
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstdint>
@@ -53,10 +54,7 @@ public:
       m_bytes.push_back(0);
   }
 
-  void patchU32(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      m_bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
+  void patchU32(std::size_t at, std::uint32_t v) { storeLE32(&m_bytes[at], v); }
   [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
   [[nodiscard]] std::uint32_t records() const { return m_records; }
   std::vector<std::uint8_t> take() { return std::move(m_bytes); }
