@@ -99,17 +99,13 @@ int SizedFont::textWidth(std::u16string_view text) const {
 }
 
 int SizedFont::textWidth(std::string_view utf8) const {
-  // ASCII fast path: no conversion for plain text such as most file names.
+  // ASCII fast path for plain text such as most file names; the rest is decoded in place.
   double exact = 0;
   std::size_t i = 0;
   for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
     exact += advance(static_cast<unsigned char>(utf8[i]));
-  if (i == utf8.size())
-    return roundToInt(exact);
-  const std::u16string rest = utf8ToUtf16(utf8.substr(i), utf8::Replacement::PerByte);
-  std::size_t k = 0;
-  while (k < rest.size())
-    exact += advance(nextCodePoint(rest, k));
+  utf8::forEachCodePoint(
+      utf8.substr(i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); }, utf8::Replacement::PerByte);
   return roundToInt(exact);
 }
 
@@ -147,12 +143,9 @@ std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
     std::size_t next = i + 1;
     while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
       ++next;
-    const std::u16string ch = static_cast<unsigned char>(utf8[i]) < 0x80
-                                  ? std::u16string(1, utf8[i])
-                                  : utf8ToUtf16(utf8.substr(i, next - i), utf8::Replacement::PerByte);
-    std::size_t k = 0;
-    while (k < ch.size())
-      exact += advance(nextCodePoint(ch, k));
+    utf8::forEachCodePoint(
+        utf8.substr(i, next - i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); },
+        utf8::Replacement::PerByte);
     if (roundToInt(exact) > maxExtent)
       break;
     fit = next;
