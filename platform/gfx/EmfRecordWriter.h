@@ -25,8 +25,6 @@ public:
       m_bytes.push_back(0);
     patchU32(m_start + 4, static_cast<std::uint32_t>(m_bytes.size() - m_start));
   }
-  // Offset of the next byte from the start of the current record.
-  [[nodiscard]] std::uint32_t recordOffset() const { return static_cast<std::uint32_t>(m_bytes.size() - m_start); }
 
   void putU8(std::uint8_t v) { m_bytes.push_back(v); }
   void putU16(std::uint16_t v) {
