@@ -8,13 +8,6 @@
 #include <cmath>
 
 namespace foliant {
-namespace {
-
-// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
-// far beyond any page).
-int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
-
-} // namespace
 
 // Ems beyond this (in any unit) come only from damaged requests; clamping keeps every
 // metric and sum comfortably inside int.
@@ -43,15 +36,15 @@ TextMetrics SizedFont::textMetrics() const {
   const double y = m_emHeight / m.unitsPerEm;
   const double x = m_emWidth / m.unitsPerEm;
   TextMetrics t;
-  t.ascent = roundToInt(m.winAscent * y);
-  t.descent = roundToInt(m.winDescent * y);
+  t.ascent = roundCoordinate(m.winAscent * y);
+  t.descent = roundCoordinate(m.winDescent * y);
   t.height = t.ascent + t.descent;
-  t.internalLeading = std::max(0, t.height - roundToInt(m_emHeight));
+  t.internalLeading = std::max(0, t.height - roundCoordinate(m_emHeight));
   // GDI: the part of the typographic line gap not already inside the Windows ascent/descent.
   const int gap = m.hheaLineGap - ((m.winAscent + m.winDescent) - (m.hheaAscender - m.hheaDescender));
-  t.externalLeading = std::max(0, roundToInt(gap * y));
-  t.aveCharWidth = roundToInt(m.avgCharWidth * x);
-  t.maxCharWidth = roundToInt(m.maxAdvanceWidth * x);
+  t.externalLeading = std::max(0, roundCoordinate(gap * y));
+  t.aveCharWidth = roundCoordinate(m.avgCharWidth * x);
+  t.maxCharWidth = roundCoordinate(m.maxAdvanceWidth * x);
   t.weight = m_request.weight > 0 ? m_request.weight : m.weightClass;
   t.italic = m_request.italic;
   t.underlined = m_request.underline;
@@ -84,7 +77,7 @@ void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int ex
       exact += share;
       ++breakIndex;
     }
-    const int end = roundToInt(exact);
+    const int end = roundCoordinate(exact);
     out[start] = end - placed;
     placed = end;
   }
@@ -95,7 +88,7 @@ int SizedFont::textWidth(std::u16string_view text) const {
   std::size_t i = 0;
   while (i < text.size())
     exact += advance(nextCodePoint(text, i));
-  return roundToInt(exact);
+  return roundCoordinate(exact);
 }
 
 int SizedFont::textWidth(std::string_view utf8) const {
@@ -106,7 +99,7 @@ int SizedFont::textWidth(std::string_view utf8) const {
     exact += advance(static_cast<unsigned char>(utf8[i]));
   utf8::forEachCodePoint(
       utf8.substr(i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); }, utf8::Replacement::PerByte);
-  return roundToInt(exact);
+  return roundCoordinate(exact);
 }
 
 int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int>* partialExtents) const {
@@ -119,7 +112,7 @@ int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int
   while (i < text.size()) {
     const std::size_t start = i;
     exact += advance(nextCodePoint(text, i));
-    const int extent = roundToInt(exact);
+    const int extent = roundCoordinate(exact);
     if (fitting && extent <= maxExtent)
       fit = static_cast<int>(i);
     else
@@ -146,7 +139,7 @@ std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
     utf8::forEachCodePoint(
         utf8.substr(i, next - i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); },
         utf8::Replacement::PerByte);
-    if (roundToInt(exact) > maxExtent)
+    if (roundCoordinate(exact) > maxExtent)
       break;
     fit = next;
     i = next;
