@@ -3,6 +3,7 @@
 // streams. The caller has checked that the whole value lies inside the buffer.
 
 #include <cstdint>
+#include <vector>
 
 namespace foliant {
 
@@ -20,6 +21,16 @@ template <class Byte>
 inline void storeLE32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i)
     p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+inline void appendLE16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void appendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 } // namespace foliant

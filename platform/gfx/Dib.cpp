@@ -31,14 +31,8 @@ std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
 DibData encodeDib(const Bitmap& bmp) {
   DibData d;
   const std::uint32_t stride = (static_cast<std::uint32_t>(bmp.width) * 3 + 3) & ~3u;
-  auto put32 = [&d](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      d.info.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto put16 = [&d](std::uint16_t v) {
-    d.info.push_back(static_cast<std::uint8_t>(v));
-    d.info.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
+  auto put32 = [&d](std::uint32_t v) { appendLE32(d.info, v); };
+  auto put16 = [&d](std::uint16_t v) { appendLE16(d.info, v); };
   put32(40);
   put32(static_cast<std::uint32_t>(bmp.width));
   put32(static_cast<std::uint32_t>(bmp.height)); // positive: bottom-up rows

@@ -27,14 +27,8 @@ public:
   }
 
   void putU8(std::uint8_t v) { m_bytes.push_back(v); }
-  void putU16(std::uint16_t v) {
-    m_bytes.push_back(static_cast<std::uint8_t>(v));
-    m_bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void putU32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      m_bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
+  void putU16(std::uint16_t v) { appendLE16(m_bytes, v); }
+  void putU32(std::uint32_t v) { appendLE32(m_bytes, v); }
   void putI32(std::int32_t v) { putU32(static_cast<std::uint32_t>(v)); }
   void putI16(std::int16_t v) { putU16(static_cast<std::uint16_t>(v)); }
   void putF32(float f) {
