@@ -45,7 +45,6 @@ public:
   [[nodiscard]] std::uint64_t generation() const;
   // True from start() until the end of that search has been delivered.
   [[nodiscard]] bool running() const;
-  [[nodiscard]] const TSearchOptions& lastOptions() const { return m_lastOptions; }
 
 private:
   ISearchConsumer& m_consumer;

@@ -17,7 +17,6 @@ public:
     return {m_blocks[offset / kBlockSize].get() + offset % kBlockSize, length};
   }
   void clear();
-  [[nodiscard]] std::uint64_t bytesReserved() const { return m_blocks.size() * kBlockSize; }
 
   static constexpr std::uint64_t kBlockSize = 1u << 18;
 

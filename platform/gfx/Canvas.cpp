@@ -8,13 +8,6 @@
 #include <numeric>
 
 namespace foliant {
-namespace {
-
-// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
-// far beyond any page).
-int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
-
-} // namespace
 
 Canvas::Canvas(const DeviceInfo& device) : m_device(device) {
   if (m_device.dpiX <= 0)
@@ -93,11 +86,11 @@ void Canvas::setViewportExt(Size extent) {
   stateChanged(StateItem::ViewportExt);
 }
 
-Point Canvas::lpToDp(Point p) const { return {roundToInt(deviceX(p.x)), roundToInt(deviceY(p.y))}; }
+Point Canvas::lpToDp(Point p) const { return {roundCoordinate(deviceX(p.x)), roundCoordinate(deviceY(p.y))}; }
 
 Point Canvas::dpToLp(Point p) const {
-  return {roundToInt((p.x - m_state.viewportOrg.x) / m_scaleX + m_state.windowOrg.x),
-          roundToInt((p.y - m_state.viewportOrg.y) / m_scaleY + m_state.windowOrg.y)};
+  return {roundCoordinate((p.x - m_state.viewportOrg.x) / m_scaleX + m_state.windowOrg.x),
+          roundCoordinate((p.y - m_state.viewportOrg.y) / m_scaleY + m_state.windowOrg.y)};
 }
 
 Rect Canvas::lpToDp(const Rect& r) const {

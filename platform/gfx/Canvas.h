@@ -116,8 +116,6 @@ public:
   // units edge by edge, as GetClipBox gives it: `top` is the logical y of its upper edge,
   // so with y growing upward top > bottom.
   [[nodiscard]] Rect clipBox() const;
-  // The clip rectangle in device pixels, if any.
-  [[nodiscard]] const std::optional<Rect>& deviceClip() const { return m_state.clip; }
 
   // --- Measuring with the selected font, in logical units.
   [[nodiscard]] TextMetrics textMetrics() const;

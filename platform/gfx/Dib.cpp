@@ -1,5 +1,6 @@
 #include "platform/gfx/Dib.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/EmfFormatError.h"
 
 #include <cstdlib>
@@ -11,12 +12,8 @@ constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_BITFIELDS = 3;
 constexpr std::int64_t kMaxPixels = 1LL << 26; // 64 M pixels: refuse absurd sizes from damaged headers
 
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) { return loadLE32(&b[at]); }
+std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) { return loadLE16(&b[at]); }
 
 // Expands a masked channel to 8 bits.
 std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
@@ -34,14 +31,8 @@ std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
 DibData encodeDib(const Bitmap& bmp) {
   DibData d;
   const std::uint32_t stride = (static_cast<std::uint32_t>(bmp.width) * 3 + 3) & ~3u;
-  auto put32 = [&d](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      d.info.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto put16 = [&d](std::uint16_t v) {
-    d.info.push_back(static_cast<std::uint8_t>(v));
-    d.info.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
+  auto put32 = [&d](std::uint32_t v) { appendLE32(d.info, v); };
+  auto put16 = [&d](std::uint16_t v) { appendLE16(d.info, v); };
   put32(40);
   put32(static_cast<std::uint32_t>(bmp.width));
   put32(static_cast<std::uint32_t>(bmp.height)); // positive: bottom-up rows
@@ -136,7 +127,7 @@ Bitmap decodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_
         break;
       }
       case 16: {
-        const std::uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
+        const std::uint32_t v = loadLE16(row + x * 2);
         argb |= (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
         break;
       }
@@ -144,7 +135,7 @@ Bitmap decodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_
         argb |= (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
         break;
       default: {
-        const std::uint32_t v = row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16) | (std::uint32_t(row[x * 4 + 3]) << 24);
+        const std::uint32_t v = loadLE32(row + x * 4);
         argb |= (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
         break;
       }

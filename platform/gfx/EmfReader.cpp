@@ -1,5 +1,6 @@
 #include "platform/gfx/EmfReader.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfRecordType.h"
 
@@ -26,7 +27,7 @@ void EmfRecordView::need(std::uint64_t at, std::uint64_t length) const {
 }
 
 void EmfRecordView::fail(const std::string& what) const {
-  const std::uint32_t type = m_bytes.size() >= 4 ? (m_bytes[0] | (m_bytes[1] << 8) | (m_bytes[2] << 16) | (std::uint32_t(m_bytes[3]) << 24)) : 0;
+  const std::uint32_t type = m_bytes.size() >= 4 ? loadLE32(m_bytes.data()) : 0;
   throw EmfFormatError(what, m_fileOffset, type);
 }
 
@@ -37,12 +38,12 @@ std::uint8_t EmfRecordView::u8(std::size_t at) const {
 
 std::uint16_t EmfRecordView::u16(std::size_t at) const {
   need(at, 2);
-  return static_cast<std::uint16_t>(m_bytes[at] | (m_bytes[at + 1] << 8));
+  return loadLE16(&m_bytes[at]);
 }
 
 std::uint32_t EmfRecordView::u32(std::size_t at) const {
   need(at, 4);
-  return m_bytes[at] | (m_bytes[at + 1] << 8) | (m_bytes[at + 2] << 16) | (std::uint32_t(m_bytes[at + 3]) << 24);
+  return loadLE32(&m_bytes[at]);
 }
 
 float EmfRecordView::f32(std::size_t at) const {
@@ -84,7 +85,7 @@ EmfReader::EmfReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {
     const std::uint32_t off = h.u32(64);
     const auto text = h.slice(off, std::uint64_t(n) * 2);
     for (std::uint32_t i = 0; i < n; ++i)
-      m_header.description.push_back(static_cast<char16_t>(text[2 * i] | (text[2 * i + 1] << 8)));
+      m_header.description.push_back(static_cast<char16_t>(loadLE16(&text[2 * i])));
   }
   if (m_header.bytes < headerSize || m_header.bytes > bytes.size())
     h.fail("header claims " + std::to_string(m_header.bytes) + " bytes, file has " + std::to_string(bytes.size()));
@@ -112,7 +113,7 @@ EmfReader::EmfReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {
 
 EmfRecordView EmfReader::record(std::size_t index) const {
   const std::size_t at = m_offsets.at(index);
-  const std::uint32_t size = m_bytes[at + 4] | (m_bytes[at + 5] << 8) | (m_bytes[at + 6] << 16) | (std::uint32_t(m_bytes[at + 7]) << 24);
+  const std::uint32_t size = loadLE32(&m_bytes[at + 4]);
   return {m_bytes.subspan(at, size), at};
 }
 

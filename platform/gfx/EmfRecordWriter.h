@@ -1,6 +1,7 @@
 #pragma once
 // Appends little-endian EMF records to a byte buffer (internal to the recorder).
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstdint>
@@ -24,18 +25,10 @@ public:
       m_bytes.push_back(0);
     patchU32(m_start + 4, static_cast<std::uint32_t>(m_bytes.size() - m_start));
   }
-  // Offset of the next byte from the start of the current record.
-  [[nodiscard]] std::uint32_t recordOffset() const { return static_cast<std::uint32_t>(m_bytes.size() - m_start); }
 
   void putU8(std::uint8_t v) { m_bytes.push_back(v); }
-  void putU16(std::uint16_t v) {
-    m_bytes.push_back(static_cast<std::uint8_t>(v));
-    m_bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void putU32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      m_bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
+  void putU16(std::uint16_t v) { appendLE16(m_bytes, v); }
+  void putU32(std::uint32_t v) { appendLE32(m_bytes, v); }
   void putI32(std::int32_t v) { putU32(static_cast<std::uint32_t>(v)); }
   void putI16(std::int16_t v) { putU16(static_cast<std::uint16_t>(v)); }
   void putF32(float f) {
@@ -53,10 +46,7 @@ public:
       m_bytes.push_back(0);
   }
 
-  void patchU32(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      m_bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
+  void patchU32(std::size_t at, std::uint32_t v) { storeLE32(&m_bytes[at], v); }
   [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
   [[nodiscard]] std::uint32_t records() const { return m_records; }
   std::vector<std::uint8_t> take() { return std::move(m_bytes); }

@@ -1,5 +1,6 @@
 #include "platform/gfx/EmfRecords.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Utf16.h"
 #include "platform/gfx/EmfRecordType.h"
 
@@ -21,15 +22,14 @@ EmfExtTextOut decodeExtTextOut(const EmfRecordView& r) {
   const auto text = r.slice(offString, std::uint64_t(chars) * (wide ? 2 : 1));
   t.text.reserve(chars);
   for (std::uint32_t i = 0; i < chars; ++i)
-    t.text.push_back(wide ? static_cast<char16_t>(text[2 * i] | (text[2 * i + 1] << 8)) : static_cast<char16_t>(text[i]));
+    t.text.push_back(wide ? static_cast<char16_t>(loadLE16(&text[2 * i])) : static_cast<char16_t>(text[i]));
   if (offDx != 0 && chars > 0) {
     // With ETO_PDY the array holds an x and a y advance per character.
     const std::uint64_t per = (t.options & ETO_PDY) ? 8 : 4;
     const auto dx = r.slice(offDx, std::uint64_t(chars) * per);
     t.dx.reserve(chars);
     for (std::uint32_t i = 0; i < chars; ++i) {
-      const std::size_t at = i * per;
-      t.dx.push_back(static_cast<std::int32_t>(dx[at] | (dx[at + 1] << 8) | (dx[at + 2] << 16) | (std::uint32_t(dx[at + 3]) << 24)));
+      t.dx.push_back(static_cast<std::int32_t>(loadLE32(&dx[i * per])));
     }
   }
   return t;
@@ -55,7 +55,7 @@ EmfFontObject decodeExtCreateFont(const EmfRecordView& r) {
   const auto face = r.slice(40, 64);
   std::u16string name;
   for (int i = 0; i < 32; ++i) {
-    const auto c = static_cast<char16_t>(face[2 * i] | (face[2 * i + 1] << 8));
+    const auto c = static_cast<char16_t>(loadLE16(&face[2 * i]));
     if (c == 0)
       break;
     name.push_back(c);

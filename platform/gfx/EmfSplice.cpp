@@ -1,5 +1,6 @@
 #include "platform/gfx/EmfSplice.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfReader.h"
 #include "platform/gfx/EmfRecordType.h"
@@ -12,10 +13,7 @@ namespace {
 
 constexpr std::size_t kObjectHandle = 8; // ihObject of every record below (MS-EMF 2.3.7, 2.3.8)
 
-void putU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+void putU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) { storeLE32(&out[at], v); }
 
 bool hasBounds(const Rect& r) { return r.right >= r.left && r.bottom >= r.top; }
 

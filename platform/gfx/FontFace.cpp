@@ -66,8 +66,6 @@ FontFace::FontFace(std::string path, int index) : m_path(std::move(path)), m_ind
   m_glyphCount = static_cast<int>(f->num_glyphs);
   FT_ULong len = 0;
   m_glyf = m_sfnt && FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &len) == 0 && len > 0;
-  len = 0;
-  m_cff = m_sfnt && FT_Load_Sfnt_Table(f, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &len) == 0 && len > 0;
   m_metrics.symbolEncoding = selectCharMap(f);
   readMetrics();
 }

@@ -39,7 +39,6 @@ public:
   [[nodiscard]] bool isSfnt() const { return m_sfnt; }
   // TrueType outlines (a 'glyf' table): the faces a PDF TrueType font can name.
   [[nodiscard]] bool hasGlyfOutlines() const { return m_glyf; }
-  [[nodiscard]] bool hasCffOutlines() const { return m_cff; }
   [[nodiscard]] int glyphCount() const { return m_glyphCount; }
   [[nodiscard]] const OutlineMetrics& metrics() const { return m_metrics; }
 
@@ -88,7 +87,7 @@ private:
   std::unique_ptr<Impl> m_impl; // FreeType library and face, behind m_ftMutex
   mutable std::mutex m_ftMutex;
   std::string m_family, m_style, m_postScriptName;
-  bool m_bold = false, m_italic = false, m_sfnt = false, m_glyf = false, m_cff = false;
+  bool m_bold = false, m_italic = false, m_sfnt = false, m_glyf = false;
   int m_glyphCount = 0;
   OutlineMetrics m_metrics;
   mutable std::array<std::atomic<Block*>, 256> m_blocks{};

@@ -1,5 +1,6 @@
 #include "platform/gfx/GdiComment.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/Canvas.h"
 
 #include <algorithm>
@@ -9,13 +10,10 @@ namespace {
 
 void appendText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
-void appendI32(std::vector<std::uint8_t>& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-}
+void appendI32(std::vector<std::uint8_t>& out, std::int32_t v) { appendLE32(out, static_cast<std::uint32_t>(v)); }
 
 std::int32_t readI32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::int32_t>(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24));
+  return static_cast<std::int32_t>(loadLE32(&d[at]));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // so `top` can be greater than `bottom`.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace foliant {
@@ -46,6 +47,11 @@ struct Rect {
 inline constexpr int kMaxCoordinate = (1 << 27) - 1;
 inline int clampCoordinate(long long v) {
   return static_cast<int>(std::clamp<long long>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+// Rounded to the nearest whole unit and held inside the same range, so sums of results
+// cannot overflow int.
+inline int roundCoordinate(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate))));
 }
 
 // The overlap of two normalized rectangles; empty (all zero) when they do not meet.

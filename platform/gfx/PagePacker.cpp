@@ -1,5 +1,7 @@
 #include "platform/gfx/PagePacker.h"
 
+#include "platform/base/LittleEndian.h"
+
 #include <zlib.h>
 
 #include <string>
@@ -18,8 +20,7 @@ std::vector<std::uint8_t> packBytes(std::span<const std::uint8_t> data) {
   uLongf bound = compressBound(static_cast<uLong>(data.size()));
   std::vector<std::uint8_t> out(kLengthBytes + bound);
   const auto n = static_cast<std::uint32_t>(data.size());
-  for (std::size_t i = 0; i < kLengthBytes; ++i)
-    out[i] = static_cast<std::uint8_t>(n >> (8 * i));
+  storeLE32(out.data(), n);
   // Speed over ratio: pages are packed once per page while a report is laid out.
   if (compress2(out.data() + kLengthBytes, &bound, data.data(), static_cast<uLong>(data.size()), Z_BEST_SPEED) != Z_OK)
     throw PackError("zlib could not pack a page");
@@ -30,9 +31,7 @@ std::vector<std::uint8_t> packBytes(std::span<const std::uint8_t> data) {
 std::vector<std::uint8_t> unpackBytes(std::span<const std::uint8_t> packed) {
   if (packed.size() < kLengthBytes)
     throw PackError("Packed page too short");
-  std::uint32_t n = 0;
-  for (std::size_t i = 0; i < kLengthBytes; ++i)
-    n |= std::uint32_t(packed[i]) << (8 * i);
+  const std::uint32_t n = loadLE32(packed.data());
   if (n > kMaxUnpacked)
     throw PackError("Packed page claims " + std::to_string(n) + " bytes");
   std::vector<std::uint8_t> out(n);

@@ -8,13 +8,6 @@
 #include <cmath>
 
 namespace foliant {
-namespace {
-
-// Rounded and held inside int, so sums of results cannot overflow (kMaxCoordinate is
-// far beyond any page).
-int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
-
-} // namespace
 
 // Ems beyond this (in any unit) come only from damaged requests; clamping keeps every
 // metric and sum comfortably inside int.
@@ -43,15 +36,15 @@ TextMetrics SizedFont::textMetrics() const {
   const double y = m_emHeight / m.unitsPerEm;
   const double x = m_emWidth / m.unitsPerEm;
   TextMetrics t;
-  t.ascent = roundToInt(m.winAscent * y);
-  t.descent = roundToInt(m.winDescent * y);
+  t.ascent = roundCoordinate(m.winAscent * y);
+  t.descent = roundCoordinate(m.winDescent * y);
   t.height = t.ascent + t.descent;
-  t.internalLeading = std::max(0, t.height - roundToInt(m_emHeight));
+  t.internalLeading = std::max(0, t.height - roundCoordinate(m_emHeight));
   // GDI: the part of the typographic line gap not already inside the Windows ascent/descent.
   const int gap = m.hheaLineGap - ((m.winAscent + m.winDescent) - (m.hheaAscender - m.hheaDescender));
-  t.externalLeading = std::max(0, roundToInt(gap * y));
-  t.aveCharWidth = roundToInt(m.avgCharWidth * x);
-  t.maxCharWidth = roundToInt(m.maxAdvanceWidth * x);
+  t.externalLeading = std::max(0, roundCoordinate(gap * y));
+  t.aveCharWidth = roundCoordinate(m.avgCharWidth * x);
+  t.maxCharWidth = roundCoordinate(m.maxAdvanceWidth * x);
   t.weight = m_request.weight > 0 ? m_request.weight : m.weightClass;
   t.italic = m_request.italic;
   t.underlined = m_request.underline;
@@ -84,7 +77,7 @@ void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int ex
       exact += share;
       ++breakIndex;
     }
-    const int end = roundToInt(exact);
+    const int end = roundCoordinate(exact);
     out[start] = end - placed;
     placed = end;
   }
@@ -95,22 +88,18 @@ int SizedFont::textWidth(std::u16string_view text) const {
   std::size_t i = 0;
   while (i < text.size())
     exact += advance(nextCodePoint(text, i));
-  return roundToInt(exact);
+  return roundCoordinate(exact);
 }
 
 int SizedFont::textWidth(std::string_view utf8) const {
-  // ASCII fast path: no conversion for plain text such as most file names.
+  // ASCII fast path for plain text such as most file names; the rest is decoded in place.
   double exact = 0;
   std::size_t i = 0;
   for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
     exact += advance(static_cast<unsigned char>(utf8[i]));
-  if (i == utf8.size())
-    return roundToInt(exact);
-  const std::u16string rest = utf8ToUtf16(utf8.substr(i), utf8::Replacement::PerByte);
-  std::size_t k = 0;
-  while (k < rest.size())
-    exact += advance(nextCodePoint(rest, k));
-  return roundToInt(exact);
+  utf8::forEachCodePoint(
+      utf8.substr(i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); }, utf8::Replacement::PerByte);
+  return roundCoordinate(exact);
 }
 
 int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int>* partialExtents) const {
@@ -123,7 +112,7 @@ int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int
   while (i < text.size()) {
     const std::size_t start = i;
     exact += advance(nextCodePoint(text, i));
-    const int extent = roundToInt(exact);
+    const int extent = roundCoordinate(exact);
     if (fitting && extent <= maxExtent)
       fit = static_cast<int>(i);
     else
@@ -147,13 +136,10 @@ std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
     std::size_t next = i + 1;
     while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
       ++next;
-    const std::u16string ch = static_cast<unsigned char>(utf8[i]) < 0x80
-                                  ? std::u16string(1, utf8[i])
-                                  : utf8ToUtf16(utf8.substr(i, next - i), utf8::Replacement::PerByte);
-    std::size_t k = 0;
-    while (k < ch.size())
-      exact += advance(nextCodePoint(ch, k));
-    if (roundToInt(exact) > maxExtent)
+    utf8::forEachCodePoint(
+        utf8.substr(i, next - i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); },
+        utf8::Replacement::PerByte);
+    if (roundCoordinate(exact) > maxExtent)
       break;
     fit = next;
     i = next;

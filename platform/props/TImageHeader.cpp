@@ -1,5 +1,7 @@
 #include "platform/props/TImageHeader.h"
 
+#include "platform/base/LittleEndian.h"
+
 namespace foliant {
 namespace {
 
@@ -7,10 +9,8 @@ std::uint32_t be16(std::string_view s, std::size_t at) {
   return (static_cast<std::uint8_t>(s[at]) << 8) | static_cast<std::uint8_t>(s[at + 1]);
 }
 std::uint32_t be32(std::string_view s, std::size_t at) { return (be16(s, at) << 16) | be16(s, at + 2); }
-std::uint32_t le16(std::string_view s, std::size_t at) {
-  return static_cast<std::uint8_t>(s[at]) | (static_cast<std::uint8_t>(s[at + 1]) << 8);
-}
-std::uint32_t le32(std::string_view s, std::size_t at) { return le16(s, at) | (le16(s, at + 2) << 16); }
+std::uint32_t le16(std::string_view s, std::size_t at) { return loadLE16(&s[at]); }
+std::uint32_t le32(std::string_view s, std::size_t at) { return loadLE32(&s[at]); }
 
 std::optional<TImageHeader> jpeg(std::string_view s) {
   // Markers from SOI on; each segment but SOI/EOI/RSTn/TEM carries a 2-byte length.

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Utf16.h"
 #include "platform/props/MediaText.h"
 
@@ -21,12 +22,11 @@ public:
   explicit Reader(std::string_view data) : m_data(data) {}
   std::uint32_t u32(std::size_t at) const {
     need(at, 4);
-    return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    return loadLE32(&m_data[at]);
   }
   std::uint16_t u16(std::size_t at) const {
     need(at, 2);
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(m_data[at]) |
-                                      (static_cast<std::uint8_t>(m_data[at + 1]) << 8));
+    return loadLE16(&m_data[at]);
   }
   std::string_view bytes(std::size_t at, std::size_t n) const {
     need(at, n);
@@ -47,8 +47,7 @@ std::string fromUtf16(std::string_view bytes) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto unit =
-        static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    const auto unit = static_cast<char16_t>(loadLE16(&bytes[i]));
     if (unit == 0) break;
     units.push_back(unit);
   }

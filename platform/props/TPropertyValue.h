@@ -24,7 +24,6 @@ public:
   [[nodiscard]] bool empty() const { return m_kind == Kind::Empty; }
   // The text of a Text value, the decimal digits of a Number; empty for Time (formatted by the view).
   [[nodiscard]] std::string displayText() const;
-  [[nodiscard]] const std::string& textPart() const { return m_text; }
   [[nodiscard]] std::int64_t integer() const { return m_integer; }
   [[nodiscard]] bool hasOrderNumber() const { return m_hasOrder; }
   [[nodiscard]] double orderNumber() const { return m_order; }

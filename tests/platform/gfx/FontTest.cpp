@@ -74,6 +74,23 @@ TEST(FontMeasurement, HelloInLiberationSans) {
   EXPECT_EQ(f.fitBytes("H\xC3\xA9llo", 21), 3u); // "Hé" is three bytes
 }
 
+TEST(FontMeasurement, FittedBytesNeverMeasureWiderThanTheLimit) {
+  LogFont lf;
+  lf.faceName = "Arial";
+  lf.height = -16;
+  const SizedFont f = SizedFont::fromLogFont(lf);
+  // Stray continuation bytes show as U+FFFD, so they take room like any character.
+  ASSERT_GT(f.textWidth(std::string_view("\x80")), 0);
+  for (const std::string_view text : {std::string_view("a\x80\x80" "b"), std::string_view("H\xC3\xA9\x80llo")}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    for (int limit = 0; limit <= f.textWidth(text); ++limit) {
+      const std::size_t fit = f.fitBytes(text, limit);
+      EXPECT_LE(f.textWidth(text.substr(0, fit)), limit) << "limit " << limit;
+    }
+    EXPECT_EQ(f.fitBytes(text, f.textWidth(text)), text.size());
+  }
+}
+
 TEST(FontMeasurement, GdiTextMetricsAreConsistent) {
   LogFont lf;
   lf.faceName = "Arial";
