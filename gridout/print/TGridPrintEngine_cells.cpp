@@ -6,6 +6,7 @@
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
 #include "platform/base/Utf16.h"
+#include "platform/gfx/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@ namespace {
 
 // The side of a printed check box, in screen pixels.
 constexpr int kCheckBoxPixels = 13;
-
-int roundToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate)))); }
 
 std::uint32_t horizontalFlags(TAlignment alignment) {
   switch (alignment) {
@@ -87,7 +86,7 @@ Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
 
   int graphicSize = 0;
   if (m_settings.PrintGraphics && m_grid.CellType(col, row) != ctNone)
-    graphicSize = roundToInt(kCheckBoxPixels * m_k);
+    graphicSize = roundCoordinate(kCheckBoxPixels * m_k);
   if (text.empty())
     text = "gh";
 
@@ -156,7 +155,7 @@ int TGridPrintEngine::drawPrintRow(int y, int firstCol, int lastCol, int row, co
     if (m_settings.NoAutoSizeRow && cell.Span.Y > 0) {
       height = 0;
       for (int r = row; r <= row + cell.Span.Y; ++r)
-        height += roundToInt(m_grid.RowHeight(r) * m_k) - 4 + 2 * m_gap + rowSpacing();
+        height += roundCoordinate(m_grid.RowHeight(r) * m_k) - 4 + 2 * m_gap + rowSpacing();
     }
     const int left = positions[static_cast<std::size_t>(c)];
     cell.Box = {left, y, clampCoordinate(left + width), clampCoordinate(y - height)};
@@ -215,8 +214,8 @@ void TGridPrintEngine::drawCellBackground(const CellDraw& cell, TColor color) {
 // A check box at the left of the cell, centred in the row; returns where the text starts.
 int TGridPrintEngine::drawCheckBox(const CellDraw& cell) {
   Canvas& canvas = *m_canvas;
-  const int side = roundToInt(kCheckBoxPixels * m_k);
-  const int left = cell.Box.left + roundToInt(m_k);
+  const int side = roundCoordinate(kCheckBoxPixels * m_k);
+  const int left = cell.Box.left + roundCoordinate(m_k);
   const int top = cell.Y - std::max(0, (cell.RowPitch - side) / 2);
   const Rect box{left, top, left + side, top - side};
   const TCheckState state = m_grid.CheckState(cell.RealCol, cell.Row);
@@ -228,7 +227,7 @@ int TGridPrintEngine::drawCheckBox(const CellDraw& cell) {
     const Point mark[] = {{left + u, top - 3 * u}, {left + 2 * u + u / 2, top - 5 * u}, {left + 5 * u, top - u}};
     canvas.polyline(mark);
   }
-  return box.right + roundToInt(m_k);
+  return box.right + roundCoordinate(m_k);
 }
 
 void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text, const TCellAppearance& look,
@@ -240,7 +239,7 @@ void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text,
     right = cell.StripRight;
 
   if (wordWrap && m_settings.NoAutoSize) {
-    Rect box{textLeft + roundToInt(2 * m_k), cell.Box.top, right, cell.Box.bottom};
+    Rect box{textLeft + roundCoordinate(2 * m_k), cell.Box.top, right, cell.Box.bottom};
     if (look.Alignment != taRightJustify)
       box.left += m_pad;
     if (look.Alignment != taLeftJustify)
@@ -314,7 +313,7 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
   if (!borders)
     return;
   Canvas& canvas = *m_canvas;
-  const int width = m_job.Printing ? roundToInt(cell.LinePen.width * m_k) : cell.LinePen.width;
+  const int width = m_job.Printing ? roundCoordinate(cell.LinePen.width * m_k) : cell.LinePen.width;
   const int left = cell.Box.left;
   const int right = cell.Box.right > m_layout->PageWidth ? cell.StripRight : cell.Box.right;
   const int top = cell.Y;
