@@ -230,6 +230,7 @@ struct TPdfFontTrueType::ShapedLine {
 };
 
 std::optional<TPdfFontTrueType::ShapedLine> TPdfFontTrueType::shapeLine(std::u16string_view text, bool rightToLeft) {
+  if (!needsShaping(text)) return std::nullopt;
   TPdfFontTrueType& winAnsi = *m_winAnsiFont;
   ShapedLine line;
   line.Fonts.emplace(&winAnsi.m_face, &winAnsi);

@@ -64,7 +64,8 @@ double SizedFont::advance(char32_t cp) const { return m_face->charInfo(cp).advan
 // needs shaping a cluster's advance goes to its first character and the others get 0.
 template <class Visit>
 void SizedFont::forEachAdvance(std::u16string_view text, Visit&& visit) const {
-  const std::optional<std::vector<TextItem>> items = shapeLine(text, false, *m_face);
+  const std::optional<std::vector<TextItem>> items =
+      needsShaping(text) ? shapeLine(text, false, *m_face) : std::nullopt;
   if (!items) {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t start = i;
