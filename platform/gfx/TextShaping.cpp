@@ -148,12 +148,12 @@ bool needsShaping(char32_t cp) {
 }
 
 bool needsShaping(std::u16string_view text) {
+  const auto isPlain = [](char16_t c) { return c < kFirstComplex; };
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] < kFirstComplex) {
-      ++i;
-      continue;
-    }
-    if (needsShaping(nextCodePoint(text, i, LoneSurrogates::Keep))) return true;
+    // Plain stretches, most lines whole, are skipped in one tight scan.
+    i = static_cast<std::size_t>(std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isPlain) -
+                                 text.begin());
+    if (i < text.size() && needsShaping(nextCodePoint(text, i, LoneSurrogates::Keep))) return true;
   }
   return false;
 }
