@@ -71,6 +71,8 @@ struct TPdfFontOptions {
   bool EmbeddedWholeTTF = false;
   // Families EmbeddedTTF leaves out.
   std::vector<std::string> EmbeddedTTFIgnore;
+  // Kept for callers; complex-script and right-to-left text is shaped either way.
+  bool UseUniscribe = false;
   bool StandardFontsReplace = false;
   bool UseFontFallBack = true;
 };

@@ -74,6 +74,7 @@ void fillInformation(TPdfInfo& info, const TGDIPages& report, const TReportPdfEx
 void applyFontOptions(TPdfDocument& document, const TReportPdfExportOptions& options) {
   TPdfFontOptions& fonts = document.FontOptions();
   fonts.EmbeddedTTF = options.PdfExportEmbedFonts;
+  fonts.UseUniscribe = options.PdfExportUseUniscribe;
   // PDF/A-1 needs the fallback: a character no face can draw must not vanish.
   fonts.UseFontFallBack = options.PdfExportUseFontFallback || document.PDFA1();
   document.SetForceJPEGCompression(options.PdfExportJpegQuality);
