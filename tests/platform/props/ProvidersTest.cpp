@@ -128,6 +128,15 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(set.find(pkey::photo(37385)), nullptr);  // no flash tag written
 }
 
+TEST(PictureProvider, DatesTheColumnCannotShowAreNone) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/future.jpg";
+  samples::writeJpeg(path, 8, 8, {{"Exif.Photo.DateTimeOriginal", "9999:12:31 23:59:59"}});
+  const TPropertySet set = readWith(TPicturePropertyProvider(), path, {pkey::photo(36867), K.width});
+  EXPECT_EQ(text(set, K.width), "8 pixels");
+  EXPECT_EQ(set.find(pkey::photo(36867)), nullptr);
+}
+
 TEST(VideoProvider, ReadsMediaInfoFromOurOwnOpen) {
   test::TempDir dir;
   // A name that is no valid UTF-8 must not matter: MediaInfo is fed from our descriptor.
@@ -216,6 +225,27 @@ TEST(DocumentProvider, OoxmlCoreAndAppParts) {
   EXPECT_EQ(text(set, K.pageCount), "2");
   EXPECT_EQ(text(set, K.wordCount), "150");
   EXPECT_EQ(text(set, K.company), "Acme & Co");
+}
+
+TEST(DocumentProvider, DatesAndDurationsTheColumnCannotShowAreNone) {
+  // Packages that once overflowed the conversions, kept with the fuzz targets.
+  const std::string fixtures = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/document_package/regressions/";
+  const TPropertySet docx = readWith(TDocumentPropertyProvider(), fixtures + "modified-year-9999.docx", {K.lastSaved});
+  EXPECT_EQ(docx.find(K.lastSaved), nullptr);
+  const TPropertySet odt =
+      readWith(TDocumentPropertyProvider(), fixtures + "editing-duration-overflow.odt", {K.editingTime});
+  EXPECT_EQ(odt.find(K.editingTime), nullptr);
+  const struct {
+    const char* text;
+    const char* shown;
+  } durations[] = {
+      {"PT1H2M3S", "01:02:03"},
+      {"P1DT1S", "24:00:01"},
+      {"PT100000000H", "100000000:00:00"},
+      {"PT99999999999999999999S", ""},
+      {"P99999999999999999999999999999999999999D", ""},
+  };
+  for (const auto& d : durations) EXPECT_EQ(docprops::isoDuration(d.text).displayText(), d.shown) << d.text;
 }
 
 TEST(DocumentProvider, PdfInformation) {
