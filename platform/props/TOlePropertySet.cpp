@@ -69,8 +69,9 @@ std::string fromCodePage(std::string_view bytes, int codePage) {
   std::size_t inLeft = bytes.size();
   char* dst = out.data();
   std::size_t outLeft = out.size();
+  // With //IGNORE, iconv may report a skipped byte only after it has taken all the input.
   while (inLeft > 0 && iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
-    if (errno != EILSEQ && errno != EINVAL) break;
+    if ((errno != EILSEQ && errno != EINVAL) || inLeft == 0) break;
     ++in;  // skip the byte that does not convert
     --inLeft;
   }

@@ -335,6 +335,12 @@ TEST(OlePropertySet, CodePage1200TitlesAreUtf16) {
   EXPECT_EQ(set.value(olepid::kTitle).displayText(), "R\xC3\xA9sum\xC3\xA9");
 }
 
+TEST(OlePropertySet, BytesTheCodePageLacksAreDropped) {
+  // 0x81, 0x8D and 0x90 stand for nothing in code page 1252.
+  const TOlePropertySet set = TOlePropertySet::parse(summaryStream(1252, std::string("A\x81\x8D\x90" "B\0", 6)));
+  EXPECT_EQ(set.value(olepid::kTitle).displayText(), "AB");
+}
+
 TEST(OlePropertySet, TimesTheColumnCannotShowAreNoTime) {
   // 100 ns ticks since 1601: the column holds 1677 to 2262.
   const struct {
