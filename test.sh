@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once as built for users,
-# once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# once under AddressSanitizer + UndefinedBehaviorSanitizer; then the fuzz targets' replay
+# once more as built with clang's libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
