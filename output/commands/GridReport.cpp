@@ -1,8 +1,8 @@
 #include "output/commands/GridReport.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/OutputTexts.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // The grid as report pages: columns, font, header row, footers, and the PDF file read back.
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
-#include "report/pdfexport/TReportPdfExporter.h"
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 #include "report/TGDIPages.h"
-#include "tests/support/TestProcess.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
