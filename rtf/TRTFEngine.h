@@ -69,8 +69,9 @@ public:
   TRTFEngine& operator=(const TRTFEngine&) = delete;
 
   // --- Text and character formatting -----------------------------------------------------
-  // Kind kText escapes `text` (CR becomes "\par ", LF is dropped) and puts one blank before
-  // it after a control word; any other kind appends `text` as RTF as it is.
+  // Kind kText escapes `text` (a CR or CR LF becomes "\par ", a lone LF "\line ", a tab
+  // "\tab ") and puts one blank before it after a control word; any other kind appends
+  // `text` as RTF as it is.
   void AddText(std::string_view text, int kind = kText);
   void SetAlignment(TRTFAlignment alignment); // \ql \qr \qc; "\pard" first after a paragraph end
   void SetFont(const FontSpec& font);         // \fN of the font's face

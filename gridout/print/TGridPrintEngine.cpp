@@ -2,6 +2,7 @@
 // column strips and the row loop that finds page breaks.
 #include "gridout/print/TGridPrintEngine.h"
 
+#include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
 #include "platform/base/TextMeasurer.h"
@@ -56,11 +57,13 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
   if (range.Right < range.Left || range.Left < 0 || range.Right >= m_grid.ColCount())
     return layout;
   computeColumnWidths(layout.Widths);
+  capColumnWidths(layout);
   fitToPage(layout);
   for (int c = range.Left; c <= range.Right; ++c)
     if (m_events.OnPrintSetColumnWidth)
       m_events.OnPrintSetColumnWidth(c, layout.Widths[static_cast<std::size_t>(c)]);
   m_widths = layout.Widths;
+  m_capped = layout.Capped;
   m_fitFactor = layout.FitFactor;
   m_cachedRow = -1;
 
@@ -135,6 +138,19 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
         slot = w;
     }
   }
+}
+
+// Measured columns (not the fixed width the page setup may ask for) are capped at a share of
+// the room between the margins.
+void TGridPrintEngine::capColumnWidths(TGridPrintLayout& layout) const {
+  layout.Capped.assign(layout.Widths.size(), false);
+  if (m_settings.UseFixedWidth)
+    return;
+  const TGridRect& range = m_job.Range;
+  const int textWidth = m_job.PageWidth - m_settings.LeftSize - m_settings.RightSize;
+  const std::span<int> widths(layout.Widths.data() + range.Left, static_cast<std::size_t>(range.Right - range.Left + 1));
+  const std::vector<bool> capped = CapColumnWidths(widths, textWidth);
+  std::copy(capped.begin(), capped.end(), layout.Capped.begin() + range.Left);
 }
 
 void TGridPrintEngine::fitToPage(TGridPrintLayout& layout) const {

@@ -7,6 +7,9 @@
 // (optionally scaled to it); each strip runs down the rows page by page, leaving room for
 // the header and footer lines, and repeats fixed rows and columns when asked.
 //
+// No column is wider than a share of the page (PageColumnWidths.h): the texts of a column
+// capped so wrap inside their cells, making the row taller.
+//
 // Layout() counts the pages and records where each begins; DrawPage() then draws any one
 // page from that record, so a preview turns to any page without laying out the ones before
 // it. All measuring happens on a private measuring canvas, so the layout does not depend on
@@ -79,6 +82,7 @@ private:
 
   // Layout
   void computeColumnWidths(std::vector<int>& widths);
+  void capColumnWidths(TGridPrintLayout& layout) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
   void fitToPage(TGridPrintLayout& layout) const;
   [[nodiscard]] TGridPrintStrip nextStrip(const TGridPrintLayout& layout, int first) const;
@@ -99,6 +103,7 @@ private:
   [[nodiscard]] std::string_view cellText(int col, int row, std::string& scratch) const;
   [[nodiscard]] bool cellWordWrap(int col, int row, const TCellAppearance& look) const;
   void splitCellLines(std::string_view text, bool lineBreaks, std::vector<std::string_view>& lines) const;
+  void wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines);
   [[nodiscard]] std::string_view shownLine(std::string_view line) const;
   void selectCellFont(Canvas& canvas, const FontSpec& font);
   int drawPrintRow(int y, int firstCol, int lastCol, int row, const Strip& strip, const std::vector<int>& positions);
@@ -130,6 +135,7 @@ private:
   double m_scale = 1.0;         // print scale: 1.0, or the fit factor while drawing
   double m_fitFactor = 1.0;     // S
   std::vector<int> m_widths;    // W, by display column
+  std::vector<bool> m_capped;   // by display column: capped at a share of the page, texts wrap
   double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
   int m_headerFontHeight = 0;   // HFH
   int m_footerFontHeight = 0;   // FFH
@@ -146,6 +152,7 @@ private:
   const FontSpec* m_measureFont = nullptr;  // font selected on m_measure, and its scale
   double m_measureFontScale = 0;
   std::vector<std::string_view> m_lines;    // scratch
+  std::vector<std::string_view> m_wrapped;  // scratch
   std::string m_textScratch;
   std::time_t m_printTime = 0;
   bool m_fixedTime = false;

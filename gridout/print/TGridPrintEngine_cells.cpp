@@ -5,8 +5,10 @@
 #include "gridout/RtfPlainText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
+#include "platform/base/ControlChars.h"
 #include "platform/base/Utf16.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +33,20 @@ std::uint32_t horizontalFlags(TAlignment alignment) {
 Size TGridPrintEngine::MeasureCell(int col, int row) { return measureCell(col, row, true); }
 
 std::string_view TGridPrintEngine::cellText(int col, int row, std::string& scratch) const {
+  std::string_view text;
   switch (m_grid.CellKind(col, row)) {
-  case ckFormula: return m_grid.Cells(col, row);
-  case ckMarkup: return scratch = HTMLStrip(m_grid.ShownText(col, row));
-  case ckRichText: return scratch = RtfToPlainText(m_grid.ShownText(col, row));
+  case ckFormula: text = m_grid.Cells(col, row); break;
+  case ckMarkup: text = scratch = HTMLStrip(m_grid.ShownText(col, row)); break;
+  case ckRichText: text = scratch = RtfToPlainText(m_grid.ShownText(col, row)); break;
   case ckText:
-  default: return m_grid.ShownText(col, row);
+  default: text = m_grid.ShownText(col, row); break;
   }
+  // Line breaks follow the cell's line rules; a tab has no place on a printed line.
+  if (IsPrintableText(text, ControlChars::KeepLineBreaks))
+    return text;
+  std::string printable = PrintableText(text, ControlChars::KeepLineBreaks);
+  scratch = std::move(printable);
+  return scratch;
 }
 
 bool TGridPrintEngine::cellWordWrap(int col, int row, const TCellAppearance& look) const {
@@ -52,6 +61,31 @@ void TGridPrintEngine::splitCellLines(std::string_view text, bool lineBreaks, st
   do
     lines.push_back(TakeFirstLine(text, lineBreaks));
   while (!text.empty());
+}
+
+// The lines of a cell in a capped column that are wider than the column are broken into
+// several, measured in the cell's font at the current print scale; a gap of PAD stays on
+// either side. Measuring and drawing wrap alike, on the measuring canvas.
+void TGridPrintEngine::wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines) {
+  const int display = m_grid.DisplayColIndex(col);
+  if (display < 0 || display >= static_cast<int>(m_capped.size()) || !m_capped[static_cast<std::size_t>(display)] ||
+      display >= static_cast<int>(m_widths.size()))
+    return;
+  // The text starts PAD and 2 units into the cell (drawCellText), which is W + SP wide.
+  const int width = m_widths[static_cast<std::size_t>(display)] + m_spacing - 2 * m_pad - 2;
+  selectCellFont(m_measure, font);
+  m_wrapped.clear();
+  std::vector<std::string_view> pieces;
+  for (const std::string_view line : lines) {
+    const std::string_view shown = shownLine(line);
+    if (m_measure.textWidth(shown) <= width) {
+      m_wrapped.push_back(line);
+      continue;
+    }
+    WrapTextToWidth(m_measure, shown, std::max(width, 1), &pieces);
+    m_wrapped.insert(m_wrapped.end(), pieces.begin(), pieces.end());
+  }
+  lines.swap(m_wrapped);
 }
 
 // A line as printed: with links shown but not in full, without its URL scheme.
@@ -102,6 +136,7 @@ Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
   } else {
     const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(col, row) == ckMarkup;
     splitCellLines(text, lineBreaks, m_lines);
+    wrapToCappedColumn(col, *look.Font, m_lines);
     if (needWidth) {
       int widest = 0;
       for (const std::string_view line : m_lines)
@@ -250,6 +285,7 @@ void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text,
 
   const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(cell.RealCol, cell.Row) == ckMarkup;
   splitCellLines(text, lineBreaks, m_lines);
+  wrapToCappedColumn(cell.RealCol, *look.Font, m_lines);
   if (m_lines.size() <= 1) {
     Rect box{textLeft, cell.Box.top, right, cell.Box.top - cell.RowPitch - spacing};
     if (cell.Span.Y > 0)

@@ -67,8 +67,9 @@ bool TGridPrintEngine::DrawPage(Canvas& canvas, const TGridPrintLayout& layout, 
   m_layout = &layout;
   m_page = page;
   m_totalPages = totalPages;
-  if (m_widths != layout.Widths || m_fitFactor != layout.FitFactor) {
+  if (m_widths != layout.Widths || m_capped != layout.Capped || m_fitFactor != layout.FitFactor) {
     m_widths = layout.Widths;
+    m_capped = layout.Capped;
     m_fitFactor = layout.FitFactor;
     m_cachedRow = -1;
   }

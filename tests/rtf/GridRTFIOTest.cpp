@@ -6,9 +6,11 @@
 #include "rtf/RasterImageList.h"
 #include "rtf/WmfPictureGroup.h"
 #include "tests/gridout/GridTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
