@@ -66,6 +66,17 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
   m_capped = layout.Capped;
   m_fitFactor = layout.FitFactor;
   m_cachedRow = -1;
+  m_rowHeights.assign(static_cast<std::size_t>(m_grid.RowCount()), -1);
+  m_knownHeights = &m_rowHeights;
+  struct KeepHeights {
+    TGridPrintEngine& e;
+    TGridPrintLayout& layout;
+    ~KeepHeights() {
+      layout.RowHeights = std::move(e.m_rowHeights);
+      e.m_rowHeights.clear();
+      e.m_knownHeights = nullptr;
+    }
+  } keep{*this, layout};
 
   int pageIndex = 0;
   for (int first = range.Left; first <= range.Right;) {
@@ -322,6 +333,7 @@ TGridPrintEngine::PageWalk TGridPrintEngine::walkPage(const TGridPrintLayout& la
     const bool overflow = static_cast<long long>(y) - lookAhead < limit;
     const bool ends = r > range.Bottom || overflow || newPage;
     if (ends && m_canvas) {
+      drawCollectedCellLines();
       if (m_events.OnPrintPageDone)
         m_events.OnPrintPageDone(*m_canvas, r, y, pageIndex + 1, layout.PageWidth, layout.PageBottom);
       if (m_events.OnPrintCancel)
@@ -369,6 +381,9 @@ bool TGridPrintEngine::columnIncluded(int col) const {
 }
 
 int TGridPrintEngine::PrintRowHeight(int row) {
+  if (m_knownHeights && row >= 0 && static_cast<std::size_t>(row) < m_knownHeights->size() &&
+      (*m_knownHeights)[static_cast<std::size_t>(row)] >= 0)
+    return (*m_knownHeights)[static_cast<std::size_t>(row)];
   if (row == m_cachedRow)
     return m_cachedHeight;
   if (m_settings.NoAutoSizeRow)
@@ -393,6 +408,8 @@ int TGridPrintEngine::PrintRowHeight(int row) {
     if (m_events.OnPrintSetRowHeight)
       m_events.OnPrintSetRowHeight(row, h);
   }
+  if (m_knownHeights == &m_rowHeights && row >= 0 && static_cast<std::size_t>(row) < m_rowHeights.size())
+    m_rowHeights[static_cast<std::size_t>(row)] = h;
   m_cachedRow = row;
   m_cachedHeight = h;
   return h;

@@ -10,6 +10,10 @@
 // No column is wider than a share of the page (PageColumnWidths.h): the texts of a column
 // capped so wrap inside their cells, making the row taller.
 //
+// Cell lines are collected while a page is drawn and drawn when its rows are done, the
+// lines of neighbouring cells that continue each other joined into one: a page then holds a
+// few dozen long lines instead of four short ones per cell.
+//
 // Layout() counts the pages and records where each begins; DrawPage() then draws any one
 // page from that record, so a preview turns to any page without laying out the ones before
 // it. All measuring happens on a private measuring canvas, so the layout does not depend on
@@ -79,6 +83,15 @@ private:
   struct Strip;      // geometry of one strip: columns, positions, repeated fixed columns
   struct PageWalk;   // where a page's row loop ended
   struct CellDraw;   // one cell being drawn
+  // A horizontal or vertical cell line waiting to be drawn: at `At` (its y or x), from `From`
+  // to `To` (From <= To).
+  struct CellLine {
+    Pen LinePen;
+    bool Vertical = false;
+    int At = 0;
+    int From = 0;
+    int To = 0;
+  };
 
   // Layout
   void computeColumnWidths(std::vector<int>& widths);
@@ -113,6 +126,8 @@ private:
   void drawCellText(const CellDraw& cell, std::string_view text, const TCellAppearance& look, bool wordWrap,
                     int textLeft);
   void drawCellLines(const CellDraw& cell);
+  void addCellLine(const Pen& pen, Point from, Point to);
+  void drawCollectedCellLines();
   [[nodiscard]] TCellBorders defaultCellBorders() const;
 
   // Page decorations
@@ -147,12 +162,17 @@ private:
   int m_footerHeight = 0;       // F
   bool m_partialRange = false;  // the range leaves out body rows at either end
 
-  int m_cachedRow = -1;         // PrintRowHeight's one-entry cache
+  // Row heights: measured once while laying out and kept with the layout, so drawing a page
+  // measures none again; a row not laid out goes through the one-entry cache.
+  std::vector<int> m_rowHeights;                     // by row, -1 not measured; while laying out
+  const std::vector<int>* m_knownHeights = nullptr;  // m_rowHeights, or the drawn layout's
+  int m_cachedRow = -1;
   int m_cachedHeight = 0;
   const FontSpec* m_measureFont = nullptr;  // font selected on m_measure, and its scale
   double m_measureFontScale = 0;
   std::vector<std::string_view> m_lines;    // scratch
   std::vector<std::string_view> m_wrapped;  // scratch
+  std::vector<CellLine> m_cellLines;        // of the page being drawn
   std::string m_textScratch;
   std::time_t m_printTime = 0;
   bool m_fixedTime = false;

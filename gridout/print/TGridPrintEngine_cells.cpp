@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace foliant {
 namespace {
@@ -348,7 +349,6 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
   }
   if (!borders)
     return;
-  Canvas& canvas = *m_canvas;
   const int width = m_job.Printing ? roundCoordinate(cell.LinePen.width * m_k) : cell.LinePen.width;
   const int left = cell.Box.left;
   const int right = cell.Box.right > m_layout->PageWidth ? cell.StripRight : cell.Box.right;
@@ -358,27 +358,60 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
     bottom = cell.Y - cell.RowPitch;
     borders &= static_cast<TCellBorders>(~cbBottom);
   }
-  canvas.setPen({static_cast<int>(m_settings.BorderStyle), width, cell.LinePen.color});
-  const auto line = [&](Point a, Point b) {
-    canvas.moveTo(a);
-    canvas.lineTo(b);
-  };
+  const Pen pen{static_cast<int>(m_settings.BorderStyle), width, cell.LinePen.color};
   const int leftX = cell.Col > cell.FirstCol ? left - width : left;
-  if (borders == (cbTop | cbLeft | cbRight | cbBottom)) {
-    // The usual cell: one closed outline instead of four strokes (the top and bottom lines
-    // then start at the left line, which lies on the previous cell's right line).
-    const Point outline[] = {{leftX, bottom}, {leftX, top}, {right, top}, {right, bottom}, {leftX, bottom}};
-    canvas.polyline(outline);
-    return;
-  }
+  // With all four lines the top and bottom start at the left line, which lies on the
+  // previous cell's right line.
+  const int lineLeft = borders == (cbTop | cbLeft | cbRight | cbBottom) ? leftX : left;
   if (borders & cbLeft)
-    line({leftX, top}, {leftX, bottom});
+    addCellLine(pen, {leftX, top}, {leftX, bottom});
   if (borders & cbRight)
-    line({right, top}, {right, bottom});
+    addCellLine(pen, {right, top}, {right, bottom});
   if (borders & cbTop)
-    line({left, top}, {right, top});
+    addCellLine(pen, {lineLeft, top}, {right, top});
   if (borders & cbBottom)
-    line({left, bottom}, {right, bottom});
+    addCellLine(pen, {lineLeft, bottom}, {right, bottom});
+}
+
+void TGridPrintEngine::addCellLine(const Pen& pen, Point from, Point to) {
+  CellLine line;
+  line.LinePen = pen;
+  line.Vertical = from.x == to.x;
+  line.At = line.Vertical ? from.x : from.y;
+  line.From = line.Vertical ? std::min(from.y, to.y) : std::min(from.x, to.x);
+  line.To = line.Vertical ? std::max(from.y, to.y) : std::max(from.x, to.x);
+  m_cellLines.push_back(line);
+}
+
+// Draws the page's cell lines, those of one pen on one horizontal or vertical that touch or
+// overlap joined into one.
+void TGridPrintEngine::drawCollectedCellLines() {
+  if (m_cellLines.empty())
+    return;
+  const auto key = [](const CellLine& l) {
+    return std::tie(l.LinePen.style, l.LinePen.width, l.LinePen.color, l.Vertical, l.At, l.From);
+  };
+  std::sort(m_cellLines.begin(), m_cellLines.end(), [&](const CellLine& a, const CellLine& b) { return key(a) < key(b); });
+  Canvas& canvas = *m_canvas;
+  const auto draw = [&](const CellLine& l) {
+    if (!(canvas.pen() == l.LinePen))
+      canvas.setPen(l.LinePen);
+    canvas.moveTo(l.Vertical ? Point{l.At, l.From} : Point{l.From, l.At});
+    canvas.lineTo(l.Vertical ? Point{l.At, l.To} : Point{l.To, l.At});
+  };
+  CellLine joined = m_cellLines.front();
+  for (std::size_t i = 1; i < m_cellLines.size(); ++i) {
+    const CellLine& next = m_cellLines[i];
+    if (next.LinePen == joined.LinePen && next.Vertical == joined.Vertical && next.At == joined.At &&
+        next.From <= joined.To) {
+      joined.To = std::max(joined.To, next.To);
+      continue;
+    }
+    draw(joined);
+    joined = next;
+  }
+  draw(joined);
+  m_cellLines.clear();
 }
 
 } // namespace foliant

@@ -6,7 +6,8 @@
 // before drawing. Text is drawn as glyph runs of the very face files (and fallback faces)
 // the measurer uses, at the advances the canvas computes, so what is drawn is what was
 // measured. Save/restore and clip rectangles map onto the painter's own save/restore and
-// clip; a clip already set on the painter stays in force.
+// clip; a clip already set on the painter stays in force. A text's clip rectangle that
+// holds the whole text is not passed on, as it would cut nothing.
 
 #include "platform/gfx/Canvas.h"
 
@@ -35,6 +36,8 @@ protected:
 private:
   void applyPen();
   void applyBrush();
+  [[nodiscard]] bool textInside(const TextBox& box, const Rect& clip) const;
+  [[nodiscard]] double glyphStretch() const;
   void drawGlyphs(const TextRun& run, double startX, double baselineY);
   void drawDecorations(double startX, double baselineY, double width);
 
