@@ -16,8 +16,9 @@ constexpr int kTwipsPerPixel = 14;
 // The text width of the page a reader gives a document that sets none: 8.5 inches less two
 // margins of 1.25 inches.
 constexpr int kPageTextWidthTwips = 12240 - 2 * 1800;
-// A column keeps room for a few characters besides the cell's gaps (\trgaph108 each side).
-constexpr int kMinColumnTwips = 2 * 108 + 144;
+// The least width a column is shrunk to: the cell's margins (\trgaph108 on each side) and
+// room for a few characters.
+constexpr int kMinColumnTwips = 2 * 108 + 432;
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -42,7 +43,7 @@ GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& opt
 }
 
 // The grid's widths, a long text's column capped and the table fitted to the page's text
-// width: a wider table is squeezed by readers into unreadable columns. Texts wrap in cells.
+// width (a wider table is squeezed by readers into unreadable columns); texts wrap in cells.
 void GridRTFWriter::fitColumnsToPage() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());

@@ -422,7 +422,8 @@ TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   for (std::size_t i = 1; i < edges.size(); ++i)
     widths.push_back(edges[i] - edges[i - 1]);
   EXPECT_LE(widths[0], 8640 * 2 / 5) << "the long name's column is capped";
-  EXPECT_NEAR(static_cast<double>(widths[4]) / widths[2], 240.0 / 180, 0.02) << "the others keep their proportions";
+  EXPECT_NEAR(static_cast<double>(widths[4]) / widths[2], 240.0 / 180, 0.01) << "the others keep their proportions";
+  EXPECT_EQ(widths[1], 2 * 108 + 432) << "a narrow column keeps room for a few characters";
 }
 
 TEST(GridRTFEvents, ProgressAndPageBreaksFollowTheRows) {
