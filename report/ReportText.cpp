@@ -4,21 +4,12 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/TextWrap.h"
 
-
 namespace foliant {
 namespace {
 
 std::size_t firstCharLength(std::string_view s) { return utf8::decode(s, utf8::Replacement::PerByte).length; }
 
 } // namespace
-
-std::vector<Utf8Char> DecodeUtf8(std::string_view s) {
-  std::vector<Utf8Char> out;
-  out.reserve(s.size());
-  utf8::forEachCodePoint(
-      s, [&out](char32_t cp, std::size_t at, std::size_t) { out.push_back({cp, at}); }, utf8::Replacement::PerByte);
-  return out;
-}
 
 void SplitTextAtWidth(const Canvas& canvas, std::string& text, std::string& rest, int width) {
   rest.clear();

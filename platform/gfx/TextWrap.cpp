@@ -9,27 +9,14 @@
 namespace foliant {
 namespace {
 
-struct Char {
-  char32_t cp;
-  std::size_t at; // offset of its first byte
-};
-
 bool isBlankOrControl(char32_t c) { return c <= 32; }
-
-std::vector<Char> decode(std::string_view text) {
-  std::vector<Char> out;
-  out.reserve(text.size());
-  utf8::forEachCodePoint(
-      text, [&out](char32_t cp, std::size_t at, std::size_t) { out.push_back({cp, at}); }, utf8::Replacement::PerByte);
-  return out;
-}
 
 } // namespace
 
 int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width, std::vector<std::string_view>* lines) {
   if (lines)
     lines->clear();
-  const std::vector<Char> chars = decode(text);
+  const std::vector<utf8::Char> chars = utf8::decodeAll(text, utf8::Replacement::PerByte);
   const std::size_t n = chars.size();
   // Prefix sums of the exact advances and the next control character after each position:
   // every width and every "holds a line break" question below is then answered in O(1).
