@@ -86,7 +86,18 @@ void TLabelSSTRecord::SetValue(const TXlsValue& value) {
   if (m_sst == nullptr) {
     throw std::logic_error("a LABELSST cell without its string table");
   }
-  TakeEntry(m_sst->AddString(VariantToText(value)));
+  if (value.Kind() == TXlsValueKind::Text) {
+    SetText(value.AsText());
+  } else {
+    SetText(VariantToText(value));
+  }
+}
+
+void TLabelSSTRecord::SetText(std::string_view text) {
+  if (m_sst == nullptr) {
+    throw std::logic_error("a LABELSST cell without its string table");
+  }
+  TakeEntry(m_sst->AddString(text));
 }
 
 void TLabelSSTRecord::SetRichValue(const TRichString& value) {

@@ -42,6 +42,7 @@ public:
   [[nodiscard]] TXlsValue GetValue() const override;
   // The value as text becomes the cell's entry; the old entry loses a reference.
   void SetValue(const TXlsValue& value) override;
+  void SetText(std::string_view text);
   [[nodiscard]] TRichString GetRichValue() const;
   void SetRichValue(const TRichString& value);
   [[nodiscard]] TSST::TEntryId Entry() const { return m_entry; }

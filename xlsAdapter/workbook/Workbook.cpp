@@ -9,6 +9,8 @@
 #include "xlsAdapter/sheet/XlsChart.h"
 #include "xlsAdapter/sheet/XlsUnsupportedSheet.h"
 
+#include <typeinfo>
+
 namespace foliant {
 namespace {
 
@@ -93,11 +95,19 @@ TSheet& TWorkbook::GetSheet(std::int32_t index) const {
   return m_sheets.GetItems(static_cast<std::size_t>(index));
 }
 
-TWorkSheet& TWorkbook::GetWorkSheets(std::int32_t index) const { return dynamic_cast<TWorkSheet&>(GetSheet(index)); }
+// TWorkSheet is final, so its exact type is the test: asked for every cell written, and
+// much cheaper than a dynamic_cast.
+TWorkSheet& TWorkbook::GetWorkSheets(std::int32_t index) const {
+  TSheet& sheet = GetSheet(index);
+  if (typeid(sheet) != typeid(TWorkSheet)) {
+    throw std::bad_cast();
+  }
+  return static_cast<TWorkSheet&>(sheet);
+}
 
 bool TWorkbook::IsWorkSheet(std::int32_t index) const {
   return index >= 0 && static_cast<std::size_t>(index) < m_sheets.Count() &&
-         dynamic_cast<const TWorkSheet*>(&m_sheets.GetItems(static_cast<std::size_t>(index))) != nullptr;
+         typeid(m_sheets.GetItems(static_cast<std::size_t>(index))) == typeid(TWorkSheet);
 }
 
 std::int32_t TWorkbook::ActiveSheet() const { return m_globals.ActiveSheet(); }
