@@ -32,7 +32,7 @@ void layoutReport(int rows) {
   std::size_t packed = 0;
   std::size_t text = 0;
   for (int p = 0; p < report.PageCount(); ++p) {
-    packed += report.Page(p).PackedMetafile.size();
+    packed += report.Page(p).PackedMetafile.packedSize();
     text += report.Page(p).Text.size();
   }
   const double pages = report.PageCount();
