@@ -95,19 +95,25 @@ TSheet& TWorkbook::GetSheet(std::int32_t index) const {
   return m_sheets.GetItems(static_cast<std::size_t>(index));
 }
 
-// TWorkSheet is final, so its exact type is the test: asked for every cell written, and
-// much cheaper than a dynamic_cast.
 TWorkSheet& TWorkbook::GetWorkSheets(std::int32_t index) const {
-  TSheet& sheet = GetSheet(index);
-  if (typeid(sheet) != typeid(TWorkSheet)) {
+  CheckSheetIndex(index);
+  TWorkSheet* sheet = FindWorkSheet(index);
+  if (sheet == nullptr) {
     throw std::bad_cast();
   }
-  return static_cast<TWorkSheet&>(sheet);
+  return *sheet;
 }
 
-bool TWorkbook::IsWorkSheet(std::int32_t index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < m_sheets.Count() &&
-         typeid(m_sheets.GetItems(static_cast<std::size_t>(index))) == typeid(TWorkSheet);
+bool TWorkbook::IsWorkSheet(std::int32_t index) const { return FindWorkSheet(index) != nullptr; }
+
+// TWorkSheet is final, so its exact type is the test: asked for every cell written, and
+// much cheaper than a dynamic_cast.
+TWorkSheet* TWorkbook::FindWorkSheet(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_sheets.Count()) {
+    return nullptr;
+  }
+  TSheet& sheet = m_sheets.GetItems(static_cast<std::size_t>(index));
+  return typeid(sheet) == typeid(TWorkSheet) ? static_cast<TWorkSheet*>(&sheet) : nullptr;
 }
 
 std::int32_t TWorkbook::ActiveSheet() const { return m_globals.ActiveSheet(); }
