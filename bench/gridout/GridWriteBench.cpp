@@ -80,27 +80,9 @@ bool sameFiles(const fs::path& a, const fs::path& b) {
   return std::system(("cmp -s '" + a.string() + "' '" + b.string() + "'").c_str()) == 0;
 }
 
-// Seconds on the clock and in processor time; -1 when the run failed.
-struct Times {
-  double wall = 1e9;
-  double cpu = 1e9;
-  void keepBest(const Times& other) {
-    wall = std::min(wall, other.wall);
-    cpu = std::min(cpu, other.cpu);
-  }
-};
-
-Times pythonCsvTimes(int rows, const fs::path& file) {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/csv_bench.py' " +
-                              std::to_string(rows) + " '" + file.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return {-1, -1};
-  Times times{-1, -1};
-  if (std::fscanf(pipe, "%lf %lf", &times.wall, &times.cpu) != 2)
-    times = {-1, -1};
-  ::pclose(pipe);
-  return times;
+RunTimes pythonCsvTimes(int rows, const fs::path& file) {
+  return peerTimes(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/csv_bench.py' " +
+                   std::to_string(rows) + " '" + file.string() + "'");
 }
 
 } // namespace
@@ -132,9 +114,9 @@ int main(int argc, char** argv) {
   // Each write runs kRuns times; the best time counts (the machine may be shared), the
   // highest peak counts.
   constexpr int kRuns = 5;
-  Times csv;
+  RunTimes csv;
   for (const Output& out : outputs) {
-    Times best;
+    RunTimes best;
     long peakOverBaseline = 0;
     for (int run = 0; run < kRuns; ++run) {
       resetPeakMemory();
@@ -151,7 +133,7 @@ int main(int argc, char** argv) {
   }
 
   const fs::path pythonFile = folder / "gridout-bench-python.csv";
-  Times python;
+  RunTimes python;
   for (int run = 0; run < 3; ++run)
     python.keepBest(pythonCsvTimes(rows, pythonFile));
   std::printf("Python csv %7.3f s, %.3f s cpu: our CSV is %.1fx faster (%.1fx in processor time); files %s\n",

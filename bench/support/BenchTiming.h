@@ -3,7 +3,10 @@
 // time the process used (all its threads, user and system), which a busy machine disturbs
 // much less than the time on the clock.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -14,6 +17,30 @@ using Clock = std::chrono::steady_clock;
 inline double seconds(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 
 inline double secondsSince(Clock::time_point start) { return seconds(Clock::now() - start); }
+
+// A run's seconds on the clock and in processor time; negative when it did not happen.
+struct RunTimes {
+  double wall = 1e9;
+  double cpu = 1e9;
+  // Keeps the best of several runs, field by field.
+  void keepBest(const RunTimes& other) {
+    wall = std::min(wall, other.wall);
+    cpu = std::min(cpu, other.cpu);
+  }
+};
+
+// Runs a peer's benchmark script (a shell command line) that prints its two times; {-1, -1}
+// when it printed anything else ("missing" for a peer that is not installed).
+inline RunTimes peerTimes(const std::string& command) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return {-1, -1};
+  RunTimes times{-1, -1};
+  if (std::fscanf(pipe, "%lf %lf", &times.wall, &times.cpu) != 2)
+    times = {-1, -1};
+  ::pclose(pipe);
+  return times;
+}
 
 inline double processCpuSeconds() {
   rusage usage{};

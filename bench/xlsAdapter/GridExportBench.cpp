@@ -27,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using foliant::bench::Clock;
+using foliant::bench::peerTimes;
+using foliant::bench::RunTimes;
 using foliant::bench::processCpuSeconds;
 using foliant::bench::secondsSince;
 using foliant::bench::statusMb;
@@ -74,29 +76,9 @@ void FillGrid(foliant::TCellGrid& grid, int rows) {
   grid.PrintSettings() = foliant::TPrintSettings::StagingGridDefaults();
 }
 
-// Seconds on the clock and in processor time; negative when the run did not happen.
-struct Times {
-  double wall = 1e9;
-  double cpu = 1e9;
-  void KeepBest(const Times& other) {
-    wall = std::min(wall, other.wall);
-    cpu = std::min(cpu, other.cpu);
-  }
-};
-
-Times XlwtTimes(int rows, const fs::path& file) {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/xlwt_bench.py' " +
-                              std::to_string(rows - 1) + " '" + file.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return {-1, -1};
-  }
-  Times times{-1, -1};
-  if (std::fscanf(pipe, "%lf %lf", &times.wall, &times.cpu) != 2) {
-    times = {-1, -1}; // "missing"
-  }
-  ::pclose(pipe);
-  return times;
+RunTimes XlwtTimes(int rows, const fs::path& file) {
+  return peerTimes(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/xlwt_bench.py' " +
+                   std::to_string(rows - 1) + " '" + file.string() + "'");
 }
 
 void Export(const foliant::TCellGrid& grid, const fs::path& file) {
@@ -152,12 +134,12 @@ int main(int argc, char** argv) {
 
   // Measured before any export runs here, so that the child cannot reuse their freed memory.
   const double extraMb = ExportMemoryMb(grid, ours);
-  Times best;
+  RunTimes best;
   for (int run = 0; run < 3; ++run) {
     const double cpu = processCpuSeconds();
     start = Clock::now();
     Export(grid, ours);
-    best.KeepBest({secondsSince(start), processCpuSeconds() - cpu});
+    best.keepBest({secondsSince(start), processCpuSeconds() - cpu});
   }
   const double fileMb = static_cast<double>(fs::file_size(ours)) / (1024.0 * 1024.0);
   const double cells = static_cast<double>(rows) * kColumns;
@@ -165,9 +147,9 @@ int main(int argc, char** argv) {
               best.wall * 1e6 / cells, fileMb);
   std::printf("export memory %7.1f MB on top of the grid: %.2fx the file's size\n", extraMb, extraMb / fileMb);
 
-  Times xlwt;
+  RunTimes xlwt;
   for (int run = 0; run < 2 && xlwt.wall >= 0; ++run) {
-    xlwt.KeepBest(XlwtTimes(rows, theirs));
+    xlwt.keepBest(XlwtTimes(rows, theirs));
   }
   if (xlwt.wall < 0) {
     std::printf("xlwt          skipped (python3-xlwt missing: bench/xlsAdapter/install_xlwt.sh installs it)\n");

@@ -96,13 +96,16 @@ std::vector<std::uint8_t> appendEmfDrawing(std::span<const std::uint8_t> page, s
   putU32(ends.header, EMF_HEADER_RECORDS, static_cast<std::uint32_t>(base.recordCount()));
   const auto body = page.subspan(head.size(), eof.fileOffset() - head.size());
   appendEmfDrawing(ends, body.size(), overlay);
+  return joinEmf(ends, body);
+}
 
+std::vector<std::uint8_t> joinEmf(const EmfEnds& page, std::span<const std::uint8_t> body) {
   std::vector<std::uint8_t> out;
-  out.reserve(ends.header.size() + body.size() + ends.added.size() + ends.eof.size());
-  out.insert(out.end(), ends.header.begin(), ends.header.end());
+  out.reserve(page.header.size() + body.size() + page.added.size() + page.eof.size());
+  out.insert(out.end(), page.header.begin(), page.header.end());
   out.insert(out.end(), body.begin(), body.end());
-  out.insert(out.end(), ends.added.begin(), ends.added.end());
-  out.insert(out.end(), ends.eof.begin(), ends.eof.end());
+  out.insert(out.end(), page.added.begin(), page.added.end());
+  out.insert(out.end(), page.eof.begin(), page.eof.end());
   return out;
 }
 

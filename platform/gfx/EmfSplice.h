@@ -33,5 +33,7 @@ struct EmfEnds {
 // come out when the parts are joined (header, body, added, eof). The header's totals
 // (records, handles, bounds) are taken as they stand.
 void appendEmfDrawing(EmfEnds& page, std::uint64_t bodyBytes, std::span<const std::uint8_t> overlay);
+// The page's bytes: header, body, added records, EMR_EOF.
+std::vector<std::uint8_t> joinEmf(const EmfEnds& page, std::span<const std::uint8_t> body);
 
 } // namespace foliant

@@ -49,16 +49,8 @@ PackedEmf PackedEmf::pack(std::span<const std::uint8_t> metafile) {
 std::vector<std::uint8_t> PackedEmf::unpack() const {
   if (empty())
     return {};
-  const std::vector<std::uint8_t> body = unpackBytes(m_body);
-  if (m_ends.header.empty())
-    return body;
-  std::vector<std::uint8_t> out;
-  out.reserve(m_ends.header.size() + body.size() + m_ends.added.size() + m_ends.eof.size());
-  out.insert(out.end(), m_ends.header.begin(), m_ends.header.end());
-  out.insert(out.end(), body.begin(), body.end());
-  out.insert(out.end(), m_ends.added.begin(), m_ends.added.end());
-  out.insert(out.end(), m_ends.eof.begin(), m_ends.eof.end());
-  return out;
+  std::vector<std::uint8_t> body = unpackBytes(m_body);
+  return m_ends.header.empty() ? body : joinEmf(m_ends, body);
 }
 
 std::size_t PackedEmf::packedSize() const {
