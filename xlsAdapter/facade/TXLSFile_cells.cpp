@@ -45,6 +45,8 @@ void TXLSFile::SetCellText(std::int32_t row, std::int32_t col, std::string_view 
   }
 }
 
+void TXLSFile::ExpectTextCells(std::size_t count) { Book().Globals().SST().Reserve(count); }
+
 TXlsValue TXLSFile::GetCellValueInWindow(std::int32_t row, std::int32_t windowCol) {
   return GetCellValueXInWindow(row, windowCol).Value;
 }

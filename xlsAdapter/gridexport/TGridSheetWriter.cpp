@@ -135,6 +135,7 @@ TGridSheetWriteResult TGridSheetWriter::Write() {
   m_borders.assign(m_columns.size() + 2, TOneRowBorder{});
   m_lastFormats.assign(m_columns.size(), TLastFormat{});
   ReadColumnFormats();
+  m_file.ExpectTextCells(static_cast<std::size_t>(std::max(0, m_lastRow - m_io.GridStartRow() + 1)) * m_columns.size());
   for (int row = m_io.GridStartRow(); row <= m_lastRow; ++row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     WriteRow(row);

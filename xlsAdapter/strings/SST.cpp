@@ -227,6 +227,13 @@ void TSST::Reindex(std::size_t slots) {
   }
 }
 
+void TSST::Reserve(std::size_t count) {
+  // The count is an upper bound: past a million texts, growing costs little in comparison.
+  count = std::min<std::size_t>(count, std::size_t{1} << 20);
+  m_entries.reserve(m_entries.size() + count);
+  m_list.reserve(m_list.size() + count);
+}
+
 TSST::TEntryId TSST::AddImage(std::string_view image, std::uint32_t initialRefs, bool mergeEqual) {
   const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(image));
   const TEntryId found = Find(image, hash);

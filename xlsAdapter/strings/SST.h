@@ -36,6 +36,9 @@ public:
   // new or the existing one with the same text and runs.
   TEntryId AddString(std::u16string_view text, std::span<const TRichRun> runs = {});
   TEntryId AddString(std::string_view utf8, std::span<const TRichRun> runs = {});
+  // Room for Count more texts (an upper bound, as a grid's cell count is), so that the
+  // table does not copy its entries again and again while it grows.
+  void Reserve(std::size_t count);
   void AddRef(TEntryId entry);
   void ReleaseRef(TEntryId entry);
   [[nodiscard]] std::uint32_t RefCount(TEntryId entry) const;

@@ -1,5 +1,6 @@
 #include "xlsAdapter/strings/StringRecords.h"
 
+#include "xlsAdapter/base/BlockPool.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsBiffStrings.h"
 #include "xlsAdapter/base/XlsUnicode.h"
@@ -12,6 +13,27 @@ namespace foliant {
 TSSTRecord::TSSTRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std::move(data)) { RequireDataSize(8); }
 
 std::unique_ptr<TBaseRecord> TSSTRecord::Clone() const { return std::make_unique<TSSTRecord>(*this); }
+
+namespace {
+
+// Never destroyed: records may outlive static objects.
+TBlockPool& LabelPool() {
+  static TBlockPool& pool = *new TBlockPool(sizeof(TLabelSSTRecord));
+  return pool;
+}
+
+} // namespace
+
+void* TLabelSSTRecord::operator new(std::size_t size) {
+  return size <= LabelPool().BlockSize() ? LabelPool().Allocate() : ::operator new(size);
+}
+
+void TLabelSSTRecord::operator delete(void* block, std::size_t size) noexcept {
+  if (size <= LabelPool().BlockSize())
+    LabelPool().Free(block);
+  else
+    ::operator delete(block);
+}
 
 TLabelSSTRecord::TLabelSSTRecord(std::uint16_t id, TRecordData data) : TCellRecord(id, std::move(data)) {
   RequireDataSize(10);
