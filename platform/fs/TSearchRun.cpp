@@ -124,10 +124,12 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
     if (name.front() == '.' && !m_options.includeHidden) return true;
     const bool maybeFolder = m_options.recursive && (type == DT_DIR || type == DT_UNKNOWN);
     bool nameMatches = true;
-    if (!m_mask.matchesEverything()) {
+    if (!m_mask.matchesEverything() && m_mask.seesPaths()) {
       text.resize(base);
       text.append(name);
-      nameMatches = m_mask.matches(m_options.matchFullPath ? std::string_view(text) : name);
+      nameMatches = m_mask.matches(text, base);
+    } else if (!m_mask.matchesEverything()) {
+      nameMatches = m_mask.matches(name);
     }
     if (!nameMatches && !maybeFolder) return true;
     TEntryRecord entry;
