@@ -225,23 +225,30 @@ TEST_F(ListingWindowTest, ClosingOrDestroyingTheWindowDuringAListingIsSafe) {
 struct CommandLineCase {
   std::vector<std::string> (*arguments)(const std::string& folder);
   const char* panel0;
+  bool subfoldersTicked;
 };
 
 TEST_F(ListingWindowTest, ACommandLineRunListsItsFolderThenEnds) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
   const std::vector<CommandLineCase> cases = {
-      {[](const std::string& f) { return std::vector<std::string> {"/y", f}; }, "Files: 4-Size: 12.84 KB, Dirs: 1"},
+      {[](const std::string& f) { return std::vector<std::string> {"/y", f}; }, "Files: 4-Size: 12.84 KB, Dirs: 1",
+       true},
       {[](const std::string& f) { return std::vector<std::string> {"/n", f + "/"}; },
-       "Files: 3-Size: 6.01 KB, Dirs: 1"},
+       "Files: 3-Size: 6.01 KB, Dirs: 1", false},
   };
   for (const CommandLineCase& c : cases) {
     auto form = makeForm(c.arguments(dir.path()));
     std::vector<QString> atSave;
-    m_listing->setCommandLineSave([&] { atSave.push_back(form->statusText(0)); });
+    bool subfoldersTicked = !c.subfoldersTicked;
+    m_listing->setCommandLineSave([&] {
+      atSave.push_back(form->statusText(0));
+      subfoldersTicked = form->controls().SearchSubfolders->isChecked();
+    });
     form->show();
     ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); })) << c.panel0;
     EXPECT_EQ(atSave, std::vector<QString> {c.panel0});
+    EXPECT_EQ(subfoldersTicked, c.subfoldersTicked) << "the window shows how it listed: " << c.panel0;
     EXPECT_FALSE(form->state().CommandLineRun);
     EXPECT_EQ(m_listing->tree()->selectedLocation().path, dir.path());
   }
