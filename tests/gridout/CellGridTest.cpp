@@ -192,6 +192,42 @@ TEST(GridoutCellGrid, AutosizeMeasuresShownTexts) {
   EXPECT_EQ(grid.RowHeight(1), 32);
 }
 
+TEST(GridoutCellGrid, AutosizeFindsTheWidestTextOfLongColumnsWhereverItIs) {
+  // Past the few thousand rows after which a column of unique texts is measured cell by
+  // cell: the widest text comes late in every column.
+  const FixedWidthMeasurer fixed;
+  constexpr int kRows = 10'000;
+  TCellGrid grid;
+  grid.SetMeasurer(&fixed);
+  grid.SetColCount(3);
+  grid.SetRowCount(kRows);
+  grid.SetFixedRows(1);
+  grid.SetFont({.name = "Arial", .size = 10});
+  grid.SetFixedFont({.name = "Arial", .size = 30});
+  const FontSpec big {.name = "Arial", .size = 40};
+  const char* repeated[] = {"bbb", "a", "cc"};
+  for (int row = 1; row < kRows; ++row) {
+    grid.SetCell(0, row, "name" + std::to_string(row));                  // unique
+    grid.SetCell(1, row, row == 9'500 ? "dddddddd" : repeated[row % 3]); // repeats
+    grid.SetCell(2, row, "x");                                           // one text
+  }
+  grid.SetCell(0, kRows - 1, "the longest name of all");
+  TCellStyle bigger;
+  bigger.Font = big;
+  grid.SetCellStyle(2, 7'000, bigger);  // the same text in a larger font is wider
+  grid.SetCell(1, 0, "h");              // a header in the larger fixed font
+  grid.AutoSizeColumns(4);
+  const auto width = [&](const FontSpec& font, const char* text) {
+    return fixed.textExtent(font, text, referenceScreenDpi()).width + 4;
+  };
+  EXPECT_EQ(grid.ColWidth(0), width(grid.Font(), "the longest name of all"));
+  EXPECT_EQ(grid.ColWidth(1), width(grid.Font(), "dddddddd"));
+  EXPECT_EQ(grid.ColWidth(2), width(big, "x"));
+  grid.SetCell(1, 0, "header text");
+  grid.AutoSizeColumns(4);
+  EXPECT_EQ(grid.ColWidth(1), width(grid.FixedFont(), "header text"));
+}
+
 TEST(GridoutCellGrid, SaveRange) {
   TCellGrid grid;
   grid.SetColCount(4);
