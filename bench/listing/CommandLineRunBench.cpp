@@ -3,7 +3,8 @@
 // of every entry of the same warm tree. Each run is a fresh process (this program again,
 // with --child) holding the real main window with every part installed; the save request
 // ends it. Also prints where the time goes: start-up to the shown window, the listing, and
-// the grid fill up to the save request.
+// the grid fill up to the save request, in wall time and in the user-interface thread's
+// processor time (steadier than wall time on a loaded machine).
 //
 // usage: bench_commandline_run [TREE [FILES [RUNS]]]
 //        (default /tmp/foliant-bench-tree-plain, 200000 files, 5 runs; the tree is made
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +47,23 @@ using bench::Clock;
 
 double sinceEpoch(Clock::time_point t) { return bench::seconds(t.time_since_epoch()); }
 
-// One run in this process: prints "shown listed asked rows" (monotonic clock readings in
-// seconds, the listed row count) once the save dialog is asked for, then ends at once.
+// A moment of the run: its wall clock, the user-interface thread's processor time and the
+// page faults it has taken (first touches of fresh memory, costly on virtual machines).
+struct Moment {
+  Clock::time_point wall;
+  double cpu = 0;
+  long faults = 0;
+  static Moment now() {
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return {Clock::now(), seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt};
+  }
+};
+
+// One run in this process: prints "shown listed asked" (monotonic clock readings in seconds),
+// the thread's processor time and page faults at the same three moments and the listed row
+// count once the save dialog is asked for, then ends at once.
 int runChild(int argc, char** argv, const std::string& tree) {
   FoliantApplication app(argc, argv);
   const std::filesystem::path settings = std::filesystem::temp_directory_path() /
@@ -59,15 +76,16 @@ int runChild(int argc, char** argv, const std::string& tree) {
                                                          QStringLiteral("foliantpro.desktop"));
   TForm1 form(std::move(options));
   const TMainWindowParts parts = installMainWindowParts(form);
-  Clock::time_point shown, listed;
+  Moment shown, listed;
   // The same save the outputs plug in, with the end of the listing noted first.
   parts.listing.setCommandLineSave([&] {
-    listed = Clock::now();
+    listed = Moment::now();
     parts.outputs.commandLineSave();
   });
   parts.outputs.SaveDialog = [&](const TSaveDialogRequest&) -> std::optional<std::filesystem::path> {
-    const Clock::time_point asked = Clock::now();
-    std::printf("%.6f %.6f %.6f %d\n", sinceEpoch(shown), sinceEpoch(listed), sinceEpoch(asked),
+    const Moment asked = Moment::now();
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %ld %ld %ld %d\n", sinceEpoch(shown.wall), sinceEpoch(listed.wall),
+                sinceEpoch(asked.wall), shown.cpu, listed.cpu, asked.cpu, shown.faults, listed.faults, asked.faults,
                 parts.listing.controller().fileList().rowCount());
     std::fflush(stdout);
     std::error_code ignored;
@@ -75,7 +93,7 @@ int runChild(int argc, char** argv, const std::string& tree) {
     _exit(0);
   };
   form.show();
-  shown = Clock::now();
+  shown = Moment::now();
   return app.exec();
 }
 
@@ -84,6 +102,8 @@ struct RunTimes {
   double startUp = 0;   // to the shown window
   double listing = 0;   // to the end of the listing
   double fill = 0;      // the grid fill, to the save request
+  double startUpCpu = 0, listingCpu = 0, fillCpu = 0;  // the user-interface thread's share
+  long startUpFaults = 0, listingFaults = 0, fillFaults = 0;
   int rows = 0;
 };
 
@@ -113,14 +133,23 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  double shown = 0, listed = 0, asked = 0;
+  double shown = 0, listed = 0, asked = 0, shownCpu = 0, listedCpu = 0, askedCpu = 0;
+  long shownFaults = 0, listedFaults = 0, askedFaults = 0;
   RunTimes times;
-  if (std::sscanf(line.c_str(), "%lf %lf %lf %d", &shown, &listed, &asked, &times.rows) != 4) return std::nullopt;
+  if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %ld %ld %ld %d", &shown, &listed, &asked, &shownCpu,
+                  &listedCpu, &askedCpu, &shownFaults, &listedFaults, &askedFaults, &times.rows) != 10)
+    return std::nullopt;
   const double begun = sinceEpoch(start);
   times.total = asked - begun;
   times.startUp = shown - begun;
   times.listing = listed - shown;
   times.fill = asked - listed;
+  times.startUpCpu = shownCpu;
+  times.listingCpu = listedCpu - shownCpu;
+  times.fillCpu = askedCpu - listedCpu;
+  times.startUpFaults = shownFaults;
+  times.listingFaults = listedFaults - shownFaults;
+  times.fillFaults = askedFaults - listedFaults;
   return times;
 }
 
@@ -158,5 +187,15 @@ int main(int argc, char** argv) {
               median.total, best.total / finds.front(), median.total / finds[finds.size() / 2]);
   std::printf("  best run: start-up to the shown window %.3f s, listing %.3f s, grid fill %.3f s\n", best.startUp,
               best.listing, best.fill);
+  const auto fewest = [&](double RunTimes::*part) {
+    double least = ours.front().*part;
+    for (const RunTimes& run : ours) least = std::min(least, run.*part);
+    return least;
+  };
+  std::printf("  user-interface thread's processor time (least of the runs): start-up %.3f s, listing %.3f s, "
+              "grid fill %.3f s\n",
+              fewest(&RunTimes::startUpCpu), fewest(&RunTimes::listingCpu), fewest(&RunTimes::fillCpu));
+  std::printf("  its page faults in the best run: start-up %ld, listing %ld, grid fill %ld\n", best.startUpFaults,
+              best.listingFaults, best.fillFaults);
   return 0;
 }
