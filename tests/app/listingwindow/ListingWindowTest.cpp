@@ -197,6 +197,7 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
   EXPECT_TRUE(form->state().StopRequested);
   EXPECT_EQ(form->taskbar().state(), TaskbarProgressState::Error);
   EXPECT_TRUE(form->statusText(0).startsWith("Files: ")) << form->statusText(0).toStdString();
+  EXPECT_EQ(form->statusText(1), QStringLiteral("Listing stopped... %1 item(s) listed...").arg(fileList().rowCount()));
   EXPECT_FALSE(ui.StopSearchButton->isEnabled());
   EXPECT_TRUE(ui.btnSave->isEnabled());
 
