@@ -401,14 +401,21 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
   }
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
-    case TListColumn::Name:
-      keys->offsets.reserve(n + 1);
+    case TListColumn::Name: {
+      // Sized once: growing the folded copy of 10^5 names by doubling touched twice the
+      // memory, fresh pages each time.
+      std::size_t bytes = 0;
+      for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
+      keys->folded.resize(bytes);
+      keys->offsets.resize(n + 1);
+      std::size_t at = 0;
       for (std::uint32_t e = 0; e < n; ++e) {
-        keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
-        for (const char c : m_result.name(e)) keys->folded.push_back(foldAscii(c));
+        keys->offsets[e] = static_cast<std::uint32_t>(at);
+        for (const char c : m_result.name(e)) keys->folded[at++] = foldAscii(c);
       }
-      keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+      keys->offsets[n] = static_cast<std::uint32_t>(at);
       break;
+    }
     case TListColumn::Size:
     case TListColumn::DateModified:
     case TListColumn::DateCreated:
