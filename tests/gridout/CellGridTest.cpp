@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace foliant {
@@ -42,6 +43,40 @@ TEST(GridoutCellGrid, StoresTextsAndKindsByRow) {
   grid.SetColCount(1);
   grid.SetColCount(3);
   EXPECT_EQ(grid.Cells(2, 1), "") << "removed columns do not come back";
+}
+
+// Row blocks share larger pieces of memory that go back to the system with their last row:
+// enough rows for several of them, a row too big to share one, rows replaced and removed,
+// and a grid let go on another thread must leave every other row's texts intact.
+TEST(GridoutCellGrid, RowsKeepTheirTextsWhateverHappensToTheirNeighbours) {
+  const auto textOf = [](int row, int col) { return std::to_string(row) + ":" + std::to_string(col) + std::string(40, 'x'); };
+  const std::string big(300 * 1024, 'b');
+  constexpr int kRows = 60000;
+  auto fill = [&](TCellGrid& grid) {
+    grid.SetColCount(2);
+    grid.SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r) {
+      const std::string a = textOf(r, 0), b = r % 20000 == 7 ? big : textOf(r, 1);
+      const std::vector<std::string_view> texts = {a, b};
+      grid.SetRow(r, texts);
+    }
+  };
+  TCellGrid kept;
+  fill(kept);
+  {
+    TCellGrid other;
+    fill(other);
+    std::thread([gone = std::move(other)]() mutable { gone = TCellGrid(); }).join();
+  }
+  kept.RemoveRows(kRows / 2, kRows / 4);
+  for (int r = 0; r < kept.RowCount(); r += 3)
+    kept.SetCell(1, r, "replaced");
+  for (int r = 0; r < kept.RowCount(); ++r) {
+    const int original = r < kRows / 2 ? r : r + kRows / 4;
+    ASSERT_EQ(kept.Cells(0, r), textOf(original, 0)) << r;
+    const std::string second = r % 3 == 0 ? "replaced" : original % 20000 == 7 ? big : textOf(original, 1);
+    ASSERT_EQ(kept.Cells(1, r), second) << r;
+  }
 }
 
 TEST(GridoutCellGrid, HiddenColumnsMapDisplayedToRealIndexes) {
