@@ -74,6 +74,12 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
        },
        "Files: 3-Size: 5.97 KB, Dirs: 0"},
       {"Hidden off", [](const TForm1Controls& c) { c.cbHidden->click(); }, "Files: 2-Size: 5.96 KB, Dirs: 0"},
+      {"mask b* matches names beginning b, Enter",
+       [](const TForm1Controls& c) {
+         c.edMask->setText("b*");
+         QTest::keyClick(c.edMask, Qt::Key_Return);
+       },
+       "Files: 1-Size: 5.86 KB, Dirs: 0"},
       {"mask *, Go",
        [](const TForm1Controls& c) {
          c.edMask->setText("*");
@@ -136,6 +142,18 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
   ui.PageControl1->setCurrentWidget(ui.tsDirTree);
   ui.PageControl1->setCurrentWidget(ui.tsHome);
   EXPECT_EQ(form->statusText(0), "Items: 4 Size: 6.01 KB");
+  form->close();
+}
+
+TEST_F(ListingWindowTest, AFolderChosenThroughALinkInTheTreeListsItsTarget) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/real");
+  test::makeSmallFixture(dir.path() + "/real");
+  fs::create_directory_symlink("real", dir.path() + "/linked");
+  auto form = showListingOf(dir.path() + "/linked");
+  EXPECT_EQ(form->statusText(0), "Files: 3-Size: 6.01 KB, Dirs: 1");
+  EXPECT_EQ(form->statusText(1), "Ready...") << "not skipped as unreadable";
+  EXPECT_EQ(m_listing->combo()->currentText(), "linked");
   form->close();
 }
 
