@@ -7,6 +7,7 @@
 // hang off the row in a separate, normally absent, list.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/RowBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,7 +110,7 @@ public:
   }
 
   // Asks the processor to start loading the row's cell block (a hint for sequential
-  // readers; the blocks of consecutive rows are separate allocations).
+  // readers; the blocks of consecutive rows are separate pieces of memory).
   void prefetch() const {
     if (!m_data)
       return;
@@ -135,7 +136,7 @@ private:
     return n > 0 ? load(static_cast<std::size_t>(n)) : 0;
   }
 
-  std::unique_ptr<char[]> m_data;
+  std::unique_ptr<char[], rowblocks::Release> m_data;
   std::unique_ptr<std::vector<TCellExtras>> m_extras; // sorted by column
 };
 

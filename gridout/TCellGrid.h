@@ -387,6 +387,7 @@ private:
   [[nodiscard]] std::uint32_t findMergeIndex(int col, int row) const;
   using TLineHeightCache = std::vector<std::pair<const FontSpec*, int>>;
   [[nodiscard]] int cellTextWidth(int col, int row) const;
+  [[nodiscard]] int textWidth(std::string_view text, const FontSpec& font) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;
 
   std::vector<TGridRow> m_rows;
