@@ -1,17 +1,15 @@
 #include "gridout/RowBlocks.h"
 
-#include <sys/mman.h>
+#include "platform/base/HugePageSlab.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <new>
 
 namespace foliant::rowblocks {
 namespace {
 
-constexpr std::size_t kSlabBytes = std::size_t{2} << 20;  // one huge page
-constexpr std::size_t kPageBytes = 4096;
+constexpr std::size_t kSlabBytes = kHugePageSlabBytes;
 // A larger block gets a slab of its own rather than leaving most of a shared one unused.
 constexpr std::size_t kSharedLimit = kSlabBytes / 16;
 
@@ -22,24 +20,9 @@ struct Slab {
 constexpr std::size_t kHeaderBytes = 64;
 static_assert(sizeof(Slab) <= kHeaderBytes);
 
-// Maps `bytes` (rounded up to pages) starting at a multiple of kSlabBytes, so that any block
-// starting in its first kSlabBytes finds it by rounding down.
 Slab* mapSlab(std::size_t bytes) {
-  const std::size_t length = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
-  const std::size_t span = length + kSlabBytes;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED)
-    throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
-  if (aligned > start)
-    munmap(raw, aligned - start);
-  if (start + span > aligned + length)
-    munmap(reinterpret_cast<void*>(aligned + length), start + span - aligned - length);
-  void* memory = reinterpret_cast<void*>(aligned);
-  madvise(memory, length, MADV_HUGEPAGE);  // a hint: without huge pages the slab works the same
-  Slab* slab = new (memory) Slab;
-  slab->mappedBytes = length;
+  Slab* slab = new (MapHugePageSlab(bytes)) Slab;
+  slab->mappedBytes = bytes;
   return slab;
 }
 
@@ -48,12 +31,10 @@ void drop(Slab* slab) noexcept {
     return;
   const std::size_t length = slab->mappedBytes;
   slab->~Slab();
-  munmap(slab, length);
+  UnmapHugePageSlab(slab, length);
 }
 
-Slab* slabOf(const char* block) {
-  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
-}
+Slab* slabOf(const char* block) { return static_cast<Slab*>(HugePageSlabOf(block)); }
 
 // The calling thread's slab that blocks are cut from.
 struct Cutter {

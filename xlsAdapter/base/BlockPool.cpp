@@ -1,10 +1,9 @@
 #include "xlsAdapter/base/BlockPool.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <new>
+#include "platform/base/HugePageSlab.h"
 
-#include <sys/mman.h>
+#include <algorithm>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FOLIANT_BLOCK_POOL_BYPASS 1
@@ -17,7 +16,7 @@
 namespace foliant {
 namespace {
 
-constexpr std::size_t kSlabSize = std::size_t{2} << 20;  // one huge page
+constexpr std::size_t kSlabSize = kHugePageSlabBytes;
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 
 } // namespace
@@ -40,19 +39,8 @@ TBlockPool::TBlockPool(std::size_t blockSize)
     : m_blockSize(std::max((blockSize + kAlign - 1) / kAlign * kAlign, kAlign)) {}
 
 TBlockPool::Slab* TBlockPool::NewSlab() const {
-  // Twice the size, then cut to a slab-aligned stretch.
-  void* mapped = ::mmap(nullptr, 2 * kSlabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED)
-    throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kSlabSize - 1) & ~(kSlabSize - 1);
-  if (aligned > start)
-    ::munmap(mapped, aligned - start);
-  if (const std::uintptr_t end = start + 2 * kSlabSize; end > aligned + kSlabSize)
-    ::munmap(reinterpret_cast<void*>(aligned + kSlabSize), end - aligned - kSlabSize);
-  ::madvise(reinterpret_cast<void*>(aligned), kSlabSize, MADV_HUGEPAGE);
   static_assert(sizeof(Slab) <= kHeaderSize);
-  auto* slab = new (reinterpret_cast<void*>(aligned)) Slab;
+  auto* slab = new (MapHugePageSlab(kSlabSize)) Slab;
   slab->carved = kHeaderSize;
   return slab;
 }
@@ -82,7 +70,7 @@ void TBlockPool::Release(Slab* slab) noexcept {
     Unlist(slab);
   if (slab == m_current)
     m_current = nullptr;
-  ::munmap(slab, kSlabSize);
+  UnmapHugePageSlab(slab, kSlabSize);
 }
 
 void* TBlockPool::Allocate() {
@@ -122,7 +110,7 @@ void TBlockPool::Free(void* block) noexcept {
   ::operator delete(block);
 #else
   std::lock_guard lock(m_mutex);
-  auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabSize - 1));
+  auto* slab = static_cast<Slab*>(HugePageSlabOf(block));
   *static_cast<void**>(block) = slab->freeList;
   slab->freeList = block;
   if (--slab->live == 0) {
