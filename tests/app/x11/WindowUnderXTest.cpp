@@ -28,6 +28,7 @@ protected:
     test::useHomeBelow(m_env, m_temp.path());
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
     m_env.set("QT_QPA_PLATFORM", "xcb");
+    m_env.set("FOLIANT_MESSAGE_LOG", messageLog().string());
   }
   void start(std::vector<std::string> arguments) {
     ASSERT_TRUE(m_program.start(FOLIANT_BINARY_DIR "/foliantpro", std::move(arguments), stderrFile()));
@@ -45,6 +46,8 @@ protected:
   }
 
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
+  // What the message boxes said.
+  fs::path messageLog() const { return m_temp / "messages.txt"; }
   fs::path settingsFile() const { return m_temp / "home/.config/FoliantPro/FoliantPro.xml"; }
 
   test::TempFolder m_temp;
@@ -66,7 +69,9 @@ TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
   start({"/y", "/no/such/folder"});
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
-  EXPECT_NE(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
+  EXPECT_EQ(test::readFile(messageLog()), "message: Error with Selected Directory\n");
+  // The box says it; the console stays quiet.
+  EXPECT_EQ(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
   EXPECT_TRUE(firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro V2' 2>/dev/null")).empty());
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
@@ -81,7 +86,7 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   start({});
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
-  EXPECT_NE(test::readFile(stderrFile()).find("default settings"), std::string::npos);
+  EXPECT_NE(test::readFile(messageLog()).find("default settings"), std::string::npos);
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(main.empty());
@@ -103,7 +108,7 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
   runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
-  EXPECT_TRUE(test::readFile(stderrFile()).find("Error with Selected Directory") == std::string::npos);
+  EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
   test::expectDefaultSettingsFile(settingsFile());
 }
 
