@@ -201,8 +201,10 @@ public:
   // The same from a "|"-delimited text whose cells may be quoted (see SplitDelimitedRow).
   void DrawDelimitedRow(std::string_view text, TColor background = clNone);
   // Lays formatted text into the pages from the current line on, continuing on new pages
-  // below their headers. Every page it opens holds at least one of its lines.
-  void WriteRichEditContent(const TRichTextDocument& content);
+  // below their headers. Every page it opens holds at least one of its lines. `progress`,
+  // when given, hears after each page how many characters of TextLength() are placed.
+  void WriteRichEditContent(const TRichTextDocument& content,
+                            const std::function<void(int placed, int length)>& progress = {});
 
   // --- The page store.
   [[nodiscard]] int PageCount() const { return static_cast<int>(m_pages.size()); }

@@ -6,6 +6,7 @@
 #include "report/TGDIPages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,9 @@ struct TDirTreeReportContent {
 [[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
 
 // A finished report (EndDocument done) laid out for `printer` (null: no printer installed,
-// A4 at the screen's resolution).
-[[nodiscard]] std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content);
+// A4 at the screen's resolution). `progress`, when given, hears after each page how many
+// characters of the tree's text are laid out.
+[[nodiscard]] std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
+                                                           const std::function<void(int placed, int length)>& progress = {});
 
 } // namespace foliant
