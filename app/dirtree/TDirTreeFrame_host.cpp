@@ -10,11 +10,11 @@
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
+#include "app/printing/TPrinterChoice.h"
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/UserFolders.h"
-#include "app/printing/TPrinterChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
