@@ -16,8 +16,9 @@
 #include "tests/app/ExpectedSettings.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/RecordingTaskbar.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
-#include "tests/support/WhenShown.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -194,28 +195,39 @@ TEST_F(TForm1Test, TheSaveDialogOpensInTheFolderLastSavedTo) {
   fs::create_directories(documents);
   fs::create_directories(chosen);
   std::vector<fs::path> openedIn;
-  test::WhenShown<QFileDialog> dialogs([&](QFileDialog& dialog) {
-    openedIn.emplace_back(dialog.directory().absolutePath().toStdString());
-    if (!fs::exists(chosen)) {
-      dialog.reject();
-      return;
-    }
-    dialog.selectFile(QString::fromStdString((chosen / "list.csv").string()));
-    QMetaObject::invokeMethod(&dialog, "accept");
-  });
+  // Notes the folder the next save dialog opens in and picks `chosen/list.csv` while it exists.
+  const auto answerSaveDialog = [&] {
+    return std::make_unique<test::WhenShown>(
+        [&](QWidget& window) {
+          auto& dialog = static_cast<QFileDialog&>(window);
+          openedIn.emplace_back(dialog.directory().absolutePath().toStdString());
+          if (!fs::exists(chosen)) {
+            dialog.reject();
+            return;
+          }
+          dialog.selectFile(QString::fromStdString((chosen / "list.csv").string()));
+          QMetaObject::invokeMethod(&dialog, "accept");
+        },
+        test::WhenShown::windowOf<QFileDialog>());
+  };
   const SaveDialogRequest request {.fileName = "File List", .defaultExtension = "csv", .filter = "Comma|*.csv"};
   {
     auto form = makeForm();
     form->show();
+    const auto answer = answerSaveDialog();
     EXPECT_EQ(form->askSaveFileName(request), chosen / "list.csv");
     form->close();
   }
   // The folder is kept in the settings file: the next run opens there.
   auto form = makeForm();
   form->show();
-  EXPECT_EQ(form->askSaveFileName(request), chosen / "list.csv");
+  {
+    const auto answer = answerSaveDialog();
+    EXPECT_EQ(form->askSaveFileName(request), chosen / "list.csv");
+  }
   // A folder that is gone gives the documents folder again.
   fs::remove_all(chosen);
+  const auto answer = answerSaveDialog();
   EXPECT_EQ(form->askSaveFileName(request), std::nullopt);
   EXPECT_EQ(openedIn, (std::vector<fs::path> {documents, chosen, documents}));
 }
@@ -329,6 +341,7 @@ TEST_F(TForm1Test, FirstShowingLoadsPrefsListsAndResetsTheDateRange) {
   seed.save();
 
   std::vector<std::string> log;
+  const QDateTime started = QDateTime::currentDateTime();
   auto form = makeForm();
   auto listing = std::make_unique<RecordingListing>(log);
   QDate minSeenByListing;
@@ -351,11 +364,12 @@ TEST_F(TForm1Test, FirstShowingLoadsPrefsListsAndResetsTheDateRange) {
   EXPECT_EQ(log, expectedCalls);
   EXPECT_EQ(minSeenByListing, QDate(2001, 1, 1));
   EXPECT_EQ(ui.SearchMinDate->dateTime().daysTo(ui.SearchMaxDate->dateTime()), 30);
-  EXPECT_LE(std::abs(ui.SearchMaxDate->dateTime().secsTo(QDateTime::currentDateTime())), 60);
+  test::expectTimeSince(ui.SearchMaxDate->dateTime(), started);
   form->close();
 }
 
 TEST_F(TForm1Test, ClosingWritesTheSettingsFileWithEveryKeyAndDefault) {
+  const QDateTime started = QDateTime::currentDateTime();
   {
     auto form = makeForm();
     form->show();
@@ -363,7 +377,7 @@ TEST_F(TForm1Test, ClosingWritesTheSettingsFileWithEveryKeyAndDefault) {
   }
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join('\n').toStdString();
   EXPECT_EQ(settingsFile(), m_temp / "home/.config/FoliantPro/FoliantPro.xml");
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), started);
 }
 
 TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
@@ -396,6 +410,7 @@ TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
 TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
   const std::string garbage = "<Configuration><Form1><HeaderStr>Mine</HeaderStr>\x01</Configuration>";
   test::writeFile(settingsFile(), garbage);
+  const QDateTime started = QDateTime::currentDateTime();
   {
     auto form = makeForm();
     ASSERT_EQ(m_messages->errors.size(), 1);
@@ -412,7 +427,7 @@ TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
   fs::path bad = settingsFile();
   bad += ".bad";
   EXPECT_EQ(test::readFile(bad), garbage);
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), started);
 }
 
 TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
@@ -465,7 +480,7 @@ TEST_F(TForm1Test, TabChangesSetStatusTextsAndHelpContexts) {
 TEST_F(TForm1Test, F1ShowsTheTopicOfTheCurrentContext) {
   auto form = makeForm();
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), test::kEventGuardMs));
   form->activateWindow();
   QTest::keyClick(form.get(), Qt::Key_F1);
   ASSERT_NE(form->helpWindow(), nullptr);

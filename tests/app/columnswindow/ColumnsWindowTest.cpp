@@ -11,7 +11,7 @@
 #include "settings/TfrmSettings.h"
 #include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
-#include "tests/support/WhenShown.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -43,7 +42,7 @@ protected:
     // "Options": the settings dialog, its shortcuts and entries in folders of the test.
     TfrmSettings::Options options;
     options.executable = (m_temp / "bin/foliantpro").string();
-    options.contextMenuFolder = m_temp / "share";
+    options.contextMenuPlaces = ContextMenuPlaces {.data = m_temp / "share", .config = m_temp / "config", .configDefaults = {}};
     options.administrator = false;
     options.desktopFolder = (m_temp / "Desktop").string() + "/";
     options.programsFolder = (m_temp / "applications").string() + "/";
@@ -196,7 +195,7 @@ TEST_F(ColumnsWindowTest, TheHeaderMenuShowsAndHidesColumnsAndTheListsFollow) {
 }
 
 TEST_F(ColumnsWindowTest, ColumnChangesWaitForTheListing) {
-  auto form = startSlowRecursiveListing();
+  auto form = startHeldRecursiveListing();
   const TForm1Controls& ui = form->controls();
   ASSERT_FALSE(form->state().IsIdle);
 
@@ -381,14 +380,17 @@ TEST_F(ColumnsWindowTest, ATypedSizeFilterFavouritesAndTheFontSizeComeBackAfterA
     QTest::keyClicks(ui.FileSize, "500");
     choose(*form, folder);
     ui.btnFav->click();
-    test::WhenShown<TfrmSettings> options([](TfrmSettings& dialog) {
-      QComboBox* size = dialog.controls().cbFSize;
-      size->lineEdit()->selectAll();
-      QTest::keyClicks(size->lineEdit(), "14");
-      dialog.controls().btnOk->click();
-    });
+    const test::WhenShown options(
+        [](QWidget& window) {
+          auto& dialog = static_cast<TfrmSettings&>(window);
+          QComboBox* size = dialog.controls().cbFSize;
+          size->lineEdit()->selectAll();
+          QTest::keyClicks(size->lineEdit(), "14");
+          dialog.controls().btnOk->click();
+        },
+        test::WhenShown::windowOf<TfrmSettings>());
     ui.btnSettings->click();
-    ASSERT_EQ(options.times(), 1);
+    ASSERT_EQ(options.shownClass(), "foliant::TfrmSettings");
     form->close();
   }
 
@@ -448,11 +450,9 @@ TEST_F(ColumnsWindowTest, TheNetworkButtonsOpenTheirDialogs) {
   const TForm1Controls& ui = form->controls();
   for (QPushButton* button : {ui.btnNetworkConnect, ui.btnNetworkDisconnect}) {
     QString opened;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        opened = modal->windowTitle();
-        modal->close();
-      }
+    const test::WhenShown dialog([&](QWidget& window) {
+      opened = window.windowTitle();
+      window.close();
     });
     button->click();
     EXPECT_EQ(opened, button->text());

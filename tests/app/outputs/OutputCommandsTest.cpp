@@ -19,7 +19,7 @@
 #include "platform/print/QtPrinter.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/support/TestProcess.h"
-#include "tests/support/WhenShown.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -109,17 +108,13 @@ TEST_F(OutputCommandsTest, ThePdfPreviewIsTheReportPreviewWindowAndWritesNoFile)
   auto form = makeForm();
   showListing(*form);
   form->controls().cbExportType->setCurrentIndex(5);
-  QString shown;
   bool progressInTheWay = true;
-  QTimer::singleShot(100, form.get(), [&] {
-    QWidget* window = QApplication::activeModalWidget();
-    shown = window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+  const test::WhenShown preview([&](QWidget& window) {
     progressInTheWay = form->progressDialog() && form->progressDialog()->isVisible();
-    if (window)
-      window->close();
+    window.close();
   });
   form->controls().btnPreview->click();
-  EXPECT_EQ(shown, "foliant::TReportPreviewForm");
+  EXPECT_EQ(preview.shownClass().toStdString(), "foliant::TReportPreviewForm");
   EXPECT_FALSE(progressInTheWay);
   EXPECT_TRUE(m_opened.empty());
   EXPECT_TRUE(fs::is_empty(m_temp / "private"));
@@ -154,14 +149,15 @@ TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
   const fs::path pdf = m_temp / "printed.pdf";
   m_outputs->MakePrinter = [&] { return QtPrinter::toPdfFile(pdf, 300); };
   int pages = 0;
-  m_outputs->GridPreviewOpening = [&](TGridPreviewDialog& dialog) {
-    dialog.PrinterSetup = [](Printer&) { return true; };
-    QTimer::singleShot(0, &dialog, [&] {
-      (void)dialog.renderPage(QSize(400, 600));
-      pages = dialog.pageCount();
-      dialog.printGrid();
-    });
-  };
+  m_outputs->GridPreviewOpening = [](TGridPreviewDialog& dialog) { dialog.PrinterSetup = [](Printer&) { return true; }; };
+  const test::WhenShown printFromThePreview(
+      [&](QWidget& window) {
+        auto& dialog = static_cast<TGridPreviewDialog&>(window);
+        (void)dialog.renderPage(QSize(400, 600));
+        pages = dialog.pageCount();
+        dialog.printGrid();
+      },
+      test::WhenShown::windowOf<TGridPreviewDialog>());
   showListing(*form);
   form->controls().actPrintPreview->trigger();
   EXPECT_EQ(pages, 1);
@@ -197,17 +193,20 @@ TEST_F(OutputCommandsTest, PrintSetupPicksPrintingToAFileAndPrintWritesIt) {
   auto form = makeForm();
   const fs::path pdf = m_temp / "printed" / "list.pdf";
   fs::create_directories(pdf.parent_path());
-  test::WhenShown<TPrinterSetupDialog> setup([&](TPrinterSetupDialog& dialog) {
-    QComboBox* printers = dialog.printerBox();
-    printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
-    dialog.fileBox()->clear();
-    QTest::keyClicks(dialog.fileBox(), QString::fromStdString(pdf.string()));
-    dialog.landscapeButton()->click();
-    dialog.okButton()->click();
-  });
+  const test::WhenShown setup(
+      [&](QWidget& window) {
+        auto& dialog = static_cast<TPrinterSetupDialog&>(window);
+        QComboBox* printers = dialog.printerBox();
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        dialog.fileBox()->clear();
+        QTest::keyClicks(dialog.fileBox(), QString::fromStdString(pdf.string()));
+        dialog.landscapeButton()->click();
+        dialog.okButton()->click();
+      },
+      test::WhenShown::windowOf<TPrinterSetupDialog>());
   showListing(*form);
   form->controls().actPrintSetup->trigger();
-  ASSERT_EQ(setup.times(), 1);
+  ASSERT_EQ(setup.shownClass(), "foliant::TPrinterSetupDialog");
   EXPECT_TRUE(form->printers().ready());
   EXPECT_EQ(form->printers().current().file, pdf);
 

@@ -31,6 +31,7 @@ protected:
     m_env.set("FOLIANT_MESSAGE_LOG", messageLog().string());
   }
   void start(std::vector<std::string> arguments) {
+    m_started = QDateTime::currentDateTime();
     ASSERT_TRUE(m_program.start(FOLIANT_BINARY_DIR "/foliantpro", std::move(arguments), stderrFile()));
   }
 
@@ -53,6 +54,7 @@ protected:
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
   test::SpawnedProgram m_program;
+  QDateTime m_started;
 };
 
 TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
@@ -62,7 +64,7 @@ TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
   EXPECT_EQ(firstLine(runCommand("xdotool getwindowname " + id)), kMainTitle);
   closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
@@ -72,7 +74,7 @@ TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
   EXPECT_EQ(test::readFile(messageLog()), "message: Error with Selected Directory\n");
   // The box says it; the console stays quiet.
   EXPECT_EQ(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
-  EXPECT_TRUE(firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro V2' 2>/dev/null")).empty());
+  EXPECT_TRUE(test::visibleWindow("^FoliantPro V2").empty());
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(main.empty());
@@ -93,7 +95,7 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   closeMainWindow(main);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_EQ(test::readFile(settingsFile().string() + ".bad"), garbage);
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
@@ -109,7 +111,7 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 } // namespace
