@@ -99,6 +99,8 @@ public:
   std::function<void(TGDIPages&, int pageNumber)> OnNewPage;
   std::function<void(TGDIPages&)> OnStartPageHeader, OnEndPageHeader, OnStartPageFooter, OnEndPageFooter;
   std::function<void(TGDIPages&)> OnDocumentProduced;
+  // Raised by EndDocument after each page got its number: the last step of a long report.
+  std::function<void(TGDIPages&, int numbered, int pageCount)> OnPageNumbered;
   // Raised by JumpToBookmark: the preview shows `page` (1-based) scrolled to `y`.
   std::function<void(TGDIPages&, int page, int y)> OnShowPageReference;
 

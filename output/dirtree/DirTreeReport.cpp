@@ -44,7 +44,7 @@ std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
 }
 
 std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
-                                               const std::function<void(int placed, int length)>& progress) {
+                                               const TDirTreeLayoutProgress& progress) {
   auto report = std::make_unique<TGDIPages>(printer);
   report->SetFont(DirTreeFont());
   report->SetDocumentCaption(kDocumentCaption);
@@ -58,11 +58,16 @@ std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeR
   report->WriteTitle(content.heading, true);
   report->AdvanceLine();
   if (content.lines != nullptr)
-    report->WriteRichEditContent(*content.lines, progress);
+    report->WriteRichEditContent(*content.lines, progress.textPlaced);
   report->AdvanceLine();
   report->AdvanceHalfLine();
   WriteSummary(*report, content);
+  if (progress.pagesNumbered)
+    report->OnPageNumbered = [&progress](TGDIPages&, int numbered, int pageCount) {
+      progress.pagesNumbered(numbered, pageCount);
+    };
   report->EndDocument();
+  report->OnPageNumbered = nullptr;
   return report;
 }
 

@@ -139,9 +139,10 @@ void TDirTreeController::actDirTreePrintExecute() { Tree2PDF(ReportTarget::Print
 void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::path& file) {
   // A large tree takes seconds to lay out and as long again to write as PDF: the progress
   // dialog shows both halves (the layout alone for print and preview) and keeps the
-  // window painted meanwhile.
+  // window painted meanwhile. The layout's share: the text, the pages, their numbers.
   const int layoutShare = target == ReportTarget::SavePdf ? kProgressSteps / 2 : kProgressSteps;
   const int textShare = layoutShare / 10;
+  const int numbersFrom = layoutShare - layoutShare / 10;
   const ProgressShown progress(m_host, kProgressSteps);
   const std::int64_t lineCount = m_folders + m_files + 1;
   const TRichTextDocument lines = DirTreeToRichText(
@@ -153,10 +154,14 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
   content.folders = m_folders;
   content.files = m_files;
   content.footer = m_host.footer();
-  const std::unique_ptr<TGDIPages> report =
-      LayOutDirTreeReport(m_host.printer(), content, [&](int placed, int length) {
-        m_host.setProgress(ProgressStep(placed, length, textShare, layoutShare));
-      });
+  TDirTreeLayoutProgress layoutProgress;
+  layoutProgress.textPlaced = [&](int placed, int length) {
+    m_host.setProgress(ProgressStep(placed, length, textShare, numbersFrom));
+  };
+  layoutProgress.pagesNumbered = [&](int numbered, int pageCount) {
+    m_host.setProgress(ProgressStep(numbered, pageCount, numbersFrom, layoutShare));
+  };
+  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(m_host.printer(), content, layoutProgress);
   report->SetUserInterface(m_host.reportUi());
   if (target != ReportTarget::SavePdf)
     m_host.hideProgress();

@@ -239,8 +239,10 @@ TEST_F(DirTreeControllerTest, SavingAPdfShowsProgressThroughTheLayoutAndTheWriti
   const std::vector<int>& steps = m_host.progress;
   ASSERT_FALSE(steps.empty());
   EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
-  // The layout fills the first half, page by page, the writing the second.
-  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 0 && step < 500; }), 2);
+  // The layout fills the first half, page by page, then the pages' numbers; the writing
+  // the second half.
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 0 && step < 450; }), 2);
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 450 && step < 500; }), 2);
   EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 500 && step < 1000; }), 2);
   EXPECT_EQ(steps.back(), 1000);
   EXPECT_TRUE(m_host.errors.empty());
