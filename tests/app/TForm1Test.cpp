@@ -178,11 +178,15 @@ TEST_F(TForm1Test, TheFirstSizeShowsTheControlsWhole) {
   EXPECT_GT(checked, 30);
 }
 
-// The copy commands showed the floppy "save" glyph.
+// The copy commands showed the floppy "save" glyph. The theme's copy icon is used, also
+// outside a desktop session (the system's default theme), else a drawn one.
 TEST_F(TForm1Test, TheClipBoardButtonShowsACopyIcon) {
   auto form = makeForm();
   const QIcon icon = form->controls().btnClipBoard->icon();
   ASSERT_FALSE(icon.isNull());
+  if (!QIcon::fromTheme("edit-copy").isNull()) {
+    EXPECT_EQ(icon.name(), "edit-copy");
+  }
   const QImage save = form->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16).toImage();
   EXPECT_NE(icon.pixmap(16).toImage(), save);
   EXPECT_FALSE(icon.pixmap(16).toImage().isNull());
