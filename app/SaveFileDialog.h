@@ -14,12 +14,12 @@ class QWidget;
 namespace foliant {
 
 struct SaveDialogRequest {
-  QString title;                 // empty: "Save As"
-  std::string fileName;          // the name offered
-  std::string defaultExtension;  // added to a typed name without one ("csv")
-  std::string filter;            // "Name|pattern|Name|pattern..."
+  QString title{};               // empty: "Save As"
+  std::string fileName{};        // the name offered
+  std::string defaultExtension{};  // added to a typed name without one ("csv")
+  std::string filter{};          // "Name|pattern|Name|pattern..."
   int filterIndex = 0;           // the filter chosen at the start; -1 keeps the last one
-  std::filesystem::path folder;  // where the dialog opens; empty: Qt's choice
+  std::filesystem::path folder{};  // where the dialog opens; empty: Qt's choice
 };
 
 // The chosen file, or nullopt when the dialog was cancelled.

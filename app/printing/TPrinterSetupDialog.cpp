@@ -45,7 +45,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(const TPrinterSetup& setup, const QStri
 
   m_file = new QLineEdit(QFile::decodeName(setup.file.c_str()));
   m_file->setObjectName("edFile");
-  m_file->setMinimumWidth(320);
+  // Wide enough to show the usual path whole, within a screen's reach.
+  m_file->setMinimumWidth(std::clamp(m_file->fontMetrics().horizontalAdvance(m_file->text()) + 24, 320, 560));
   m_browse = new QPushButton(tr("Browse..."));
   m_browse->setObjectName("btnBrowse");
   auto* fileRow = new QHBoxLayout;
