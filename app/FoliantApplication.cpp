@@ -13,8 +13,9 @@ FoliantApplication::FoliantApplication(int& argc, char** argv) : QApplication(ar
   setApplicationVersion("2.1");
   setDesktopFileName("foliantpro");
   // Outside a desktop session Qt looks for icons in hicolor only, which holds no action
-  // icons ("edit-copy"); the theme the system names as its default is what users see then.
-  if (QIcon::fromTheme(QStringLiteral("edit-copy")).isNull())
+  // icons ("edit-copy"); the theme the system names as its default fills what the
+  // current theme lacks. (Set before any icon is looked up: a miss is remembered.)
+  if (QIcon::fallbackThemeName() == QLatin1String("hicolor"))
     QIcon::setFallbackThemeName(QStringLiteral("default"));
 }
 
