@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QIcon;
 class QWidget;
 
 namespace foliant {
@@ -15,6 +16,10 @@ void SetCheckedSilently(QAbstractButton* box, bool value);
 
 // The widgets side by side without margins, followed by a stretch unless `stretch` is false.
 [[nodiscard]] QWidget* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch = true);
+
+// The icon theme's "edit-copy" icon; where the theme has none, a drawn one (two
+// overlapping sheets), so that a copy command never shows a stranger's glyph.
+[[nodiscard]] QIcon copyIcon();
 
 // Gives a new control its object name (the name the form's controls, the saved window
 // state and the tests find it by) and returns it.

@@ -2,6 +2,8 @@
 
 #include "app/core/ErrorText.h"
 
+#include <QIcon>
+
 #include <cstdio>
 
 namespace foliant {
@@ -10,6 +12,11 @@ FoliantApplication::FoliantApplication(int& argc, char** argv) : QApplication(ar
   setApplicationName("FoliantPro");
   setApplicationVersion("2.1");
   setDesktopFileName("foliantpro");
+  // Outside a desktop session Qt looks for icons in hicolor only, which holds no action
+  // icons ("edit-copy"); the theme the system names as its default fills what the
+  // current theme lacks. (Set before any icon is looked up: a miss is remembered.)
+  if (QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    QIcon::setFallbackThemeName(QStringLiteral("default"));
 }
 
 FoliantApplication* FoliantApplication::instance() { return qobject_cast<FoliantApplication*>(QCoreApplication::instance()); }

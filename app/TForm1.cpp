@@ -5,11 +5,15 @@
 #include "app/FoliantApplication.h"
 #include "app/HelpWindow.h"
 #include "app/ListingHooks.h"
+#include "app/SaveFileDialog.h"
+#include "app/ShellOpenWatch.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/UserMessages.h"
 #include "app/WidgetFormState.h"
 #include "app/core/ErrorText.h"
+#include "app/core/SaveFolder.h"
 #include "app/core/TaskbarProgress.h"
+#include "app/printing/TPrinterChoice.h"
 #include "platform/os/FileChecks.h"
 #include "platform/os/Trash.h"
 #include "prefs/CustomPrefsStorage.h"
@@ -64,7 +68,10 @@ TForm1::TForm1(StartupOptions options, QWidget* parent)
       m_messages(options.messages ? std::move(options.messages) : std::make_shared<MessageBoxMessages>()),
       m_taskbarSink(std::move(options.taskbar)),
       m_taskbar(std::make_unique<TaskbarProgress>(m_taskbarSink.get())),
-      m_listing(std::make_unique<NoListing>(*this)) {
+      m_listing(std::make_unique<NoListing>(*this)),
+      m_openers(std::make_unique<ShellOpenWatch>(
+          [this](const std::string& message) { m_messages->error(this, ShownMessageText(message)); })),
+      m_printers(std::make_unique<TPrinterChoice>()) {
   setObjectName("Form1");
   buildWindow();
   connectCommands();
@@ -195,6 +202,19 @@ void TForm1::LoadPrefs() {
 void TForm1::SavePrefs() {
   if (m_formStorage && m_prefs)
     foliant::SavePrefs(*m_formStorage, *m_prefs);
+}
+
+std::optional<std::filesystem::path> TForm1::askSaveFileName(SaveDialogRequest request) {
+  request.folder = InitialSaveFolder(m_storage.get());
+  std::optional<std::filesystem::path> file = RunSaveDialog(this, request);
+  if (file)
+    RememberSaveFolder(m_storage.get(), *file);
+  return file;
+}
+
+int TForm1::openWithShell(const std::filesystem::path& file, const std::filesystem::path& folder,
+                          std::string failureText) {
+  return m_openers->open(file, folder, std::move(failureText));
 }
 
 bool TForm1::deleteSettingsFile() {

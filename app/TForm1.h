@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,16 @@ namespace foliant {
 
 class HelpWindow;
 class ListingHooks;
+class ShellOpenWatch;
 class TAppXMLFileStorage;
 class TCustomPrefs;
 class TFormStorage;
+class TPrinterChoice;
 class TaskbarProgress;
 class TaskbarProgressSink;
 class UserMessages;
 enum class MainTab;
+struct SaveDialogRequest;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -62,6 +66,8 @@ public:
   [[nodiscard]] const CommandLineRequest& commandLine() const { return m_commandLine; }
   [[nodiscard]] UserMessages& messages() const { return *m_messages; }
   [[nodiscard]] TaskbarProgress& taskbar() const { return *m_taskbar; }
+  // The printer of every print, as picked in Print Setup.
+  [[nodiscard]] TPrinterChoice& printers() const { return *m_printers; }
 
   // The preferences: they exist from the first showing to the closing of the window.
   [[nodiscard]] TCustomPrefs* prefs() const { return m_prefs.get(); }
@@ -107,6 +113,16 @@ public:
   // The preference keys between Prefs and the settings file.
   void LoadPrefs();
   void SavePrefs();
+
+  // The save dialog of every output. It opens in the folder last saved to (kept in the
+  // settings file), else in the user's documents folder, and notes the chosen file's
+  // folder; nullopt when cancelled.
+  [[nodiscard]] std::optional<std::filesystem::path> askSaveFileName(SaveDialogRequest request);
+
+  // Opens a file with the desktop's program for it; OpenWithShell's result code. When the
+  // opener fails only after this returned (no program for the type), the user is told then:
+  // `failureText` and the reason, in an error box.
+  int openWithShell(const std::filesystem::path& file, const std::filesystem::path& folder, std::string failureText);
 
   // Moves the settings file to the trash and drops the storage, so that nothing is
   // written when the window closes. False (and the file kept) when it cannot be moved.
@@ -170,6 +186,8 @@ private:
   std::unique_ptr<TFormStorage> m_formStorage;
   std::unique_ptr<TCustomPrefs> m_prefs;
   std::unique_ptr<ListingHooks> m_listing;
+  std::unique_ptr<ShellOpenWatch> m_openers;
+  std::unique_ptr<TPrinterChoice> m_printers;
   PrefsDialog m_settingsDialog;
   AboutBox m_aboutBox;
   QProgressDialog* m_progress = nullptr;

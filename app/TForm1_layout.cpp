@@ -10,6 +10,7 @@
 #include "prefs/TCustomPrefs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -52,15 +54,17 @@ QComboBox* listBox(const char* name, const QStringList& items, int index) {
 QPushButton* button(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
 
 // An arrow button: a click runs its default action, the arrow drops its menu down.
-QToolButton* arrowButton(const char* name, const QString& caption, QMenu* menu, QStyle::StandardPixmap glyph) {
+QToolButton* arrowButton(const char* name, const QString& caption, QMenu* menu, const QIcon& icon) {
   auto* tool = named(new QToolButton, name);
   tool->setText(caption);
   tool->setMenu(menu);
   tool->setPopupMode(QToolButton::MenuButtonPopup);
   tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  tool->setIcon(tool->style()->standardIcon(glyph));
+  tool->setIcon(icon);
   return tool;
 }
+
+QIcon standardIcon(QStyle::StandardPixmap glyph) { return QApplication::style()->standardIcon(glyph); }
 
 QAction* action(QObject* owner, const char* name, const QString& caption, int tag = 0) {
   auto* act = named(new QAction(caption, owner), name);
@@ -121,11 +125,16 @@ void TForm1::buildHomeTab() {
   listLayout->addWidget(m_ui.SFL, 1);
   listLayout->addWidget(m_ui.SHL, 1);
 
-  auto* side = new QScrollArea;
-  side->setWidget(buildSidePanel());
+  // The options panel scrolls up and down only: it is as wide as its widest control wants,
+  // so that no combo, date picker or button is cut at its right edge.
+  auto* side = named(new QScrollArea, "SideScroll");
+  QWidget* sidePanel = buildSidePanel();
+  side->setWidget(sidePanel);
   side->setWidgetResizable(true);
-  side->setMinimumWidth(230);
   side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  side->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  side->setMinimumWidth(sidePanel->sizeHint().width() + side->verticalScrollBar()->sizeHint().width() +
+                        2 * side->frameWidth());
 
   auto* panes = named(new QSplitter(Qt::Horizontal), "HomeSplitter");
   panes->addWidget(buildFolderPane());
@@ -157,7 +166,7 @@ QWidget* TForm1::buildFolderPane() {
   m_ui.ClearList1 = action(this, "ClearList1", tr("Clear List"));
   m_ui.puFavs->addAction(m_ui.ClearList1);
   m_ui.puFavs->addSeparator();
-  m_ui.btnFav = arrowButton("btnFav", tr("Favourites"), m_ui.puFavs, QStyle::SP_DirLinkIcon);
+  m_ui.btnFav = arrowButton("btnFav", tr("Favourites"), m_ui.puFavs, standardIcon(QStyle::SP_DirLinkIcon));
   m_ui.btnFav->setPopupMode(QToolButton::InstantPopup);
   layout->addWidget(m_ui.lblTitle);
   layout->addWidget(m_ui.SHC);
@@ -313,14 +322,14 @@ QWidget* TForm1::buildOutputRow() {
   m_ui.actPrintSetup = action(this, "actPrintSetup", tr("Print Setup"));
   auto* printMenu = named(new QMenu(this), "puPrint");
   printMenu->addActions({m_ui.actPrint, m_ui.actPrintPreview, m_ui.actPrintSetup});
-  m_ui.BtnPrint = arrowButton("BtnPrint", tr("Print"), printMenu, QStyle::SP_FileDialogDetailedView);
+  m_ui.BtnPrint = arrowButton("BtnPrint", tr("Print"), printMenu, standardIcon(QStyle::SP_FileDialogDetailedView));
   m_ui.BtnPrint->setDefaultAction(m_ui.actPrint);
 
   m_ui.actCopyPlainCB = action(this, "actCopyPlainCB", tr("Copy Plain Text to ClipBoard"), 0);
   m_ui.actCopyFormattedCB = action(this, "actCopyFormattedCB", tr("Copy Formatted Text to ClipBoard"), 1);
   auto* clipboardMenu = named(new QMenu(this), "puClipBoard");
   clipboardMenu->addActions({m_ui.actCopyPlainCB, m_ui.actCopyFormattedCB});
-  m_ui.btnClipBoard = arrowButton("btnClipBoard", tr("ClipBoard"), clipboardMenu, QStyle::SP_DialogSaveButton);
+  m_ui.btnClipBoard = arrowButton("btnClipBoard", tr("ClipBoard"), clipboardMenu, copyIcon());
   m_ui.btnClipBoard->setPopupMode(QToolButton::InstantPopup);
 
   m_ui.puReport = named(new QMenu(this), "puReport");
@@ -329,7 +338,7 @@ QWidget* TForm1::buildOutputRow() {
   int tag = 1;
   for (const auto& [name, caption] : reportItems)
     m_ui.puReport->addAction(action(this, name, tr(caption), tag++));
-  m_ui.btnReport = arrowButton("btnReport", tr("Report Output"), m_ui.puReport, QStyle::SP_FileDialogContentsView);
+  m_ui.btnReport = arrowButton("btnReport", tr("Report Output"), m_ui.puReport, standardIcon(QStyle::SP_FileDialogContentsView));
   m_ui.btnReport->setPopupMode(QToolButton::InstantPopup);
   m_ui.btnReport->setEnabled(false);
 
@@ -388,10 +397,14 @@ void TForm1::buildGridTab() { new QVBoxLayout(m_ui.tsGrid); }
 
 void TForm1::buildStatusBar() {
   m_ui.StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+  // Panel 0 is at least 240 pixels wide and grows with its counts, so that a number is
+  // never cut; panel 1 takes the rest of the bar.
   m_ui.statusPanel0 = named(new QLabel(QStringLiteral("Ready...")), "StatusPanel0");
-  m_ui.statusPanel0->setFixedWidth(240);
+  m_ui.statusPanel0->setMinimumWidth(240);
+  m_ui.statusPanel0->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   m_ui.statusPanel1 = named(new QLabel, "StatusPanel1");
   m_ui.statusPanel1->setMinimumWidth(1);
+  m_ui.statusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_ui.StatusBar1->addWidget(m_ui.statusPanel0);
   m_ui.StatusBar1->addWidget(m_ui.statusPanel1, 1);
   setStatusBar(m_ui.StatusBar1);

@@ -315,6 +315,7 @@ void TFormColumns::wireFavourites() {
   connect(c.btnFav, &QToolButton::clicked, this, m_form.guarded([this](bool) { btnFavClick(); }));
   connect(c.puFavs, &QMenu::aboutToShow, this, [this] { ui().ClearList1->setEnabled(m_favourites->clearListEnabled()); });
   connect(c.ClearList1, &QAction::triggered, this, m_form.guarded([this](bool) { ClearList1Click(); }));
+  m_favourites->loadStored();
   fillFavouritesMenu();
 }
 

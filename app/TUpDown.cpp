@@ -22,25 +22,27 @@ TUpDown::TUpDown(QLineEdit* associate, QWidget* parent) : QWidget(parent), m_ass
   layout->setSpacing(0);
   layout->addWidget(up);
   layout->addWidget(down);
-  // Step from what the edit shows when the user typed a number there.
-  const auto step = [this](int delta) {
-    bool isNumber = false;
-    const int typed = m_associate != nullptr ? m_associate->text().toInt(&isNumber) : 0;
-    setPosition((isNumber ? typed : m_position) + delta);
-  };
-  connect(up, &QToolButton::clicked, this, [step] { step(1); });
-  connect(down, &QToolButton::clicked, this, [step] { step(-1); });
+  connect(up, &QToolButton::clicked, this, [this] { setPosition(position() + 1); });
+  connect(down, &QToolButton::clicked, this, [this] { setPosition(position() - 1); });
+}
+
+int TUpDown::position() const {
+  if (m_associate == nullptr)
+    return m_position;
+  bool isNumber = false;
+  const qlonglong shown = m_associate->text().trimmed().toLongLong(&isNumber);
+  return isNumber ? static_cast<int>(std::clamp<qlonglong>(shown, m_minimum, m_maximum)) : m_position;
 }
 
 void TUpDown::setRange(int minimum, int maximum) {
   m_minimum = minimum;
   m_maximum = std::max(minimum, maximum);
-  setPosition(m_position);
+  setPosition(position());
 }
 
 void TUpDown::setPosition(int position) {
   const int clamped = std::clamp(position, m_minimum, m_maximum);
-  const bool changed = clamped != m_position;
+  const bool changed = clamped != this->position();
   m_position = clamped;
   if (m_associate != nullptr)
     m_associate->setText(QString::number(m_position));

@@ -1,5 +1,7 @@
 #pragma once
-// Up and down arrows that step a number shown in an associated edit.
+// Up and down arrows that step a number shown in an associated edit. The position is what
+// the edit shows: a number typed there is the position (clamped to the range), and the
+// arrows step from it.
 
 #include <QWidget>
 
@@ -12,7 +14,8 @@ class TUpDown : public QWidget {
 public:
   TUpDown(QLineEdit* associate, QWidget* parent = nullptr);
 
-  [[nodiscard]] int position() const { return m_position; }
+  // The edit's number within the range; the last position set while the edit shows none.
+  [[nodiscard]] int position() const;
   // Clamped to the range; the associated edit shows the new position.
   void setPosition(int position);
   void setRange(int minimum, int maximum);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 namespace foliant {
@@ -18,13 +20,22 @@ public:
   virtual bool question(QWidget* parent, const QString& text, const QString& caption) = 0;
 };
 
-// Modal message boxes captioned "FoliantPro"; each text is also written to the standard
-// error stream, so that runs from a script or a test can see what the user was told.
+// Modal message boxes captioned "FoliantPro". What a box says stays off the console: the
+// user reads it in the box.
 class MessageBoxMessages : public UserMessages {
 public:
   void information(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
   bool question(QWidget* parent, const QString& text, const QString& caption) override;
 };
+
+// A message of the program's own texts as a box shows it: CR LF and a lone CR (line breaks
+// of the original texts) become LF.
+[[nodiscard]] QString ShownMessageText(const std::string& text);
+
+// Scripted runs and tests read what the user was told from the file that the environment
+// variable FOLIANT_MESSAGE_LOG names: every shown text is appended there as one line
+// "kind: text" (line breaks of the text as "\n"). Without the variable nothing is written.
+void LogShownMessage(const char* kind, const QString& text);
 
 } // namespace foliant

@@ -39,11 +39,19 @@ void publish(std::unique_ptr<QMimeData> data) {
   clipboard.setMimeData(data.release()); // the clipboard takes ownership
 }
 
+// The clipboard text of a block with the rows ended by LF. Cell texts hold no CR by then
+// (a cell's CR became LF), so every CR LF left ends a row.
+QString linuxText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
+  QString text = QString::fromStdString(grid.RangeAsText(rect, selectedOnly));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
 } // namespace
 
 std::unique_ptr<QMimeData> GridTextMimeData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
   auto data = std::make_unique<QMimeData>();
-  data->setText(QString::fromStdString(grid.RangeAsText(rect, selectedOnly)));
+  data->setText(linuxText(grid, rect, selectedOnly));
   return data;
 }
 
@@ -53,7 +61,7 @@ std::unique_ptr<QMimeData> GridHTMLMimeData(const TCellGrid& grid) {
   auto data = std::make_unique<QMimeData>();
   data->setData(QStringLiteral("text/html"), bytesOf(htmlDocument(fragment)));
   data->setData(QString::fromLatin1(kCFHTMLMimeType), bytesOf(cfhtml));
-  data->setText(QString::fromStdString(cfhtml));
+  data->setText(linuxText(grid, grid.SaveRange(), false));
   return data;
 }
 

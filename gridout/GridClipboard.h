@@ -1,10 +1,12 @@
 #pragma once
 // Putting the staging grid on the system clipboard (needs a running QGuiApplication).
 //
-// Plain copy: text/plain, the clipboard text of the block (GridRangeAsText).
-// HTML copy: text/html, a UTF-8 document holding the grid's HTML table; the Windows
-// "HTML Format" bytes (MakeCFHTML) under application/x-qt-windows-mime;value="HTML Format"
-// for programs that read that format; and text/plain, the same CF_HTML text.
+// Plain copy: text/plain, the clipboard text of the block (GridRangeAsText) with Linux line
+// ends (LF).
+// HTML copy: each flavour under its own type, as Linux programs paste them: text/html, a
+// UTF-8 document holding the grid's HTML table; text/plain, the tab-separated text of the
+// save range (as the plain copy); and the Windows "HTML Format" bytes (MakeCFHTML) under
+// application/x-qt-windows-mime;value="HTML Format" for programs that ask for that format.
 
 #include "gridout/CellGridTypes.h"
 

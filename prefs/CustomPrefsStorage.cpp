@@ -66,6 +66,9 @@ void LoadPrefs(const TFormStorage& storage, TCustomPrefs& prefs) {
         },
         entry.field);
   }
+  const std::int64_t fontSize = file.readInteger(storage.section(), kFontSizeKey, defaults.FontSize);
+  prefs.FontSize = fontSize >= kFontSizeRange.first && fontSize <= kFontSizeRange.second ? static_cast<int>(fontSize)
+                                                                                          : defaults.FontSize;
 }
 
 void SavePrefs(const TFormStorage& storage, const TCustomPrefs& prefs) {
@@ -83,6 +86,7 @@ void SavePrefs(const TFormStorage& storage, const TCustomPrefs& prefs) {
         },
         entry.field);
   }
+  file.writeInteger(storage.section(), kFontSizeKey, prefs.FontSize);
 }
 
 } // namespace foliant

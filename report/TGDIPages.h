@@ -99,6 +99,8 @@ public:
   std::function<void(TGDIPages&, int pageNumber)> OnNewPage;
   std::function<void(TGDIPages&)> OnStartPageHeader, OnEndPageHeader, OnStartPageFooter, OnEndPageFooter;
   std::function<void(TGDIPages&)> OnDocumentProduced;
+  // Raised by EndDocument after each page got its number: the last step of a long report.
+  std::function<void(TGDIPages&, int numbered, int pageCount)> OnPageNumbered;
   // Raised by JumpToBookmark: the preview shows `page` (1-based) scrolled to `y`.
   std::function<void(TGDIPages&, int page, int y)> OnShowPageReference;
 
@@ -201,8 +203,10 @@ public:
   // The same from a "|"-delimited text whose cells may be quoted (see SplitDelimitedRow).
   void DrawDelimitedRow(std::string_view text, TColor background = clNone);
   // Lays formatted text into the pages from the current line on, continuing on new pages
-  // below their headers. Every page it opens holds at least one of its lines.
-  void WriteRichEditContent(const TRichTextDocument& content);
+  // below their headers. Every page it opens holds at least one of its lines. `progress`,
+  // when given, hears after each page how many characters of TextLength() are placed.
+  void WriteRichEditContent(const TRichTextDocument& content,
+                            const std::function<void(int placed, int length)>& progress = {});
 
   // --- The page store.
   [[nodiscard]] int PageCount() const { return static_cast<int>(m_pages.size()); }

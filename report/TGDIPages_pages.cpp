@@ -170,6 +170,8 @@ void TGDIPages::StampPageNumbers() {
     const int y = page.HeightPx - page.MarginsPx.bottom - m_footerGap + m_footerOffset + m_pageNumber.footerGap;
     stamp.textOut({x, y}, text);
     page.PackedMetafile.appendDrawing(stamp.finish());
+    if (OnPageNumbered)
+      OnPageNumbered(*this, i + 1, count);
   }
 }
 

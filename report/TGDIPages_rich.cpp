@@ -4,9 +4,12 @@
 #include "report/ReportUnits.h"
 #include "report/TRichTextDocument.h"
 
+#include <algorithm>
+
 namespace foliant {
 
-void TGDIPages::WriteRichEditContent(const TRichTextDocument& content) {
+void TGDIPages::WriteRichEditContent(const TRichTextDocument& content,
+                                     const std::function<void(int placed, int length)>& progress) {
   if (!PageOpen())
     return;
   EnsureHeaderDrawn();
@@ -28,6 +31,8 @@ void TGDIPages::WriteRichEditContent(const TRichTextDocument& content) {
     for (const TRichTextDocument::TPlacedLink& link : placed.Links)
       DefineLinkPx(link.Target, link.RectPx, PageCount());
     m_y = TwipsToPx(placed.BottomTwips, dpiY);
+    if (progress)
+      progress(std::min(placed.Next, length), length);
     if (placed.Next >= length)
       break;
     OpenNewPage();

@@ -6,14 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdio>
-
 namespace foliant {
 
 void MessageBoxPrompts::information(QWidget* parent, const QString& text) { m_messages.information(parent, text); }
 
 void MessageBoxPrompts::error(QWidget* parent, const QString& caption, const QString& text) {
-  std::fprintf(stderr, "FoliantPro error: %s\n", text.toLocal8Bit().constData());
+  LogShownMessage("error", text);
   QMessageBox::critical(parent, caption, text);
 }
 
@@ -22,6 +20,7 @@ bool MessageBoxPrompts::question(QWidget* parent, const QString& caption, const 
 }
 
 DeleteSettingsChoice MessageBoxPrompts::deleteSettings(QWidget* parent, const QString& text) {
+  LogShownMessage("question", text);
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProductName),
                   text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
   box.button(QMessageBox::Yes)->setText(QObject::tr("..and Close"));

@@ -31,6 +31,11 @@ public:
 
   explicit TFavourites(IFavouriteStorage& storage) : m_storage(storage) {}
 
+  // Reads back the favourites the settings keys hold ("FavCount", "Fav1".."FavN"), so that
+  // a new run starts with the menu the last one left. Empty and repeated captions are
+  // skipped.
+  void loadStored();
+
   // btnFavClick: adds the combo's path, or when it is empty (a virtual folder) the
   // special folder's bracketed caption. Returns the message to show: caption + " Added",
   // or "Item already Exists in Favourites" (the menu is then unchanged).
@@ -49,6 +54,8 @@ public:
   [[nodiscard]] static QString menuText(const QString& caption);
 
 private:
+  [[nodiscard]] bool contains(const QString& caption) const;
+
   IFavouriteStorage& m_storage;
   std::vector<Item> m_items;
 };

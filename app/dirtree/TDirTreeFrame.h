@@ -92,6 +92,9 @@ public:
   void setScanning(bool scanning) override;
   void information(const std::string& text) override;
   void error(const std::string& text) override;
+  void showProgress(int maximum) override;
+  void setProgress(int position) override;
+  void hideProgress() override;
   std::optional<std::filesystem::path> askSaveFileName(const TDirTreeSaveDialog& dialog) override;
   std::string tempFolder() const override;
   int openWithShell(const std::string& fileName, const std::string& folder) override;
@@ -116,8 +119,6 @@ private:
   TDirTreeModel* m_model = nullptr;
   TDirTreeLineFormats* m_lineFormats = nullptr;
   QTimer* m_poll = nullptr;
-  std::unique_ptr<Printer> m_printer;
-  bool m_printerChosen = false;
   std::unique_ptr<TReportPreviewUi> m_reportUi;
   bool m_busyCursor = false;
   std::unique_ptr<TDirTreeController> m_controller;

@@ -2,16 +2,17 @@
 #include "app/dirtree/TDirTreeFrame.h"
 
 #include "app/SaveDialogFilter.h"
+#include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
 #include "app/UserMessages.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
+#include "app/printing/TPrinterChoice.h"
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/TDirTreeController.h"
-#include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
 #include "platform/print/QtPrinter.h"
 #include "prefs/ProductInfo.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,27 +37,6 @@
 #include <cstring>
 
 namespace foliant {
-namespace {
-
-std::optional<std::filesystem::path> runSaveDialog(QWidget* parent, const std::string& title, const std::string& fileName,
-                                                   const std::string& extension, const QStringList& filters,
-                                                   int filterIndex) {
-  QFileDialog dialog(parent, QString::fromUtf8(title));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QString::fromUtf8(extension));
-  dialog.setNameFilters(filters);
-  if (filterIndex >= 0 && filterIndex < filters.size())
-    dialog.selectNameFilter(filters[filterIndex]);
-  dialog.selectFile(QString::fromUtf8(fileName));
-  // The dialog asks before replacing a file (Qt's default).
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
-}
-
-} // namespace
-
 std::string TDirTreeFrame::folderText() const { return peDir->text().toStdString(); }
 
 std::string TDirTreeFrame::folderPath() const { return QFile::encodeName(peDir->text()).toStdString(); }
@@ -146,15 +125,23 @@ void TDirTreeFrame::setScanning(bool scanning) {
   }
 }
 
-void TDirTreeFrame::information(const std::string& text) { m_form.messages().information(this, QString::fromUtf8(text)); }
+void TDirTreeFrame::information(const std::string& text) { m_form.messages().information(this, ShownMessageText(text)); }
 
-void TDirTreeFrame::error(const std::string& text) { m_form.messages().error(this, QString::fromUtf8(text)); }
+void TDirTreeFrame::error(const std::string& text) { m_form.messages().error(this, ShownMessageText(text)); }
+
+void TDirTreeFrame::showProgress(int maximum) { m_form.showProgress(maximum); }
+
+void TDirTreeFrame::setProgress(int position) { m_form.setProgressPosition(position); }
+
+void TDirTreeFrame::hideProgress() { m_form.hideProgress(); }
 
 std::optional<std::filesystem::path> TDirTreeFrame::askSaveFileName(const TDirTreeSaveDialog& dialog) {
   if (m_hooks.saveDialog)
     return m_hooks.saveDialog(dialog);
-  return runSaveDialog(this, {}, dialog.fileName, dialog.defaultExtension, QtNameFilters(dialog.filter),
-                       dialog.filterIndex);
+  return m_form.askSaveFileName({.fileName = dialog.fileName,
+                                 .defaultExtension = dialog.defaultExtension,
+                                 .filter = dialog.filter,
+                                 .filterIndex = dialog.filterIndex});
 }
 
 std::string TDirTreeFrame::tempFolder() const { return GetTempFolder(); }
@@ -162,7 +149,7 @@ std::string TDirTreeFrame::tempFolder() const { return GetTempFolder(); }
 int TDirTreeFrame::openWithShell(const std::string& fileName, const std::string& folder) {
   if (m_hooks.shellOpen)
     return m_hooks.shellOpen(fileName, folder);
-  return OpenWithShell(fileName, folder);
+  return m_form.openWithShell(fileName, folder, kDirTreePreviewFailed);
 }
 
 bool TDirTreeFrame::copyToClipboard(const std::string& rtf, const std::string& plainText) {
@@ -180,12 +167,7 @@ bool TDirTreeFrame::copyToClipboard(const std::string& rtf, const std::string& p
 Printer* TDirTreeFrame::printer() {
   if (m_hooks.printer)
     return *m_hooks.printer;
-  if (!m_printerChosen) {
-    m_printerChosen = true;
-    if (QtPrinter::anyPrinterInstalled())
-      m_printer = std::make_unique<QtPrinter>();
-  }
-  return m_printer.get();
+  return m_form.printers().readyPrinter();
 }
 
 IReportUi* TDirTreeFrame::reportUi() { return m_reportUi.get(); }
@@ -193,13 +175,17 @@ IReportUi* TDirTreeFrame::reportUi() { return m_reportUi.get(); }
 TReportPdfExportHooks TDirTreeFrame::pdfExportHooks() {
   TReportPdfExportHooks hooks;
   hooks.AskFileName = [this](const TReportPdfSaveDialog& dialog) {
-    return runSaveDialog(this, dialog.Title, dialog.FileName, dialog.DefaultExtension, QtNameFilters(dialog.Filter), 0);
+    return m_form.askSaveFileName({.title = QString::fromUtf8(dialog.Title),
+                                   .fileName = dialog.FileName,
+                                   .defaultExtension = dialog.DefaultExtension,
+                                   .filter = dialog.Filter});
   };
   hooks.ShowError = [this](const std::string& message) { error(message); };
-  if (m_hooks.shellOpen)
-    hooks.OpenFile = [this](const std::filesystem::path& file) {
+  hooks.OpenFile = [this](const std::filesystem::path& file) {
+    if (m_hooks.shellOpen)
       return m_hooks.shellOpen(file.string(), file.parent_path().string());
-    };
+    return m_form.openWithShell(file, file.parent_path(), OpenFailedText(file));
+  };
   hooks.SetBusyCursor = [](bool busy) {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);

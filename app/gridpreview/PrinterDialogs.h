@@ -1,7 +1,7 @@
 #pragma once
-// The platform's printer dialogs on a Printer: the print dialog (printer, pages, properties)
-// and the page setup dialog (paper, orientation, margins). Both work on a QtPrinter; any
-// other printer has no dialog and counts as accepted. Return false when the user cancels.
+// The platform's print dialog (printer, pages, properties) on a Printer. It works on a
+// QtPrinter; any other printer has no dialog and counts as accepted. False when the user
+// cancels.
 
 class QWidget;
 
@@ -10,6 +10,5 @@ namespace foliant {
 class Printer;
 
 bool showPrintDialog(Printer& printer, QWidget* parent);
-bool showPageSetupDialog(Printer& printer, QWidget* parent);
 
 } // namespace foliant

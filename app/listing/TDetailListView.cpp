@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 #include "app/listing/TGridLineDelegate.h"
 
 namespace foliant {
@@ -39,6 +41,21 @@ void TDetailListView::sizeColumnsToContents() {
     if (!isColumnHidden(column)) resizeColumnToContents(column);
   }
   if (columns > 0) setColumnWidth(0, kFirstColumnWidth);
+}
+
+void TDetailListView::widenColumnToFit(int column, int firstRow, int lastRow) {
+  if (model() == nullptr || isColumnHidden(column))
+    return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int last = std::min({lastRow, firstRow + kRowsMeasuredForWidth - 1, model()->rowCount() - 1});
+  int wanted = columnWidth(column);
+  for (int row = std::max(firstRow, 0); row <= last; ++row) {
+    const QModelIndex cell = model()->index(row, column);
+    wanted = std::max(wanted, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+  }
+  if (wanted > columnWidth(column))
+    setColumnWidth(column, wanted);
 }
 
 } // namespace foliant

@@ -24,6 +24,9 @@ public:
   // Every shown column takes the width of its contents, then the first one gets
   // kFirstColumnWidth.
   void sizeColumnsToContents();
+  // Widens `column` (never narrows it) so that the cells of rows firstRow..lastRow fit,
+  // measuring at most kRowsMeasuredForWidth of them.
+  void widenColumnToFit(int column, int firstRow, int lastRow);
 
 private:
   TGridLineDelegate* m_delegate;

@@ -15,6 +15,14 @@ TSearchFileList::TSearchFileList(TFileListModel& model, QWidget* parent)
   connect(header(), &QHeaderView::customContextMenuRequested, this, &TSearchFileList::showHeaderMenu);
 }
 
+void TSearchFileList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  TDetailListView::dataChanged(topLeft, bottomRight, roles);
+  const int size = m_model->columnOf(TListColumn::Size);
+  if (size < topLeft.column() || size > bottomRight.column() || !m_model->display().folderSizes)
+    return;
+  widenColumnToFit(size, topLeft.row(), bottomRight.row());
+}
+
 void TSearchFileList::showHeaderMenu(const QPoint& position) {
   if (!m_headerMenuHook) return;
   QMenu menu(this);

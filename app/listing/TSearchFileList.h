@@ -25,6 +25,11 @@ public:
   using HeaderMenuHook = std::function<void(QMenu& menu, int column)>;
   void setHeaderMenuHook(HeaderMenuHook hook) { m_headerMenuHook = std::move(hook); }
 
+protected:
+  // A folder's size arrives after the listing sized the columns: the Size column widens to
+  // show it whole (only the changed cells are measured).
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+
 private:
   void showHeaderMenu(const QPoint& position);
 

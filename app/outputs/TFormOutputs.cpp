@@ -1,8 +1,10 @@
 #include "app/outputs/TFormOutputs.h"
 
+#include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
+#include "app/core/SaveFolder.h"
 #include "app/gridpreview/PrinterDialogs.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TListingController.h"
@@ -10,10 +12,11 @@
 #include "app/listing/TShellCombo.h"
 #include "app/listing/TShellList.h"
 #include "app/listing/TShellTree.h"
-#include "app/outputs/SaveFileDialog.h"
 #include "app/outputs/TCellGridModel.h"
 #include "app/outputs/TFileListSource.h"
 #include "app/outputs/TShellListSource.h"
+#include "app/printing/TPrinterChoice.h"
+#include "app/printing/TPrinterSetupDialog.h"
 #include "gridout/GridClipboard.h"
 #include "output/commands/DateTimePattern.h"
 #include "output/commands/GridStyle.h"
@@ -26,11 +29,11 @@
 #include "output/summary/TSummaryReport.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/gfx/FontTextMeasurer.h"
-#include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
 #include "platform/print/QtPrinter.h"
 #include "prefs/ProductInfo.h"
 #include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 #include "prefs/TabStatus.h"
 
 #include <QAction>
@@ -56,14 +59,6 @@ namespace fs = std::filesystem;
 
 // The item of "Folders only" in the files-and-folders list.
 constexpr int kFoldersOnlyIndex = 1;
-
-// A lone CR breaks lines in the original message texts; Qt's boxes break at LF.
-QString messageText(const std::string& text) {
-  QString shown = QString::fromUtf8(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(QChar('\r'), QChar('\n'));
-  return shown;
-}
 
 // The list's rows take their final order from a sort still running on a worker thread:
 // wait for it, so that no row moves while the grid is filled.
@@ -100,7 +95,10 @@ TFormOutputs::TFormOutputs(TForm1& form, TFormListing& listing)
     return askSaveFileName({dialog.FileName, dialog.DefaultExtension, dialog.Filter, 0});
   };
   hooks.ShowError = [this](const std::string& message) { showError(message); };
-  hooks.OpenFile = [this](const fs::path& file) { return openFile(file, file.parent_path()); };
+  hooks.OpenFile = [this](const fs::path& file) {
+    return OpenFile ? OpenFile(file, file.parent_path())
+                    : m_form.openWithShell(file, file.parent_path(), OpenFailedText(file));
+  };
   hooks.SetBusyCursor = [this](bool busy) { m_reportUi.ShowBusy(busy); };
   hooks.ApplicationTitle = std::string(kProductName);
   m_gridModel = new TCellGridModel(m_grid, this);
@@ -142,7 +140,19 @@ TOutputStatus TFormOutputs::actPrintPreviewExecute() {
   return outputList(fmtGridPrint, mdPreview, ListChoice::Visible);
 }
 
-void TFormOutputs::actPrintSetupExecute() { showPageSetupDialog(printer(), &m_form); }
+void TFormOutputs::actPrintSetupExecute() {
+  TPrinterSetup setup = m_form.printers().current();
+  if (setup.toFile && setup.file.empty()) {
+    const TFormStorage* storage = m_form.formStorage();
+    setup.file = InitialSaveFolder(storage ? &storage->storage() : nullptr) / (std::string(kProductName) + ".pdf");
+  }
+  QStringList installed;
+  for (const std::string& name : QtPrinter::installedPrinters())
+    installed << QString::fromStdString(name);
+  TPrinterSetupDialog dialog(setup, installed, &m_form);
+  if (dialog.exec() == QDialog::Accepted)
+    m_form.printers().choose(dialog.chosen());
+}
 
 TOutputStatus TFormOutputs::btnClipBoardClick(int tag) {
   // The clipboard always takes the file list (empty in shell mode: only its header row).
@@ -292,29 +302,34 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
   const bool progressShown = progress != nullptr && progress->isVisible();
   if (progressShown)
     m_form.hideProgress();
-  std::optional<fs::path> file = SaveDialog ? SaveDialog(saveRequest) : AskSaveFileName(&m_form, saveRequest);
+  std::optional<fs::path> file =
+      SaveDialog ? SaveDialog(saveRequest)
+                 : m_form.askSaveFileName({.fileName = saveRequest.FileName,
+                                           .defaultExtension = saveRequest.DefaultExtension,
+                                           .filter = saveRequest.Filter,
+                                           .filterIndex = saveRequest.FilterIndex});
   if (progressShown && file)
     showProgress(m_progressMaximum);
   return file;
 }
 
 int TFormOutputs::openFile(const fs::path& file, const fs::path& folder) {
-  return OpenFile ? OpenFile(file, folder) : OpenWithShell(file.string(), folder.string());
+  return OpenFile ? OpenFile(file, folder) : m_form.openWithShell(file, folder, kUnableToCreatePreview);
 }
 
 bool TFormOutputs::askYesNo(const std::string& question) {
   m_form.hideProgress();
-  return m_form.messages().question(&m_form, messageText(question), QString::fromUtf8(kProductName));
+  return m_form.messages().question(&m_form, ShownMessageText(question), QString::fromUtf8(kProductName));
 }
 
 void TFormOutputs::showInformation(const std::string& text) {
   m_form.hideProgress();
-  m_form.messages().information(&m_form, messageText(text));
+  m_form.messages().information(&m_form, ShownMessageText(text));
 }
 
 void TFormOutputs::showError(const std::string& text) {
   m_form.hideProgress();
-  m_form.messages().error(&m_form, messageText(text));
+  m_form.messages().error(&m_form, ShownMessageText(text));
 }
 
 std::optional<TPageRange> TFormOutputs::ChoosePrintRange(Printer& printer, int pageCount) {
@@ -329,11 +344,14 @@ void TFormOutputs::ShowPreview(TGDIPages& report) {
 
 fs::path TFormOutputs::temporaryFolder() { return TemporaryFolder ? TemporaryFolder() : fs::path(GetTempFolder()); }
 
-bool TFormOutputs::printerAvailable() const { return MakePrinter || QtPrinter::anyPrinterInstalled(); }
+bool TFormOutputs::printerAvailable() const { return MakePrinter || m_form.printers().ready(); }
 
+// The printer picked in Print Setup; a stand-in (MakePrinter) in tests.
 Printer& TFormOutputs::printer() {
+  if (!MakePrinter)
+    return m_form.printers().printer();
   if (!m_printer)
-    m_printer = MakePrinter ? MakePrinter() : std::make_unique<QtPrinter>();
+    m_printer = MakePrinter();
   return *m_printer;
 }
 

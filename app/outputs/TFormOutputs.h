@@ -74,7 +74,8 @@ public:
   std::function<std::optional<std::filesystem::path>(const TSaveDialogRequest& saveRequest)> SaveDialog;
   std::function<int(const std::filesystem::path& file, const std::filesystem::path& folder)> OpenFile;
   std::function<std::filesystem::path()> TemporaryFolder;
-  // The printer of grid prints and reports; without it the system's (QtPrinter).
+  // The printer of grid prints and reports; without it the one picked in Print Setup
+  // (TForm1::printers()).
   std::function<std::unique_ptr<Printer>()> MakePrinter;
   // Called with the grid's print preview window before it runs.
   std::function<void(TGridPreviewDialog& dialog)> GridPreviewOpening;

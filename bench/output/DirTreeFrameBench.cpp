@@ -1,9 +1,11 @@
 // The Dir Tree tab over the benchmark tree (made by bench_dirtree): the time from typing the
 // folder to a complete tab (scan on its worker, tree view fully expanded, rich edit filled),
 // and the longest stall of a 5 ms timer on the window's thread meanwhile and in each step
-// the window does itself.
+// the window does itself; then the same for "Save" as PDF (layout and writing, under the
+// progress dialog).
 //
-// usage: bench_dirtree_frame [TREE]   (default /tmp/foliant-dirtree-tree; offscreen)
+// usage: bench_dirtree_frame [TREE [PDF]]   (defaults /tmp/foliant-dirtree-tree,
+//                                            /tmp/foliant-dirtree-frame.pdf; offscreen)
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
@@ -11,15 +13,19 @@
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/dirtree/TDirTreeFrame.h"
 #include "bench/support/StallMeter.h"
+#include "output/dirtree/IDirTreeHost.h"
 #include "output/dirtree/TDirTreeController.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -40,7 +46,10 @@ int main(int argc, char** argv) {
   options.settingsFile = std::filesystem::temp_directory_path() / "foliant-dirtree-bench.xml";
   options.messages = std::make_shared<bench::SilentMessages>();
   TForm1 form(std::move(options));
-  TDirTreeFrame& frame = TDirTreeFrame::install(form);
+  const std::filesystem::path pdf = argc > 2 ? argv[2] : "/tmp/foliant-dirtree-frame.pdf";
+  TDirTreeFrame::Hooks hooks;
+  hooks.saveDialog = [&](const TDirTreeSaveDialog&) { return std::optional<std::filesystem::path>(pdf); };
+  TDirTreeFrame& frame = TDirTreeFrame::install(form, std::move(hooks));
   frame.cbDirTreeSearchSubfolders->setChecked(true);
 
   bench::StallMeter stalls;
@@ -61,5 +70,16 @@ int main(int argc, char** argv) {
   std::printf("tab complete   %8.3f s  longest stall %7.1f ms  %s\n", stalls.elapsedSeconds(), longestMs,
               qPrintable(form.DirTreeStatusText));
   std::fflush(stdout);
+
+  frame.cbDirTreeExportType->setCurrentIndex(dtPDF);
+  QTimer::singleShot(0, [&] {
+    stalls.start();
+    frame.btnDirTreeSave->click();
+    app.quit();
+  });
+  app.exec();
+  const double saveStallMs = stalls.stopMs();
+  std::printf("PDF saved      %8.3f s  longest stall %7.1f ms at %.2f s  %.1f MB\n", stalls.elapsedSeconds(), saveStallMs, stalls.longestAtSeconds(),
+              static_cast<double>(std::filesystem::file_size(pdf)) / 1e6);
   return 0;
 }

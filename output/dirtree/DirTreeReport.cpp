@@ -43,7 +43,8 @@ std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
   return "Folders: " + std::to_string(folders) + "  Files: " + std::to_string(files);
 }
 
-std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content) {
+std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
+                                               const TDirTreeLayoutProgress& progress) {
   auto report = std::make_unique<TGDIPages>(printer);
   report->SetFont(DirTreeFont());
   report->SetDocumentCaption(kDocumentCaption);
@@ -57,11 +58,16 @@ std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeR
   report->WriteTitle(content.heading, true);
   report->AdvanceLine();
   if (content.lines != nullptr)
-    report->WriteRichEditContent(*content.lines);
+    report->WriteRichEditContent(*content.lines, progress.textPlaced);
   report->AdvanceLine();
   report->AdvanceHalfLine();
   WriteSummary(*report, content);
+  if (progress.pagesNumbered)
+    report->OnPageNumbered = [&progress](TGDIPages&, int numbered, int pageCount) {
+      progress.pagesNumbered(numbered, pageCount);
+    };
   report->EndDocument();
+  report->OnPageNumbered = nullptr;
   return report;
 }
 

@@ -6,6 +6,7 @@
 #include "report/TGDIPages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,17 @@ struct TDirTreeReportContent {
 // "Folders: N  Files: M": the status bar's summary and the report's last line.
 [[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
 
+// What a long layout tells while it runs; either may be left empty.
+struct TDirTreeLayoutProgress {
+  // After each page: how many characters of the tree's text are laid out.
+  std::function<void(int placed, int length)> textPlaced;
+  // After each page got its number, the last step.
+  std::function<void(int numbered, int pageCount)> pagesNumbered;
+};
+
 // A finished report (EndDocument done) laid out for `printer` (null: no printer installed,
 // A4 at the screen's resolution).
-[[nodiscard]] std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content);
+[[nodiscard]] std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
+                                                           const TDirTreeLayoutProgress& progress = {});
 
 } // namespace foliant

@@ -4,10 +4,14 @@
 #include "output/dirtree/DirTreeLines.h"
 #include "report/TRichTextDocument.h"
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace foliant {
 
-[[nodiscard]] TRichTextDocument DirTreeToRichText(const TDirTreeText& text);
+// `linesMade`, when given, hears every few thousand lines how many are made.
+[[nodiscard]] TRichTextDocument DirTreeToRichText(const TDirTreeText& text,
+                                                  const std::function<void(std::int64_t lines)>& linesMade = {});
 
 } // namespace foliant

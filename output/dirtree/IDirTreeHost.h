@@ -70,6 +70,11 @@ public:
   virtual void setScanning(bool scanning) = 0;
   virtual void information(const std::string& text) = 0;
   virtual void error(const std::string& text) = 0;
+  // The progress dialog over a long output ("Processing. Please Wait..."), shown with its
+  // maximum, moved on, and hidden; the window stays painted while it moves.
+  virtual void showProgress(int maximum) = 0;
+  virtual void setProgress(int position) = 0;
+  virtual void hideProgress() = 0;
 
   // --- Files, the desktop and the clipboard.
   // The chosen file (the dialog asked before replacing one), or nullopt when cancelled.

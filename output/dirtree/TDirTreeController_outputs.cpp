@@ -11,7 +11,9 @@
 #include "report/pdfexport/TReportPdfExport.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace foliant {
 namespace {
@@ -30,6 +32,28 @@ constexpr std::array<SaveFormat, 4> kSaveFormats{{
 }};
 
 constexpr int kShellOpenFailedBelow = 33;
+
+// The progress dialog's range over a report output.
+constexpr int kProgressSteps = 1000;
+
+// `done` of `total` as a position between `from` and `to`.
+int ProgressStep(std::int64_t done, std::int64_t total, int from, int to) {
+  if (total <= 0)
+    return to;
+  return from + static_cast<int>((to - from) * std::clamp<std::int64_t>(done, 0, total) / total);
+}
+
+// The progress dialog from here to the end of the scope, also when the output fails.
+class ProgressShown {
+public:
+  ProgressShown(IDirTreeHost& host, int maximum) : m_host(host) { m_host.showProgress(maximum); }
+  ~ProgressShown() { m_host.hideProgress(); }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+  IDirTreeHost& m_host;
+};
 
 // The last element of a path, as the save dialog's suggestion ("/home/me/docs/" gives "docs").
 std::string LastPathElement(std::string path) {
@@ -113,7 +137,16 @@ void TDirTreeController::actDirTreeClipboardExecute() {
 void TDirTreeController::actDirTreePrintExecute() { Tree2PDF(ReportTarget::Print); }
 
 void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::path& file) {
-  const TRichTextDocument lines = DirTreeToRichText(m_text);
+  // A large tree takes seconds to lay out and as long again to write as PDF: the progress
+  // dialog shows both halves (the layout alone for print and preview) and keeps the
+  // window painted meanwhile. The layout's share: the text, the pages, their numbers.
+  const int layoutShare = target == ReportTarget::SavePdf ? kProgressSteps / 2 : kProgressSteps;
+  const int textShare = layoutShare / 10;
+  const int numbersFrom = layoutShare - layoutShare / 10;
+  const ProgressShown progress(m_host, kProgressSteps);
+  const std::int64_t lineCount = m_folders + m_files + 1;
+  const TRichTextDocument lines = DirTreeToRichText(
+      m_text, [&](std::int64_t made) { m_host.setProgress(ProgressStep(made, lineCount, 0, textShare)); });
   TDirTreeReportContent content;
   content.caption = m_host.printCaption();
   content.heading = DirTreeDisplayText(m_text.heading);
@@ -121,8 +154,17 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
   content.folders = m_folders;
   content.files = m_files;
   content.footer = m_host.footer();
-  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(m_host.printer(), content);
+  TDirTreeLayoutProgress layoutProgress;
+  layoutProgress.textPlaced = [&](int placed, int length) {
+    m_host.setProgress(ProgressStep(placed, length, textShare, numbersFrom));
+  };
+  layoutProgress.pagesNumbered = [&](int numbered, int pageCount) {
+    m_host.setProgress(ProgressStep(numbered, pageCount, numbersFrom, layoutShare));
+  };
+  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(m_host.printer(), content, layoutProgress);
   report->SetUserInterface(m_host.reportUi());
+  if (target != ReportTarget::SavePdf)
+    m_host.hideProgress();
   switch (target) {
   case ReportTarget::Print:
     report->PrintPageRange(-1, -1);
@@ -134,8 +176,13 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     break;
   }
   case ReportTarget::SavePdf: {
+    TReportPdfExportHooks hooks = m_host.pdfExportHooks();
+    hooks.PageWritten = [&](int page, int pages) {
+      m_host.setProgress(ProgressStep(page, pages, layoutShare, kProgressSteps));
+    };
     // The export's result is looked at: a file that could not be written is reported.
-    const TReportPdfExportResult result = TReportPdfExport(*report, {}, m_host.pdfExportHooks()).ExportPdfFile(file, false, false);
+    const TReportPdfExportResult result = TReportPdfExport(*report, {}, std::move(hooks)).ExportPdfFile(file, false, false);
+    m_host.hideProgress();
     if (result.Status == TReportPdfExportStatus::Failed)
       m_host.error(result.Error);
     break;

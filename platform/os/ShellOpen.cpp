@@ -37,19 +37,23 @@ int codeForSpawnError(int err) {
   }
 }
 
-// The opener may run as long as the program it starts: reap it on a thread of its own
-// so that it leaves no zombie behind.
-void reapInBackground(pid_t pid) {
-  std::thread([pid] {
+// The opener may run as long as the program it starts: reap it on a thread of its own,
+// so that it leaves no zombie behind, and tell of a failure status once it ends. An opener
+// ended by a signal was stopped on purpose: nothing to tell.
+void reapInBackground(pid_t pid, ShellOpenFailure onFailure) {
+  std::thread([pid, onFailure = std::move(onFailure)] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0 && onFailure)
+      onFailure(ShellOpenExitCode(WEXITSTATUS(status)));
   }).detach();
 }
 
 } // namespace
 
-int OpenWithShell(const std::string& fileName, const std::string& folder, int /*showCommand*/) {
+int OpenWithShell(const std::string& fileName, const std::string& folder, ShellOpenFailure onFailure) {
   if (fileName.empty())
     return kShellOpenFileNotFound;
   struct stat info {};
@@ -83,8 +87,23 @@ int OpenWithShell(const std::string& fileName, const std::string& folder, int /*
   ::posix_spawn_file_actions_destroy(&actions);
   if (err != 0)
     return codeForSpawnError(err);
-  reapInBackground(pid);
+  reapInBackground(pid, std::move(onFailure));
   return kShellOpenStarted;
+}
+
+int ShellOpenExitCode(int exitStatus) {
+  // xdg-open: 1 bad arguments, 2 the file does not exist, 3 no program (or tool) for the
+  // job, 4 the program failed.
+  switch (exitStatus) {
+  case 0:
+    return kShellOpenStarted;
+  case 2:
+    return kShellOpenFileNotFound;
+  case 3:
+    return kShellOpenNoAssociation;
+  default:
+    return kShellOpenActionFailed;
+  }
 }
 
 std::string ShellOpenErrorText(int code) {
@@ -96,7 +115,9 @@ std::string ShellOpenErrorText(int code) {
   case kShellOpenAccessDenied:
     return "Access is denied.";
   case kShellOpenNoAssociation:
-    return "No program is set up to open this file (xdg-open was not found).";
+    return "No program is set up to open this file.";
+  case kShellOpenActionFailed:
+    return "The program that opens this file reported a failure.";
   case kShellOpenOutOfResources:
     return "The operating system is out of memory or resources.";
   default:

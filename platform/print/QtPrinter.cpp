@@ -54,22 +54,45 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
 
 } // namespace
 
-QtPrinter::QtPrinter() : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), {}) {}
+QtPrinter::QtPrinter() : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-QtPrinter::QtPrinter(const std::string& printerName) : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), {}) {
+QtPrinter::QtPrinter(const std::string& printerName) : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   m_printer->setPrinterName(QString::fromStdString(printerName));
 }
 
-QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer, std::filesystem::path pdfTarget)
-    : m_printer(std::move(printer)), m_pdfTarget(std::move(pdfTarget)) {}
+QtPrinter::QtPrinter(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
 
 std::unique_ptr<QtPrinter> QtPrinter::toPdfFile(const std::filesystem::path& file, int dpi, double marginMm) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QString::fromStdString(file.string()));
   printer->setResolution(dpi);
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(printer), file));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(printer)));
+}
+
+void QtPrinter::setSystemPrinter(const std::string& printerName) {
+  if (printing())
+    throw PrinterError("The printer cannot change during a print job");
+  m_printer->setOutputFileName(QString());
+  m_printer->setOutputFormat(QPrinter::NativeFormat);
+  m_printer->setPrinterName(QString::fromStdString(printerName));
+}
+
+void QtPrinter::setOutputToFile(const std::filesystem::path& file) {
+  if (printing())
+    throw PrinterError("The printer cannot change during a print job");
+  m_printer->setOutputFormat(QPrinter::PdfFormat);
+  m_printer->setOutputFileName(QString::fromStdString(file.string()));
+}
+
+bool QtPrinter::printsToFile() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
+
+std::filesystem::path QtPrinter::outputFile() const {
+  if (!m_pdfTarget.empty())
+    return m_pdfTarget;
+  return printsToFile() ? std::filesystem::path(m_printer->outputFileName().toStdString()) : std::filesystem::path();
 }
 
 QtPrinter::~QtPrinter() { abort(); }
@@ -86,8 +109,8 @@ std::vector<std::string> QtPrinter::installedPrinters() {
 std::string QtPrinter::defaultPrinterName() { return QPrinterInfo::defaultPrinterName().toStdString(); }
 
 std::string QtPrinter::name() const {
-  if (!m_pdfTarget.empty())
-    return "PDF file " + m_pdfTarget.string();
+  if (printsToFile())
+    return "PDF file " + outputFile().string();
   return m_printer->printerName().trimmed().toStdString();
 }
 
@@ -129,15 +152,20 @@ bool QtPrinter::printing() const { return m_painter != nullptr; }
 void QtPrinter::beginDoc() {
   if (printing())
     throw PrinterError("A print job is already running on " + name());
-  if (!m_pdfTarget.empty()) {
+  if (printsToFile()) {
+    const std::filesystem::path target = outputFile();
+    if (target.empty())
+      throw PrinterError("No file was chosen to print to");
+    m_pdfTarget = target;
     m_pdfTemporary = temporaryBeside(m_pdfTarget);
     m_printer->setOutputFileName(QString::fromStdString(m_pdfTemporary.string()));
   }
   keepPageBuffers();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(m_printer.get())) {
+    const std::string printerName = name();
     discardTemporary();
-    throw PrinterError("Cannot start a print job on " + name());
+    throw PrinterError("Cannot start a print job on " + printerName);
   }
   m_painter = std::move(painter);
   m_page = 1;
@@ -166,19 +194,21 @@ void QtPrinter::endDoc() {
   if (!printing())
     throw PrinterError("No print job is running");
   endPainting();
+  const std::string printerName = name();
   if (m_printer->printerState() == QPrinter::Error) {
     discardTemporary();
-    throw PrinterError("The print job on " + name() + " failed");
+    throw PrinterError("The print job on " + printerName + " failed");
   }
   if (m_pdfTarget.empty())
     return;
   std::ifstream in(m_pdfTemporary, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   in.close();
+  const std::filesystem::path target = m_pdfTarget;
   discardTemporary();
   if (bytes.empty())
-    throw PrinterError("The PDF output of " + name() + " is empty");
-  writeFileAtomically(m_pdfTarget, bytes);
+    throw PrinterError("The PDF output of " + printerName + " is empty");
+  writeFileAtomically(target, bytes);
 }
 
 void QtPrinter::abort() {
@@ -189,12 +219,16 @@ void QtPrinter::abort() {
   discardTemporary();
 }
 
+// Also puts the chosen file back as the printer's output file, for the next job and the
+// dialogs.
 void QtPrinter::discardTemporary() noexcept {
   if (m_pdfTemporary.empty())
     return;
   std::error_code ec;
   std::filesystem::remove(m_pdfTemporary, ec);
   m_pdfTemporary.clear();
+  m_printer->setOutputFileName(QString::fromStdString(m_pdfTarget.string()));
+  m_pdfTarget.clear();
 }
 
 Canvas& QtPrinter::canvas() {

@@ -1,10 +1,14 @@
 #pragma once
 // The system printer through QPrinter (CUPS), or a PDF file written through the same path
-// (for tests and "print to file"). The page canvas is a QPainterCanvas at the printer's
-// resolution whose origin is the corner of the printable area.
+// ("print to file"). The page canvas is a QPainterCanvas at the printer's resolution whose
+// origin is the corner of the printable area.
 //
-// Needs a QGuiApplication. A PDF file is written to a temporary file and moved into place
-// atomically by endDoc(); abort() leaves no file behind.
+// Where a job goes is what the QPrinter says when it starts: a print dialog shown on
+// qprinter() may turn a system printer into a PDF file or back. A PDF file is written to a
+// temporary file and moved into place atomically by endDoc(); abort() leaves no file
+// behind.
+//
+// Needs a QGuiApplication.
 
 #include "platform/print/Printer.h"
 
@@ -28,6 +32,8 @@ public:
   explicit QtPrinter(const std::string& printerName);
   // Printing into a PDF file at `dpi`, with the given unprintable margin.
   static std::unique_ptr<QtPrinter> toPdfFile(const std::filesystem::path& file, int dpi = 600, double marginMm = 5.0);
+  // The name print dialogs give printing to a PDF file.
+  static constexpr const char* kPrintToFileName = "Print to File (PDF)";
   ~QtPrinter() override;
 
   // Whether any printer is installed, and the installed printers' names.
@@ -52,18 +58,26 @@ public:
   Canvas& canvas() override;
   void drawPage(const EmfReader& page, const Rect& target) override;
 
+  // Sends later jobs to the installed printer `printerName`, or into the PDF file `file`.
+  // Throws PrinterError during a job.
+  void setSystemPrinter(const std::string& printerName);
+  void setOutputToFile(const std::filesystem::path& file);
+  // Whether jobs go to a PDF file, and which.
+  [[nodiscard]] bool printsToFile() const;
+  [[nodiscard]] std::filesystem::path outputFile() const;
+
   // The QPrinter itself, for the print and page-setup dialogs of the GUI.
   QPrinter& qprinter() { return *m_printer; }
 
 private:
-  QtPrinter(std::unique_ptr<QPrinter> printer, std::filesystem::path pdfTarget);
+  explicit QtPrinter(std::unique_ptr<QPrinter> printer);
   void endPainting();
   void discardTemporary() noexcept;
 
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<QPainter> m_painter;
   std::unique_ptr<QPainterCanvas> m_canvas;
-  std::filesystem::path m_pdfTarget; // empty for a real printer
+  std::filesystem::path m_pdfTarget; // the PDF file of the running job; empty otherwise
   std::filesystem::path m_pdfTemporary;
   int m_page = 0;
 };

@@ -136,7 +136,7 @@ int ReportPagePoints(int pixels, int dpi) {
 }
 
 void WritePdfToStream(TGDIPages& report, const TReportPdfExportOptions& options, TPdfOutput& out,
-                      std::string_view applicationTitle) {
+                      std::string_view applicationTitle, const std::function<void(int page, int pageCount)>& pageWritten) {
   const int pages = report.PageCount();
   if (pages == 0)
     throw ReportPdfExportError("PDF export: the report has no pages");
@@ -150,9 +150,12 @@ void WritePdfToStream(TGDIPages& report, const TReportPdfExportOptions& options,
     return made;
   });
   inStep("starting the file", [&] { document->SaveToStreamDirectBegin(out); });
-  for (int i = 0; i < pages; ++i)
+  for (int i = 0; i < pages; ++i) {
     inStep("page " + std::to_string(i + 1) + " of " + std::to_string(pages),
            [&] { writePage(*document, report, i, background); });
+    if (pageWritten)
+      pageWritten(i + 1, pages);
+  }
   inStep("finishing the file", [&] { document->SaveToStreamDirectEnd(); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "report/pdfexport/TReportPdfExportOptions.h"
 
+#include <functional>
 #include <string_view>
 
 namespace foliant {
@@ -19,9 +20,11 @@ class TPdfOutput;
 // the cause, when anything fails; what reached `out` is then incomplete and must be thrown
 // away (an AtomicFileWriter behind TPdfFileOutput does that unless committed).
 // The report must be finished (EndDocument); it is not changed, apart from the buffer
-// that unpacks its pages.
+// that unpacks its pages. `pageWritten`, when given, hears after each page its number
+// (from 1) and the page count.
 void WritePdfToStream(TGDIPages& report, const TReportPdfExportOptions& options, TPdfOutput& out,
-                      std::string_view applicationTitle);
+                      std::string_view applicationTitle,
+                      const std::function<void(int page, int pageCount)>& pageWritten = {});
 
 // A paper length in whole points from a page length in pixels at `dpi` dots per inch
 // (4961 pixels at 600 dpi, an A4 width, give 595). ReportPdfExportError for a length or

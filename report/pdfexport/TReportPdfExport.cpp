@@ -112,7 +112,7 @@ TReportPdfExportResult TReportPdfExport::ExportPdfFile(const fs::path& fileName,
 }
 
 void TReportPdfExport::WritePdfToStream(TPdfOutput& out) {
-  foliant::WritePdfToStream(m_report, m_options, out, m_hooks.ApplicationTitle);
+  foliant::WritePdfToStream(m_report, m_options, out, m_hooks.ApplicationTitle, m_hooks.PageWritten);
 }
 
 std::optional<fs::path> TReportPdfExport::askForWritableFile() {
@@ -133,6 +133,8 @@ std::optional<fs::path> TReportPdfExport::askForWritableFile() {
   }
 }
 
+std::string OpenFailedText(const fs::path& file) { return "Unable to open " + file.string() + ": "; }
+
 // The document goes to a temporary file that replaces the target only once it is whole.
 void TReportPdfExport::writeFile(const fs::path& file) {
   AtomicFileWriter writer(file);
@@ -147,7 +149,7 @@ void TReportPdfExport::openWrittenFile(TReportPdfExportResult& result, bool show
   result.Opened = code >= kFirstShellOpenSuccess;
   if (result.Opened)
     return;
-  result.OpenError = "Unable to open " + result.FileName.string() + ": " + ShellOpenErrorText(code);
+  result.OpenError = OpenFailedText(result.FileName) + ShellOpenErrorText(code);
   if (showErrorOnFailure)
     showError(result.OpenError);
 }

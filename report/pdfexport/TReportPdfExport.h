@@ -50,9 +50,15 @@ struct TReportPdfExportHooks {
   std::function<int(const std::filesystem::path& file)> OpenFile;
   // The hourglass cursor on (true) and off again, around exports of more than 10 pages.
   std::function<void(bool busy)> SetBusyCursor;
+  // After each page written: its number (from 1) and the page count, for a progress display.
+  std::function<void(int page, int pageCount)> PageWritten;
   // The /Creator when the options name no application.
   std::string ApplicationTitle;
 };
+
+// What a written file that could not be opened is reported with, before the reason:
+// "Unable to open <file>: ".
+[[nodiscard]] std::string OpenFailedText(const std::filesystem::path& file);
 
 enum class TReportPdfExportStatus : std::uint8_t {
   Written,   // the whole file is in place

@@ -58,7 +58,7 @@ inline void expectDefaultSettingsFile(const std::filesystem::path& file, const Q
   ASSERT_EQ(prefs.size(), kPrefsKeys.size());
   for (const auto& [key, expected] : prefs)
     EXPECT_EQ(value(form, key), expected) << key;
-  EXPECT_FALSE(form.child("FontSize"));
+  EXPECT_EQ(value(form, std::string(kFontSizeKey)), "12");
 
   const std::map<std::string, std::string> controls {
       {"edMask.Text", "*"},

@@ -3,6 +3,7 @@
 #include "app/FoliantApplication.h"
 #include "app/HelpWindow.h"
 #include "app/ListingHooks.h"
+#include "app/SaveFileDialog.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
@@ -17,18 +18,24 @@
 #include "tests/app/RecordingTaskbar.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QLayout>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -119,7 +126,7 @@ TEST_F(TForm1Test, WindowCaptionSizeTabsAndStatusBar) {
   EXPECT_EQ(ui.PageControl1->tabText(3), "Grid");
   EXPECT_FALSE(ui.PageControl1->isTabVisible(3));
   EXPECT_EQ(ui.PageControl1->currentWidget(), ui.tsHome);
-  EXPECT_EQ(ui.statusPanel0->width(), 240);
+  EXPECT_EQ(ui.statusPanel0->minimumWidth(), 240);
   EXPECT_EQ(form->statusText(0), "Ready...");
   EXPECT_EQ(ui.lblTitle->text(), "FoliantPro");
   EXPECT_EQ(form->state().CurrentHelpContext, 620);
@@ -128,6 +135,105 @@ TEST_F(TForm1Test, WindowCaptionSizeTabsAndStatusBar) {
   EXPECT_FALSE(form->state().CommandLineRun);
   EXPECT_TRUE(m_messages->informations.isEmpty());
   EXPECT_TRUE(m_messages->errors.isEmpty());
+}
+
+// The counts panel had a fixed width: "Dirs: 23" was cut mid-number and the first panel
+// ran into "Ready...".
+TEST_F(TForm1Test, StatusPanelsAreAsWideAsTheirTexts) {
+  auto form = makeForm();
+  form->show();
+  const TForm1Controls& ui = form->controls();
+  const QString counts = QStringLiteral("Files: 1234567-Size: 1023.99 GB, Dirs: 234567");
+  form->setStatusText(0, counts);
+  form->setStatusText(1, QStringLiteral("Ready... 3 unreadable folder(s) skipped, first: /srv/a/rather/long/path"));
+  ui.StatusBar1->layout()->activate();
+  EXPECT_GE(ui.statusPanel0->contentsRect().width(), ui.statusPanel0->fontMetrics().horizontalAdvance(counts));
+  EXPECT_LT(ui.statusPanel0->geometry().right(), ui.statusPanel1->geometry().left());
+  form->setStatusText(0, QStringLiteral("Ready..."));
+  ui.StatusBar1->layout()->activate();
+  EXPECT_EQ(ui.statusPanel0->width(), 240);
+}
+
+// The options panel on the right was cut at its right edge (combos, date pickers and the
+// "Go" button) at the window's first size.
+TEST_F(TForm1Test, TheFirstSizeShowsTheControlsWhole) {
+  auto form = makeForm();
+  form->show();
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QList<QWidget*> controls = form->controls().tsHome->findChildren<QWidget*>();
+  int checked = 0;
+  for (QWidget* control : controls) {
+    if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                                   qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)))
+      continue;
+    if (qobject_cast<QLineEdit*>(control) && qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+      continue;
+    ++checked;
+    // Side to side nothing is cut (the options panel scrolls only up and down).
+    const QRect shown = control->visibleRegion().boundingRect();
+    if (!shown.isEmpty()) {
+      EXPECT_EQ(shown.width(), control->width()) << control->objectName().toStdString() << " cut at the side";
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+// The copy commands showed the floppy "save" glyph. The theme's copy icon is used, also
+// outside a desktop session (the system's default theme), else a drawn one.
+TEST_F(TForm1Test, TheClipBoardButtonShowsACopyIcon) {
+  auto form = makeForm();
+  const QIcon icon = form->controls().btnClipBoard->icon();
+  ASSERT_FALSE(icon.isNull());
+  if (!QIcon::fromTheme("edit-copy").isNull()) {
+    EXPECT_EQ(icon.name(), "edit-copy");
+  }
+  const QImage save = form->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16).toImage();
+  EXPECT_NE(icon.pixmap(16).toImage(), save);
+  EXPECT_FALSE(icon.pixmap(16).toImage().isNull());
+}
+
+// The save dialog opened in the working folder or HOME, wherever the user had saved.
+TEST_F(TForm1Test, TheSaveDialogOpensInTheFolderLastSavedTo) {
+  const fs::path documents = m_temp / "home" / "Documents";
+  const fs::path chosen = m_temp / "elsewhere";
+  fs::create_directories(documents);
+  fs::create_directories(chosen);
+  std::vector<fs::path> openedIn;
+  // Notes the folder the next save dialog opens in and picks `chosen/list.csv` while it exists.
+  const auto answerSaveDialog = [&] {
+    return std::make_unique<test::WhenShown>(
+        [&](QWidget& window) {
+          auto& dialog = static_cast<QFileDialog&>(window);
+          openedIn.emplace_back(dialog.directory().absolutePath().toStdString());
+          if (!fs::exists(chosen)) {
+            dialog.reject();
+            return;
+          }
+          dialog.selectFile(QString::fromStdString((chosen / "list.csv").string()));
+          QMetaObject::invokeMethod(&dialog, "accept");
+        },
+        test::WhenShown::windowOf<QFileDialog>());
+  };
+  const SaveDialogRequest request {.fileName = "File List", .defaultExtension = "csv", .filter = "Comma|*.csv"};
+  {
+    auto form = makeForm();
+    form->show();
+    const auto answer = answerSaveDialog();
+    EXPECT_EQ(form->askSaveFileName(request), chosen / "list.csv");
+    form->close();
+  }
+  // The folder is kept in the settings file: the next run opens there.
+  auto form = makeForm();
+  form->show();
+  {
+    const auto answer = answerSaveDialog();
+    EXPECT_EQ(form->askSaveFileName(request), chosen / "list.csv");
+  }
+  // A folder that is gone gives the documents folder again.
+  fs::remove_all(chosen);
+  const auto answer = answerSaveDialog();
+  EXPECT_EQ(form->askSaveFileName(request), std::nullopt);
+  EXPECT_EQ(openedIn, (std::vector<fs::path> {documents, chosen, documents}));
 }
 
 TEST_F(TForm1Test, HomeTabControlsCarryTheirCaptionsAndItems) {
@@ -302,7 +408,7 @@ TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
   EXPECT_TRUE(ui.roThumbnail->collapsed());
   EXPECT_EQ(ui.clb83->itemState(0), CheckState::Checked);
   EXPECT_EQ(form->prefs()->FontName, "DejaVu Serif");
-  EXPECT_EQ(form->prefs()->FontSize, 12);
+  EXPECT_EQ(form->prefs()->FontSize, 36);
 }
 
 TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {

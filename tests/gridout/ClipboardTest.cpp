@@ -39,11 +39,13 @@ protected:
 
 std::unique_ptr<QGuiApplication> GridoutClipboard::s_app;
 
-TEST_F(GridoutClipboard, PlainCopyPublishesTheText) {
-  CopyAsText(names());
+TEST_F(GridoutClipboard, PlainCopyPublishesTheTextWithLinuxLineEnds) {
+  TCellGrid grid = names();
+  grid.SetCell(1, 1, "two\r\nlines");
+  CopyAsText(grid);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->text().toStdString(), "Name\tSize\r\ncaf\xC3\xA9 <b>x</b>\t12\r\n");
+  EXPECT_EQ(data->text().toStdString(), "Name\tSize\ncaf\xC3\xA9 <b>x</b>\t\"two\n\nlines\"\n");
 }
 
 TEST_F(GridoutClipboard, HTMLCopyPublishesThreeFormats) {
@@ -54,7 +56,8 @@ TEST_F(GridoutClipboard, HTMLCopyPublishesThreeFormats) {
   const std::string cfhtml = MakeCFHTML(grid.BuildHTML());
   const QByteArray windows = data->data(QString::fromLatin1(kCFHTMLMimeType));
   EXPECT_EQ(std::string(windows.constData(), static_cast<std::size_t>(windows.size())), cfhtml);
-  EXPECT_EQ(data->text().toStdString(), cfhtml) << "the text is the CF_HTML text";
+  // A paste into a text editor gives the table's text, not the CF_HTML block.
+  EXPECT_EQ(data->text().toStdString(), "Name\tSize\ncaf\xC3\xA9 <b>x</b>\t12\n");
   const QByteArray html = data->data(QStringLiteral("text/html"));
   const std::string document(html.constData(), static_cast<std::size_t>(html.size()));
   EXPECT_NE(document.find("charset=utf-8"), std::string::npos);

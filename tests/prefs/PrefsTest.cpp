@@ -58,7 +58,7 @@ TEST_F(PrefsStorageTest, AbsentKeysGiveTheDefaultsOfTheReadTable) {
   EXPECT_EQ(prefs, expected);
 }
 
-TEST_F(PrefsStorageTest, EveryKeyButTheFontSizeSurvivesARestart) {
+TEST_F(PrefsStorageTest, EveryKeySurvivesARestart) {
   TCustomPrefs prefs;
   prefs.GridBackgroundColor = 0x00FF00;
   prefs.GridBackgroundColor2 = clWindow;
@@ -84,12 +84,21 @@ TEST_F(PrefsStorageTest, EveryKeyButTheFontSizeSurvivesARestart) {
   TAppXMLFileStorage reopened(m_temp / "FoliantPro.xml");
   TCustomPrefs loaded;
   LoadPrefs(TFormStorage(reopened), loaded);
-  EXPECT_EQ(loaded.FontSize, 12);
-  loaded.FontSize = prefs.FontSize;
+  // The font size was written and never read back: every run started at 12.
   EXPECT_EQ(loaded, prefs);
   for (const std::string_view key : kPrefsKeys)
     EXPECT_TRUE(reopened.keyExists("Form1", key)) << key;
-  EXPECT_FALSE(reopened.keyExists("Form1", "FontSize"));
+  EXPECT_EQ(reopened.readString("Form1", kFontSizeKey), "28");
+}
+
+TEST_F(PrefsStorageTest, AFontSizeNoFontCanHaveGivesTheDefault) {
+  for (const char* stored : {"0", "-4", "1639", "big", "99999999999"}) {
+    m_file.writeString("Form1", kFontSizeKey, stored);
+    TCustomPrefs prefs;
+    prefs.FontSize = 30;
+    LoadPrefs(m_form, prefs);
+    EXPECT_EQ(prefs.FontSize, 12) << stored;
+  }
 }
 
 TEST_F(PrefsStorageTest, KeysAreWrittenInTableOrder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "app/columns/TFavourites.h"
 
@@ -13,6 +14,16 @@ class MemoryStorage : public IFavouriteStorage {
 public:
   std::map<QString, QString> keys;
   int erased = 0;
+  std::optional<int> readInteger(const QString& key) const override {
+    const auto found = keys.find(key);
+    bool isNumber = false;
+    const int value = found != keys.end() ? found->second.toInt(&isNumber) : 0;
+    return isNumber ? std::optional<int>(value) : std::nullopt;
+  }
+  std::optional<QString> readString(const QString& key) const override {
+    const auto found = keys.find(key);
+    return found != keys.end() ? std::optional<QString>(found->second) : std::nullopt;
+  }
   void writeInteger(const QString& key, int value) override { keys[key] = QString::number(value); }
   void writeString(const QString& key, const QString& value) override { keys[key] = value; }
   void eraseSection() override {
@@ -38,6 +49,40 @@ TEST(Favourites, AddTwiceThenClear) {
   EXPECT_EQ(favs.menuTexts(), (std::vector<QString>{"Clear List", ""}));
   EXPECT_FALSE(favs.clearListEnabled());
   EXPECT_EQ(storage.erased, 1);
+}
+
+// They were written and never read back: every run started with an empty menu.
+TEST(Favourites, ANewRunReadsBackWhatTheLastOneAdded) {
+  MemoryStorage storage;
+  {
+    TFavourites favs(storage);
+    (void)favs.btnFavClick("/home/ann/Music", "");
+    (void)favs.btnFavClick("", "[Recycle Bin]");
+  }
+  TFavourites next(storage);
+  next.loadStored();
+  EXPECT_EQ(next.menuTexts(), (std::vector<QString>{"Clear List", "", "/home/ann/Music", "[Recycle Bin]"}));
+  EXPECT_EQ(next.btnFavClick("/home/ann/Music", ""), "Item already Exists in Favourites");
+  EXPECT_EQ(next.btnFavClick("/srv", ""), "/srv Added");
+  EXPECT_EQ(storage.keys["FavCount"], "3");
+  EXPECT_EQ(storage.keys["Fav3"], "/srv");
+}
+
+TEST(Favourites, GapsAndRepeatsInTheKeysAreSkippedAndNumberedAfresh) {
+  MemoryStorage storage;
+  storage.keys = {{"FavCount", "4"}, {"Fav1", "/a"}, {"Fav2", "/a"}, {"Fav4", "/b"}};
+  TFavourites favs(storage);
+  favs.loadStored();
+  EXPECT_EQ(favs.menuTexts(), (std::vector<QString>{"Clear List", "", "/a", "/b"}));
+  // The next favourite takes number 3 and overwrites none of the kept ones.
+  EXPECT_EQ(favs.btnFavClick("/c", ""), "/c Added");
+  TFavourites next(storage);
+  next.loadStored();
+  EXPECT_EQ(next.menuTexts(), (std::vector<QString>{"Clear List", "", "/a", "/b", "/c"}));
+
+  storage.keys = {{"FavCount", "many"}, {"Fav1", "/a"}};
+  next.loadStored();
+  EXPECT_EQ(next.items().size(), 0u);
 }
 
 TEST(Favourites, ClicksSelectFoldersOrSpecialFolders) {

@@ -4,14 +4,17 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TFormColumns.h"
 #include "app/TRollOutPanel.h"
+#include "app/TUpDown.h"
 #include "app/listing/TSearchFileList.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "prefs/TAppXMLFileStorage.h"
+#include "settings/TfrmSettings.h"
 #include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +37,18 @@ namespace {
 
 class ColumnsWindowTest : public test::ListingWindowFixture {
 protected:
-  void installParts(TForm1& form) override { m_columns = &TFormColumns::install(form, *m_listing); }
+  void installParts(TForm1& form) override {
+    m_columns = &TFormColumns::install(form, *m_listing);
+    // "Options": the settings dialog, its shortcuts and entries in folders of the test.
+    TfrmSettings::Options options;
+    options.executable = (m_temp / "bin/foliantpro").string();
+    options.contextMenuPlaces = ContextMenuPlaces {.data = m_temp / "share", .config = m_temp / "config", .configDefaults = {}};
+    options.administrator = false;
+    options.desktopFolder = (m_temp / "Desktop").string() + "/";
+    options.programsFolder = (m_temp / "applications").string() + "/";
+    auto* dialog = new TfrmSettings(form, std::move(options));
+    form.setSettingsDialog([dialog](TForm1&, TCustomPrefs& prefs) { dialog->Execute(prefs); });
+  }
 
   [[nodiscard]] std::vector<QString> headers() const {
     std::vector<QString> out;
@@ -328,13 +342,17 @@ TEST_F(ColumnsWindowTest, FavouritesAreAddedChosenAndCleared) {
   EXPECT_EQ(stored->readString("Form1", "Fav1", ""), folder);
   EXPECT_EQ(stored->readString("Form1", "Fav2", ""), "[Recycle Bin]");
 
-  // Nothing reads the keys back; "Clear List" erases the section, and the close writes
-  // the window's settings again.
+  // The next run reads the keys back (they used to be written only, and the menu started
+  // empty); its favourites list their folders. "Clear List" erases the section, and the
+  // close writes the window's settings again.
   auto form = makeForm();
   show(*form);
   const TForm1Controls& ui = form->controls();
-  EXPECT_EQ(menuTexts(ui), (QStringList {"Clear List", ""}));
-  ui.btnFav->click();
+  EXPECT_EQ(menuTexts(ui), (QStringList {"Clear List", "", QString(caption).replace("&", "&&"), "[Recycle Bin]"}));
+  ui.puFavs->actions()[2]->trigger();
+  ASSERT_TRUE(waitForIdle(*form));
+  EXPECT_EQ(m_listing->tree()->selectedLocation().path, folder);
+  EXPECT_EQ(names(), std::vector<QString> {"plan.txt"});
   ui.ClearList1->trigger();
   EXPECT_EQ(menuTexts(ui), (QStringList {"Clear List", ""}));
   emit ui.puFavs->aboutToShow();
@@ -346,6 +364,53 @@ TEST_F(ColumnsWindowTest, FavouritesAreAddedChosenAndCleared) {
   EXPECT_EQ(cleared->readString("Form1", "edMask.Text", "<none>"), "*");
   EXPECT_EQ(cleared->readString("Form1", "FontName", "<none>"), "Arial");
   EXPECT_EQ(cleared->readInteger("Form1\\clbItems", "Item0", -1), 2);
+}
+
+// Three things the user set that a restart lost: the size filter typed into the KB box
+// (only the arrows' position was stored), the favourites (written, never read back) and the
+// font size chosen in Options (never written).
+TEST_F(ColumnsWindowTest, ATypedSizeFilterFavouritesAndTheFontSizeComeBackAfterARestart) {
+  const std::string folder = (m_temp / "kept").string();
+  test::writeFile(std::filesystem::path(folder) / "a.txt", "x");
+  {
+    auto form = makeForm();
+    show(*form);
+    const TForm1Controls& ui = form->controls();
+    ui.FileSize->selectAll();
+    QTest::keyClicks(ui.FileSize, "500");
+    choose(*form, folder);
+    ui.btnFav->click();
+    const test::WhenShown options(
+        [](QWidget& window) {
+          auto& dialog = static_cast<TfrmSettings&>(window);
+          QComboBox* size = dialog.controls().cbFSize;
+          size->lineEdit()->selectAll();
+          QTest::keyClicks(size->lineEdit(), "14");
+          dialog.controls().btnOk->click();
+        },
+        test::WhenShown::windowOf<TfrmSettings>());
+    ui.btnSettings->click();
+    ASSERT_EQ(options.shownClass(), "foliant::TfrmSettings");
+    form->close();
+  }
+
+  pugi::xml_document stored;
+  ASSERT_TRUE(stored.load_file(settingsFile().c_str()));
+  const pugi::xml_node section = stored.child("Configuration").child("Form1");
+  EXPECT_STREQ(section.child_value("UpDown1.Position"), "500");
+  EXPECT_STREQ(section.child_value("FontSize"), "14");
+  EXPECT_STREQ(section.child_value("FavCount"), "1");
+  EXPECT_EQ(section.child_value("Fav1"), folder);
+
+  auto form = makeForm();
+  show(*form);
+  const TForm1Controls& ui = form->controls();
+  EXPECT_EQ(ui.FileSize->text(), "500");
+  EXPECT_EQ(ui.UpDown1->position(), 500);
+  EXPECT_EQ(form->prefs()->FontSize, 14);
+  ASSERT_EQ(ui.puFavs->actions().size(), 3);
+  EXPECT_EQ(ui.puFavs->actions()[2]->text(), QString::fromStdString(folder));
+  form->close();
 }
 
 TEST_F(ColumnsWindowTest, DoubleClickEntersAFolderAndASelectionShowsItsThumbnail) {

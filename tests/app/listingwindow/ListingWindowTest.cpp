@@ -276,3 +276,31 @@ TEST_F(ListingWindowTest, ACommandLineRunListsItsFolderThenEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// With Folder Sizes ticked a folder's size arrives after the listing sized its columns; the
+// Size column stayed as it was and cut the size ("463 ...").
+TEST_F(ListingWindowTest, ASizeThatArrivesLaterWidensTheSizeColumn) {
+  const fs::path folder = m_temp / "sizes";
+  test::writeFile(folder / "a.txt", "x");
+  fs::create_directories(folder / "big");
+  // 463.5 GB of holes: the sizes count the files' lengths.
+  test::writeFile(folder / "big" / "huge.img", "");
+  fs::resize_file(folder / "big" / "huge.img", 497'675'000'000);
+  auto form = showListingOf(folder.string());
+  form->controls().cbFolderSizes->click();
+  ASSERT_TRUE(waitForIdle(*form));
+  TSearchFileList* view = m_listing->fileListView();
+  const int sizeColumn = fileList().columnOf(TListColumn::Size);
+  int row = 0;
+  while (row < fileList().rowCount() && fileList().caption(row) != "big")
+    ++row;
+  ASSERT_LT(row, fileList().rowCount());
+  ASSERT_TRUE(test::waitUntil([&] { return !fileList().columnText(row, sizeColumn).isEmpty(); }));
+  EXPECT_EQ(fileList().columnText(row, sizeColumn), "463.5 GB");
+  const QModelIndex cell = fileList().index(row, sizeColumn);
+  EXPECT_GE(view->columnWidth(sizeColumn), view->sizeHintForIndex(cell).width());
+}
+
+} // namespace

@@ -7,9 +7,11 @@
 #include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TShellListModel.h"
 #include "app/listing/TShellTree.h"
-#include "app/outputs/SaveFileDialog.h"
+#include "app/SaveDialogFilter.h"
 #include "app/outputs/TFormOutputs.h"
 #include "app/outputs/TShellListSource.h"
+#include "app/printing/TPrinterChoice.h"
+#include "app/printing/TPrinterSetupDialog.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/OutputTexts.h"
 #include "platform/print/FakePrinter.h"
@@ -30,6 +32,8 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -123,16 +127,20 @@ TEST_F(OutputCommandsTest, TheClipboardGetsTabSeparatedRowsOrAnHtmlTable) {
   showListing(*form);
   form->controls().actCopyPlainCB->trigger();
   const QString text = QGuiApplication::clipboard()->mimeData()->text();
-  EXPECT_TRUE(text.startsWith("Name\tIn Folder\tSize\tItem Type\tDate modified\r\n")) << text.toStdString();
-  EXPECT_TRUE(text.contains("\r\n..café;x.txt\t" + QString::fromStdString(m_folder.string()) + "/\t"))
+  // Linux line ends: no CR anywhere.
+  EXPECT_TRUE(text.startsWith("Name\tIn Folder\tSize\tItem Type\tDate modified\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\n..café;x.txt\t" + QString::fromStdString(m_folder.string()) + "/\t"))
       << text.toStdString();
   // The header and the six entries; the hidden one is not listed.
-  EXPECT_EQ(text.count("\r\n"), 7);
+  EXPECT_EQ(text.count("\n"), 7);
+  EXPECT_FALSE(text.contains('\r'));
   form->controls().actCopyFormattedCB->trigger();
   const QMimeData* html = QGuiApplication::clipboard()->mimeData();
   ASSERT_TRUE(html->hasHtml());
   EXPECT_TRUE(html->html().contains("<table")) << html->html().toStdString();
   EXPECT_TRUE(html->html().contains("..quote&quot;d.txt")) << html->html().toStdString();
+  // Pasted as plain text, the formatted copy gives the same rows, not the Windows block.
+  EXPECT_EQ(html->text(), text);
   form->close();
 }
 
@@ -175,6 +183,64 @@ TEST_F(OutputCommandsTest, PrintGoesToThePrinterWithoutADialog) {
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->finishedJobs(), 1);
   EXPECT_EQ(printer->lastJobName(), "FoliantPro - list me");
+  form->close();
+}
+
+// Print Setup used to be a page-setup dialog without a printer choice: with no system
+// printer, Print had nowhere to go. Now the printer picked there, here printing to a PDF
+// file on landscape paper, is the one Print uses.
+TEST_F(OutputCommandsTest, PrintSetupPicksPrintingToAFileAndPrintWritesIt) {
+  auto form = makeForm();
+  const fs::path pdf = m_temp / "printed" / "list.pdf";
+  fs::create_directories(pdf.parent_path());
+  const test::WhenShown setup(
+      [&](QWidget& window) {
+        auto& dialog = static_cast<TPrinterSetupDialog&>(window);
+        QComboBox* printers = dialog.printerBox();
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        dialog.fileBox()->clear();
+        QTest::keyClicks(dialog.fileBox(), QString::fromStdString(pdf.string()));
+        dialog.landscapeButton()->click();
+        dialog.okButton()->click();
+      },
+      test::WhenShown::windowOf<TPrinterSetupDialog>());
+  showListing(*form);
+  form->controls().actPrintSetup->trigger();
+  ASSERT_EQ(setup.shownClass(), "foliant::TPrinterSetupDialog");
+  EXPECT_TRUE(form->printers().ready());
+  EXPECT_EQ(form->printers().current().file, pdf);
+
+  form->controls().actPrint->trigger();
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  EXPECT_NE(test::runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const std::string info = test::runCommand("pdfinfo " + test::shellQuoted(pdf) + " 2>&1");
+  EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
+  const std::string text = test::runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
+  for (const char* expected : {"FoliantPro", "list me", "..café;x.txt", "sub"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+  // The report engine prints on the same printer (its preview's Print is enabled).
+  EXPECT_EQ(m_outputs->reportPrinter(), &form->printers().printer());
+  form->close();
+}
+
+// xdg-open runs on after it was started; only its exit status says that no program opens
+// the type. That failure used to be lost: the user saw nothing at all.
+TEST_F(OutputCommandsTest, APreviewNoProgramOpensIsReportedWhenTheOpenerGivesUp) {
+  auto form = makeForm();
+  m_outputs->OpenFile = nullptr;
+  fs::create_directories(m_temp / "bin");
+  test::writeFile(m_temp / "bin" / "xdg-open", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+  fs::permissions(m_temp / "bin" / "xdg-open", fs::perms::owner_all);
+  m_env.set("PATH", (m_temp / "bin").string() + ":" + std::getenv("PATH"));
+  showListing(*form);
+  form->controls().cbExportType->setCurrentIndex(0);
+  form->controls().btnPreview->click();
+  // The window goes on at once; the message comes when the opener has ended.
+  EXPECT_EQ(form->statusText(1), "Ready...");
+  ASSERT_TRUE(test::waitUntil([&] { return !m_messages->errors.isEmpty(); }));
+  EXPECT_EQ(m_messages->errors, QStringList {"Unable to create preview\n\nNo program is set up to open this file."});
   form->close();
 }
 

@@ -28,6 +28,7 @@ protected:
     test::useHomeBelow(m_env, m_temp.path());
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
     m_env.set("QT_QPA_PLATFORM", "xcb");
+    m_env.set("FOLIANT_MESSAGE_LOG", messageLog().string());
   }
   void start(std::vector<std::string> arguments) {
     m_started = QDateTime::currentDateTime();
@@ -46,6 +47,8 @@ protected:
   }
 
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
+  // What the message boxes said.
+  fs::path messageLog() const { return m_temp / "messages.txt"; }
   fs::path settingsFile() const { return m_temp / "home/.config/FoliantPro/FoliantPro.xml"; }
 
   test::TempFolder m_temp;
@@ -68,7 +71,9 @@ TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
   start({"/y", "/no/such/folder"});
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
-  EXPECT_NE(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
+  EXPECT_EQ(test::readFile(messageLog()), "message: Error with Selected Directory\n");
+  // The box says it; the console stays quiet.
+  EXPECT_EQ(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
   EXPECT_TRUE(test::visibleWindow("^FoliantPro V2").empty());
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
@@ -83,7 +88,7 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   start({});
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
-  EXPECT_NE(test::readFile(stderrFile()).find("default settings"), std::string::npos);
+  EXPECT_NE(test::readFile(messageLog()).find("default settings"), std::string::npos);
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(main.empty());
@@ -105,7 +110,7 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
   runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
-  EXPECT_TRUE(test::readFile(stderrFile()).find("Error with Selected Directory") == std::string::npos);
+  EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
   test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace foliant {
 namespace {
 
@@ -218,6 +220,31 @@ TEST_F(DirTreeControllerTest, SaveAsksForTheFileInEachFormat) {
     EXPECT_EQ(dialog.filterIndex, 0);
     EXPECT_EQ(test::readFile(file).rfind(c.start, 0), 0u) << c.extension;
   }
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+// Saving a large tree as PDF took seconds with no progress and the window unpainted.
+TEST_F(DirTreeControllerTest, SavingAPdfShowsProgressThroughTheLayoutAndTheWriting) {
+  const fs::path many = m_temp.path() / "many";
+  for (int i = 0; i < 300; ++i)
+    test::writeFile(many / ("file " + std::to_string(i) + ".txt"), "x");
+  m_host.setFolderText(many.string());
+  m_controller->waitForScan();
+  m_host.exportIndexValue = dtPDF;
+  m_host.saveAnswer = m_temp.path() / "many.pdf";
+  m_controller->btnDirTreeSaveClick();
+  ASSERT_TRUE(fs::exists(*m_host.saveAnswer));
+  EXPECT_EQ(m_host.progressMaximum, 1000);
+  EXPECT_FALSE(m_host.progressShown);
+  const std::vector<int>& steps = m_host.progress;
+  ASSERT_FALSE(steps.empty());
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  // The layout fills the first half, page by page, then the pages' numbers; the writing
+  // the second half.
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 0 && step < 450; }), 2);
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 450 && step < 500; }), 2);
+  EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 500 && step < 1000; }), 2);
+  EXPECT_EQ(steps.back(), 1000);
   EXPECT_TRUE(m_host.errors.empty());
 }
 

@@ -64,6 +64,9 @@ public:
   std::vector<std::pair<std::string, std::string>> opened;
   std::string clipboardRtf;
   std::string clipboardText;
+  int progressMaximum = 0;
+  bool progressShown = false;
+  std::vector<int> progress;
 
   std::string folderText() const override { return folder; }
   std::string folderPath() const override { return folder; }
@@ -93,6 +96,12 @@ public:
   void setScanning(bool scanning) override { scanningStates.push_back(scanning); }
   void information(const std::string& text) override { informations.push_back(text); }
   void error(const std::string& text) override { errors.push_back(text); }
+  void showProgress(int maximum) override {
+    progressMaximum = maximum;
+    progressShown = true;
+  }
+  void setProgress(int position) override { progress.push_back(position); }
+  void hideProgress() override { progressShown = false; }
 
   std::optional<std::filesystem::path> askSaveFileName(const TDirTreeSaveDialog& dialog) override {
     dialogs.push_back(dialog);

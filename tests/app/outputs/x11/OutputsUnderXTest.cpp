@@ -60,6 +60,7 @@ protected:
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
     test::useHomeBelow(m_env, m_temp.path());
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
+    m_env.set("FOLIANT_MESSAGE_LOG", (m_temp / "messages.txt").string());
   }
 
   // Starts "foliantpro /y FOLDER" with `settings` in the settings file, types `file` into the
@@ -145,7 +146,7 @@ TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   ended = true;
   answer.join();
   EXPECT_EQ(status, 1);
-  EXPECT_NE(test::readFile(m_temp / "stderr.txt").find("list.csv"), std::string::npos);
+  EXPECT_NE(test::readFile(m_temp / "messages.txt").find("list.csv"), std::string::npos);
 }
 
 // The clipboard is owned by the window while it runs: xclip asks it through the X server.
@@ -183,14 +184,20 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   form.controls().actCopyPlainCB->trigger();
   const std::string text = clipboard("text/plain");
   const std::string where = folder.string() + "/";
-  EXPECT_EQ(text.substr(0, text.find("\r\n")), "Name\tIn Folder\tSize\tItem Type\tDate modified");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Name\tIn Folder\tSize\tItem Type\tDate modified");
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
   for (const char* name : {"..café;x.txt", "..quote\"d.txt", "..a<b>b.txt"})
-    EXPECT_NE(text.find(std::string("\r\n") + name + "\t" + where + "\t"), std::string::npos) << name << " in\n" << text;
+    EXPECT_NE(text.find(std::string("\n") + name + "\t" + where + "\t"), std::string::npos) << name << " in\n" << text;
 
   form.controls().actCopyFormattedCB->trigger();
   const std::string html = clipboard("text/html");
   EXPECT_NE(html.find("<table"), std::string::npos) << html;
   for (const char* cell : {">Name<", ">..café;x.txt<", ">..quote&quot;d.txt<", ">..a&lt;b&gt;b.txt<"})
     EXPECT_NE(html.find(cell), std::string::npos) << cell << " in\n" << html;
+  // Each flavour under its own type: an editor pastes the rows, a program that asks for the
+  // Windows format gets its block.
+  EXPECT_EQ(clipboard("text/plain"), text);
+  EXPECT_EQ(clipboard("UTF8_STRING"), text);
+  EXPECT_EQ(clipboard("application/x-qt-windows-mime;value=\"HTML Format\"").substr(0, 12), "Version:1.0\r");
   form.close();
 }

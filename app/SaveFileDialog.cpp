@@ -1,7 +1,6 @@
-#include "app/outputs/SaveFileDialog.h"
+#include "app/SaveFileDialog.h"
 
 #include "app/SaveDialogFilter.h"
-#include "output/commands/OutputFiles.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -17,19 +16,21 @@ QString& lastFilter() {
 
 } // namespace
 
-std::optional<std::filesystem::path> AskSaveFileName(QWidget* parent, const TSaveDialogRequest& saveRequest) {
-  QFileDialog dialog(parent, QObject::tr("Save As"));
+std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request) {
+  QFileDialog dialog(parent, request.title.isEmpty() ? QObject::tr("Save As") : request.title);
   dialog.setObjectName("DlgSave");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  const QStringList filters = QtNameFilters(saveRequest.Filter);
+  const QStringList filters = QtNameFilters(request.filter);
   dialog.setNameFilters(filters);
-  if (saveRequest.FilterIndex >= 0 && saveRequest.FilterIndex < filters.size())
-    dialog.selectNameFilter(filters[saveRequest.FilterIndex]);
+  if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+    dialog.selectNameFilter(filters[request.filterIndex]);
   else if (filters.contains(lastFilter()))
     dialog.selectNameFilter(lastFilter());
-  dialog.setDefaultSuffix(QString::fromStdString(saveRequest.DefaultExtension));
-  dialog.selectFile(QString::fromStdString(saveRequest.FileName));
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!request.folder.empty())
+    dialog.setDirectory(QFile::decodeName(request.folder.c_str()));
+  dialog.selectFile(QString::fromStdString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   lastFilter() = dialog.selectedNameFilter();
