@@ -51,9 +51,14 @@ void TWorkbook::SaveToStream(TXlsByteSink& stream, bool modified) {
   m_globals.SST().RemoveUnreferenced();
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_sheets.GetItems(i).FixRows();
+    // After changes, a cached result may be out of date: each is computed again or marked
+    // for the reader to calculate.
+    if (modified) {
+      m_sheets.GetItems(i).RefreshFormulaResults();
+    }
   }
   const std::int64_t globalsSize = m_globals.TotalSize();
-  const std::int64_t total = PlaceSheets(modified);
+  const std::int64_t total = PlaceSheets();
   m_globals.SetFirstVisibleTab(static_cast<std::uint16_t>(CheckVisibleSheets()));
 
   // Every section must write the bytes its size announced: the positions depend on it.
@@ -98,14 +103,14 @@ void TWorkbook::GiveCodeNames() {
   }
 }
 
-std::int64_t TWorkbook::PlaceSheets(bool modified) {
+std::int64_t TWorkbook::PlaceSheets() {
   if (m_globals.SheetCount() != m_sheets.Count()) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   std::int64_t position = m_globals.TotalSize();
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_globals.SetSheetPosition(i, StreamPosition(position));
-    position += m_sheets.GetItems(i).TotalSizeEx(modified);
+    position += m_sheets.GetItems(i).TotalSize();
   }
   return position;
 }
