@@ -3,28 +3,38 @@
 
 #include "tests/xlsAdapter/FormulaTestSupport.h"
 #include "xlsAdapter/formula/FormulaEvaluator.h"
+#include "xlsAdapter/globals/References.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace foliant {
 namespace {
 
 using R = TFormulaResult;
 
-// Cells by (row, column); a cell mapped to nothing is one whose value is not known.
+// Cells by (sheet, row, column), the formula's own sheet being kFormulaSheet; a cell
+// mapped to nothing is one whose value is not known.
 class TCellsFixture final : public TFormulaCells {
 public:
-  std::map<std::pair<std::int32_t, std::int32_t>, std::optional<R>> cells;
+  explicit TCellsFixture(const TReferences& references) : m_references(references) {}
 
-  std::optional<R> CellResult(std::int32_t row, std::int32_t column) override {
-    const auto found = cells.find({row, column});
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::optional<R>> cells;
+
+  std::optional<std::int32_t> SheetOf(std::uint16_t externSheet) override {
+    const std::int32_t sheet = m_references.FindSheet(externSheet);
+    return sheet >= 0 ? std::optional(sheet) : std::nullopt;
+  }
+  std::optional<R> CellResult(std::int32_t sheet, std::int32_t row, std::int32_t column) override {
+    const auto found = cells.find({sheet, row, column});
     return found == cells.end() ? R{} : found->second;
   }
-  bool VisitCells(const TXlsCellRange& area, const std::function<void(const R&)>& visit) override {
+  bool VisitCells(std::int32_t sheet, const TXlsCellRange& area, const std::function<void(const R&)>& visit) override {
     for (const auto& [at, value] : cells) {
-      if (at.first >= area.Top && at.first <= area.Bottom && at.second >= area.Left && at.second <= area.Right) {
+      const auto [s, row, column] = at;
+      if (s == sheet && row >= area.Top && row <= area.Bottom && column >= area.Left && column <= area.Right) {
         if (!value) {
           return false;
         }
@@ -33,6 +43,9 @@ public:
     }
     return true;
   }
+
+private:
+  const TReferences& m_references;
 };
 
 struct EvalCase {
@@ -43,16 +56,21 @@ struct EvalCase {
 class XlsFormulaEvaluator : public ::testing::Test {
 protected:
   void SetUp() override {
-    // A1 = 2, A2 = 3, A3 = "x", A4 = TRUE, A5 = #N/A, B1 unknown, C1:C3 = 1, "a", 5.
-    cells.cells = {{{0, 0}, R::OfNumber(2)},    {{1, 0}, R::OfNumber(3)}, {{2, 0}, R::OfText("x")},
-                   {{3, 0}, R::OfBoolean(true)}, {{4, 0}, R::OfError(0x2A)}, {{0, 1}, std::nullopt},
-                   {{0, 2}, R::OfNumber(1)},    {{1, 2}, R::OfText("a")}, {{2, 2}, R::OfNumber(5)}};
+    // A1 = 2, A2 = 3, A3 = "x", A4 = TRUE, A5 = #N/A, B1 unknown, C1:C3 = 1, "a", 5;
+    // Sheet2 (sheet 1): A1 = 21, B1 unknown.
+    constexpr std::int32_t own = TFormulaCells::kFormulaSheet;
+    cells.cells = {{{own, 0, 0}, R::OfNumber(2)},    {{own, 1, 0}, R::OfNumber(3)},
+                   {{own, 2, 0}, R::OfText("x")},    {{own, 3, 0}, R::OfBoolean(true)},
+                   {{own, 4, 0}, R::OfError(0x2A)},  {{own, 0, 1}, std::nullopt},
+                   {{own, 0, 2}, R::OfNumber(1)},    {{own, 1, 2}, R::OfText("a")},
+                   {{own, 2, 2}, R::OfNumber(5)},    {{1, 0, 0}, R::OfNumber(21)},
+                   {{1, 0, 1}, std::nullopt}};
   }
 
   std::optional<R> Evaluate(std::string_view formula) { return EvaluateFormula(w.Encode(formula), cells); }
 
   xlstest::FormulaWorkbook w;
-  TCellsFixture cells;
+  TCellsFixture cells{w.t.globals.References()};
 };
 
 TEST_F(XlsFormulaEvaluator, ComputesWhatIsCertain) {
@@ -89,6 +107,8 @@ TEST_F(XlsFormulaEvaluator, ComputesWhatIsCertain) {
       {"=1<\"a\"", R::OfBoolean(true)},  // numbers sort before texts
       {"=NA()", R::OfError(0x2A)},
       {"=\"\"", R::OfText("")},
+      {"='Sheet2'!A1*2+SUM('Sheet2'!A1:A9)", R::OfNumber(63)},
+      {"=SUM(C3:C1)", R::OfNumber(6)},  // either corner first
   };
   for (const EvalCase& c : cases) {
     EXPECT_EQ(Evaluate(c.Formula), c.Expected) << c.Formula;
@@ -103,7 +123,7 @@ TEST_F(XlsFormulaEvaluator, LeavesTheRestUnknown) {
            "=A1&0.5",             // so does a number written as text
            "=\"a\"<\"b\"",        // and the order of texts
            "=A1:A2+1",            // an area as one value
-           "='Sheet2'!A1",        // another sheet
+           "='Sheet2'!B1",        // a cell of another sheet not known
            "=RAND()",             // volatile
            "=ROUND(2.675,2)",     // a function not computed here
            "=COUNT(\"1\")",

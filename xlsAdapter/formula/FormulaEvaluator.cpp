@@ -7,6 +7,7 @@
 #include "xlsAdapter/formula/CellFunctionTable.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -32,12 +33,13 @@ enum TFunctionId : std::int32_t {
 // Raised inside the evaluation when the result cannot be certain.
 struct TUncertain {};
 
-// An operand on the stack: a value, an area of the formula's sheet, or a missing argument.
+// An operand on the stack: a value, an area of a sheet, or a missing argument.
 struct TOperand {
   enum class TType : std::uint8_t { Value, Area, Missing };
   TType Type = TType::Value;
   TFormulaResult Value;
   TXlsCellRange Area;
+  std::int32_t Sheet = TFormulaCells::kFormulaSheet;
 };
 
 // Errors inside values pass through the operators unchanged.
@@ -106,23 +108,43 @@ private:
         Call(GetWord(m_t, p + 2), call.ArgCount);
         break;
       }
-      case ptgRef: {
-        const std::int32_t row = GetWord(m_t, p + 1);
-        const std::int32_t column = m_t[p + 3];
-        m_stack.push_back({TOperand::TType::Area, {}, {column, row, column, row}});
-        break;
-      }
-      case ptgArea:
-        m_stack.push_back({TOperand::TType::Area,
-                           {},
-                           {m_t[p + 5], GetWord(m_t, p + 1), m_t[p + 7], GetWord(m_t, p + 3)}});
-        break;
+      case ptgRef: PushCell(TFormulaCells::kFormulaSheet, p + 1); break;
+      case ptgArea: PushArea(TFormulaCells::kFormulaSheet, p + 1); break;
+      case ptgRef3d: PushCell(SheetAt(p + 1), p + 3); break;
+      case ptgArea3d: PushArea(SheetAt(p + 1), p + 3); break;
       case ptgRefErr:
       case ptgAreaErr:
       case ptgRefErr3d:
       case ptgAreaErr3d: PushValue(TFormulaResult::OfError(kErrorRef)); break;
-      default: throw TUncertain{};  // other sheets, names, arrays, shared and memory tokens
+      default: throw TUncertain{};  // names, arrays, shared and memory tokens
     }
+  }
+
+  std::int32_t SheetAt(std::size_t at) {
+    const auto sheet = m_cells.SheetOf(GetWord(m_t, at));
+    if (!sheet) {
+      throw TUncertain{};
+    }
+    return *sheet;
+  }
+
+  void PushCell(std::int32_t sheet, std::size_t at) {
+    const std::int32_t row = GetWord(m_t, at);
+    const std::int32_t column = m_t[at + 2];
+    m_stack.push_back({TOperand::TType::Area, {}, {column, row, column, row}, sheet});
+  }
+
+  // Either corner may come first (B2:$B$1 is the area B1:B2).
+  void PushArea(std::int32_t sheet, std::size_t at) {
+    const std::int32_t firstRow = GetWord(m_t, at);
+    const std::int32_t lastRow = GetWord(m_t, at + 2);
+    const std::int32_t firstColumn = m_t[at + 4];
+    const std::int32_t lastColumn = m_t[at + 6];
+    m_stack.push_back({TOperand::TType::Area,
+                       {},
+                       {std::min(firstColumn, lastColumn), std::min(firstRow, lastRow),
+                        std::max(firstColumn, lastColumn), std::max(firstRow, lastRow)},
+                       sheet});
   }
 
   void Attribute(std::size_t p) {
@@ -169,7 +191,7 @@ private:
         if (a.Left != a.Right || a.Top != a.Bottom) {
           throw TUncertain{};
         }
-        const auto cell = m_cells.CellResult(a.Top, a.Left);
+        const auto cell = m_cells.CellResult(operand.Sheet, a.Top, a.Left);
         if (!cell) {
           throw TUncertain{};
         }
@@ -331,7 +353,7 @@ private:
     std::vector<double> numbers;
     for (const TOperand& argument : arguments) {
       if (argument.Type == TOperand::TType::Area) {
-        VisitArea(argument.Area, [&](const TFormulaResult& cell) {
+        VisitArea(argument, [&](const TFormulaResult& cell) {
           if (cell.Kind == TKind::Error) {
             throw TErrorResult{cell.Error};
           }
@@ -346,8 +368,8 @@ private:
     return numbers;
   }
 
-  void VisitArea(const TXlsCellRange& area, const std::function<void(const TFormulaResult&)>& visit) {
-    if (!m_cells.VisitCells(area, visit)) {
+  void VisitArea(const TOperand& area, const std::function<void(const TFormulaResult&)>& visit) {
+    if (!m_cells.VisitCells(area.Sheet, area.Area, visit)) {
       throw TUncertain{};
     }
   }
@@ -422,7 +444,7 @@ private:
     double count = 0;
     for (const TOperand& argument : arguments) {
       if (argument.Type == TOperand::TType::Area) {
-        VisitArea(argument.Area, [&](const TFormulaResult& cell) {
+        VisitArea(argument, [&](const TFormulaResult& cell) {
           count += (any ? cell.Kind != TKind::Blank : cell.Kind == TKind::Number) ? 1 : 0;
         });
       } else if (argument.Type == TOperand::TType::Value) {
@@ -469,7 +491,7 @@ private:
     };
     for (const TOperand& argument : arguments) {
       if (argument.Type == TOperand::TType::Area) {
-        VisitArea(argument.Area, [&](const TFormulaResult& cell) {
+        VisitArea(argument, [&](const TFormulaResult& cell) {
           if (cell.Kind == TKind::Error) {
             throw TErrorResult{cell.Error};
           }

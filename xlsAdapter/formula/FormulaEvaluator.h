@@ -1,11 +1,11 @@
 #pragma once
 // The result of a cell formula, when the engine can be certain of it: constants,
-// arithmetic, comparisons and joined texts over them and over the cells of the formula's
-// own sheet, and functions whose results follow plainly from their arguments (SUM,
-// AVERAGE, MIN, MAX, COUNT, COUNTA, ABS, INT, IF, AND, OR, NOT, CONCATENATE, LEN,
-// HYPERLINK, PI, NA, TRUE, FALSE). Anything else (other sheets, names, arrays, volatile or
-// other functions, texts read as numbers, numbers shown as text, text ordering) leaves the
-// result unknown for the spreadsheet program to calculate.
+// arithmetic, comparisons and joined texts over them and over the cells of the workbook's
+// sheets, and functions whose results follow plainly from their arguments (SUM, AVERAGE,
+// MIN, MAX, COUNT, COUNTA, ABS, INT, IF, AND, OR, NOT, CONCATENATE, LEN, HYPERLINK, PI,
+// NA, TRUE, FALSE). Anything else (other workbooks, sheet ranges, names, arrays, volatile
+// or other functions, texts read as numbers, numbers shown as text, text ordering) leaves
+// the result unknown for the spreadsheet program to calculate.
 
 #include "xlsAdapter/base/XlsCellRange.h"
 
@@ -32,16 +32,23 @@ struct TFormulaResult {
   friend bool operator==(const TFormulaResult&, const TFormulaResult&) = default;
 };
 
-// What the evaluator reads of the formula's sheet (0-based rows and columns).
+// What the evaluator reads of the workbook (0-based rows and columns). A sheet is a
+// sheet index, or kFormulaSheet for the sheet that holds the formula.
 class TFormulaCells {
 public:
+  static constexpr std::int32_t kFormulaSheet = -1;
+
   virtual ~TFormulaCells() = default;
+  // The sheet an EXTERNSHEET entry names, or nothing when it names none of this
+  // workbook's sheets or several of them.
+  [[nodiscard]] virtual std::optional<std::int32_t> SheetOf(std::uint16_t externSheet) = 0;
   // A cell's value (Blank for an empty cell), or nothing when it is not known.
-  [[nodiscard]] virtual std::optional<TFormulaResult> CellResult(std::int32_t row, std::int32_t column) = 0;
+  [[nodiscard]] virtual std::optional<TFormulaResult> CellResult(std::int32_t sheet, std::int32_t row,
+                                                                 std::int32_t column) = 0;
   // Calls Visit with the value of every cell of Area that exists (empty cells may be
   // left out), in rows from the top; false when one is not known or the area is too
   // large to go through.
-  [[nodiscard]] virtual bool VisitCells(const TXlsCellRange& area,
+  [[nodiscard]] virtual bool VisitCells(std::int32_t sheet, const TXlsCellRange& area,
                                         const std::function<void(const TFormulaResult&)>& visit) = 0;
 };
 

@@ -67,9 +67,6 @@ public:
   virtual void RestoreAnchorPositions() {}
   // Every row with cells gets its ROW record (before sizing and saving).
   virtual void FixRows() {}
-  // The cached results of formulas are brought up to date (before a changed workbook is
-  // saved).
-  virtual void RefreshFormulaResults() {}
 
   // ---- view ----
   // Selected: WINDOW2 0x0200; setting sets or clears 0x0600 (selected and displayed).

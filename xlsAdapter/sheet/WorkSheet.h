@@ -73,7 +73,6 @@ public:
   [[nodiscard]] bool HasVPageBreak(std::uint16_t col) const { return m_vPageBreaks.HasBreak(col); }
   void RestoreAnchorPositions() override;
   void FixRows() override { m_cells.FixRows(); }
-  void RefreshFormulaResults() override;
 
   // ---- printing (each setter leaves a sheet without the record unchanged) ----
   // SETUP fit width and height; 1 without SETUP.

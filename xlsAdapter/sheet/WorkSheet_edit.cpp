@@ -1,7 +1,6 @@
 // Rows and columns of a worksheet inserted, copied and deleted with everything the sheet
 // holds; changes of other sheets followed; pictures and comments added.
 
-#include "xlsAdapter/cells/SheetFormulaResults.h"
 #include "xlsAdapter/drawing/EscherDrawingGroup.h"
 #include "xlsAdapter/globals/WorkbookGlobals.h"
 #include "xlsAdapter/records/SheetInfo.h"
@@ -66,8 +65,6 @@ void TWorkSheet::AdjustForSheetCopy(const TSheetInfo& sheetInfo) {
   m_cells.AdjustForSheetCopy(sheetInfo);
   m_drawing.AdjustForSheetCopy(sheetInfo);
 }
-
-void TWorkSheet::RefreshFormulaResults() { TSheetFormulaResults(CellList()).Refresh(); }
 
 void TWorkSheet::RestoreAnchorPositions() { m_drawing.RestoreAnchorPositions(Measure()); }
 

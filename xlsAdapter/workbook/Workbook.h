@@ -37,7 +37,7 @@ public:
   void LoadFromStream(TXlsByteSource& stream);
   // Writes the workbook stream. Modified brings the formulas' cached results up to date:
   // computed where the engine is certain of them, else marked for the reader to
-  // calculate (TSheetFormulaResults). Raises before writing anything: "To save this file, you must
+  // calculate (TWorkbookFormulaResults). Raises before writing anything: "To save this file, you must
   // select a visible sheet" for a selected hidden sheet, "There are not visible sheets on
   // the file" when every sheet is hidden, "Error reading Excel records. File invalid" when
   // the sheets and the BOUNDSHEET records differ in number.

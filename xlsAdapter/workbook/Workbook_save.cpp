@@ -5,7 +5,9 @@
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/base/XlsText.h"
 #include "xlsAdapter/base/XlsUnicode.h"
+#include "xlsAdapter/sheet/WorkSheet.h"
 #include "xlsAdapter/workbook/Workbook.h"
+#include "xlsAdapter/workbook/WorkbookFormulaResults.h"
 
 #include <limits>
 #include <string>
@@ -51,11 +53,16 @@ void TWorkbook::SaveToStream(TXlsByteSink& stream, bool modified) {
   m_globals.SST().RemoveUnreferenced();
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_sheets.GetItems(i).FixRows();
-    // After changes, a cached result may be out of date: each is computed again or marked
-    // for the reader to calculate.
-    if (modified) {
-      m_sheets.GetItems(i).RefreshFormulaResults();
+  }
+  // After changes, a cached result may be out of date: each is computed again or marked
+  // for the reader to calculate.
+  if (modified) {
+    std::vector<TCellList*> cells;
+    for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
+      cells.push_back(IsWorkSheet(static_cast<std::int32_t>(i)) ? &GetWorkSheets(static_cast<std::int32_t>(i)).CellList()
+                                                                : nullptr);
     }
+    TWorkbookFormulaResults(std::move(cells), m_globals.References()).Refresh();
   }
   const std::int64_t globalsSize = m_globals.TotalSize();
   const std::int64_t total = PlaceSheets();
