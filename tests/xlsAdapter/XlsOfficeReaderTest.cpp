@@ -93,7 +93,7 @@ TEST_F(XlsOfficeReader, NumberFormatsShowTheTextsLibreOfficeShows) {
   numbersAndText.push_back(TXlsValue::Text("abc"));
   const FormatRow table[] = {
       {"# ?/?", numbers},
-      {"# ??/??", numbers},
+      {"# ?" "?/?" "?", numbers},
       {"?/?", numbers},
       {"# ?/4", numbers},
       {"0 0/0", numbers},

@@ -40,6 +40,24 @@ struct TOperand {
   TFormulaResult Value;
   TXlsCellRange Area;
   std::int32_t Sheet = TFormulaCells::kFormulaSheet;
+
+  static TOperand OfValue(TFormulaResult value) {
+    TOperand operand;
+    operand.Value = std::move(value);
+    return operand;
+  }
+  static TOperand OfArea(std::int32_t sheet, const TXlsCellRange& area) {
+    TOperand operand;
+    operand.Type = TType::Area;
+    operand.Area = area;
+    operand.Sheet = sheet;
+    return operand;
+  }
+  static TOperand Missing() {
+    TOperand operand;
+    operand.Type = TType::Missing;
+    return operand;
+  }
 };
 
 // Errors inside values pass through the operators unchanged.
@@ -88,7 +106,7 @@ private:
       case ptgUminus: Unary([](double x) { return -x; }); break;
       case ptgPercent: Unary([](double x) { return x / 100; }); break;
       case ptgParen: break;
-      case ptgMissArg: m_stack.push_back({TOperand::TType::Missing}); break;
+      case ptgMissArg: m_stack.push_back(TOperand::Missing()); break;
       case ptgStr: PushValue(TFormulaResult::OfText(StringAt(p + 1))); break;
       case ptgAttr: Attribute(p); break;
       case ptgErr: PushValue(TFormulaResult::OfError(m_t[p + 1])); break;
@@ -131,7 +149,7 @@ private:
   void PushCell(std::int32_t sheet, std::size_t at) {
     const std::int32_t row = GetWord(m_t, at);
     const std::int32_t column = m_t[at + 2];
-    m_stack.push_back({TOperand::TType::Area, {}, {column, row, column, row}, sheet});
+    m_stack.push_back(TOperand::OfArea(sheet, {column, row, column, row}));
   }
 
   // Either corner may come first (B2:$B$1 is the area B1:B2).
@@ -140,11 +158,8 @@ private:
     const std::int32_t lastRow = GetWord(m_t, at + 2);
     const std::int32_t firstColumn = m_t[at + 4];
     const std::int32_t lastColumn = m_t[at + 6];
-    m_stack.push_back({TOperand::TType::Area,
-                       {},
-                       {std::min(firstColumn, lastColumn), std::min(firstRow, lastRow),
-                        std::max(firstColumn, lastColumn), std::max(firstRow, lastRow)},
-                       sheet});
+    m_stack.push_back(TOperand::OfArea(sheet, {std::min(firstColumn, lastColumn), std::min(firstRow, lastRow),
+                                               std::max(firstColumn, lastColumn), std::max(firstRow, lastRow)}));
   }
 
   void Attribute(std::size_t p) {
@@ -159,7 +174,7 @@ private:
 
   // ---- the stack ----
 
-  void PushValue(TFormulaResult value) { m_stack.push_back({TOperand::TType::Value, std::move(value)}); }
+  void PushValue(TFormulaResult value) { m_stack.push_back(TOperand::OfValue(std::move(value))); }
 
   TOperand Pop() {
     if (m_stack.empty()) {

@@ -25,10 +25,30 @@ struct TFormulaResult {
   bool Boolean = false;
   std::uint8_t Error = 0;  // an error code ("#DIV/0!" 0x07 ...)
 
-  static TFormulaResult OfNumber(double value) { return {TKind::Number, value}; }
-  static TFormulaResult OfText(std::string value) { return {TKind::Text, 0, std::move(value)}; }
-  static TFormulaResult OfBoolean(bool value) { return {TKind::Boolean, 0, {}, value}; }
-  static TFormulaResult OfError(std::uint8_t code) { return {TKind::Error, 0, {}, false, code}; }
+  static TFormulaResult OfNumber(double value) {
+    TFormulaResult result;
+    result.Kind = TKind::Number;
+    result.Number = value;
+    return result;
+  }
+  static TFormulaResult OfText(std::string value) {
+    TFormulaResult result;
+    result.Kind = TKind::Text;
+    result.Text = std::move(value);
+    return result;
+  }
+  static TFormulaResult OfBoolean(bool value) {
+    TFormulaResult result;
+    result.Kind = TKind::Boolean;
+    result.Boolean = value;
+    return result;
+  }
+  static TFormulaResult OfError(std::uint8_t code) {
+    TFormulaResult result;
+    result.Kind = TKind::Error;
+    result.Error = code;
+    return result;
+  }
   friend bool operator==(const TFormulaResult&, const TFormulaResult&) = default;
 };
 
