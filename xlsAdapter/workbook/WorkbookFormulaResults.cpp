@@ -12,7 +12,7 @@ namespace {
 
 // Cells read in all for one save: beyond this the remaining results are left to the
 // spreadsheet program, so that a sheet of many large sums is not read over and over.
-constexpr std::int64_t kMostCellsVisited = 20'000'000;
+constexpr std::int64_t kMostCellsVisited = 2'000'000;
 // Formulas that lean on formulas deeper than this are left to the program too.
 constexpr std::size_t kDeepestChain = 200;
 
@@ -74,17 +74,20 @@ std::optional<TFormulaResult> TWorkbookFormulaResults::FormulaResult(std::int32_
 
 std::optional<TFormulaResult> TWorkbookFormulaResults::CellResult(std::int32_t sheet, std::int32_t row,
                                                                   std::int32_t column) {
-  ++m_cellsVisited;
   const TCellList* cells = Sheet(sheet);
   if (cells == nullptr) {
     return std::nullopt;
   }
-  const TCellRecord* cell = cells->Cell(row, column);
+  return ResultOf(cells->Cell(row, column), sheet == kFormulaSheet ? m_formulaSheet : sheet);
+}
+
+std::optional<TFormulaResult> TWorkbookFormulaResults::ResultOf(const TCellRecord* cell, std::int32_t sheet) {
+  ++m_cellsVisited;
   if (cell == nullptr) {
     return TFormulaResult{};
   }
   if (dynamic_cast<const TFormulaRecord*>(cell) != nullptr) {
-    return FormulaResult(sheet == kFormulaSheet ? m_formulaSheet : sheet, row, column);
+    return FormulaResult(sheet, cell->GetRow(), cell->GetColumn());
   }
   // A BOOLERR of kind 1 holds an error code, not a text.
   if (const auto* boolErr = dynamic_cast<const TBoolErrRecord*>(cell); boolErr != nullptr && boolErr->GetByte(7) == 1) {
@@ -118,7 +121,7 @@ bool TWorkbookFormulaResults::VisitCells(std::int32_t sheet, const TXlsCellRange
       if (m_cellsVisited > kMostCellsVisited) {
         return false;
       }
-      const auto value = CellResult(sheet, static_cast<std::int32_t>(row), cells->Items(i)->GetColumn());
+      const auto value = ResultOf(cells->Items(i), sheet == kFormulaSheet ? m_formulaSheet : sheet);
       if (!value) {
         return false;
       }

@@ -14,6 +14,7 @@
 namespace foliant {
 
 class TCellList;
+class TCellRecord;
 class TReferences;
 
 class TWorkbookFormulaResults final : private TFormulaCells {
@@ -33,6 +34,8 @@ private:
 
   // The cells of a sheet (the formula's own for kFormulaSheet), or none.
   [[nodiscard]] TCellList* Sheet(std::int32_t sheet) const;
+  // The value of a cell record (none: an empty cell) of a sheet (an index).
+  std::optional<TFormulaResult> ResultOf(const TCellRecord* cell, std::int32_t sheet);
   // The result of the formula at a cell, computed once.
   std::optional<TFormulaResult> FormulaResult(std::int32_t sheet, std::int32_t row, std::int32_t column);
 
