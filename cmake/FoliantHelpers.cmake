@@ -9,6 +9,12 @@ function(foliant_add_library name)
   endif()
 endfunction()
 
+# What every test's environment gets on top of its own: the recording stand-ins of the
+# desktop's openers and browsers (tests/tools/stand-ins) first on PATH, so that no test
+# starts the user's programs (tests/support/OpenedPrograms.h reads what they recorded).
+cmake_path(SET FOLIANT_STAND_IN_FOLDER NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../tests/tools/stand-ins")
+set(FOLIANT_TEST_ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${FOLIANT_STAND_IN_FOLDER}")
+
 # foliant_add_gtest(NAME SOURCES ... LINK ... [LABELS ...] [ENV ...]): one GoogleTest program,
 # its cases registered with CTest. Tests run headless unless they ask for a display.
 function(foliant_add_gtest name)
@@ -22,13 +28,16 @@ function(foliant_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # Listing the cases starts the program once; on a busy machine under the sanitizers that
+  # may take minutes, so the limit is only a guard against a hang.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   # List-valued properties (ENVIRONMENT, LABELS) do not survive gtest_discover_tests' PROPERTIES
   # (each element becomes an argument of its own), so they are set by a script that ctest
   # runs after the discovered tests are known.
   set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENV})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   set(content "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==]")
+  string(APPEND content " ENVIRONMENT_MODIFICATION [==[${FOLIANT_TEST_ENVIRONMENT_MODIFICATION}]==]")
   if(ARG_LABELS)
     string(APPEND content " LABELS [==[${ARG_LABELS}]==]")
   endif()
@@ -70,5 +79,5 @@ function(foliant_add_x11_test name)
   set_tests_properties(${ARG_TEST} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "LC_ALL=C.UTF-8"
-    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0")
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0;${FOLIANT_TEST_ENVIRONMENT_MODIFICATION}")
 endfunction()

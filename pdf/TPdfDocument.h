@@ -61,12 +61,17 @@ struct TPdfXObjectEntry {
   std::int32_t ObjectNumber = 0;
 };
 
-// Options of the font module (embedding, shaping, replacement, fallback); the document
-// only holds them.
+// Options of the font module (embedding, replacement, fallback); the document only holds
+// them. Two things hold whatever they say, since a file is unreadable elsewhere without
+// them: right-to-left and complex-script text is always shaped, and every face that draws
+// text outside code page 1252 is embedded (a subset).
 struct TPdfFontOptions {
+  // Every TrueType face embedded, not only those drawing Unicode text.
   bool EmbeddedTTF = false;
   bool EmbeddedWholeTTF = false;
+  // Families EmbeddedTTF leaves out.
   std::vector<std::string> EmbeddedTTFIgnore;
+  // Kept for callers; complex-script and right-to-left text is shaped either way.
   bool UseUniscribe = false;
   bool StandardFontsReplace = false;
   bool UseFontFallBack = true;

@@ -12,6 +12,7 @@
 #include "pdf/TPdfXref.h"
 #include "platform/base/Utf16.h"
 #include "platform/gfx/FontFace.h"
+#include "platform/gfx/TextShaping.h"
 
 #include <cmath>
 
@@ -28,6 +29,15 @@ int toThousandths(double units, int unitsPerEm) {
 // Text is read by code points with lone surrogates kept as themselves: no font has a glyph
 // for them, so they show as missing rather than as U+FFFD.
 constexpr LoneSurrogates kLoneSurrogates = LoneSurrogates::Keep;
+
+// The characters of a text, last first.
+std::u16string reversedCharacters(std::u16string_view text) {
+  std::vector<char32_t> characters;
+  for (std::size_t i = 0; i < text.size();) characters.push_back(nextCodePoint(text, i, kLoneSurrogates));
+  std::u16string out;
+  for (auto c = characters.rbegin(); c != characters.rend(); ++c) appendUtf16(out, *c);
+  return out;
+}
 
 std::u16string utf16Of(char32_t c) {
   std::u16string units;
@@ -214,9 +224,47 @@ int TPdfFontTrueType::GetWideCharWidth(char32_t c) const {
   return 600;
 }
 
+struct TPdfFontTrueType::ShapedLine {
+  std::vector<TextItem> Items;
+  std::unordered_map<const FontFace*, TPdfFontTrueType*> Fonts;  // of every face that shapes
+};
+
+std::optional<TPdfFontTrueType::ShapedLine> TPdfFontTrueType::shapeLine(std::u16string_view text, bool rightToLeft) {
+  if (!needsShaping(text)) return std::nullopt;
+  TPdfFontTrueType& winAnsi = *m_winAnsiFont;
+  ShapedLine line;
+  line.Fonts.emplace(&winAnsi.m_face, &winAnsi);
+  // The fallback faces are the ones the plain path would draw the characters in.
+  const auto fallbackFace = [&](char32_t c) -> const FontFace* {
+    TPdfFontTrueType* font = winAnsi.fallbackFontFor(c);
+    if (font == nullptr) return nullptr;
+    line.Fonts.emplace(&font->m_face, font);
+    return &font->m_face;
+  };
+  auto items = foliant::shapeLine(text, rightToLeft, winAnsi.m_face, fallbackFace);
+  if (!items) return std::nullopt;
+  line.Items = std::move(*items);
+  return line;
+}
+
 double TPdfFontTrueType::TextWidth(std::u16string_view text) {
   double sum = 0;
-  for (std::size_t i = 0; i < text.size();) sum += GetWideCharWidth(nextCodePoint(text, i, kLoneSurrogates));
+  const auto plainWidth = [&](std::u16string_view part) {
+    for (std::size_t i = 0; i < part.size();) sum += GetWideCharWidth(nextCodePoint(part, i, kLoneSurrogates));
+  };
+  const std::optional<ShapedLine> line = shapeLine(text, false);
+  if (!line) {
+    plainWidth(text);
+    return sum;
+  }
+  for (const TextItem& item : line->Items) {
+    if (!item.shaped()) {
+      plainWidth(text.substr(item.start, item.end - item.start));
+      continue;
+    }
+    const TPdfFontTrueType& font = *line->Fonts.at(item.face);
+    for (const ShapedGlyph& g : item.glyphs) sum += font.GlyphWidth(g.glyph);
+  }
   return sum;
 }
 
@@ -229,41 +277,40 @@ void TPdfFontTrueType::ShowText(TPdfCanvas& canvas, std::u16string_view text, bo
     m_winAnsiFont->ShowText(canvas, text, nextLine);
     return;
   }
-  if (Doc().FontOptions().UseUniscribe && showShaped(canvas, text, nextLine)) return;
+  // Right-to-left and complex scripts are shaped whatever the options say: drawn character
+  // by character they read mirrored or unjoined.
+  if (showShaped(canvas, text, nextLine)) return;
   TPdfFontWinAnsi::ShowText(canvas, text, nextLine);
 }
 
 bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine) {
-  bool plain = true;
-  for (const char16_t c : text)
-    if (pdftext::WinAnsiCode(c) < 0) plain = false;
-  if (plain) return false;
-  if (!m_shaper) m_shaper = std::make_unique<TPdfTextShaper>(m_face.filePath(), m_face.faceIndex());
-  const auto items = m_shaper->Shape(text, canvas.RightToLeft);
-  if (!items) return false;
+  const std::optional<ShapedLine> line = shapeLine(text, canvas.RightToLeft);
+  if (!line) return false;
   if (nextLine) {
     canvas.MoveToNextLine();
     nextLine = false;
   }
-  for (const TPdfShapedItem& item : *items) {
-    if (item.Shaped) ShowGlyphRun(canvas, item.Glyphs, nextLine);
-    else if (!item.Unshapable || !showShapedInFallback(canvas, item, nextLine))
-      TPdfFontWinAnsi::ShowText(canvas, item.Text, nextLine);
+  for (const TextItem& item : line->Items) {
+    const std::u16string_view part = text.substr(item.start, item.end - item.start);
+    if (!item.shaped()) {
+      TPdfFontWinAnsi::ShowText(canvas, part, nextLine);
+      continue;
+    }
+    // Each cluster's first glyph carries its characters; readers put right-to-left text
+    // back in logical order after mapping, so those are given in visual order.
+    std::vector<TPdfGlyph> glyphs;
+    glyphs.reserve(item.glyphs.size());
+    for (const ShapedCluster& cluster : clustersOf(item)) {
+      if (cluster.glyphs.front().glyph == 0) refuseMissingGlyph();
+      std::u16string characters(text.substr(cluster.start, cluster.end - cluster.start));
+      if (item.rightToLeft) characters = reversedCharacters(characters);
+      for (const ShapedGlyph& g : cluster.glyphs) {
+        glyphs.push_back({g.glyph, std::move(characters)});
+        characters.clear();
+      }
+    }
+    line->Fonts.at(item.face)->ShowGlyphRun(canvas, glyphs, nextLine);
   }
-  return true;
-}
-
-// A run this face cannot shape, shaped whole in the fallback face of its first character.
-bool TPdfFontTrueType::showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine) {
-  std::size_t i = 0;
-  TPdfFontTrueType* fallback =
-      item.Logical.empty() ? nullptr : fallbackFontFor(nextCodePoint(item.Logical, i, kLoneSurrogates));
-  if (fallback == nullptr) return false;
-  if (!fallback->m_shaper)
-    fallback->m_shaper = std::make_unique<TPdfTextShaper>(fallback->m_face.filePath(), fallback->m_face.faceIndex());
-  const auto items = fallback->m_shaper->Shape(item.Logical, item.RightToLeft);
-  if (!items || items->size() != 1 || !items->front().Shaped) return false;
-  fallback->ShowGlyphRun(canvas, items->front().Glyphs, nextLine);
   return true;
 }
 
@@ -295,14 +342,18 @@ void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view ru
         writer.Add(fallback->CreateAssociatedUnicodeFont(), fallbackGlyph);
         continue;
       }
-      if (Doc().PDFA1())
-        throw EPdfInvalidOperation(
-            "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
+      refuseMissingGlyph();
       CreateAssociatedUnicodeFont().markGlyphUsed(0, {});
     }
     writer.Add(CreateAssociatedUnicodeFont(), glyph);
   }
   writer.Close();
+}
+
+void TPdfFontTrueType::refuseMissingGlyph() const {
+  if (Doc().PDFA1())
+    throw EPdfInvalidOperation(
+        "PDFA/1 expects font fallback to be enabled, and the required font is not available on this system");
 }
 
 void TPdfFontTrueType::ShowGlyphs(TPdfCanvas& canvas, std::span<const std::uint16_t> glyphs) {

@@ -3,16 +3,18 @@
 // character code page 1252 holds, and, made on first need, a companion Type0 font
 // (/Identity-H over a /CIDFontType2 descendant, with /W and /ToUnicode) that draws the
 // other characters by glyph number. Characters the face lacks are drawn in a fallback
-// face, in a run of their own. Both fonts collect what they draw; widths, maps and (when
-// asked) the embedded font program are written when the file is finished.
+// face, in a run of their own; right-to-left and complex-script lines are shaped
+// (platform/gfx/TextShaping.h). Both fonts collect what they draw; widths, maps and the
+// embedded font program (always for a face with a companion, else when asked) are written
+// when the file is finished.
 
-#include "pdf/PdfTextShaper.h"
 #include "pdf/TPdfFontWinAnsi.h"
 #include "platform/base/FontSpec.h"
 #include "platform/gfx/LogFont.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -22,6 +24,14 @@ namespace foliant {
 
 class FontFace;
 class TPdfDictionary;
+struct TextItem;
+
+// One glyph to show, with the characters it stands for (its /ToUnicode text; empty for
+// the further glyphs of a character drawn by several).
+struct TPdfGlyph {
+  std::uint16_t Glyph = 0;
+  std::u16string Text;
+};
 
 class TPdfFontTrueType final : public TPdfFontWinAnsi {
 public:
@@ -86,10 +96,16 @@ private:
   void markGlyphUsed(std::uint16_t glyph, std::u16string_view text);
   // The font of the fallback face for a character this face lacks; nullptr when none.
   TPdfFontTrueType* fallbackFontFor(char32_t c);
+  // A line of right-to-left or complex script in visual order, each shaped piece in the
+  // font of the face that shapes it; nullopt for a line that needs no shaping.
+  struct ShapedLine;
+  std::optional<ShapedLine> shapeLine(std::u16string_view text, bool rightToLeft);
   bool showShaped(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine);
-  bool showShapedInFallback(TPdfCanvas& canvas, const TPdfShapedItem& item, bool& nextLine);
+  // PDF/A-1 wants every character drawn from a real glyph: raises when a missing glyph is drawn.
+  void refuseMissingGlyph() const;
   void prepareWinAnsiForSaving();
   void prepareUnicodeForSaving();
+  [[nodiscard]] bool embedsFontProgram() const;
   void embedFontProgram();
   [[nodiscard]] std::string widthArray() const;
   [[nodiscard]] std::string toUnicodeCMap() const;
@@ -106,7 +122,6 @@ private:
   std::vector<bool> m_glyphUsed;
   std::unordered_map<std::uint16_t, std::u16string> m_glyphText;
   std::unordered_map<std::uint16_t, char32_t> m_charOfGlyph;  // built on first need
-  std::unique_ptr<TPdfTextShaper> m_shaper;
 };
 
 } // namespace foliant

@@ -35,15 +35,23 @@ void TPdfFontTrueType::PrepareForSaving() {
 
 void TPdfFontTrueType::prepareWinAnsiForSaving() {
   WriteUsedWidths();
-  TPdfDocument& doc = Doc();
-  const TPdfFontOptions& options = doc.FontOptions();
-  if (!options.EmbeddedTTF && !doc.PDFA1()) return;
-  const std::string& family = doc.TrueTypeFonts().at(static_cast<std::size_t>(TrueTypeFontsIndex - 1));
+  if (embedsFontProgram()) embedFontProgram();
+}
+
+bool TPdfFontTrueType::embedsFontProgram() const {
+  // Identity-H codes are glyph numbers of this very font file, which a reader elsewhere
+  // does not have: a face with a Unicode companion is always embedded (a subset of what
+  // the document draws with it, both fonts sharing it), whatever the options say.
   // PDF/A-1 needs every font embedded, whatever the list of families to leave out says.
-  if (!doc.PDFA1())
-    for (const std::string& ignored : options.EmbeddedTTFIgnore)
-      if (pdffont::EqualsAsciiNoCase(ignored, family)) return;
-  embedFontProgram();
+  if (m_unicodeFont != nullptr) return true;
+  TPdfDocument& doc = Doc();
+  if (doc.PDFA1()) return true;
+  const TPdfFontOptions& options = doc.FontOptions();
+  if (!options.EmbeddedTTF) return false;
+  const std::string& family = doc.TrueTypeFonts().at(static_cast<std::size_t>(TrueTypeFontsIndex - 1));
+  for (const std::string& ignored : options.EmbeddedTTFIgnore)
+    if (pdffont::EqualsAsciiNoCase(ignored, family)) return false;
+  return true;
 }
 
 void TPdfFontTrueType::embedFontProgram() {

@@ -1,9 +1,12 @@
 #include "settings/ContextMenuEntries.h"
 
 #include "platform/os/AtomicFile.h"
-#include "platform/os/DesktopEntryText.h"
+#include "platform/os/XdgFolders.h"
+#include "settings/FoldersMadeForEntries.h"
+#include "settings/ThunarActions.h"
 
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace foliant {
@@ -14,35 +17,52 @@ std::string entryId(ContextMenuKind kind) {
                                               : "foliantpro-save-directory-and-subdir-list";
 }
 
-bool writeEntry(const std::filesystem::path& file, const std::string& text, mode_t mode) {
+bool isFile(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
+std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return std::move(content).str();
+}
+
+bool writePart(const std::filesystem::path& file, const std::string& text, unsigned mode) {
   try {
-    std::filesystem::create_directories(file.parent_path());
     writeFileAtomically(file, text);
   } catch (const std::exception&) {
     return false;
   }
-  // Dolphin reads service menus of a user's own folders only when they are executable.
+  // Scripts run only when executable; Dolphin reads a user's service menus only then too.
   return ::chmod(file.c_str(), mode) == 0;
 }
 
-bool removeEntry(const std::filesystem::path& file) {
+// True when `file` is gone afterwards.
+bool removeFile(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::remove(file, error);
   return !error;
 }
 
-std::string trimRight(std::string text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-    text.pop_back();
-  return text;
+// The first Thunar/uca.xml of the configuration folders: what Thunar shows while the user
+// has no list of their own.
+std::filesystem::path thunarDefaults(const std::vector<std::filesystem::path>& folders) {
+  for (const std::filesystem::path& folder : folders)
+    if (isFile(folder / "Thunar/uca.xml"))
+      return folder / "Thunar/uca.xml";
+  return {};
 }
 
 } // namespace
 
-ContextMenuEntries::ContextMenuEntries(std::filesystem::path dataFolder, std::string executable)
-    : m_dataFolder(std::move(dataFolder)), m_executable(std::move(executable)) {}
+ContextMenuPlaces ContextMenuPlaces::forUser() { return {xdgDataHome(), xdgConfigHome(), xdgConfigDirs()}; }
 
-std::filesystem::path ContextMenuEntries::systemDataFolder() { return "/usr/local/share"; }
+ContextMenuPlaces ContextMenuPlaces::forEveryone() { return {"/usr/local/share", {}, {}}; }
+
+ContextMenuEntries::ContextMenuEntries(ContextMenuPlaces places, std::string executable)
+    : m_places(std::move(places)), m_executable(std::move(executable)) {}
 
 std::string ContextMenuEntries::entryName(ContextMenuKind kind) {
   return kind == ContextMenuKind::SaveDirList ? "Save Directory List - Foliant"
@@ -53,92 +73,106 @@ std::string ContextMenuEntries::entrySwitch(ContextMenuKind kind) {
   return kind == ContextMenuKind::SaveDirList ? "/n" : "/y";
 }
 
-std::string ContextMenuEntries::commandValue(ContextMenuKind kind) const {
-  return DesktopExecArgument(m_executable) + " " + entrySwitch(kind) + " %f";
+FileManagerEntry ContextMenuEntries::entry(ContextMenuKind kind) const {
+  return {entryId(kind), entryName(kind), m_executable, entrySwitch(kind)};
 }
 
-std::filesystem::path ContextMenuEntries::applicationEntry(ContextMenuKind kind) const {
-  return m_dataFolder / "applications" / (entryId(kind) + ".desktop");
+std::vector<ContextMenuEntries::Part> ContextMenuEntries::parts(ContextMenuKind kind) const {
+  const FileManagerEntry shown = entry(kind);
+  std::vector<Part> parts = {
+      {m_places.data / "kio/servicemenus" / (shown.id + ".desktop"), DolphinServiceMenu(shown), 0755},
+      {m_places.data / "nemo/actions" / (shown.id + ".nemo_action"), NemoAction(shown), 0644},
+  };
+  // Nautilus and Caja take scripts from the user's own folders only.
+  if (!m_places.everyone()) {
+    parts.push_back({m_places.data / "nautilus/scripts" / shown.caption, FolderScript(shown), 0755});
+    parts.push_back({m_places.config / "caja/scripts" / shown.caption, FolderScript(shown), 0755});
+  }
+  return parts;
 }
 
-std::filesystem::path ContextMenuEntries::serviceMenu(ContextMenuKind kind) const {
-  return m_dataFolder / "kio" / "servicemenus" / (entryId(kind) + ".desktop");
+std::vector<std::filesystem::path> ContextMenuEntries::entryFiles(ContextMenuKind kind) const {
+  std::vector<std::filesystem::path> files;
+  for (const Part& part : parts(kind))
+    files.push_back(part.file);
+  return files;
+}
+
+std::filesystem::path ContextMenuEntries::thunarActionsFile() const {
+  return m_places.everyone() ? std::filesystem::path() : m_places.config / "Thunar/uca.xml";
+}
+
+std::filesystem::path ContextMenuEntries::oldApplicationEntry(ContextMenuKind kind) const {
+  return m_places.data / "applications" / (entryId(kind) + ".desktop");
+}
+
+std::filesystem::path ContextMenuEntries::recordFile() const {
+  return m_places.data / "FoliantPro/folders-made-for-menu-entries";
 }
 
 bool ContextMenuEntries::exists(ContextMenuKind kind) const {
-  std::error_code error;
-  return std::filesystem::is_regular_file(applicationEntry(kind), error);
+  for (const Part& part : parts(kind))
+    if (isFile(part.file))
+      return true;
+  return !m_places.everyone() && ThunarActions(thunarActionsFile(), {}).command(entryId(kind)).has_value();
+}
+
+bool ContextMenuEntries::hasOldApplicationEntry(ContextMenuKind kind) const {
+  return isFile(oldApplicationEntry(kind));
 }
 
 bool ContextMenuEntries::pointsHere(ContextMenuKind kind) const {
-  return ReadDesktopEntryValue(applicationEntry(kind), "Exec") == commandValue(kind);
-}
-
-std::string ContextMenuEntries::applicationEntryText(ContextMenuKind kind) const {
-  // NoDisplay keeps the entry out of the application menu; it still serves folders.
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Version=1.0\n"
-         "Name=" + DesktopEntryString(entryName(kind)) + "\n"
-         "Exec=" + commandValue(kind) + "\n"
-         "MimeType=inode/directory;\n"
-         "NoDisplay=true\n"
-         "Terminal=false\n";
-}
-
-std::string ContextMenuEntries::serviceMenuText(ContextMenuKind kind) const {
-  return "[Desktop Entry]\n"
-         "Type=Service\n"
-         "MimeType=inode/directory;\n"
-         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-         "Actions=" + entryId(kind) + ";\n"
-         "\n"
-         "[Desktop Action " + entryId(kind) + "]\n"
-         "Name=" + DesktopEntryString(entryName(kind)) + "\n"
-         "Exec=" + commandValue(kind) + "\n";
+  if (hasOldApplicationEntry(kind))
+    return false;
+  for (const Part& part : parts(kind))
+    if (!isFile(part.file) || readText(part.file) != part.text)
+      return false;
+  return m_places.everyone() ||
+         ThunarActions(thunarActionsFile(), {}).command(entryId(kind)) == ThunarCommand(entry(kind));
 }
 
 bool ContextMenuEntries::add(ContextMenuKind kind) const {
-  if (m_executable.empty())
+  if (!UsableInFileManagerEntries(m_executable))
     return false;
-  if (!writeEntry(serviceMenu(kind), serviceMenuText(kind), 0755))
+  const auto fail = [&] {
+    remove(kind);
     return false;
-  // The application entry goes last: it is what makes the entry count as present.
-  if (!writeEntry(applicationEntry(kind), applicationEntryText(kind), 0644)) {
-    removeEntry(serviceMenu(kind));
-    return false;
+  };
+  FoldersMadeForEntries made(recordFile());
+  for (const Part& part : parts(kind))
+    if (!made.makeFolder(part.file.parent_path()) || !writePart(part.file, part.text, part.mode))
+      return fail();
+  if (!m_places.everyone()) {
+    const std::filesystem::path actions = thunarActionsFile();
+    const bool hadActions = isFile(actions);
+    const ThunarActions thunar(actions, thunarDefaults(m_places.configDefaults));
+    if (!made.makeFolder(actions.parent_path()) || !thunar.add(entryId(kind), ThunarAction(entry(kind))))
+      return fail();
+    if (!hadActions)
+      made.noteMade(actions);
   }
+  if (!removeFile(oldApplicationEntry(kind)))
+    return fail();
   return true;
 }
 
 bool ContextMenuEntries::remove(ContextMenuKind kind) const {
-  // The application entry goes last: after a failure the entry still counts as present,
-  // so that it can be deleted again.
-  return removeEntry(serviceMenu(kind)) && removeEntry(applicationEntry(kind));
-}
-
-std::string ReadDesktopEntryValue(const std::filesystem::path& file, const std::string& key) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  bool inMainGroup = false;
-  while (std::getline(in, line)) {
-    line = trimRight(line);
-    if (!line.empty() && line.front() == '[') {
-      inMainGroup = line == "[Desktop Entry]";
-      continue;
-    }
-    if (!inMainGroup || line.empty() || line.front() == '#')
-      continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos)
-      continue;
-    std::string name = trimRight(line.substr(0, equals));
-    if (name != key)
-      continue;
-    const std::size_t valueStart = line.find_first_not_of(" \t", equals + 1);
-    return valueStart == std::string::npos ? std::string() : line.substr(valueStart);
+  bool removed = true;
+  for (const Part& part : parts(kind))
+    removed = removeFile(part.file) && removed;
+  FoldersMadeForEntries made(recordFile());
+  if (!m_places.everyone()) {
+    const std::filesystem::path actions = thunarActionsFile();
+    // An actions file that this program made goes once it holds nothing but what Thunar
+    // would show without it.
+    const ThunarActions thunar(actions, thunarDefaults(m_places.configDefaults));
+    removed = thunar.remove(entryId(kind), made.made(actions)) && removed;
+    if (!isFile(actions))
+      made.forget(actions);
   }
-  return {};
+  removed = removeFile(oldApplicationEntry(kind)) && removed;
+  made.removeEmptyFolders();
+  return removed;
 }
 
 } // namespace foliant

@@ -1,65 +1,85 @@
 #pragma once
-// The two file-manager entries for folders, "Save Directory List - Foliant" (lists one
-// level, "/n") and "Save Directory and SubDir List - Foliant" (lists recursively, "/y").
+// The two entries of the file managers' right-click menu of folders, "Save Directory List
+// - Foliant" (lists one level, "/n") and "Save Directory and SubDir List - Foliant" (lists
+// recursively, "/y").
 //
-// Each entry is two desktop entry files below a data folder ("share" folder):
-//  - applications/ID.desktop: an application for folders (MimeType=inode/directory), which
-//    file managers offer under "Open With" (Nautilus, Nemo, Thunar, Caja, PCManFM, Dolphin);
-//  - kio/servicemenus/ID.desktop: a service menu, which Dolphin shows in the right-click
-//    menu of folders.
-// The application entry stands for the entry as a whole: it decides whether the entry
-// exists and where it points. Both start the program with the switch and the folder as
-// separate arguments (the Exec key quotes the program's path; "%f" is the folder), so a
-// folder name can never become part of a command.
+// An entry is an extra item of the folder's menu in each file manager that takes one from
+// a plain file: a Dolphin service menu, a Nemo action, a Nautilus script, a Caja script and
+// a Thunar custom action (FileManagerEntryTexts.h). None registers the program for a MIME
+// type, so opening a folder from any program still opens it as before. A user's entries
+// live in the user's own data and configuration folders; root's serve every user from
+// /usr/local/share, where only Dolphin and Nemo look.
+
+#include "settings/FileManagerEntryTexts.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace foliant {
 
 enum class ContextMenuKind { SaveDirList = 1, SaveDirAndSubDirList = 2 };
 
+// The base folders the entries go below.
+struct ContextMenuPlaces {
+  std::filesystem::path data;    // kio/servicemenus, nemo/actions, nautilus/scripts
+  std::filesystem::path config;  // caja/scripts, Thunar/uca.xml; empty for every user's entries
+  // Where Thunar's default actions are looked for (Thunar/uca.xml below each).
+  std::vector<std::filesystem::path> configDefaults;
+
+  // The user's: $XDG_DATA_HOME, $XDG_CONFIG_HOME and $XDG_CONFIG_DIRS.
+  [[nodiscard]] static ContextMenuPlaces forUser();
+  // Every user's (writing needs root): /usr/local/share, the first of the default XDG data
+  // folders and the one for software that the package manager did not install.
+  [[nodiscard]] static ContextMenuPlaces forEveryone();
+  [[nodiscard]] bool everyone() const { return config.empty(); }
+};
+
 class ContextMenuEntries {
 public:
-  // `dataFolder`: where the entries live (see systemDataFolder()); `executable`: the
-  // program's full path that the entries start.
-  ContextMenuEntries(std::filesystem::path dataFolder, std::string executable);
-
-  // The folder every user's file manager reads: /usr/local/share, the first of the default
-  // XDG data folders and the one for software not installed by the package manager.
-  // Writing there needs root, as the entries are for all users.
-  [[nodiscard]] static std::filesystem::path systemDataFolder();
+  // `executable`: the program's full path that the entries start.
+  ContextMenuEntries(ContextMenuPlaces places, std::string executable);
 
   // "Save Directory List - Foliant" / "Save Directory and SubDir List - Foliant".
   [[nodiscard]] static std::string entryName(ContextMenuKind kind);
   // The switch of the entry: "/n" or "/y".
   [[nodiscard]] static std::string entrySwitch(ContextMenuKind kind);
 
-  // The Exec value the program writes: the quoted executable, the switch and "%f".
-  [[nodiscard]] std::string commandValue(ContextMenuKind kind) const;
-  [[nodiscard]] std::filesystem::path applicationEntry(ContextMenuKind kind) const;
-  [[nodiscard]] std::filesystem::path serviceMenu(ContextMenuKind kind) const;
+  [[nodiscard]] const ContextMenuPlaces& places() const { return m_places; }
+  // The files of the entry that stand on their own (Thunar's action shares uca.xml).
+  [[nodiscard]] std::vector<std::filesystem::path> entryFiles(ContextMenuKind kind) const;
+  // Thunar's actions file; empty for every user's entries.
+  [[nodiscard]] std::filesystem::path thunarActionsFile() const;
+  // The application entry for folders (MimeType=inode/directory) that earlier versions
+  // wrote: it made the program the default for opening any folder.
+  [[nodiscard]] std::filesystem::path oldApplicationEntry(ContextMenuKind kind) const;
 
-  // The application entry exists.
+  // Some part of the entry is present.
   [[nodiscard]] bool exists(ContextMenuKind kind) const;
-  // The existing entry's Exec value equals commandValue() (the program was not moved).
+  [[nodiscard]] bool hasOldApplicationEntry(ContextMenuKind kind) const;
+  // Every part is present as this program writes it (the program was not moved).
   [[nodiscard]] bool pointsHere(ContextMenuKind kind) const;
 
-  // Writes both files. False when a file cannot be written; nothing is left half-written.
+  // Writes every part, making the folders they need, and removes the old application
+  // entry. False when a part cannot be written (or the old entry removed); nothing of the
+  // entry is left then.
   bool add(ContextMenuKind kind) const;
-  // Removes both files. False when an existing file cannot be removed.
+  // Removes every part, the old application entry, and the folders made for the entries
+  // that are empty now. False when an existing part cannot be removed.
   bool remove(ContextMenuKind kind) const;
 
 private:
-  [[nodiscard]] std::string applicationEntryText(ContextMenuKind kind) const;
-  [[nodiscard]] std::string serviceMenuText(ContextMenuKind kind) const;
+  struct Part {
+    std::filesystem::path file;
+    std::string text;
+    unsigned mode;
+  };
+  [[nodiscard]] FileManagerEntry entry(ContextMenuKind kind) const;
+  [[nodiscard]] std::vector<Part> parts(ContextMenuKind kind) const;
+  [[nodiscard]] std::filesystem::path recordFile() const;
 
-  std::filesystem::path m_dataFolder;
+  ContextMenuPlaces m_places;
   std::string m_executable;
 };
-
-// The value of `key` in the "[Desktop Entry]" group of a desktop entry file, as it stands
-// in the file (escapes kept); empty when the file, the group or the key is missing.
-[[nodiscard]] std::string ReadDesktopEntryValue(const std::filesystem::path& file, const std::string& key);
 
 } // namespace foliant

@@ -57,10 +57,11 @@ std::function<bool(QString&)> restartBy(const std::string& executable) {
 TfrmSettings::Options withDefaults(TfrmSettings::Options options, TForm1& form) {
   if (options.executable.empty())
     options.executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-  if (options.contextMenuFolder.empty())
-    options.contextMenuFolder = ContextMenuEntries::systemDataFolder();
   if (!options.administrator)
     options.administrator = IsAdministrator();
+  if (!options.contextMenuPlaces)
+    options.contextMenuPlaces =
+        *options.administrator ? ContextMenuPlaces::forEveryone() : ContextMenuPlaces::forUser();
   if (options.desktopFolder.empty())
     options.desktopFolder = GetDesktopFolder();
   if (options.programsFolder.empty())
@@ -78,7 +79,7 @@ TfrmSettings::TfrmSettings(TForm1& form, Options options)
     : QDialog(&form),
       m_form(form),
       m_options(withDefaults(std::move(options), form)),
-      m_entries(m_options.contextMenuFolder, m_options.executable),
+      m_entries(*m_options.contextMenuPlaces, m_options.executable),
       m_administrator(*m_options.administrator),
       m_sample(std::make_unique<TCellGrid>()) {
   setObjectName("frmSettings");
@@ -120,8 +121,8 @@ void TfrmSettings::connectControls() {
 }
 
 void TfrmSettings::FormCreate() {
+  // The entries are the user's own (every user's for root): nobody needs root for them.
   m_ui.cbAdminRights->setChecked(m_administrator);
-  m_ui.gbContextMenu->setEnabled(m_administrator);
   selectFont("Arial");
   m_ui.cbHeaderFontCol->setColor(clBlack);
   m_ui.cbHeaderBackCol->setColor(clWhite);
@@ -162,7 +163,9 @@ void TfrmSettings::showEvent(QShowEvent* event) {
 void TfrmSettings::FormShow() {
   bool mismatch = false;
   for (const ContextMenuKind kind : kKinds) {
-    const bool present = m_entries.exists(kind);
+    // The application entry of earlier versions counts: deleting or adding the entry anew
+    // is what takes it away.
+    const bool present = m_entries.exists(kind) || m_entries.hasOldApplicationEntry(kind);
     entryBox(kind)->setChecked(present);
     if (present && !m_entries.pointsHere(kind))
       mismatch = true;
@@ -271,9 +274,6 @@ void TfrmSettings::btnOkClick() {
 }
 
 void TfrmSettings::btnContextClick(int tag) {
-  // The group is disabled for everyone but root; the entries serve every user.
-  if (!m_administrator)
-    return;
   switch (tag) {
   case 1: AddContextMenuEntry(ContextMenuKind::SaveDirList); break;
   case 2: AddContextMenuEntry(ContextMenuKind::SaveDirAndSubDirList); break;
@@ -288,7 +288,8 @@ void TfrmSettings::AddContextMenuEntry(ContextMenuKind kind) {
           this, tr("Add to Menu"),
           tr("Do you want to Add \"Foliant Option\" to the Explorer Right Click Menu?")))
     return;
-  if (m_entries.exists(kind))
+  // An entry stays as it is, unless it still has the application entry of earlier versions.
+  if (m_entries.exists(kind) && !m_entries.hasOldApplicationEntry(kind))
     return;
   if (m_entries.add(kind)) {
     entryBox(kind)->setChecked(true);
@@ -304,7 +305,7 @@ void TfrmSettings::DeleteContextMenuEntry(ContextMenuKind kind, bool ask) {
                  this, tr("Delete Menu Item?"),
                  tr("Do you want to Delete \"Foliant Option\" to the Explorer Right Click Menu?")))
     return;
-  if (!m_entries.exists(kind)) {
+  if (!m_entries.exists(kind) && !m_entries.hasOldApplicationEntry(kind)) {
     m_options.prompts->information(this, tr("Entry does not exist to delete."));
     return;
   }
@@ -334,14 +335,13 @@ void TfrmSettings::shortcutBoxClick(QCheckBox* box, const std::string& folder) {
 }
 
 void TfrmSettings::btnDefaultClick() {
+  // Everyone may delete the entries this dialog shows (a user's own, or root's for every
+  // user), so they always go with the settings.
   const bool entryActive = m_ui.cbContext1->isChecked() || m_ui.cbContext2->isChecked();
-  const QString text = entryActive && !m_administrator
-                           ? tr("DELETE Settings\n\nNB: NOT RUNNING AS ADMINSTRATOR\nContext Menu Items will not be Deleted")
-                           : tr("DELETE Settings\n");
-  const DeleteSettingsChoice choice = m_options.prompts->deleteSettings(this, text);
+  const DeleteSettingsChoice choice = m_options.prompts->deleteSettings(this, tr("DELETE Settings\n"));
   if (choice == DeleteSettingsChoice::Cancel)
     return;
-  if (entryActive && m_administrator)
+  if (entryActive)
     for (const ContextMenuKind kind : kKinds)
       if (entryBox(kind)->isChecked())
         DeleteContextMenuEntry(kind, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog "FoliantPro Settings": edits a private copy of the output
 // preferences with a live sample grid and copies it back on OK; resets the page; adds and
-// removes the two file-manager entries for folders (root only, as they serve every user);
+// removes the two file-manager entries for folders (the user's own; root's serve everyone);
 // creates and removes the desktop and application-menu shortcuts; and deletes the
 // settings file, then closes or restarts the program.
 
@@ -74,10 +74,10 @@ public:
   struct Options {
     // The program the entries and shortcuts start (the running executable).
     std::string executable;
-    // The data folder of the file-manager entries (ContextMenuEntries::systemDataFolder()).
-    std::filesystem::path contextMenuFolder;
     // Root or not (IsAdministrator()).
     std::optional<bool> administrator;
+    // Where the file-manager entries go: every user's for root, else the user's own.
+    std::optional<ContextMenuPlaces> contextMenuPlaces;
     // The shortcuts' folders, each with a trailing "/" (GetDesktopFolder(), GetProgramsFolder()).
     std::string desktopFolder;
     std::string programsFolder;

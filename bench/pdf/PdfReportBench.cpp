@@ -7,7 +7,9 @@
 // (`soffice --headless --convert-to pdf`) for comparison; without soffice (install it with
 // bench/pdf/install-libreoffice.sh) that part is skipped.
 //
-//   bench_pdf_report [rows ...]     (default: 25000 100000; 50 rows a page)
+//   bench_pdf_report [--unicode-names] [rows ...]     (default: 25000 100000; 50 rows a page)
+//   --unicode-names: one name in 20000 is Cyrillic, Hebrew or Arabic, as in a list of
+//   mostly Latin names (the fonts drawing them are embedded as subsets).
 //   FOLIANT_BENCH_NO_LIBREOFFICE=1 skips the LibreOffice comparison.
 
 #include "bench/support/BenchTiming.h"
@@ -44,11 +46,20 @@ constexpr int kPageWidth = 4961;   // A4 at 600 dpi
 constexpr int kPageHeight = 7016;
 constexpr int kLeft = 300, kTop = 400, kRowHeight = 120;
 constexpr int kColumnX[kColumns] = {300, 1500, 2300, 2900, 3600, 4100};
+constexpr int kUnicodeNameEvery = 20000;
+bool unicodeNames = false;
 
 // The cells of row `n`, as a file listing shows them.
 std::vector<std::string> rowCells(int n) {
-  char size[32], date[32], name[48];
-  std::snprintf(name, sizeof name, "report-%06d-Q%d.xlsx", n, n % 4 + 1);
+  char size[32], date[32], name[64];
+  // "Журнал", "עברית" and "ملف" in turn.
+  static const char* const kUnicodeStems[] = {"\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB",
+                                              "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA",
+                                              "\xD9\x85\xD9\x84\xD9\x81"};
+  if (unicodeNames && n % kUnicodeNameEvery == kUnicodeNameEvery / 2)
+    std::snprintf(name, sizeof name, "%s-%06d.txt", kUnicodeStems[(n / kUnicodeNameEvery) % 3], n);
+  else
+    std::snprintf(name, sizeof name, "report-%06d-Q%d.xlsx", n, n % 4 + 1);
   std::snprintf(size, sizeof size, "%d,%03d,%03d", n % 7, (n * 37) % 1000, (n * 91) % 1000);
   std::snprintf(date, sizeof date, "2024-%02d-%02d %02d:%02d", n % 12 + 1, n % 28 + 1, n % 24, n % 60);
   return {name, size, "Microsoft Excel Worksheet", date, n % 3 == 0 ? "A" : "RA",
@@ -150,11 +161,14 @@ double libreOfficeSeconds(const std::filesystem::path& csv, const std::filesyste
 
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--unicode-names") unicodeNames = true;
+    else counts.push_back(std::atoi(argv[i]));
+  }
   if (counts.empty()) counts = {25000, 100000};
   const auto dir = std::filesystem::temp_directory_path() / ("foliant-pdf-report-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  std::printf("%8s %6s %10s %10s %10s %10s %12s\n", "rows", "pages", "record s", "render s", "total s", "file MiB",
+  std::printf("%8s %6s %10s %10s %10s %12s %12s\n", "rows", "pages", "record s", "render s", "total s", "file KiB",
               "peak RSS MiB");
   for (const int rows : counts) {
     const auto path = dir / ("report-" + std::to_string(rows) + ".pdf");
@@ -181,8 +195,8 @@ int main(int argc, char** argv) {
     wait4(child, &status, 0, &usage);
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     const int pages = (rows + kRowsPerPage - 1) / kRowsPerPage;
-    std::printf("%8d %6d %10.2f %10.2f %10.2f %10.1f %12.1f\n", rows, pages, t.record, t.render, t.record + t.render,
-                std::filesystem::file_size(path) / 1048576.0, usage.ru_maxrss / 1024.0);
+    std::printf("%8d %6d %10.2f %10.2f %10.2f %12.1f %12.1f\n", rows, pages, t.record, t.render, t.record + t.render,
+                std::filesystem::file_size(path) / 1024.0, usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
     if (rows == counts.back()) {
       if (!haveSoffice()) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/base/TimeNs.h"
+
 namespace foliant {
 namespace {
 
@@ -41,7 +43,7 @@ std::vector<TShellItem> TFontFolder::currentItems() {
     struct stat st {};
     if (stat(file.c_str(), &st) == 0) {
       item.size = static_cast<std::int64_t>(st.st_size);
-      item.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+      item.modifiedNs = nsFromSecondsSaturated(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     }
     items.push_back(std::move(item));
   }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/TimeNs.h"
+
 namespace foliant {
 namespace {
 
@@ -94,7 +96,7 @@ std::vector<TShellItem> TMountTable::computerItems() const {
     item.folder = true;
     struct stat st {};
     if (stat(m.mountPoint.c_str(), &st) == 0) {
-      item.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+      item.modifiedNs = nsFromSecondsSaturated(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     }
     items.push_back(std::move(item));
   }

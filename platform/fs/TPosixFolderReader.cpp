@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/base/TimeNs.h"
+
 namespace foliant {
 namespace {
 
 std::int64_t toNanoseconds(const struct statx_timestamp& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  return nsFromSecondsSaturated(t.tv_sec, t.tv_nsec);
 }
 
 } // namespace

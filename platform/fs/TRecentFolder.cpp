@@ -3,29 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <pugixml.hpp>
 
+#include "platform/base/TimeNs.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/UserPlaces.h"
 #include "platform/os/XdgFolders.h"
 
 namespace foliant {
-namespace {
-
-// "2024-01-31T10:20:30Z" (fractions of a second allowed), UTC.
-std::int64_t parseIsoUtc(const char* text) {
-  std::tm tm{};
-  if (sscanf(text, "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-             &tm.tm_min, &tm.tm_sec) != 6) {
-    return 0;
-  }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  return static_cast<std::int64_t>(timegm(&tm)) * 1'000'000'000;
-}
-
-} // namespace
 
 std::vector<TShellItem> TRecentFolder::items(const std::string& xbelPath) {
   struct stat st {};
@@ -50,7 +35,8 @@ std::vector<TShellItem> TRecentFolder::items(const std::string& xbelPath) {
     item.path = path;
     item.name = path.substr(path.find_last_of('/') + 1);
     item.location = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
-    item.modifiedNs = parseIsoUtc(bookmark.attribute("modified").as_string());
+    // "2024-01-31T10:20:30Z"; a date that cannot be read or shown gives 0.
+    item.modifiedNs = nsFromIsoDateTime(bookmark.attribute("modified").as_string(), true).value_or(0);
     struct stat target {};
     if (stat(path.c_str(), &target) == 0) {
       item.folder = S_ISDIR(target.st_mode);

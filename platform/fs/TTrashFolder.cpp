@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <memory>
 
+#include "platform/base/TimeNs.h"
 #include "platform/fs/UserPlaces.h"
 #include "platform/os/XdgFolders.h"
 
@@ -25,20 +25,6 @@ struct TrashInfo {
   std::int64_t deletedNs = 0;
 };
 
-// "2004-08-31T22:32:08" in local time, as the specification writes it.
-std::int64_t parseDeletionDate(const std::string& text) {
-  std::tm tm{};
-  if (sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-             &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6) {
-    return 0;
-  }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_isdst = -1;
-  const std::time_t t = mktime(&tm);
-  return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t) * 1'000'000'000;
-}
-
 TrashInfo readInfo(const std::string& infoFile, const std::string& top) {
   TrashInfo info;
   std::ifstream in(infoFile);
@@ -54,7 +40,8 @@ TrashInfo readInfo(const std::string& infoFile, const std::string& top) {
         info.originalPath = top + (top.ends_with('/') ? "" : "/") + info.originalPath;
       }
     } else if (inGroup && line.rfind("DeletionDate=", 0) == 0) {
-      info.deletedNs = parseDeletionDate(line.substr(13));
+      // "2004-08-31T22:32:08" in local time; a date that cannot be read or shown gives 0.
+      info.deletedNs = nsFromIsoDateTime(std::string_view(line).substr(13)).value_or(0);
     }
   }
   return info;
@@ -85,7 +72,7 @@ void addItemsOf(const std::string& trash, std::vector<TShellItem>& items) {
     if (lstat(item.path.c_str(), &st) == 0) {
       item.folder = S_ISDIR(st.st_mode);
       item.size = item.folder ? -1 : static_cast<std::int64_t>(st.st_size);
-      item.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+      item.modifiedNs = nsFromSecondsSaturated(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     }
     if (info.deletedNs != 0) item.modifiedNs = info.deletedNs;
     item.type = item.folder ? "Folder" : "Deleted file";

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <unordered_set>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/TimeNs.h"
 #include "platform/base/Utf8.h"
 #include "platform/fs/FileNameText.h"
 
@@ -35,14 +35,11 @@ std::string cp437ToUtf8(std::string_view bytes) {
 }
 
 std::int64_t dosTimeToNs(std::uint16_t time, std::uint16_t date) {
-  std::tm tm{};
-  tm.tm_year = 80 + (date >> 9);
-  tm.tm_mon = std::clamp((date >> 5) & 0x0F, 1, 12) - 1;
-  tm.tm_mday = std::clamp(date & 0x1F, 1, 31);
-  tm.tm_hour = std::min(time >> 11, 23);
-  tm.tm_min = std::min((time >> 5) & 0x3F, 59);
-  tm.tm_sec = std::min((time & 0x1F) * 2, 59);
-  return static_cast<std::int64_t>(timegm(&tm)) * 1'000'000'000;
+  // Every field is held in its range, so the years 1980 to 2107 always give a time.
+  const TCivilTime civil{1980 + (date >> 9),         std::clamp((date >> 5) & 0x0F, 1, 12),
+                         std::clamp(date & 0x1F, 1, 31), std::min(time >> 11, 23),
+                         std::min((time >> 5) & 0x3F, 59), std::min((time & 0x1F) * 2, 59)};
+  return nsFromUtc(civil).value_or(0);
 }
 
 // Bounds-checked little-endian reads over the file. Only the parts asked for are loaded

@@ -4,20 +4,40 @@
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfRecordType.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace foliant {
 
+namespace {
+
+// A device of no size, or of pixels that are no count, has no resolution to speak of: the
+// screen's is taken. Outside these bounds a resolution comes only from a damaged header
+// (a page of one micrometre, say); held there, page sizes and scales made from it stay in
+// range.
+constexpr double kFallbackDpi = 96.0;
+constexpr double kLowestDpi = 1.0;
+constexpr double kHighestDpi = 100'000.0;
+
+double resolution(std::int32_t pixels, std::optional<std::int32_t> micrometres, std::int32_t millimetres) {
+  double dpi = 0;
+  if (micrometres && *micrometres > 0)
+    dpi = pixels * 25400.0 / *micrometres;
+  else if (millimetres > 0)
+    dpi = pixels * 25.4 / millimetres;
+  return dpi > 0 ? std::clamp(dpi, kLowestDpi, kHighestDpi) : kFallbackDpi;
+}
+
+} // namespace
+
 double EmfHeader::dpiX() const {
-  if (deviceMicrometers && deviceMicrometers->cx > 0)
-    return devicePixels.cx * 25400.0 / deviceMicrometers->cx;
-  return deviceMillimeters.cx > 0 ? devicePixels.cx * 25.4 / deviceMillimeters.cx : 96.0;
+  return resolution(devicePixels.cx, deviceMicrometers ? std::optional(deviceMicrometers->cx) : std::nullopt,
+                    deviceMillimeters.cx);
 }
 
 double EmfHeader::dpiY() const {
-  if (deviceMicrometers && deviceMicrometers->cy > 0)
-    return devicePixels.cy * 25400.0 / deviceMicrometers->cy;
-  return deviceMillimeters.cy > 0 ? devicePixels.cy * 25.4 / deviceMillimeters.cy : 96.0;
+  return resolution(devicePixels.cy, deviceMicrometers ? std::optional(deviceMicrometers->cy) : std::nullopt,
+                    deviceMillimeters.cy);
 }
 
 void EmfRecordView::need(std::uint64_t at, std::uint64_t length) const {

@@ -31,7 +31,8 @@ struct EmfHeader {
   std::optional<Size> deviceMicrometers;
   std::u16string description;
 
-  // Resolution of the reference device, from micrometres when present, else millimetres.
+  // Resolution of the reference device, from micrometres when present, else millimetres;
+  // 96 for a device without a size, held between 1 and 100,000 dots per inch.
   [[nodiscard]] double dpiX() const;
   [[nodiscard]] double dpiY() const;
 };

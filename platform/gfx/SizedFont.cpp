@@ -3,9 +3,11 @@
 #include "platform/base/Utf16.h"
 #include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextShaping.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace foliant {
 
@@ -57,6 +59,42 @@ TextMetrics SizedFont::textMetrics() const {
 
 double SizedFont::advance(char32_t cp) const { return m_face->charInfo(cp).advanceEm * m_emWidth; }
 
+// Calls `visit(start, end, cp, advance)` for each character of `text` in logical order, with
+// its UTF-16 units [start, end) and exact advance, until it returns false. In a line that
+// needs shaping a cluster's advance goes to its first character and the others get 0.
+template <class Visit>
+void SizedFont::forEachAdvance(std::u16string_view text, Visit&& visit) const {
+  const std::optional<std::vector<TextItem>> items =
+      needsShaping(text) ? shapeLine(text, false, *m_face) : std::nullopt;
+  if (!items) {
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t start = i;
+      const char32_t cp = nextCodePoint(text, i);
+      if (!visit(start, i, cp, advance(cp)))
+        return;
+    }
+    return;
+  }
+  std::vector<double> shaped(text.size(), 0.0);
+  for (const TextItem& item : *items) {
+    if (!item.shaped()) {
+      for (std::size_t i = item.start; i < item.end;) {
+        const std::size_t start = i;
+        shaped[start] = advance(nextCodePoint(text, i));
+      }
+      continue;
+    }
+    const double unit = m_emWidth / item.face->metrics().unitsPerEm;
+    for (const ShapedCluster& cluster : clustersOf(item)) shaped[cluster.start] += cluster.advance * unit;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t cp = nextCodePoint(text, i);
+    if (!visit(start, i, cp, shaped[start]))
+      return;
+  }
+}
+
 void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int extraForBreaks) const {
   out.assign(text.size(), 0);
   int breaks = 0;
@@ -66,11 +104,8 @@ void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int ex
   double exact = 0;
   int placed = 0;
   int breakIndex = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    const char32_t cp = nextCodePoint(text, i);
-    exact += advance(cp);
+  forEachAdvance(text, [&](std::size_t start, std::size_t, char32_t cp, double advance) {
+    exact += advance;
     if (cp == U' ' && breaks > 0) {
       // The first (extra mod breaks) blanks take one unit more, as GDI spreads its error term.
       const int share = extraForBreaks / breaks + (breakIndex < std::abs(extraForBreaks % breaks) ? (extraForBreaks < 0 ? -1 : 1) : 0);
@@ -80,14 +115,16 @@ void SizedFont::advances(std::u16string_view text, std::vector<int>& out, int ex
     const int end = roundCoordinate(exact);
     out[start] = end - placed;
     placed = end;
-  }
+    return true;
+  });
 }
 
 int SizedFont::textWidth(std::u16string_view text) const {
   double exact = 0;
-  std::size_t i = 0;
-  while (i < text.size())
-    exact += advance(nextCodePoint(text, i));
+  forEachAdvance(text, [&](std::size_t, std::size_t, char32_t, double advance) {
+    exact += advance;
+    return true;
+  });
   return roundCoordinate(exact);
 }
 
@@ -97,8 +134,16 @@ int SizedFont::textWidth(std::string_view utf8) const {
   std::size_t i = 0;
   for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
     exact += advance(static_cast<unsigned char>(utf8[i]));
+  bool shaped = false;
   utf8::forEachCodePoint(
-      utf8.substr(i), [&](char32_t cp, std::size_t, std::size_t) { exact += advance(cp); }, utf8::Replacement::PerByte);
+      utf8.substr(i),
+      [&](char32_t cp, std::size_t, std::size_t) {
+        exact += advance(cp);
+        shaped = shaped || needsShaping(cp);
+      },
+      utf8::Replacement::PerByte);
+  if (shaped)
+    return textWidth(std::u16string_view(utf8ToUtf16(utf8, utf8::Replacement::PerByte)));
   return roundCoordinate(exact);
 }
 
@@ -108,27 +153,25 @@ int SizedFont::fitCount(std::u16string_view text, int maxExtent, std::vector<int
   double exact = 0;
   int fit = 0;
   bool fitting = true;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    exact += advance(nextCodePoint(text, i));
+  forEachAdvance(text, [&](std::size_t start, std::size_t end, char32_t, double advance) {
+    exact += advance;
     const int extent = roundCoordinate(exact);
     if (fitting && extent <= maxExtent)
-      fit = static_cast<int>(i);
+      fit = static_cast<int>(end);
     else
       fitting = false;
-    if (!partialExtents) {
-      if (!fitting)
-        break;
-      continue;
-    }
-    for (std::size_t k = start; k < i; ++k)
-      (*partialExtents)[k] = extent;
-  }
+    if (partialExtents)
+      for (std::size_t k = start; k < end; ++k)
+        (*partialExtents)[k] = extent;
+    return fitting || partialExtents;
+  });
   return fit;
 }
 
 std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
+  // Right-to-left and complex scripts start at U+0590, whose UTF-8 lead byte is 0xD6.
+  if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xD6; }))
+    return shapedFitBytes(utf8, maxExtent);
   double exact = 0;
   std::size_t fit = 0;
   std::size_t i = 0;
@@ -145,6 +188,21 @@ std::size_t SizedFont::fitBytes(std::string_view utf8, int maxExtent) const {
     i = next;
   }
   return fit;
+}
+
+// fitBytes of a line that may need shaping: measured as UTF-16, the fit mapped back to bytes.
+std::size_t SizedFont::shapedFitBytes(std::string_view utf8, int maxExtent) const {
+  std::u16string text;
+  std::vector<std::size_t> byteEnd;  // per UTF-16 unit, the end of its character's bytes
+  utf8::forEachCodePoint(
+      utf8,
+      [&](char32_t cp, std::size_t offset, std::size_t length) {
+        appendUtf16(text, cp);
+        byteEnd.resize(text.size(), offset + length);
+      },
+      utf8::Replacement::PerByte);
+  const int units = fitCount(text, maxExtent);
+  return units > 0 ? byteEnd[static_cast<std::size_t>(units) - 1] : 0;
 }
 
 } // namespace foliant

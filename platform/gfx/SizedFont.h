@@ -4,7 +4,8 @@
 // match the glyph positions written to metafiles and drawn by every backend.
 //
 // Lengths are in whatever unit the em size is given in (device pixels, or a canvas's
-// logical units). Per-character results come one entry per UTF-16 unit, as GDI's do: the
+// logical units). Lines of right-to-left or complex scripts are measured as shaped
+// (platform/gfx/TextShaping.h), the way every backend draws them. Per-character results come one entry per UTF-16 unit, as GDI's do: the
 // second unit of a surrogate pair gets 0.
 //
 // A SizedFont is a small value, cheap to copy, and usable from any thread.
@@ -56,6 +57,10 @@ public:
   [[nodiscard]] std::size_t fitBytes(std::string_view utf8, int maxExtent) const;
 
 private:
+  template <class Visit>
+  void forEachAdvance(std::u16string_view text, Visit&& visit) const;
+  [[nodiscard]] std::size_t shapedFitBytes(std::string_view utf8, int maxExtent) const;
+
   const FontFace* m_face;
   double m_emHeight;
   double m_emWidth;

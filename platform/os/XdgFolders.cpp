@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace foliant {
@@ -61,6 +62,21 @@ std::filesystem::path homeFolder() {
 std::filesystem::path xdgConfigHome() { return belowHome("XDG_CONFIG_HOME", ".config"); }
 std::filesystem::path xdgDataHome() { return belowHome("XDG_DATA_HOME", ".local/share"); }
 std::filesystem::path xdgCacheHome() { return belowHome("XDG_CACHE_HOME", ".cache"); }
+
+std::vector<std::filesystem::path> xdgConfigDirs() {
+  std::vector<std::filesystem::path> folders;
+  const char* value = std::getenv("XDG_CONFIG_DIRS");
+  for (std::string_view rest = value != nullptr ? value : ""; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/')
+      folders.emplace_back(entry);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  if (folders.empty())
+    folders.emplace_back("/etc/xdg");
+  return folders;
+}
 
 std::filesystem::path xdgUserFolder(std::string_view name, std::string_view fallback) {
   const std::string key = "XDG_" + std::string(name) + "_DIR=";

@@ -1,11 +1,12 @@
 #pragma once
-// The per-user base folders of the XDG Base Directory and user-dirs conventions.
+// The base folders of the XDG Base Directory and user-dirs conventions.
 //
 // A variable that is unset, empty or not an absolute path is ignored in favour of the
 // default below the home folder, as the convention asks.
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace foliant {
 
@@ -17,6 +18,8 @@ namespace foliant {
 [[nodiscard]] std::filesystem::path xdgDataHome();
 // $XDG_CACHE_HOME or ~/.cache
 [[nodiscard]] std::filesystem::path xdgCacheHome();
+// The absolute folders of $XDG_CONFIG_DIRS in their order of preference, or /etc/xdg.
+[[nodiscard]] std::vector<std::filesystem::path> xdgConfigDirs();
 
 // A folder of $XDG_CONFIG_HOME/user-dirs.dirs such as "DESKTOP" (XDG_DESKTOP_DIR="$HOME/Desktop");
 // `fallback` below the home folder when the file or the entry is missing.

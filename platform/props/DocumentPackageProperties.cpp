@@ -1,10 +1,10 @@
 // OOXML and ODF document properties: XML parts of a ZIP package.
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
+#include "platform/base/TimeNs.h"
+#include "platform/base/WholeNumber.h"
 #include "platform/props/MediaText.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
@@ -41,34 +41,9 @@ TPropertyValue count(const std::string& text) { return media::leadingNumber(text
 } // namespace
 
 TPropertyValue isoDateTime(std::string_view text) {
-  std::tm tm{};
-  int consumed = 0;
-  const std::string s(text);
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec, &consumed) != 6 || tm.tm_year < 1601) {
-    return {};
-  }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  std::size_t at = static_cast<std::size_t>(consumed);
-  if (at < s.size() && s[at] == '.') {
-    ++at;
-    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
-  }
-  std::time_t t;
-  if (at < s.size() && (s[at] == 'Z' || s[at] == '+' || s[at] == '-')) {
-    t = timegm(&tm);
-    int hours = 0, minutes = 0;
-    if (s[at] != 'Z' && std::sscanf(s.c_str() + at + 1, "%2d:%2d", &hours, &minutes) >= 1) {
-      const long offset = (hours * 60L + minutes) * 60L;
-      t += s[at] == '+' ? -offset : offset;
-    }
-  } else {
-    tm.tm_isdst = -1;
-    t = std::mktime(&tm);
-  }
-  if (t == static_cast<std::time_t>(-1)) return {};
-  return TPropertyValue::time(static_cast<std::int64_t>(t) * 1'000'000'000);
+  // Dates outside what the column can show are no date.
+  const std::optional<std::int64_t> ns = nsFromIsoDateTime(text);
+  return ns ? TPropertyValue::time(*ns) : TPropertyValue();
 }
 
 TPropertyValue isoDuration(std::string_view text) {
@@ -94,7 +69,9 @@ TPropertyValue isoDuration(std::string_view text) {
     number = 0;
     scale = 0;
   }
-  return any ? media::lengthValue(static_cast<std::int64_t>(total)) : TPropertyValue();
+  // A duration beyond what the column can count is no duration.
+  const std::optional<std::int64_t> seconds = wholeNumberOf<std::int64_t>(total);
+  return any && seconds ? media::lengthValue(*seconds) : TPropertyValue();
 }
 
 void readOoxml(const std::string& path, TPropertySet& out) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/TimeNs.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 
@@ -30,7 +31,9 @@ void readPdf(const std::string& path, TPropertySet& out) {
   out.set(k.title, trimmedText(utf8(doc->info_key("Title"))));
   out.set(k.authors, trimmedText(utf8(doc->info_key("Author"))));
   const std::time_t modified = doc->info_date_t("ModDate");
-  if (modified > 0) out.set(k.lastSaved, TPropertyValue::time(static_cast<std::int64_t>(modified) * 1'000'000'000));
+  if (modified > 0) {
+    if (const std::optional<std::int64_t> ns = nsFromSeconds(modified)) out.set(k.lastSaved, TPropertyValue::time(*ns));
+  }
   if (!doc->is_locked()) out.set(k.pageCount, TPropertyValue::number(doc->pages()));
 }
 

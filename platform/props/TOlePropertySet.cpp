@@ -4,9 +4,11 @@
 
 #include <cerrno>
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/base/LittleEndian.h"
+#include "platform/base/TimeNs.h"
 #include "platform/base/Utf16.h"
 #include "platform/props/MediaText.h"
 
@@ -15,7 +17,6 @@ namespace {
 
 constexpr std::uint16_t kVtI2 = 2, kVtI4 = 3, kVtLpstr = 30, kVtLpwstr = 31, kVtFiletime = 64;
 constexpr std::uint32_t kCodePagePid = 1;
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000LL;  // 1601-01-01 to 1970-01-01, 100 ns
 
 class Reader {
 public:
@@ -54,10 +55,11 @@ std::string fromUtf16(std::string_view bytes) {
   return utf16ToUtf8(units);
 }
 
-// A code-page string as UTF-8; bytes iconv cannot take are dropped.
+// A code-page string as UTF-8; bytes iconv cannot take are dropped. Code page 1200 holds
+// UTF-16, which ends at a NUL unit rather than at the first zero byte.
 std::string fromCodePage(std::string_view bytes, int codePage) {
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
   if (codePage == 1200) return fromUtf16(bytes);
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
   if (codePage == 65001) return std::string(bytes);
   const std::string from = "CP" + std::to_string(codePage <= 0 ? 1252 : codePage);
   iconv_t cd = iconv_open("UTF-8//IGNORE", from.c_str());
@@ -67,8 +69,9 @@ std::string fromCodePage(std::string_view bytes, int codePage) {
   std::size_t inLeft = bytes.size();
   char* dst = out.data();
   std::size_t outLeft = out.size();
+  // With //IGNORE, iconv may report a skipped byte only after it has taken all the input.
   while (inLeft > 0 && iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1)) {
-    if (errno != EILSEQ && errno != EINVAL) break;
+    if ((errno != EILSEQ && errno != EINVAL) || inLeft == 0) break;
     ++in;  // skip the byte that does not convert
     --inLeft;
   }
@@ -122,10 +125,13 @@ TPropertyValue TOlePropertySet::value(std::uint32_t pid) const {
   switch (raw.type) {
     case kVtI2:
     case kVtI4: return TPropertyValue::number(raw.integer);
-    case kVtFiletime:
-      // A zero time means "never" (a document that was never printed).
+    case kVtFiletime: {
+      // A zero time means "never" (a document that was never printed); a time the column
+      // cannot show is no time either.
       if (raw.integer <= 0) return {};
-      return TPropertyValue::time((raw.integer - kUnixEpochTicks) * 100);
+      const std::optional<std::int64_t> ns = nsFromFileTime(raw.integer);
+      return ns ? TPropertyValue::time(*ns) : TPropertyValue();
+    }
     default: return trimmedText(raw.text);
   }
 }

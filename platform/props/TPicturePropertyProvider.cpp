@@ -10,9 +10,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 
+#include "platform/base/TimeNs.h"
+#include "platform/base/WholeNumber.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TImageHeader.h"
 
@@ -43,17 +44,13 @@ std::string number(double v) {
 
 // An EXIF date ("2021:07:04 15:30:00", local time of the camera) as a point in time.
 TPropertyValue exifDate(const std::string& text) {
-  std::tm tm{};
-  if (std::sscanf(text.c_str(), "%d:%d:%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec) != 6 || tm.tm_year < 1900) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6 ||
+      year < 1900) {
     return {};
   }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return {};
-  return TPropertyValue::time(static_cast<std::int64_t>(t) * 1'000'000'000);
+  const std::optional<std::int64_t> ns = nsFromLocalTime({year, month, day, hour, minute, second});
+  return ns ? TPropertyValue::time(*ns) : TPropertyValue();
 }
 
 class ExifView {
@@ -90,7 +87,10 @@ public:
       case kExposureBias:
         if (!std::isfinite(v)) return {};
         return TPropertyValue::text((v > 0 ? "+" : "") + number(v) + " step", v);
-      case kFocalLength35: return TPropertyValue::number(static_cast<std::int64_t>(v));
+      case kFocalLength35: {
+        const std::optional<std::int64_t> millimetres = wholeNumberOf<std::int64_t>(v);
+        return millimetres ? TPropertyValue::number(*millimetres) : TPropertyValue();
+      }
       case kExifVersion: {
         std::string bytes(static_cast<std::size_t>(d->size()), '\0');
         d->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::invalidByteOrder);

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/base/TimeNs.h"
+
 namespace foliant {
 namespace {
 
 std::int64_t ns(const struct statx_timestamp& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  return nsFromSecondsSaturated(t.tv_sec, t.tv_nsec);
 }
 
 } // namespace

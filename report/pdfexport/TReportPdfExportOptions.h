@@ -31,7 +31,7 @@ struct TReportPdfExportOptions {
   // PDF/A-1: output intent, XMP metadata, every font embedded; not with encryption.
   bool PdfExportPdfA1 = false;
   TReportPdfBackground PdfExportBackground;
-  // Complex-script shaping of Unicode text.
+  // Complex-script shaping: the writer now shapes such text whatever this says.
   bool PdfExportUseUniscribe = false;
   // Characters a face lacks are drawn with the fallback face.
   bool PdfExportUseFontFallback = true;

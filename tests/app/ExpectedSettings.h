@@ -15,7 +15,15 @@
 
 namespace foliant::test {
 
-inline void expectDefaultSettingsFile(const std::filesystem::path& file) {
+// `time` lies between `from` (the start of the run, to the second the files keep) and now.
+inline void expectTimeSince(const QDateTime& time, const QDateTime& from) {
+  EXPECT_TRUE(time.isValid());
+  EXPECT_GE(time, from.addSecs(-1)) << time.toString(Qt::ISODate).toStdString();
+  EXPECT_LE(time, QDateTime::currentDateTime()) << time.toString(Qt::ISODate).toStdString();
+}
+
+// `runStarted`: a time before the run that wrote the file started.
+inline void expectDefaultSettingsFile(const std::filesystem::path& file, const QDateTime& runStarted) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
   ASSERT_TRUE(parsed) << file << ": " << parsed.description();
@@ -80,8 +88,7 @@ inline void expectDefaultSettingsFile(const std::filesystem::path& file) {
   // The pickers show the 30 days up to the start of the run.
   const QDateTime maxDate = QDateTime::fromString(QString::fromStdString(value(form, "SearchMaxDate.Date")), Qt::ISODate);
   const QDateTime minDate = QDateTime::fromString(QString::fromStdString(value(form, "SearchMinDate.Date")), Qt::ISODate);
-  EXPECT_TRUE(maxDate.isValid());
-  EXPECT_LE(std::abs(maxDate.secsTo(QDateTime::currentDateTime())), 600);
+  expectTimeSince(maxDate, runStarted);
   EXPECT_EQ(minDate.daysTo(maxDate), 30);
   ASSERT_EQ(kStoredProperties.size(), controls.size() + 2);
 

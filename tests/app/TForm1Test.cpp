@@ -15,6 +15,7 @@
 #include "tests/app/ExpectedSettings.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/RecordingTaskbar.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,7 @@ TEST_F(TForm1Test, FirstShowingLoadsPrefsListsAndResetsTheDateRange) {
   seed.save();
 
   std::vector<std::string> log;
+  const QDateTime started = QDateTime::currentDateTime();
   auto form = makeForm();
   auto listing = std::make_unique<RecordingListing>(log);
   QDate minSeenByListing;
@@ -260,11 +262,12 @@ TEST_F(TForm1Test, FirstShowingLoadsPrefsListsAndResetsTheDateRange) {
   EXPECT_EQ(log, expectedCalls);
   EXPECT_EQ(minSeenByListing, QDate(2001, 1, 1));
   EXPECT_EQ(ui.SearchMinDate->dateTime().daysTo(ui.SearchMaxDate->dateTime()), 30);
-  EXPECT_LE(std::abs(ui.SearchMaxDate->dateTime().secsTo(QDateTime::currentDateTime())), 60);
+  test::expectTimeSince(ui.SearchMaxDate->dateTime(), started);
   form->close();
 }
 
 TEST_F(TForm1Test, ClosingWritesTheSettingsFileWithEveryKeyAndDefault) {
+  const QDateTime started = QDateTime::currentDateTime();
   {
     auto form = makeForm();
     form->show();
@@ -272,7 +275,7 @@ TEST_F(TForm1Test, ClosingWritesTheSettingsFileWithEveryKeyAndDefault) {
   }
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join('\n').toStdString();
   EXPECT_EQ(settingsFile(), m_temp / "home/.config/FoliantPro/FoliantPro.xml");
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), started);
 }
 
 TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
@@ -305,6 +308,7 @@ TEST_F(TForm1Test, WhatTheUserChangedComesBackAtTheNextStart) {
 TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
   const std::string garbage = "<Configuration><Form1><HeaderStr>Mine</HeaderStr>\x01</Configuration>";
   test::writeFile(settingsFile(), garbage);
+  const QDateTime started = QDateTime::currentDateTime();
   {
     auto form = makeForm();
     ASSERT_EQ(m_messages->errors.size(), 1);
@@ -321,7 +325,7 @@ TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
   fs::path bad = settingsFile();
   bad += ".bad";
   EXPECT_EQ(test::readFile(bad), garbage);
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), started);
 }
 
 TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
@@ -374,7 +378,7 @@ TEST_F(TForm1Test, TabChangesSetStatusTextsAndHelpContexts) {
 TEST_F(TForm1Test, F1ShowsTheTopicOfTheCurrentContext) {
   auto form = makeForm();
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), test::kEventGuardMs));
   form->activateWindow();
   QTest::keyClick(form.get(), Qt::Key_F1);
   ASSERT_NE(form->helpWindow(), nullptr);

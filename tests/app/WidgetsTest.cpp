@@ -2,6 +2,7 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TUpDown.h"
 #include "app/UnityLauncherEntry.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -65,12 +65,12 @@ class PrivateBus {
 public:
   PrivateBus() {
     m_daemon.start("dbus-daemon", {"--session", "--nofork", "--nosyslog", "--print-address=1"});
-    if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+    if (m_daemon.waitForStarted(test::kEventGuardMs) && m_daemon.waitForReadyRead(test::kEventGuardMs))
       m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
   }
   ~PrivateBus() {
     m_daemon.terminate();
-    m_daemon.waitForFinished(5000);
+    m_daemon.waitForFinished(test::kEventGuardMs);
   }
   [[nodiscard]] const QString& address() const { return m_address; }
 
@@ -104,10 +104,7 @@ TEST(UnityLauncherEntry, SendsProgressAsTheLauncherEntrySignal) {
     entry.showTaskbarProgress(TaskbarProgressState::Normal, 100);
     entry.showTaskbarProgress(TaskbarProgressState::Error, 100);
     entry.showTaskbarProgress(TaskbarProgressState::None, 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (receiver.messages.size() < 3 && timer.elapsed() < 5000)
-      QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.messages.size() >= 3; }, test::kEventGuardMs));
   }
   QDBusConnection::disconnectFromBus("test-listener");
   ASSERT_EQ(receiver.messages.size(), 3);

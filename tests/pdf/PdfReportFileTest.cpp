@@ -123,8 +123,9 @@ TEST_P(PdfReportFile, OutsideReadersGetBackTextFontsOutlinesAndPages) {
   for (std::string line; std::getline(lines, line);) {
     const bool emb = line.find(v.embedded ? " yes yes " : " no  no ") != std::string::npos;
     if (line.find("TrueType") != std::string::npos && line.find("WinAnsi") != std::string::npos && emb) winAnsi = true;
-    if (line.find("CID TrueType") != std::string::npos && line.find("Identity-H") != std::string::npos && emb &&
-        line.find(" yes ", line.find("Identity-H")) != std::string::npos)
+    // Glyph numbers mean something only with the very font: Unicode fonts are always embedded.
+    if (line.find("CID TrueType") != std::string::npos && line.find("Identity-H") != std::string::npos &&
+        line.find(" yes yes yes ") != std::string::npos)
       unicode = true;
   }
   EXPECT_TRUE(winAnsi) << fonts.out;

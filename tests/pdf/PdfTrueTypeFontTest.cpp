@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 namespace foliant {
 namespace {
@@ -61,8 +62,12 @@ TEST_F(PdfTrueTypeFont, OtherCharactersGoToTheCompanionAndMapBackToText) {
   const std::string streams = pdftest::AllStreamData(pdf);
   EXPECT_NE(streams.find("<0000> <FFFF>\nendcodespacerange"), std::string::npos);
   EXPECT_NE(streams.find("<" + hex.Data() + "> <0416>"), std::string::npos) << streams;
-  EXPECT_NE(pdf.find("/Subtype/CIDFontType2/BaseFont/LiberationSans"), std::string::npos);
   EXPECT_NE(pdf.find("/Encoding/Identity-H"), std::string::npos);
+  // Its glyph numbers mean something only with this very font: a subset of it goes in,
+  // shared with the WinAnsi font, without any option asking for it.
+  EXPECT_TRUE(std::regex_search(pdf, std::regex("/Subtype/CIDFontType2/BaseFont/[A-Z]{6}\\+LiberationSans/")));
+  EXPECT_TRUE(std::regex_search(pdf, std::regex("/Subtype/TrueType/Encoding/WinAnsiEncoding/.*/BaseFont/[A-Z]{6}\\+LiberationSans")));
+  EXPECT_NE(pdf.find("/FontFile2 "), std::string::npos);
 }
 
 TEST_F(PdfTrueTypeFont, WidthsAreRoundedThousandthsOfTheEm) {
@@ -202,8 +207,7 @@ TEST_F(PdfTrueTypeFont, EmbeddedSubsetsKeepGlyphNumbersAndTheWholeFontIsAnOption
   EXPECT_EQ(pdftest::SaveToString(ignored).find("/FontFile2"), std::string::npos);
 }
 
-TEST_F(PdfTrueTypeFont, ComplexScriptsAreShapedAndRightToLeftTextIsReordered) {
-  doc.FontOptions().UseUniscribe = true;
+TEST_F(PdfTrueTypeFont, ComplexScriptsAreAlwaysShapedAndRightToLeftTextIsReordered) {
   // Arabic "salam" and Hebrew "shalom": Liberation Sans has Hebrew but no Arabic, whose run is
   // shaped in the fallback face.
   const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";

@@ -6,6 +6,7 @@
 #include "app/core/ProductInfo.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 
 using namespace foliant;
 
@@ -36,15 +36,17 @@ protected:
 
   // Presses "About Program"; `whileShown` sees the box, which is then closed with Esc.
   static void pressAbout(TForm1& form, const std::function<void(TFrmAbout&)>& whileShown) {
-    QTimer::singleShot(0, &form, [&] {
-      auto* box = qobject_cast<TFrmAbout*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      whileShown(*box);
-      if (box->isVisible())
-        QTest::keyClick(box, Qt::Key_Escape);
-      EXPECT_FALSE(box->isVisible());
-    });
+    const test::WhenShown about(
+        [&](QWidget& window) {
+          auto& box = static_cast<TFrmAbout&>(window);
+          whileShown(box);
+          if (box.isVisible())
+            QTest::keyClick(&box, Qt::Key_Escape);
+          EXPECT_FALSE(box.isVisible());
+        },
+        test::WhenShown::windowOf<TFrmAbout>());
     form.controls().btnAbout->click();
+    EXPECT_FALSE(about.shownClass().isEmpty()) << "no About box came";
   }
 
   test::TempFolder m_temp;
@@ -85,15 +87,15 @@ TEST_F(AboutBoxTest, F1ShowsTheAboutTopicAndTheMainTopicAfterClosing) {
   auto form = makeForm();
   pressAbout(*form, [&](TFrmAbout& box) {
     box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kEventGuardMs));
     QTest::keyClick(&box, Qt::Key_F1);
     ASSERT_NE(form->helpWindow(), nullptr);
     EXPECT_EQ(form->helpWindow()->browser()->source().toString(), "qrc:/help/about.html");
     box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kEventGuardMs));
   });
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), test::kEventGuardMs));
   QTest::keyClick(form.get(), Qt::Key_F1);
   EXPECT_EQ(form->helpWindow()->browser()->source().toString(), "qrc:/help/home.html");
   form->close();

@@ -12,6 +12,7 @@
 #include "tests/app/RecordingMessages.h"
 #include "tests/settings/RecordingPrompts.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ protected:
   std::unique_ptr<TfrmSettings> makeDialog(TForm1& form, bool administrator) {
     TfrmSettings::Options options;
     options.executable = executable();
-    options.contextMenuFolder = m_temp / "share";
+    options.contextMenuPlaces = places();
     options.administrator = administrator;
     options.desktopFolder = (m_temp / "Desktop").string() + "/";
     options.programsFolder = (m_temp / "applications").string() + "/";
@@ -69,15 +69,22 @@ protected:
 
   std::string executable() const { return (m_temp / "bin/foliantpro").string(); }
 
+  // The file-manager entries' folders: the user's, below the test's home.
+  ContextMenuPlaces places() const { return {m_temp / "share", m_temp / "config", {m_temp / "xdg"}}; }
+  ContextMenuEntries entries(const std::string& program) const { return {places(), program}; }
+
   // Runs Execute; `whileShown` acts on the shown dialog, which is then cancelled if it is
   // still open.
   static bool execute(TfrmSettings& dialog, TCustomPrefs& prefs, const std::function<void()>& whileShown) {
-    QTimer::singleShot(0, &dialog, [&] {
-      whileShown();
-      if (dialog.isVisible())
-        dialog.controls().btnCancel->click();
-    });
+    const test::WhenShown shown([&](QWidget&) { actThenCancel(dialog, whileShown); },
+                                test::WhenShown::windowOf<TfrmSettings>());
     return dialog.Execute(prefs);
+  }
+  // Runs `whileShown` on the open dialog, then cancels it if it is still open.
+  static void actThenCancel(TfrmSettings& dialog, const std::function<void()>& whileShown) {
+    whileShown();
+    if (dialog.isVisible())
+      dialog.controls().btnCancel->click();
   }
 
   test::TempFolder m_temp;
@@ -112,16 +119,17 @@ TCustomPrefs editedPrefs() {
   return prefs;
 }
 
-TEST_F(SettingsDialogTest, OnlyRootMayChangeTheFileManagerEntries) {
+TEST_F(SettingsDialogTest, EveryUserHasEntriesOfTheirOwnAndRootsServeEveryone) {
   auto form = makeForm();
   auto user = makeDialog(*form, false);
   EXPECT_EQ(user->windowTitle(), "FoliantPro Settings");
   EXPECT_FALSE(user->controls().cbAdminRights->isChecked());
-  EXPECT_FALSE(user->controls().gbContextMenu->isEnabled());
+  EXPECT_TRUE(user->controls().gbContextMenu->isEnabled());
   EXPECT_EQ(user->controls().gbContextMenu->title(), "Context Menu (Administer Rights Required)");
   user->controls().btnContext1->click();
-  EXPECT_TRUE(m_prompts->questions.isEmpty());
-  EXPECT_FALSE(user->contextMenuEntries().exists(kOneLevel));
+  EXPECT_EQ(m_prompts->questions.size(), 1);
+  EXPECT_TRUE(user->contextMenuEntries().exists(kOneLevel));
+  EXPECT_TRUE(m_prompts->errors.isEmpty());
 
   auto root = makeDialog(*form, true);
   EXPECT_TRUE(root->controls().cbAdminRights->isChecked());
@@ -129,6 +137,18 @@ TEST_F(SettingsDialogTest, OnlyRootMayChangeTheFileManagerEntries) {
   EXPECT_EQ(root->controls().cbExportType->currentIndex(), 0);
   EXPECT_EQ(root->controls().cbSelectedFont->currentText(), "Arial");
   EXPECT_EQ(root->sampleGrid().Cells(2, 3), "Ccc File");
+
+  // Left to themselves, the dialogs put a user's entries in the user's data and
+  // configuration folders, and root's where every user's file manager reads them.
+  for (const bool administrator : {false, true}) {
+    TfrmSettings::Options options;
+    options.administrator = administrator;
+    options.prompts = m_prompts;
+    const TfrmSettings dialog(*form, std::move(options));
+    const ContextMenuPlaces& chosen = dialog.contextMenuEntries().places();
+    EXPECT_EQ(chosen.data, administrator ? fs::path("/usr/local/share") : m_temp / "home/.local/share");
+    EXPECT_EQ(chosen.config, administrator ? fs::path() : m_temp / "home/.config");
+  }
   form->close();
 }
 
@@ -283,14 +303,13 @@ TEST_F(SettingsDialogTest, EntriesAreAddedOnceAndDeletedAfterAsking) {
   EXPECT_TRUE(ui.cbContext1->isChecked());
   EXPECT_FALSE(ui.cbContext2->isChecked());
   EXPECT_EQ(m_prompts->informations, QStringList {"Explorer Right Click menu item Created"});
-  EXPECT_EQ(ReadDesktopEntryValue(entries.applicationEntry(kOneLevel), "Exec"),
-            "\"" + executable() + "\" /n %f");
 
   // Adding an entry that exists changes nothing and says nothing.
-  const fs::file_time_type written = fs::last_write_time(entries.applicationEntry(kOneLevel));
+  const fs::path serviceMenu = entries.entryFiles(kOneLevel).front();
+  const fs::file_time_type written = fs::last_write_time(serviceMenu);
   ui.btnContext1->click();
   EXPECT_EQ(m_prompts->informations.size(), 1);
-  EXPECT_EQ(fs::last_write_time(entries.applicationEntry(kOneLevel)), written);
+  EXPECT_EQ(fs::last_write_time(serviceMenu), written);
 
   // "No" ends before anything is written.
   m_prompts->answer = false;
@@ -306,7 +325,7 @@ TEST_F(SettingsDialogTest, EntriesAreAddedOnceAndDeletedAfterAsking) {
   ui.btnDelContext->click();
   EXPECT_EQ(m_prompts->questions, QStringList {deleteQuestion});
   EXPECT_FALSE(entries.exists(kOneLevel));
-  EXPECT_FALSE(fs::exists(entries.serviceMenu(kOneLevel)));
+  EXPECT_FALSE(fs::exists(serviceMenu));
   EXPECT_FALSE(ui.cbContext1->isChecked());
   EXPECT_TRUE(entries.exists(kRecursive));
   ui.btnDelContext->click();
@@ -318,23 +337,26 @@ TEST_F(SettingsDialogTest, EntriesAreAddedOnceAndDeletedAfterAsking) {
 TEST_F(SettingsDialogTest, AnEntryThatCannotBeWrittenOrRemovedShowsTheErrorBox) {
   auto form = makeForm();
   auto dialog = makeDialog(*form, true);
-  test::writeFile(m_temp / "share/applications", "not a folder");
+  test::writeFile(m_temp / "share/nemo", "not a folder");
   dialog->controls().btnContext1->click();
   EXPECT_EQ(m_prompts->errors, QStringList {"ERROR, Registry access Error|There was a Registry access Error, "
                                             "Unable to Add the Explorer Right Click Menu"});
   EXPECT_FALSE(dialog->controls().cbContext1->isChecked());
+  EXPECT_FALSE(dialog->contextMenuEntries().exists(kOneLevel)) << "nothing of the entry is left";
 
   // A service menu that cannot be removed (a folder with something in it, even for root).
-  fs::remove(m_temp / "share/applications");
+  fs::remove(m_temp / "share/nemo");
   dialog->controls().btnContext2->click();
   const ContextMenuEntries& entries = dialog->contextMenuEntries();
   ASSERT_TRUE(entries.exists(kRecursive));
-  fs::remove(entries.serviceMenu(kRecursive));
-  test::writeFile(entries.serviceMenu(kRecursive) / "inside", "x");
+  const fs::path serviceMenu = entries.entryFiles(kRecursive).front();
+  fs::remove(serviceMenu);
+  test::writeFile(serviceMenu / "inside", "x");
   dialog->controls().btnDelContext2->click();
   EXPECT_EQ(m_prompts->errors.last(),
             "ERROR, Registry access Error|There was a Registry access Error, Unable to Delete the Explorer Right Click Menu");
-  EXPECT_TRUE(entries.exists(kRecursive));
+  // The other parts went; the box still says that the entry is not gone.
+  EXPECT_FALSE(fs::exists(entries.entryFiles(kRecursive).back()));
   EXPECT_TRUE(dialog->controls().cbContext2->isChecked());
 }
 
@@ -342,18 +364,43 @@ TEST_F(SettingsDialogTest, ShowingTellsWhenTheEntriesStartAnotherProgram) {
   auto form = makeForm();
   auto dialog = makeDialog(*form, true);
   TCustomPrefs prefs;
-  ASSERT_TRUE(ContextMenuEntries(m_temp / "share", executable()).add(kRecursive));
+  ASSERT_TRUE(entries(executable()).add(kRecursive));
   execute(*dialog, prefs, [] {});
   EXPECT_TRUE(m_prompts->informations.isEmpty());
   EXPECT_FALSE(dialog->controls().cbContext1->isChecked());
   EXPECT_TRUE(dialog->controls().cbContext2->isChecked());
 
-  ASSERT_TRUE(ContextMenuEntries(m_temp / "share", "/old/place/foliantpro").add(kOneLevel));
+  ASSERT_TRUE(entries("/old/place/foliantpro").add(kOneLevel));
   execute(*dialog, prefs, [] {});
   EXPECT_EQ(m_prompts->informations,
             QStringList {"Please Note :\nContext Paths do not direct to this Program Location -\n"
                          "Please Delete and reset,\nor move foliantpro back to original location"});
   EXPECT_TRUE(dialog->controls().cbContext1->isChecked());
+}
+
+TEST_F(SettingsDialogTest, TheFolderApplicationOfEarlierVersionsGoesWhenTheEntryIsAddedOrDeleted) {
+  auto form = makeForm();
+  auto dialog = makeDialog(*form, false);
+  const ContextMenuEntries& entries = dialog->contextMenuEntries();
+  for (const ContextMenuKind kind : {kOneLevel, kRecursive})
+    test::writeFile(entries.oldApplicationEntry(kind), "[Desktop Entry]\nType=Application\nName=Old\n"
+                                                       "Exec=\"/old/foliantpro\" /n %f\nMimeType=inode/directory;\n");
+  TCustomPrefs prefs;
+  execute(*dialog, prefs, [] {});
+  EXPECT_TRUE(dialog->controls().cbContext1->isChecked());
+  EXPECT_TRUE(dialog->controls().cbContext2->isChecked());
+  ASSERT_EQ(m_prompts->informations.size(), 1);
+  EXPECT_TRUE(m_prompts->informations[0].startsWith("Please Note :")) << m_prompts->informations[0].toStdString();
+
+  m_prompts->informations.clear();
+  dialog->controls().btnContext1->click();
+  EXPECT_FALSE(entries.hasOldApplicationEntry(kOneLevel));
+  EXPECT_TRUE(entries.pointsHere(kOneLevel));
+  dialog->controls().btnDelContext2->click();
+  EXPECT_FALSE(entries.hasOldApplicationEntry(kRecursive));
+  EXPECT_FALSE(dialog->controls().cbContext2->isChecked());
+  EXPECT_EQ(m_prompts->informations,
+            (QStringList {"Explorer Right Click menu item Created", "Explorer Right Click menu item Deleted"}));
 }
 
 TEST_F(SettingsDialogTest, ShortcutBoxesCreateAndRemoveTheLaunchers) {
@@ -401,11 +448,9 @@ protected:
   // Opens the dialog through "Options" and presses "&Default Options".
   void pressDeleteSettings(TForm1& form, TfrmSettings& dialog) {
     form.setSettingsDialog([&dialog](TForm1&, TCustomPrefs& prefs) { dialog.Execute(prefs); });
-    QTimer::singleShot(0, &dialog, [&] {
-      dialog.controls().btnDefault->click();
-      if (dialog.isVisible())
-        dialog.controls().btnCancel->click();
-    });
+    const test::WhenShown shown(
+        [&](QWidget&) { actThenCancel(dialog, [&] { dialog.controls().btnDefault->click(); }); },
+        test::WhenShown::windowOf<TfrmSettings>());
     form.controls().btnSettings->click();
   }
 };
@@ -451,21 +496,10 @@ TEST_F(DeleteSettingsTest, CancelKeepsEverything) {
   form->close();
 }
 
-TEST_F(DeleteSettingsTest, RootDeletesTheActiveEntriesOthersAreWarnedTheyStay) {
-  ASSERT_TRUE(ContextMenuEntries(m_temp / "share", executable()).add(kOneLevel));
-  {
-    auto form = makeForm();
-    auto dialog = makeDialog(*form, false);
-    m_prompts->deleteChoice = DeleteSettingsChoice::Close;
-    pressDeleteSettings(*form, *dialog);
-    EXPECT_EQ(m_prompts->deleteTexts,
-              QStringList {"DELETE Settings\n\nNB: NOT RUNNING AS ADMINSTRATOR\nContext Menu Items will not be Deleted"});
-    EXPECT_TRUE(dialog->contextMenuEntries().exists(kOneLevel));
-  }
-  makeForm()->close(); // a settings file again
-  m_prompts->deleteTexts.clear();
+TEST_F(DeleteSettingsTest, TheActiveEntriesGoWithTheSettings) {
+  ASSERT_TRUE(entries(executable()).add(kOneLevel));
   auto form = makeForm();
-  auto dialog = makeDialog(*form, true);
+  auto dialog = makeDialog(*form, false);
   m_prompts->deleteChoice = DeleteSettingsChoice::Close;
   pressDeleteSettings(*form, *dialog);
   EXPECT_EQ(m_prompts->deleteTexts, QStringList {"DELETE Settings\n"});
@@ -496,12 +530,15 @@ TEST_F(SettingsDialogTest, F1InTheDialogShowsTheSettingsTopic) {
   auto form = makeForm();
   auto dialog = makeDialog(*form, true);
   form->setSettingsDialog([&dialog](TForm1&, TCustomPrefs& prefs) { dialog->Execute(prefs); });
-  QTimer::singleShot(0, dialog.get(), [&] {
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    QTest::keyClick(dialog->controls().edHeader, Qt::Key_F1);
-    dialog->controls().btnCancel->click();
-  });
+  const test::WhenShown shown(
+      [&](QWidget&) {
+        actThenCancel(*dialog, [&] {
+          dialog->activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), test::kEventGuardMs));
+          QTest::keyClick(dialog->controls().edHeader, Qt::Key_F1);
+        });
+      },
+      test::WhenShown::windowOf<TfrmSettings>());
   form->controls().btnSettings->click();
   ASSERT_NE(form->helpWindow(), nullptr);
   EXPECT_EQ(form->helpWindow()->browser()->source().toString(), "qrc:/help/settings.html");

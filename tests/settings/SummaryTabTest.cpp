@@ -10,6 +10,7 @@
 #include "settings/SettingsInstaller.h"
 #include "settings/SummaryRenderer.h"
 #include "tests/app/RecordingMessages.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ protected:
   }
 
   bool waitForIdle(TForm1& form) const {
-    return QTest::qWaitFor([&] { return form.state().IsIdle && !m_listing->controller().searching(); }, 30000);
+    return QTest::qWaitFor([&] { return form.state().IsIdle && !m_listing->controller().searching(); },
+                           test::kEventGuardMs);
   }
 
   test::TempFolder m_temp;

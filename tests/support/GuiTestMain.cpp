@@ -1,5 +1,6 @@
 // main() of the GUI test programs: the application object lives for the whole run.
 #include "app/FoliantApplication.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   foliant::FoliantApplication app(argc, argv);
+  const foliant::test::LeftOpenWindowGuard guard;
   return RUN_ALL_TESTS();
 }

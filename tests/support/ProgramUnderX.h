@@ -3,16 +3,15 @@
 // tests/tools/with-xvfb.sh --wm): start it, find its windows by title with xdotool, wait
 // for it to end.
 
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestProcess.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,15 +21,22 @@ namespace foliant::test {
 
 inline std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// The id of a visible window whose whole title matches `pattern`, waiting up to `seconds`.
-inline std::string waitForWindow(const std::string& pattern, int seconds = 20) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    const std::string id = firstLine(runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
-    if (!id.empty())
-      return id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return {};
+// The id of a visible window whose whole title matches `pattern` now; empty when none.
+inline std::string visibleWindow(const std::string& pattern) {
+  return firstLine(runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
+}
+
+// The id of a visible window whose whole title matches `pattern`, once there is one; empty
+// when none came within the guard.
+inline std::string waitForWindow(const std::string& pattern) {
+  std::string id;
+  (void)pollUntil([&] { return !(id = visibleWindow(pattern)).empty(); }, std::chrono::milliseconds(50));
+  return id;
+}
+
+// Waits until no visible window's title matches `pattern`; false after the guard.
+[[nodiscard]] inline bool waitForWindowToGo(const std::string& pattern) {
+  return pollUntil([&] { return visibleWindow(pattern).empty(); }, std::chrono::milliseconds(50));
 }
 
 // The program started with its arguments, its standard error into a file; killed when the
@@ -57,17 +63,21 @@ public:
     return started;
   }
 
-  // Waits up to `seconds` for the program to end; its exit status, or -1.
-  int waitForExit(int seconds = 30) {
-    for (int i = 0; m_pid > 0 && i < seconds * 20; ++i) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+  // Waits for the program to end; its exit status, or -1 (also when it did not end within
+  // the guard).
+  int waitForExit() {
+    int exitStatus = -1;
+    (void)pollUntil(
+        [&] {
+          int status = 0;
+          if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return m_pid <= 0;
+          m_pid = -1;
+          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+          return true;
+        },
+        std::chrono::milliseconds(50));
+    return exitStatus;
   }
 
   void kill() {

@@ -1,4 +1,6 @@
 // main() of the widget test programs: one QApplication for the whole run, offscreen.
+#include "tests/support/WindowWatch.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  const foliant::test::LeftOpenWindowGuard guard;
   return RUN_ALL_TESTS();
 }

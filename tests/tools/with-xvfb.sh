@@ -24,11 +24,15 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# Each step waits for the event that says it is ready; the deadline only stops a wait for
+# an event that never comes (a busy machine may take long, so it is generous).
+deadline=$((SECONDS + 120))
+
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 1 200); do
-  if grep -q '^[0-9]\+$' "$work/display" 2>/dev/null; then break; fi
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+# The server writes its display number once it accepts clients.
+until grep -q '^[0-9]\+$' "$work/display" 2>/dev/null; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
     echo "Xvfb did not start:" >&2
     cat "$work/xvfb.log" >&2
     exit 1
@@ -36,7 +40,6 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 display=$(head -n1 "$work/display")
-[ -n "$display" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -45,8 +48,12 @@ if [ "$with_wm" = 1 ]; then
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
   # The manager is ready once it has claimed the screen's window-manager selection.
-  for _ in $(seq 1 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$wm_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      echo "openbox did not start:" >&2
+      cat "$work/wm.log" >&2
+      exit 1
+    fi
     sleep 0.05
   done
 fi

@@ -5,10 +5,14 @@
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/ole2/Ole2File.h"
+#include "xlsAdapter/ole2/Ole2Sink.h"
 #include "xlsAdapter/ole2/Ole2Source.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <numeric>
 
 namespace foliant {
@@ -148,6 +152,85 @@ TEST(XlsOle2Read, DamagedTablesAreRefusedCleanly) {
         EExcelException)
         << damage.what;
   }
+}
+
+void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+std::uint32_t Get32(const Bytes& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// File offsets of a container with 512-byte sectors: sector N, FAT entry N (of the first FAT
+// sector), and the directory entry of a stream.
+std::size_t SectorAt(std::uint32_t sector) { return 512 + std::size_t{sector} * 512; }
+std::size_t FatEntryAt(const Bytes& bytes, std::uint32_t sector) { return SectorAt(Get32(bytes, 76)) + 4 * sector; }
+std::size_t EntryAt(const Bytes& bytes, std::u16string_view name) {
+  const TOle2MemorySource source(bytes);
+  const TOle2File file(source);
+  const std::vector<std::u16string> names = file.EntryNames();
+  const auto index = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  return SectorAt(Get32(bytes, 48)) + index * 128;  // one directory sector holds them all
+}
+
+void ExpectBrokenFile(const std::function<void()>& open, const char* what) {
+  try {
+    open();
+    ADD_FAILURE() << what << ": opened";
+  } catch (const EExcelException& e) {
+    EXPECT_STREQ(e.what(), "Error reading Excel records. File invalid") << what;
+  }
+}
+
+// Loops and shared sectors of a damaged file are refused as soon as a sector comes round
+// again, so the work stays within the file's own size (the fixtures, from fuzzing, once took
+// 127 times the file's size in time and memory).
+TEST(XlsOle2Read, LoopingTablesAndChainsAreRefused) {
+  for (const char* fixture : {"difat-loop-32k.doc", "difat-loop-256k.doc"}) {
+    const Bytes bytes = xlstest::ReadFile(std::filesystem::path(FOLIANT_SOURCE_DIR) / "tests/fuzz/compound_file/regressions" / fixture);
+    const TOle2MemorySource source(bytes);
+    ExpectBrokenFile([&] { TOle2File file(source); }, fixture);
+  }
+
+  // The template with a DIFAT sector (a new sector 26) that names the FAT sector again and
+  // links to itself.
+  const auto span = XlsTemplateResource();
+  Bytes difatLoop(span.begin(), span.end());
+  difatLoop.resize(SectorAt(27), 0xFF);
+  Put32(difatLoop, SectorAt(26), 24);
+  Put32(difatLoop, SectorAt(26) + 508, 26);
+  Put32(difatLoop, 68, 26);
+  Put32(difatLoop, 72, 2);
+  const TOle2MemorySource difatSource(difatLoop);
+  ExpectBrokenFile([&] { TOle2File file(difatSource); }, "DIFAT naming a FAT sector twice");
+
+  // A stream whose last sector links back to its first, its size claiming more sectors
+  // than the file holds.
+  Bytes chainLoop = xlstest::BuildTestContainer({{u"Big", Sequence(8192, 3)}});
+  const std::size_t big = EntryAt(chainLoop, u"Big");
+  const std::uint32_t first = Get32(chainLoop, big + 116);
+  Put32(chainLoop, FatEntryAt(chainLoop, first + 15), first);
+  Put32(chainLoop, big + 120, 64 * 1024);
+  const TOle2MemorySource chainSource(chainLoop);
+  ExpectBrokenFile([&] {
+    TOle2File file(chainSource);
+    (void)ReadAll(file, "Big");
+  }, "stream chain looping back");
+}
+
+TEST(XlsOle2Read, ACopyTakesEachSectorOnce) {
+  // Two entries sharing one stream's sectors: a copy would hold them twice (a directory of
+  // many such entries, many times over).
+  Bytes shared = xlstest::BuildTestContainer({{u"A", Sequence(8192, 1)}, {u"B", Sequence(8192, 2)},
+                                              {u"Workbook", Sequence(4096, 5)}});
+  Put32(shared, EntryAt(shared, u"B") + 116, Get32(shared, EntryAt(shared, u"A") + 116));
+  const TOle2MemorySource source(shared);
+  TOle2File file(source);
+  TOle2MemorySink sink;
+  ExpectBrokenFile([&] { file.BeginCopyWrite(sink, u"Workbook"); }, "entries sharing sectors");
 }
 
 } // namespace

@@ -2,13 +2,26 @@
 
 #include "xlsAdapter/base/EExcelException.h"
 
+#include <algorithm>
+
 namespace foliant {
+
+void TOle2SectorSet::Claim(std::uint32_t sector) {
+  if (sector >= m_used.size() || m_used[sector]) {
+    RaiseXls(TXlsMessage::ErrorReadingRecords);
+  }
+  m_used[sector] = true;
+}
 
 void TOle2SectorChainTable::Set(std::uint32_t index, std::uint32_t entry) {
   if (index >= m_entries.size()) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   m_entries[index] = entry;
+}
+
+std::uint64_t TOle2SectorChainTable::SectorLimit() const {
+  return std::min<std::uint64_t>(m_entries.size(), m_sectorLimit);
 }
 
 void TOle2SectorChainTable::RaiseBrokenChain() { RaiseXls(TXlsMessage::ErrorReadingRecords); }
@@ -22,10 +35,15 @@ std::uint32_t TOle2SectorChainTable::Next(std::uint32_t sector) const {
   return m_entries[sector];
 }
 
-std::uint32_t TOle2SectorChainTable::FollowChain(std::uint32_t start, std::uint64_t steps) const {
-  if (steps >= m_entries.size() + std::uint64_t{1}) {
-    RaiseXls(TXlsMessage::ErrorReadingRecords);
+void TOle2SectorChainTable::RequireStepsWithinLimit(std::uint64_t steps) const {
+  // A chain of distinct sectors below the limit has at most Limit - 1 links.
+  if (steps >= SectorLimit()) {
+    RaiseBrokenChain();
   }
+}
+
+std::uint32_t TOle2SectorChainTable::FollowChain(std::uint32_t start, std::uint64_t steps) const {
+  RequireStepsWithinLimit(steps);
   std::uint32_t sector = start;
   for (std::uint64_t i = 0; i < steps; ++i) {
     sector = Next(sector);
@@ -34,14 +52,12 @@ std::uint32_t TOle2SectorChainTable::FollowChain(std::uint32_t start, std::uint6
 }
 
 std::uint32_t TOle2FAT::FollowChain(std::uint32_t start, std::uint64_t steps) const {
+  RequireStepsWithinLimit(steps);
   std::uint32_t sector = start;
   std::uint64_t done = 0;
   if (m_cacheStart == start && m_cacheSteps <= steps) {
     sector = m_cacheSector;
     done = m_cacheSteps;
-  }
-  if (steps >= m_entries.size() + std::uint64_t{1}) {
-    RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   for (; done < steps; ++done) {
     sector = Next(sector);

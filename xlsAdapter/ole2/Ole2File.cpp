@@ -26,6 +26,10 @@ TOle2File::TOle2File(const TOle2Source& source, bool allowNotOle2, std::uint64_t
   BuildMiniFat();
   const auto& first = m_sectorBuffer->Load(m_fat.FollowChain(m_header.FirstDirectorySector(), 0));
   m_root = TOle2Directory(first.data());
+  // Mini sectors live in the root entry's stream, itself inside the file.
+  const std::uint64_t miniSize = m_header.MiniSectorSize();
+  m_miniFat.SetSectorLimit(std::min((m_root.StreamSize() + miniSize - 1) / miniSize,
+                                    FileSectorCount() * (m_header.SectorSize() / miniSize)));
 }
 
 TOle2File::~TOle2File() = default;
@@ -35,7 +39,8 @@ std::uint64_t TOle2File::FileSectorCount() const {
   return bytes / m_header.SectorSize();
 }
 
-void TOle2File::AddFatSector(std::uint32_t sector) {
+void TOle2File::AddFatSector(std::uint32_t sector, TOle2SectorSet& used) {
+  used.Claim(sector);
   const auto& bytes = m_sectorBuffer->Load(sector);
   for (std::size_t i = 0; i < bytes.size(); i += 4) {
     m_fat.Add(GetCardinal(bytes, i));
@@ -44,25 +49,31 @@ void TOle2File::AddFatSector(std::uint32_t sector) {
 
 void TOle2File::BuildFat() {
   const std::uint32_t perSector = m_header.EntriesPerSector();
-  if (m_header.FatSectorCount() > FileSectorCount() || m_header.DifatSectorCount() > FileSectorCount()) {
+  const std::uint64_t fileSectors = FileSectorCount();
+  if (m_header.FatSectorCount() > fileSectors || m_header.DifatSectorCount() > fileSectors) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   m_sectorBuffer = std::make_unique<TSectorBuffer>(m_source, m_header);
-  m_fat.Reserve(static_cast<std::size_t>(m_header.FatSectorCount()) * perSector + kOle2HeaderDifatEntries + 16);
+  m_fat.SetSectorLimit(fileSectors);
+  // Every FAT and DIFAT sector is a sector of the file, used once: the table can never hold
+  // more than the file does, and a DIFAT chain that loops is refused at its second turn.
+  TOle2SectorSet used(fileSectors);
   std::array<std::uint8_t, kOle2HeaderDifatEntries * 4> headerDifat{};
   m_source.ReadAt(m_header.StartPosition() + kOle2HeaderImageSize, headerDifat.data(), headerDifat.size());
-  for (std::size_t i = 0; i < kOle2HeaderDifatEntries; ++i) {
+  std::size_t headerSlots = 0;
+  while (headerSlots < kOle2HeaderDifatEntries && GetCardinal(headerDifat, headerSlots * 4) != kOle2EndOfChain) {
+    ++headerSlots;
+  }
+  m_fat.Reserve((static_cast<std::size_t>(std::min<std::uint64_t>(m_header.FatSectorCount(), fileSectors)) +
+                 headerSlots) * perSector);
+  for (std::size_t i = 0; i < headerSlots; ++i) {
     const std::uint32_t entry = GetCardinal(headerDifat, i * 4);
-    if (entry == kOle2EndOfChain) {
-      break;
-    }
     if (entry == kOle2FreeSector) {
-      m_fat.Reserve(m_fat.Count() + perSector);
       for (std::uint32_t k = 0; k < perSector; ++k) {
         m_fat.Add(kOle2FreeSector);
       }
     } else {
-      AddFatSector(entry);
+      AddFatSector(entry, used);
     }
   }
   std::uint32_t difat = m_header.FirstDifatSector();
@@ -70,6 +81,7 @@ void TOle2File::BuildFat() {
     if (difat == kOle2EndOfChain) {
       RaiseXls(TXlsMessage::ErrorReadingRecords);
     }
+    used.Claim(difat);
     const std::vector<std::uint8_t> bytes = m_sectorBuffer->Load(difat);
     for (std::uint32_t i = 0; i + 1 < perSector; ++i) {
       const std::uint32_t entry = GetCardinal(bytes, i * 4);
@@ -79,7 +91,7 @@ void TOle2File::BuildFat() {
       // Unused slots of a DIFAT sector add nothing: a damaged file must not make the table
       // grow by a whole sector's worth per slot.
       if (entry != kOle2FreeSector) {
-        AddFatSector(entry);
+        AddFatSector(entry, used);
       }
     }
     difat = GetCardinal(bytes, (perSector - 1) * 4);
@@ -87,15 +99,17 @@ void TOle2File::BuildFat() {
 }
 
 void TOle2File::BuildMiniFat() {
-  std::uint32_t sector = m_header.FirstMiniFatSector();
   const std::uint32_t count = m_header.MiniFatSectorCount();
   if (count > FileSectorCount()) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
+  TOle2SectorSet passed(FileSectorCount());
+  std::uint32_t sector = m_header.FirstMiniFatSector();
   for (std::uint32_t i = 0; i < count; ++i) {
     if (sector == kOle2EndOfChain) {
       RaiseXls(TXlsMessage::ErrorReadingRecords);
     }
+    passed.Claim(sector);
     const auto& bytes = m_sectorBuffer->Load(sector);
     for (std::size_t k = 0; k < bytes.size(); k += 4) {
       m_miniFat.Add(GetCardinal(bytes, k));

@@ -72,7 +72,7 @@ public:
 
 private:
   void BuildFat();
-  void AddFatSector(std::uint32_t sector);
+  void AddFatSector(std::uint32_t sector, TOle2SectorSet& used);
   void BuildMiniFat();
   void ReadBytes(std::uint64_t position, std::uint8_t* out, std::size_t count);
   void ReadMiniBytes(std::uint64_t position, std::uint8_t* out, std::size_t count);
@@ -84,10 +84,10 @@ private:
   // Copy-on-write steps.
   struct CopyState;
   void CopyDirectorySector(std::uint32_t sector, CopyState& state);
-  void CopyStreamSectors(TOle2Directory& entry);
+  void CopyStreamSectors(TOle2Directory& entry, TOle2SectorSet& copied);
   std::uint32_t AppendSector(const std::vector<std::uint8_t>& bytes);
   [[nodiscard]] std::vector<std::uint8_t> ReadSector(std::uint32_t sector) const;
-  void CopyMiniFatSectors();
+  void CopyMiniFatSectors(TOle2SectorSet& copied);
   void WriteHeaderAndEntry(std::uint32_t streamStart, std::uint64_t streamSize, std::uint32_t fatSectors,
                            std::uint32_t difatSectors, std::uint32_t firstFatSector);
   void WriteDifatSectors(std::uint32_t firstDifatSector, std::uint32_t difatSectors, std::uint32_t fatSectors,

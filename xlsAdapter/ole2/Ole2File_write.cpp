@@ -31,6 +31,9 @@ struct TOle2File::CopyState {
   std::uint32_t entryIndex = 0;
   std::uint32_t previousDirectorySector = kOle2EndOfChain;
   bool found = false;
+  // Input sectors copied so far: each one belongs to one chain, so a damaged directory whose
+  // entries share sectors cannot make the copy larger than the input.
+  TOle2SectorSet copied{0};
 };
 
 std::vector<std::uint8_t> TOle2File::ReadSector(std::uint32_t sector) const {
@@ -63,6 +66,7 @@ void TOle2File::BeginCopyWrite(TOle2Sink& out, std::u16string_view streamName,
 
   CopyState state;
   state.upperStreamName = UpperCaseText(streamName);
+  state.copied = TOle2SectorSet(FileSectorCount());
   std::vector<TOneDirEntry> tree;
   if (!deleteNames.empty()) {
     tree = ReadDirectoryEntries();
@@ -75,13 +79,14 @@ void TOle2File::BeginCopyWrite(TOle2Sink& out, std::u16string_view streamName,
     m_out = nullptr;
     RaiseInvalidOperation();
   }
-  CopyMiniFatSectors();
+  CopyMiniFatSectors(state.copied);
   m_writeMode = true;
   m_written->SetStartSector(m_newFat.Count());
   m_writtenSize = 0;
 }
 
 void TOle2File::CopyDirectorySector(std::uint32_t sector, CopyState& state) {
+  state.copied.Claim(sector);
   std::vector<std::uint8_t> bytes = ReadSector(sector);
   std::size_t writtenOffset = bytes.size();
   for (std::size_t offset = 0; offset + kOle2DirEntrySize <= bytes.size(); offset += kOle2DirEntrySize) {
@@ -110,7 +115,7 @@ void TOle2File::CopyDirectorySector(std::uint32_t sector, CopyState& state) {
       writtenOffset = offset;
       state.found = true;
     } else if (isCopied && entry.StartSector() != kOle2EndOfChain) {
-      CopyStreamSectors(entry);
+      CopyStreamSectors(entry, state.copied);
     }
     std::copy(entry.Image().begin(), entry.Image().end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
   }
@@ -127,7 +132,7 @@ void TOle2File::CopyDirectorySector(std::uint32_t sector, CopyState& state) {
   state.previousDirectorySector = number;
 }
 
-void TOle2File::CopyStreamSectors(TOle2Directory& entry) {
+void TOle2File::CopyStreamSectors(TOle2Directory& entry, TOle2SectorSet& copied) {
   const std::uint64_t size = entry.StreamSize();
   if (size == 0) {
     entry.SetStartSector(kOle2EndOfChain);
@@ -140,6 +145,7 @@ void TOle2File::CopyStreamSectors(TOle2Directory& entry) {
   std::uint32_t input = entry.StartSector();
   entry.SetStartSector(m_newFat.Count());
   for (std::uint32_t i = 0; i < sectors; ++i) {
+    copied.Claim(input);
     const std::uint32_t number = AppendSector(ReadSector(input));
     const bool last = i + 1 == sectors;
     m_newFat.Add(last ? kOle2EndOfChain : number + 1);
@@ -149,13 +155,14 @@ void TOle2File::CopyStreamSectors(TOle2Directory& entry) {
   }
 }
 
-void TOle2File::CopyMiniFatSectors() {
+void TOle2File::CopyMiniFatSectors(TOle2SectorSet& copied) {
   std::uint32_t input = m_header.FirstMiniFatSector();
   std::uint32_t previous = kOle2EndOfChain;
   for (std::uint32_t i = 0; i < m_header.MiniFatSectorCount(); ++i) {
     if (input == kOle2EndOfChain) {
       RaiseXls(TXlsMessage::ErrorReadingRecords);
     }
+    copied.Claim(input);
     const std::uint32_t number = AppendSector(ReadSector(input));
     m_newFat.Add(kOle2EndOfChain);
     if (previous == kOle2EndOfChain) {

@@ -1,6 +1,7 @@
 #include "platform/gfx/qt/QPainterCanvas.h"
 
 #include "platform/base/Utf16.h"
+#include "platform/gfx/TextShaping.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace foliant {
 namespace {
@@ -204,7 +206,7 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
     m_painter.scale(stretch, 1.0);
     m_painter.translate(-pivot);
   }
-  // One glyph run per stretch of characters drawn by the same face.
+  // One glyph run per stretch of glyphs drawn by the same face.
   const FontFace* runFace = nullptr;
   QList<quint32> glyphs;
   QList<QPointF> positions;
@@ -219,26 +221,55 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
     glyphs.clear();
     positions.clear();
   };
-  double x = startX;
+  // A glyph at logical x, raised by `up` device pixels. With a stretched font the painter
+  // scales x around the start: positions undo it.
   const double x0 = deviceX(startX);
-  std::size_t i = 0;
-  while (i < run.text.size()) {
-    const std::size_t at = i;
-    const char32_t cp = nextCodePoint(run.text, i);
-    int advance = 0;
-    for (std::size_t k = at; k < i; ++k)
-      advance += run.dx[k];
-    if (cp > 0x20 && cp != 0xA0) {
-      const FontFace::CharInfo info = sf.face().charInfo(cp);
-      if (info.face != runFace) {
-        flush();
-        runFace = info.face;
-      }
-      // With a stretched font the painter scales x around the start: undo it for positions.
-      glyphs.append(info.glyph);
-      positions.append(QPointF(x0 + (deviceX(x) - x0) / stretch, baseY));
+  auto add = [&](const FontFace* face, std::uint16_t glyph, double x, double up) {
+    if (face != runFace) {
+      flush();
+      runFace = face;
     }
-    x += advance;
+    glyphs.append(glyph);
+    positions.append(QPointF(x0 + (deviceX(x) - x0) / stretch, baseY - up));
+  };
+  // Characters one by one, each at the start of its advance.
+  double x = startX;
+  auto addCharacters = [&](std::size_t from, std::size_t to) {
+    std::size_t i = from;
+    while (i < to) {
+      const std::size_t at = i;
+      const char32_t cp = nextCodePoint(run.text, i);
+      if (cp > 0x20 && cp != 0xA0) {
+        const FontFace::CharInfo info = sf.face().charInfo(cp);
+        add(info.face, info.glyph, x, 0);
+      }
+      x += std::accumulate(run.dx.begin() + static_cast<std::ptrdiff_t>(at), run.dx.begin() + static_cast<std::ptrdiff_t>(i), 0);
+    }
+  };
+  const std::optional<std::vector<TextItem>> items = shapeLine(run.text, (run.options & ETO_RTLREADING) != 0, sf.face());
+  if (!items) {
+    addCharacters(0, run.text.size());
+    flush();
+    return;
+  }
+  // Shaped lines in visual order; each cluster takes the advances its characters were
+  // given, so that the line fills the width it was measured (and justified) to.
+  for (const TextItem& item : *items) {
+    if (!item.shaped()) {
+      addCharacters(item.start, item.end);
+      continue;
+    }
+    const double unitX = sf.emWidth() / item.face->metrics().unitsPerEm;
+    const double unitUp = sf.emHeight() / item.face->metrics().unitsPerEm * std::abs(scaleY());
+    for (const ShapedCluster& cluster : clustersOf(item)) {
+      double pen = x;
+      for (const ShapedGlyph& g : cluster.glyphs) {
+        add(item.face, g.glyph, pen + g.xOffset * unitX, g.yOffset * unitUp);
+        pen += g.advance * unitX;
+      }
+      x += std::accumulate(run.dx.begin() + static_cast<std::ptrdiff_t>(cluster.start),
+                           run.dx.begin() + static_cast<std::ptrdiff_t>(cluster.end), 0);
+    }
   }
   flush();
 }

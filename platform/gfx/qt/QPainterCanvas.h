@@ -5,8 +5,9 @@
 // painter's user space, so a caller can scale a page into a widget by setting a transform
 // before drawing. Text is drawn as glyph runs of the very face files (and fallback faces)
 // the measurer uses, at the advances the canvas computes, so what is drawn is what was
-// measured. Save/restore and clip rectangles map onto the painter's own save/restore and
-// clip; a clip already set on the painter stays in force.
+// measured; right-to-left and complex-script lines are shaped as they were measured
+// (platform/gfx/TextShaping.h). Save/restore and clip rectangles map onto the painter's own
+// save/restore and clip; a clip already set on the painter stays in force.
 
 #include "platform/gfx/Canvas.h"
 

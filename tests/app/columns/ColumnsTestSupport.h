@@ -2,7 +2,6 @@
 // A host for the column choice that records what it is asked to do, and list helpers.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <string>

@@ -100,6 +100,11 @@ TEST(OleDocuments, SummaryThroughTheCompoundFileReader) {
   EXPECT_TRUE(test::readWith(documents, dir.path() + "/fake.doc", {k.authors}).empty());
   std::string summary, docSummary;
   EXPECT_FALSE(TOle2SummaryReader().readSummaryStreams(dir.path() + "/fake.doc", summary, docSummary));
+
+  // Nor does a crafted one whose tables loop: it is refused at once, not read for minutes.
+  const std::string loop = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/compound_file/regressions/difat-loop-256k.doc";
+  EXPECT_TRUE(test::readWith(documents, loop, {k.authors, k.title}).empty());
+  EXPECT_FALSE(TOle2SummaryReader().readSummaryStreams(loop, summary, docSummary));
 }
 
 } // namespace

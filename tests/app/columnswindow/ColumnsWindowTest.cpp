@@ -9,6 +9,7 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -181,7 +181,7 @@ TEST_F(ColumnsWindowTest, TheHeaderMenuShowsAndHidesColumnsAndTheListsFollow) {
 }
 
 TEST_F(ColumnsWindowTest, ColumnChangesWaitForTheListing) {
-  auto form = startSlowRecursiveListing();
+  auto form = startHeldRecursiveListing();
   const TForm1Controls& ui = form->controls();
   ASSERT_FALSE(form->state().IsIdle);
 
@@ -385,11 +385,9 @@ TEST_F(ColumnsWindowTest, TheNetworkButtonsOpenTheirDialogs) {
   const TForm1Controls& ui = form->controls();
   for (QPushButton* button : {ui.btnNetworkConnect, ui.btnNetworkDisconnect}) {
     QString opened;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        opened = modal->windowTitle();
-        modal->close();
-      }
+    const test::WhenShown dialog([&](QWidget& window) {
+      opened = window.windowTitle();
+      window.close();
     });
     button->click();
     EXPECT_EQ(opened, button->text());

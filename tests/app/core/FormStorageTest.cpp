@@ -1,37 +1,16 @@
 #include "app/core/TAppXMLFileStorage.h"
 #include "app/core/TFormStorage.h"
 
-#include "tests/app/core/FakeCheckList.h"
+#include "tests/app/core/FakeForm.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
 
 using namespace foliant;
 
 namespace {
 
-class FakeForm : public StoredFormState {
-public:
-  FakeForm() {
-    m_lists["clbItems"] = std::make_unique<test::FakeCheckList>(std::vector<std::string> {"Name", "Size", "Item Type"});
-    m_lists["clb83"] = std::make_unique<test::FakeCheckList>(std::vector<std::string> {"8.3 Full Path", "8.3 FileName"});
-  }
-  std::optional<StoredValue> readProperty(std::string_view name) const override {
-    const auto it = m_values.find(std::string(name));
-    return it == m_values.end() ? std::nullopt : std::optional<StoredValue>(it->second);
-  }
-  void writeProperty(std::string_view name, const StoredValue& value) override { m_values[std::string(name)] = value; }
-  CheckListModel* checkList(std::string_view name) override {
-    const auto it = m_lists.find(std::string(name));
-    return it == m_lists.end() ? nullptr : it->second.get();
-  }
-
-  std::map<std::string, StoredValue> m_values;
-  std::map<std::string, std::unique_ptr<test::FakeCheckList>> m_lists;
-};
+using test::FakeForm;
 
 class FormStorageTest : public ::testing::Test {
 protected:

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -34,9 +35,9 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 
-#include <chrono>
 
 namespace foliant {
 namespace {
@@ -77,10 +78,7 @@ protected:
 
   // Lets the window's event loop run until the scan is complete.
   void waitForScan() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (m_frame->controller().scanning() && std::chrono::steady_clock::now() < deadline)
-      QTest::qWait(5);
-    ASSERT_FALSE(m_frame->controller().scanning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->controller().scanning(); }, test::kEventGuardMs));
   }
   void showDirTreeTab() { m_form->controls().PageControl1->setCurrentWidget(m_form->controls().tsDirTree); }
   void scanFixture() {
@@ -206,7 +204,7 @@ TEST_F(DirTreeFrameTest, ScanBehindAnotherTabKeepsItsStatusTextForTheTab) {
 TEST_F(DirTreeFrameTest, CancelWhileTheWindowStaysResponsive) {
   makeWindow();
   showDirTreeTab();
-  dirtreetest::Gate gate;
+  test::Gate gate;
   int entries = 0;
   m_reader->beforeEntry = [&](std::string_view) {
     if (++entries == 3)
@@ -215,9 +213,13 @@ TEST_F(DirTreeFrameTest, CancelWhileTheWindowStaysResponsive) {
   m_frame->cbDirTreeHidden->click();
   m_frame->cbDirTreeSearchSubfolders->click();
   m_frame->peDir->setText(QString::fromStdString(m_root.string()));
-  gate.waitUntilReached();
-  // The scan waits on its worker; the window goes on handling events meanwhile.
-  QTest::qWait(50);
+  ASSERT_TRUE(gate.waitUntilReached());
+  // The scan waits on its worker; the window goes on handling events meanwhile, its poll
+  // among them, which leaves the scan running.
+  auto* poll = m_frame->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(poll, nullptr);
+  QSignalSpy polled(poll, &QTimer::timeout);
+  ASSERT_TRUE(polled.wait(test::kEventGuardMs));
   EXPECT_TRUE(m_frame->controller().scanning());
   EXPECT_EQ(m_form->statusText(0), "  Processing, Please Wait...");
   EXPECT_EQ(m_taskbar->last, TaskbarProgressState::Indeterminate);

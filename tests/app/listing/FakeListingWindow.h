@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "app/listing/IListingWindow.h"
 #include "app/listing/TListingController.h"
+#include "tests/support/EventGuard.h"
 
 namespace foliant::test {
 
@@ -61,13 +63,15 @@ public:
   void restoreReverseSort() override { events.push_back("reverse sort restored"); }
 };
 
-// Runs the event loop until `done` holds or `ms` milliseconds have passed.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 30000) {
-  QElapsedTimer timer;
-  timer.start();
+// Runs the event loop until `done` holds; false when `ms` (the guard) have passed first.
+inline bool waitUntil(const std::function<bool()>& done, int ms = kEventGuardMs) {
+  QElapsedTimer waited;
+  waited.start();
+  QTimer wake;  // looks at `done` again when no event comes (a worker's state may change quietly)
+  wake.start(10);
   while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (waited.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }

@@ -2,12 +2,11 @@
 
 #include <QSignalSpy>
 
-#include <thread>
 
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/listing/FakeListingWindow.h"
-#include "tests/app/listing/SlowSearch.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -168,14 +167,19 @@ TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
   const std::string root = dir.path() + "/tree";
   test::makeOddTree(root, 300);
   for (const bool subfolders : {true, false}) {
-    Harness h(test::slowSearchConfig());
+    // The listing is held at the folder "odd" (inside the tree, or the folder listed).
+    auto reader = std::make_shared<test::HeldFolderReader>("odd");
+    Harness h(test::heldSearchConfig(reader));
     h.window.folder = {TFolderLocation::Kind::FileSystem, root + (subfolders ? "" : "/odd")};
     h.window.controls.subfolders = subfolders;
     h.window.controls.hidden = true;
     QSignalSpy finished(&h.controller, &TListingController::listingFinished);
     h.controller.SHTChange();
-    ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
+    ASSERT_TRUE(reader->waitUntilHeld());
+    if (subfolders)
+      ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
     h.controller.StopSearchButtonClick();
+    reader->release();  // a listing that goes on reads the folder to its end
     ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; }));
     const auto all = test::walkTree(subfolders ? root : root + "/odd", true);
     const std::size_t expectedOneLevel = std::count_if(all.begin(), all.end(), [](const std::string& p) {
@@ -197,10 +201,12 @@ TEST(ListingController, BatchesOfAnEarlierSearchAreDropped) {
   const std::string small = dir.path() + "/small";
   mkdir(small.c_str(), 0755);
   test::makeSmallFixture(small);
-  Harness h(test::slowSearchConfig());
+  auto reader = std::make_shared<test::HeldFolderReader>("odd");
+  Harness h(test::heldSearchConfig(reader));
   h.window.folder = {TFolderLocation::Kind::FileSystem, big};
   h.window.controls.subfolders = true;
   h.controller.SHTChange();
+  ASSERT_TRUE(reader->waitUntilHeld());
   ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
   // The folder changes while the first search still delivers.
   h.window.folder = {TFolderLocation::Kind::FileSystem, small};

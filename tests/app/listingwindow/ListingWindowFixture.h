@@ -10,8 +10,8 @@
 #include "app/TForm1Controls.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
-#include "tests/app/listing/SlowSearch.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +85,13 @@ protected:
     return m_oddTree;
   }
 
-  // A window in the middle of a slow recursive listing of oddTree() (Subfolders ticked, Yes).
-  std::unique_ptr<TForm1> startSlowRecursiveListing() {
-    auto form = showListingOf(oddTree(), slowSearchConfig());
+  // A window in the middle of a recursive listing of oddTree() (Subfolders ticked, Yes),
+  // held at its folder "odd" until it is stopped, with the rows found before shown.
+  std::unique_ptr<TForm1> startHeldRecursiveListing() {
+    auto reader = std::make_shared<HeldFolderReader>("odd");
+    auto form = showListingOf(oddTree(), heldSearchConfig(reader));
     form->controls().SearchSubfolders->click();
+    EXPECT_TRUE(reader->waitUntilHeld());
     EXPECT_TRUE(waitUntil([&] { return fileList().rowCount() > 0; }));
     return form;
   }

@@ -180,7 +180,7 @@ TEST_F(ListingWindowTest, VirtualFoldersShowTheShellListAndRefuseFileListOptions
 }
 
 TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
-  auto form = startSlowRecursiveListing();
+  auto form = startHeldRecursiveListing();
   const TForm1Controls& ui = form->controls();
   EXPECT_FALSE(form->state().IsIdle);
   EXPECT_TRUE(ui.StopSearchButton->isEnabled());
@@ -208,16 +208,18 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
 
 TEST_F(ListingWindowTest, ClosingOrDestroyingTheWindowDuringAListingIsSafe) {
   for (const bool closeFirst : {true, false}) {
-    auto form = startSlowRecursiveListing();
+    auto form = startHeldRecursiveListing();
     if (closeFirst) {
       form->close();
       EXPECT_FALSE(form->isVisible());
       EXPECT_TRUE(form->state().IsIdle);
       EXPECT_EQ(fileList().rowCount(), 0);
-      QTest::qWait(50);  // whatever the search had queued arrives at a closed window
+      // The search has ended; whatever it had queued arrives at a closed window.
+      QCoreApplication::processEvents();
     }
     form.reset();
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << closeFirst;
   }
 }

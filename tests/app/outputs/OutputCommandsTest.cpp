@@ -17,6 +17,7 @@
 #include "platform/print/QtPrinter.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -104,17 +104,13 @@ TEST_F(OutputCommandsTest, ThePdfPreviewIsTheReportPreviewWindowAndWritesNoFile)
   auto form = makeForm();
   showListing(*form);
   form->controls().cbExportType->setCurrentIndex(5);
-  QString shown;
   bool progressInTheWay = true;
-  QTimer::singleShot(100, form.get(), [&] {
-    QWidget* window = QApplication::activeModalWidget();
-    shown = window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+  const test::WhenShown preview([&](QWidget& window) {
     progressInTheWay = form->progressDialog() && form->progressDialog()->isVisible();
-    if (window)
-      window->close();
+    window.close();
   });
   form->controls().btnPreview->click();
-  EXPECT_EQ(shown, "foliant::TReportPreviewForm");
+  EXPECT_EQ(preview.shownClass().toStdString(), "foliant::TReportPreviewForm");
   EXPECT_FALSE(progressInTheWay);
   EXPECT_TRUE(m_opened.empty());
   EXPECT_TRUE(fs::is_empty(m_temp / "private"));
@@ -145,14 +141,15 @@ TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
   const fs::path pdf = m_temp / "printed.pdf";
   m_outputs->MakePrinter = [&] { return QtPrinter::toPdfFile(pdf, 300); };
   int pages = 0;
-  m_outputs->GridPreviewOpening = [&](TGridPreviewDialog& dialog) {
-    dialog.PrinterSetup = [](Printer&) { return true; };
-    QTimer::singleShot(0, &dialog, [&] {
-      (void)dialog.renderPage(QSize(400, 600));
-      pages = dialog.pageCount();
-      dialog.printGrid();
-    });
-  };
+  m_outputs->GridPreviewOpening = [](TGridPreviewDialog& dialog) { dialog.PrinterSetup = [](Printer&) { return true; }; };
+  const test::WhenShown printFromThePreview(
+      [&](QWidget& window) {
+        auto& dialog = static_cast<TGridPreviewDialog&>(window);
+        (void)dialog.renderPage(QSize(400, 600));
+        pages = dialog.pageCount();
+        dialog.printGrid();
+      },
+      test::WhenShown::windowOf<TGridPreviewDialog>());
   showListing(*form);
   form->controls().actPrintPreview->trigger();
   EXPECT_EQ(pages, 1);

@@ -8,6 +8,7 @@
 #include "output/commands/OutputFiles.h"
 #include "tests/support/TestProcess.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -113,15 +113,11 @@ TEST_F(SummaryReportWindowTest, ThePdfSaveWritesTheChosenFile) {
 TEST_F(SummaryReportWindowTest, PreviewsShowThePagesOrOpenTheText) {
   auto form = makeForm();
   showListing(*form);
-  QString shown;
-  QTimer::singleShot(100, form.get(), [&] {
-    QWidget* window = QApplication::activeModalWidget();
-    shown = window ? QString::fromLatin1(window->metaObject()->className()) : QString();
-    if (window)
-      window->close();
-  });
-  reportAction(*form, "PDF Preview")->trigger();
-  EXPECT_EQ(shown, "foliant::TReportPreviewForm");
+  {
+    const test::WhenShown preview([](QWidget& window) { window.close(); });
+    reportAction(*form, "PDF Preview")->trigger();
+    EXPECT_EQ(preview.shownClass().toStdString(), "foliant::TReportPreviewForm");
+  }
   EXPECT_TRUE(m_opened.empty());
 
   reportAction(*form, "Text Preview")->trigger();

@@ -7,15 +7,16 @@
 #include "platform/print/FakePrinter.h"
 #include "report/IReportPdfExporter.h"
 #include "report/PreviewGeometry.h"
+#include "tests/support/WindowWatch.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -37,13 +38,7 @@ public:
   bool lastLaunch = false;
 };
 
-// Runs `step` on the modal window once it is up (the modal loop runs meanwhile).
-void whenModal(std::function<void(QWidget&)> step) {
-  QTimer::singleShot(0, [step = std::move(step)] {
-    if (QWidget* modal = QApplication::activeModalWidget())
-      step(*modal);
-  });
-}
+using test::WhenShown;
 
 class PreviewForm : public testing::PreviewTestReport {};
 
@@ -106,12 +101,14 @@ TEST_F(PreviewForm, NavigationButtonsFollowThePage) {
 TEST_F(PreviewForm, ASubmenuButtonOpensItsMenuUnderIt) {
   TReportPreviewForm form(report());
   form.show();
-  QTimer::singleShot(0, [] {
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-      for (QAction* action : popup->actions())
-        if (action->text() == "50 %")
-          popup->setActiveAction(action), action->trigger(), popup->close();
-  });
+  const WhenShown choose50(
+      [](QWidget& window) {
+        auto& popup = static_cast<QMenu&>(window);
+        for (QAction* action : popup.actions())
+          if (action->text() == "50 %")
+            popup.setActiveAction(action), action->trigger(), popup.close();
+      },
+      WhenShown::windowOf<QMenu>());
   QTest::mouseClick(form.button(ptZoom), Qt::LeftButton);
   EXPECT_EQ(form.view().preview().Zoom(), 50);
 }
@@ -135,15 +132,16 @@ TEST_F(PreviewForm, ShowPreviewRunsTheModalWindowUntilClose) {
   report().SetUserInterface(&ui);
   QString title;
   int zoomStatus = -1;
-  whenModal([&](QWidget& modal) {
-    auto* form = qobject_cast<TReportPreviewForm*>(&modal);
-    if (!form)
-      return;
-    title = form->windowTitle();
-    zoomStatus = form->view().preview().ZoomStatus();
-    form->button(ptClose)->click();
-  });
+  const WhenShown preview(
+      [&](QWidget& window) {
+        auto& form = static_cast<TReportPreviewForm&>(window);
+        title = form.windowTitle();
+        zoomStatus = form.view().preview().ZoomStatus();
+        form.button(ptClose)->click();
+      },
+      WhenShown::windowOf<TReportPreviewForm>());
   report().ShowPreview();
+  EXPECT_EQ(preview.shownClass().toStdString(), "foliant::TReportPreviewForm");
   EXPECT_EQ(title, "Preview test");
   EXPECT_EQ(zoomStatus, zsPageFit);
 }
@@ -159,11 +157,14 @@ TEST_F(PreviewForm, ThePrintDialogCancelsSilentlyOrPrintsItsRange) {
   TReportPreviewUi ui;
   printable.SetUserInterface(&ui);
 
-  whenModal([](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); });
-  EXPECT_FALSE(printable.PrintPageRange(-1, -1));
-  EXPECT_EQ(printer.finishedJobs(), 0);
-
-  whenModal([](QWidget& modal) { qobject_cast<QDialog*>(&modal)->accept(); });
+  {
+    const WhenShown cancel([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); },
+                           WhenShown::windowOf<QPrintDialog>());
+    EXPECT_FALSE(printable.PrintPageRange(-1, -1));
+    EXPECT_EQ(printer.finishedJobs(), 0);
+  }
+  const WhenShown print([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); },
+                        WhenShown::windowOf<QPrintDialog>());
   EXPECT_TRUE(printable.PrintPageRange(-1, -1));
   EXPECT_EQ(printer.pages().size(), 2u);
 

@@ -30,6 +30,7 @@ protected:
     m_env.set("QT_QPA_PLATFORM", "xcb");
   }
   void start(std::vector<std::string> arguments) {
+    m_started = QDateTime::currentDateTime();
     ASSERT_TRUE(m_program.start(FOLIANT_BINARY_DIR "/foliantpro", std::move(arguments), stderrFile()));
   }
 
@@ -50,6 +51,7 @@ protected:
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
   test::SpawnedProgram m_program;
+  QDateTime m_started;
 };
 
 TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
@@ -59,7 +61,7 @@ TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
   EXPECT_EQ(firstLine(runCommand("xdotool getwindowname " + id)), kMainTitle);
   closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
@@ -67,7 +69,7 @@ TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
   const std::string box = waitForWindow("^FoliantPro$");
   ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
   EXPECT_NE(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
-  EXPECT_TRUE(firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro V2' 2>/dev/null")).empty());
+  EXPECT_TRUE(test::visibleWindow("^FoliantPro V2").empty());
   acknowledge(box);
   const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(main.empty());
@@ -88,7 +90,7 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   closeMainWindow(main);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_EQ(test::readFile(settingsFile().string() + ".bad"), garbage);
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
@@ -104,7 +106,7 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Escape");
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_TRUE(test::readFile(stderrFile()).find("Error with Selected Directory") == std::string::npos);
-  test::expectDefaultSettingsFile(settingsFile());
+  test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
 } // namespace

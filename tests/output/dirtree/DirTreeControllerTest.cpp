@@ -65,14 +65,13 @@ TEST_F(DirTreeControllerTest, ScanShowsTheTreeTheTextAndTheCounts) {
 }
 
 TEST_F(DirTreeControllerTest, PollCompletesOnlyAFinishedScan) {
-  dirtreetest::Gate gate;
+  test::Gate gate;
   m_reader->beforeEntry = [&](std::string_view) { gate.wait(); };
   m_host.setFolderText(m_root.string());
-  gate.waitUntilReached();
+  ASSERT_TRUE(gate.waitUntilReached());
   EXPECT_FALSE(m_controller->poll());
   gate.open();
-  while (!m_controller->poll())
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(test::pollUntil([&] { return m_controller->poll(); }));
   EXPECT_EQ(m_host.dirTreeStatusText, kFullSummary);
 }
 
@@ -97,7 +96,7 @@ TEST_F(DirTreeControllerTest, ShortMaskBecomesAllWithoutASecondScan) {
 }
 
 TEST_F(DirTreeControllerTest, CancelKeepsThePartialTreeEmptiesTheFolderBoxAndSaysSo) {
-  dirtreetest::Gate gate;
+  test::Gate gate;
   int entries = 0;
   m_reader->beforeEntry = [&](std::string_view) {
     if (++entries == 4)
@@ -105,7 +104,7 @@ TEST_F(DirTreeControllerTest, CancelKeepsThePartialTreeEmptiesTheFolderBoxAndSay
   };
   m_host.controls.hidden = true;
   m_host.setFolderText(m_root.string());
-  gate.waitUntilReached();
+  ASSERT_TRUE(gate.waitUntilReached());
   m_controller->btnCancelClick();
   EXPECT_TRUE(m_controller->DirTreeCancel());
   gate.open();
@@ -124,10 +123,10 @@ TEST_F(DirTreeControllerTest, CancelKeepsThePartialTreeEmptiesTheFolderBoxAndSay
 }
 
 TEST_F(DirTreeControllerTest, ChangeDuringAScanReplacesIt) {
-  dirtreetest::Gate gate;
+  test::Gate gate;
   m_reader->beforeEntry = [&](std::string_view) { gate.wait(); };
   m_host.setFolderText(m_root.string());
-  gate.waitUntilReached();
+  ASSERT_TRUE(gate.waitUntilReached());
   gate.open();
   m_host.setFolderText((m_root / "Beta").string());
   m_controller->waitForScan();

@@ -12,6 +12,7 @@
 
 #include "platform/fs/IFolderReader.h"
 #include "platform/fs/TPosixFolderReader.h"
+#include "tests/support/Gate.h"
 #include "tests/support/TestFolders.h"
 
 #include <algorithm>
@@ -19,10 +20,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,32 +107,6 @@ public:
 
 private:
   TPosixFolderReader m_real;
-};
-
-// A one-shot gate: the scanning thread waits at it until the test opens it.
-class Gate {
-public:
-  void wait() {
-    std::unique_lock lock(m_mutex);
-    m_reached = true;
-    m_cv.notify_all();
-    m_cv.wait(lock, [&] { return m_open; });
-  }
-  void waitUntilReached() {
-    std::unique_lock lock(m_mutex);
-    m_cv.wait(lock, [&] { return m_reached; });
-  }
-  void open() {
-    std::lock_guard lock(m_mutex);
-    m_open = true;
-    m_cv.notify_all();
-  }
-
-private:
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  bool m_reached = false;
-  bool m_open = false;
 };
 
 } // namespace foliant::dirtreetest

@@ -298,12 +298,12 @@ TEST_F(DirTreeScanTest, StopEndsTheScanWithTheTreeSoFar) {
 }
 
 TEST_F(DirTreeScanTest, JobScansOnItsWorkerAndStopsWhenAsked) {
-  dirtreetest::Gate gate;
+  test::Gate gate;
   m_reader->beforeEntry = [&](std::string_view) { gate.wait(); };
   TDirTreeScanOptions options = recursive();
   options.folder = m_root.string();
   TDirTreeScanJob job(options, m_reader);
-  gate.waitUntilReached();
+  ASSERT_TRUE(gate.waitUntilReached());
   EXPECT_FALSE(job.finished());
   job.stop();
   gate.open();

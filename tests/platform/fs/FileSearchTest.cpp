@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TListingResult.h"
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -175,14 +175,12 @@ TEST(FileSearch, UnreadableFolderWithoutPrivileges) {
   EXPECT_EQ(output, "unreadable 1 " + root + "/odd/locked\n");
 }
 
-TEST(FileSearch, BatchesComeAtMostEveryIntervalAndStopEndsTheSearch) {
+TEST(FileSearch, ANewStartEndsTheRunningSearchFirst) {
   test::TempDir dir;
   const std::string root = dir.path() + "/tree";
   test::makeOddTree(root, 2000);
   test::CollectingConsumer consumer;
-  TFileSearch::Config config;
-  config.batchInterval = std::chrono::milliseconds(400);
-  TFileSearch search(consumer, config);
+  TFileSearch search(consumer);
   TSearchOptions options;
   options.folder = root;
   options.recursive = true;
@@ -195,37 +193,65 @@ TEST(FileSearch, BatchesComeAtMostEveryIntervalAndStopEndsTheSearch) {
   EXPECT_FALSE(consumer.ends[1].second.cancelled);
   search.stop();  // after the end: nothing more arrives
   EXPECT_EQ(consumer.ends.size(), 2u);
-  // A fast search of a small tree comes in one batch at its end.
-  std::size_t secondBatches = 0;
-  for (const auto& [generation, batch] : consumer.batches) secondBatches += generation == second;
-  EXPECT_EQ(secondBatches, 1u);
 }
 
-TEST(FileSearch, StopCancelsARunningSearch) {
+TEST(FileSearch, BatchesComeWhileTheSearchRunsAtMostOncePerInterval) {
   test::TempDir dir;
-  test::makeSmallFixture(dir.path());
-  // A reader that takes its time, so that the stop finds the search running.
-  class SlowReader : public TPosixFolderReader {
-  public:
-    int statEntry(const TOpenFolder& f, const char* name, TFileStat& s) override {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      return TPosixFolderReader::statEntry(f, name, s);
-    }
-  };
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 300);
+  // The search is held at one folder: what it found before comes in a batch of its own
+  // meanwhile, not only at the end.
+  auto reader = std::make_shared<test::HeldFolderReader>("odd");
   test::CollectingConsumer consumer;
   TFileSearch::Config config;
-  config.reader = std::make_shared<SlowReader>();
-  config.workers = 1;
+  config.batchInterval = std::chrono::milliseconds(100);
+  config.reader = reader;
   TFileSearch search(consumer, config);
   TSearchOptions options;
-  options.folder = dir.path();
+  options.folder = root;
+  options.recursive = true;
+  const auto started = std::chrono::steady_clock::now();
+  const std::uint64_t generation = search.start(options);
+  ASSERT_TRUE(reader->waitUntilHeld());
+  ASSERT_TRUE(consumer.waitForBatches(1));
+  EXPECT_TRUE(search.running());
+  reader->release();
+  ASSERT_TRUE(consumer.waitForEnds(1));
+  EXPECT_FALSE(consumer.ends[0].second.cancelled);
+  ASSERT_GE(consumer.batches.size(), 2u) << "the held folder's entries come after its release";
+  // However slow the machine, no batch but the last (the end's) follows the previous one
+  // (or the start) sooner than the interval.
+  auto previous = started;
+  for (std::size_t i = 0; i + 1 < consumer.batches.size(); ++i) {
+    EXPECT_EQ(consumer.batches[i].first, generation);
+    EXPECT_GE(consumer.batchTimes[i] - previous, config.batchInterval) << "batch " << i;
+    previous = consumer.batchTimes[i];
+  }
+  TListingResult result;
+  for (const auto& [batchGeneration, batch] : consumer.batches) result.append(batch);
+  EXPECT_EQ(result.size(), test::walkTree(root, false).size());
+}
+
+TEST(FileSearch, StopEndsASearchThatWouldNotEndByItself) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  // The start folder is held until the search is stopped.
+  const std::string start = dir.path() + "/sub";
+  auto reader = std::make_shared<test::HeldFolderReader>("sub");
+  test::CollectingConsumer consumer;
+  TFileSearch::Config config;
+  config.reader = reader;
+  TFileSearch search(consumer, config);
+  TSearchOptions options;
+  options.folder = start;
   options.recursive = true;
   search.start(options);
+  ASSERT_TRUE(reader->waitUntilHeld());
   EXPECT_TRUE(search.running());
   search.stop();
   ASSERT_EQ(consumer.ends.size(), 1u) << "the end arrives before stop() returns";
   EXPECT_TRUE(consumer.ends[0].second.cancelled);
-  EXPECT_LT(consumer.ends[0].second.entriesListed, 5u);
+  EXPECT_EQ(consumer.ends[0].second.entriesListed, 0u);
   EXPECT_FALSE(search.running());
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/fs/ISearchConsumer.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
 
 namespace foliant::test {
@@ -115,25 +116,33 @@ inline std::set<std::string> walkTree(const std::string& root, bool includeHidde
   return paths;
 }
 
-// Collects a search's batches and waits for its end.
+// Collects a search's batches, with the time each arrived, and waits for them or the end.
 class CollectingConsumer : public ISearchConsumer {
 public:
   void searchBatch(std::uint64_t generation, TSearchBatch batch) override {
     std::lock_guard lock(m_mutex);
     batches.push_back({generation, std::move(batch)});
+    batchTimes.push_back(std::chrono::steady_clock::now());
+    m_cv.notify_all();
   }
   void searchEnded(std::uint64_t generation, const TSearchSummary& s) override {
     std::lock_guard lock(m_mutex);
     ends.push_back({generation, s});
     m_cv.notify_all();
   }
-  // Waits until `count` ends have arrived.
-  bool waitForEnds(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  // Waits until `count` ends have arrived (false after the guard).
+  bool waitForEnds(std::size_t count) {
     std::unique_lock lock(m_mutex);
-    return m_cv.wait_for(lock, limit, [&] { return ends.size() >= count; });
+    return m_cv.wait_for(lock, kEventGuard, [&] { return ends.size() >= count; });
+  }
+  // Waits until `count` batches have arrived (false after the guard).
+  bool waitForBatches(std::size_t count) {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, kEventGuard, [&] { return batches.size() >= count; });
   }
 
   std::vector<std::pair<std::uint64_t, TSearchBatch>> batches;
+  std::vector<std::chrono::steady_clock::time_point> batchTimes;
   std::vector<std::pair<std::uint64_t, TSearchSummary>> ends;
 
 private:

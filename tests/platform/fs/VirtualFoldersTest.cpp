@@ -169,7 +169,7 @@ TEST(FolderSizer, SumsFilesBelowWithoutFollowingLinks) {
   });
   sizer.request(dir.path() + "/sub", 7);
   std::unique_lock lock(mutex);
-  ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return !results.empty(); }));
+  ASSERT_TRUE(done.wait_for(lock, test::kEventGuard, [&] { return !results.empty(); }));
   EXPECT_EQ(results[0], (std::pair<std::uint64_t, std::int64_t>{7, 7000}));
 }
 

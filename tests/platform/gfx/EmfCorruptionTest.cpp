@@ -91,6 +91,34 @@ TEST(EmfCorruption, ErrorsNameTheRecordAndOffset) {
   }
 }
 
+// The reference device's resolution comes from its size in pixels and in micrometres (or
+// millimetres); a damaged size gives a resolution held to a range every later page and
+// scale computation can take.
+TEST(EmfCorruption, DeviceResolutionStaysInRange) {
+  const std::vector<std::uint8_t> good = testing::recordSamplePage();
+  const struct {
+    const char* name;
+    std::int32_t pixels, millimetres, micrometres;
+    int dpi;
+  } cases[] = {
+      {"an A4 page at 600 dpi", 4961, 210, 210000, 600},
+      {"a device of one micrometre", 4961, 210, 1, 100000},
+      {"a device of one millimetre, no micrometres", 0x7FFFFFFF, 1, 0, 100000},
+      {"a thousandth of a dot per inch", 1, 210, 25400000, 1},
+      {"negative pixels", -4961, 210, 210000, 96},
+      {"no size at all", 4961, 0, 0, 96},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = good;
+    putU32(bytes, 72, static_cast<std::uint32_t>(c.pixels));
+    putU32(bytes, 80, static_cast<std::uint32_t>(c.millimetres));
+    putU32(bytes, 100, static_cast<std::uint32_t>(c.micrometres));
+    const EmfReader reader(bytes);
+    EXPECT_EQ(deviceOf(reader.header()).dpiX, c.dpi);
+  }
+}
+
 // Random damage of every kind: the reader and player either succeed or raise
 // EmfFormatError; the sanitizer build proves nothing is read out of range.
 TEST(EmfCorruption, FuzzedFilesNeverReadOutOfRange) {

@@ -1,8 +1,10 @@
 #include "EmfTestPage.h"
+#include "TestFonts.h"
 #include "tests/support/QtTestApp.h"
 
 #include "platform/gfx/EmfFormatError.h"
 #include "platform/gfx/EmfReader.h"
+#include "platform/gfx/EmfRecorder.h"
 #include "platform/gfx/qt/EmfQtRenderer.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace foliant {
@@ -100,6 +103,86 @@ TEST(QPainterCanvasText, InkMatchesTheMeasuredWidthAndClip) {
   EXPECT_GT(inkIn(img, 100, 120, 160, 180), 50);
   EXPECT_EQ(inkIn(img, 161, 110, 390, 190), 0);
   EXPECT_TRUE(near(img.pixel(401, 122), qRgb(255, 255, 0)));
+}
+
+// The page of the right-to-left tests: 600 x 120 pixels at 96 dots per inch, a 40-pixel em.
+QImage drawnPage(const std::function<void(Canvas&)>& draw, bool viaMetafile = false) {
+  const DeviceInfo device{96, 96, 600, 120};
+  if (viaMetafile) {
+    EmfRecorder recorder(device);
+    draw(recorder);
+    return renderEmfToImage(EmfReader(recorder.finish()));
+  }
+  QImage img(600, 120, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter painter(&img);
+  QPainterCanvas canvas(painter, device);
+  draw(canvas);
+  painter.end();
+  return img;
+}
+
+void prepare(Canvas& c) {
+  c.setFont(testing::arial(-40));
+  c.setBkMode(TRANSPARENT);
+}
+
+// How far two images differ inside a rectangle: the sum of grey differences.
+long difference(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
+  long sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  return sum;
+}
+
+TEST(QPainterCanvasText, RightToLeftTextIsDrawnRightToLeftOnScreenPaperAndReplay) {
+  const std::string word = "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA";  // עברית
+  const std::string first = "\xD7\xA2", last = "\xD7\xAA";                 // ע, ת
+  int wordWidth = 0, firstWidth = 0, lastWidth = 0;
+  const auto drawName = [&](Canvas& c) {
+    prepare(c);
+    wordWidth = c.textWidth(word);
+    firstWidth = c.textWidth(first);
+    lastWidth = c.textWidth(last);
+    c.textOut({20, 20}, word + ".txt");
+  };
+  const QImage name = drawnPage(drawName);
+  // The word's first letter at its right end, its last letter at the left end.
+  const QImage letters = drawnPage([&](Canvas& c) {
+    prepare(c);
+    c.textOut({20 + wordWidth - firstWidth, 20}, first);
+    c.textOut({20, 20}, last);
+  });
+  ASSERT_GT(inkIn(letters, 20, 20, 20 + wordWidth, 70), 200);
+  const int tolerance = 255 * 20;
+  EXPECT_LT(difference(name, letters, 20, 10, 20 + lastWidth, 80), tolerance);
+  EXPECT_LT(difference(name, letters, 20 + wordWidth - firstWidth, 10, 20 + wordWidth, 80), tolerance);
+  // The recorded page replayed (preview and printer) draws the same.
+  EXPECT_LT(difference(name, drawnPage(drawName, true), 0, 0, 600, 120), tolerance);
+}
+
+TEST(QPainterCanvasText, ArabicIsJoinedWithinItsMeasuredWidth) {
+  const std::string word = "\xD9\x85\xD9\x84\xD9\x81";  // ملف
+  int width = 0;
+  const QImage img = drawnPage([&](Canvas& c) {
+    prepare(c);
+    width = c.textWidth(word);
+    c.textOut({20, 20}, word);
+  });
+  int left = 600, right = -1;
+  std::vector<bool> inked(600, false);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 600; ++x)
+      if (qGray(img.pixel(x, y)) < 160) {
+        inked[static_cast<std::size_t>(x)] = true;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, 0);
+  EXPECT_GE(left, 20 - 2);
+  EXPECT_LE(right, 20 + width + 2);
+  // Joined letters: the ink runs through without a blank column.
+  for (int x = left; x <= right; ++x) EXPECT_TRUE(inked[static_cast<std::size_t>(x)]) << "gap at " << x;
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <sys/time.h>
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TPropertyReader.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/Gate.h"
 
 namespace foliant {
 namespace {
@@ -20,16 +22,17 @@ namespace {
 const TPropertyKey kAudioKey = pkey::keys().artist;
 const TPropertyKey kAnyKey = pkey::keys().comment;
 
-// Gives "<name>:<reads of this file>" for its key; counts reads and threads.
+// Gives "<name>:<reads of this file>" for its key; counts reads and threads. Each read
+// first runs the hook that the test sets (set while no read is under way).
 class CountingProvider : public IPropertyProvider {
 public:
-  CountingProvider(std::string prefix, TPropertyKey key, std::chrono::milliseconds delay = {})
-      : m_prefix(std::move(prefix)), m_key(key), m_delay(delay) {}
+  CountingProvider(std::string prefix, TPropertyKey key) : m_prefix(std::move(prefix)), m_key(key) {}
   std::string_view name() const override { return "counting"; }
   bool provides(const TPropertyKey& key) const override { return key == m_key; }
   bool accepts(const TPropertyFile& file) const override { return file.mimeType.starts_with(m_prefix); }
   void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override {
-    std::this_thread::sleep_for(m_delay);
+    if (beforeRead)
+      beforeRead();
     std::lock_guard lock(m_lock);
     const int n = ++m_reads[file.path];
     m_threads.insert(std::this_thread::get_id());
@@ -45,10 +48,11 @@ public:
     return m_threads.size();
   }
 
+  std::function<void()> beforeRead;
+
 private:
   std::string m_prefix;
   TPropertyKey m_key;
-  std::chrono::milliseconds m_delay;
   mutable std::mutex m_lock;
   mutable std::map<std::string, int> m_reads;
   mutable std::set<std::thread::id> m_threads;
@@ -58,13 +62,38 @@ std::vector<TPropertyReader::Result> readAll(TPropertyReader& reader, std::vecto
   const std::size_t want = requests.size();
   reader.submit(std::move(requests));
   std::vector<TPropertyReader::Result> all;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (all.size() < want && std::chrono::steady_clock::now() < deadline) {
+  EXPECT_TRUE(test::pollUntil([&] {
     for (auto& r : reader.takeResults()) all.push_back(std::move(r));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return all.size() >= want;
+  }));
   return all;
 }
+
+// Holds the first reads until `count` of them are under way at once; later reads pass.
+// Reads that come one after another only get past it when the guard gives up.
+class Meeting {
+public:
+  explicit Meeting(std::size_t count) : m_count(count) {}
+  void arriveAndWait() {
+    std::unique_lock lock(m_mutex);
+    if (++m_arrived >= m_count) {
+      m_met = true;
+      m_cv.notify_all();
+    }
+    m_cv.wait_for(lock, test::kEventGuard, [&] { return m_met; });
+  }
+  bool met() {
+    std::lock_guard lock(m_mutex);
+    return m_met;
+  }
+
+private:
+  const std::size_t m_count;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::size_t m_arrived = 0;
+  bool m_met = false;
+};
 
 std::string valueOf(const std::vector<TPropertyReader::Result>& results, std::uint32_t entry, const TPropertyKey& key) {
   for (const auto& r : results) {
@@ -113,20 +142,27 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
     test::writeBytes(path, 1);
     requests.push_back({i, path});
   }
-  auto slow = std::make_shared<CountingProvider>("", kAnyKey, std::chrono::milliseconds(20));
+  auto provider = std::make_shared<CountingProvider>("", kAnyKey);
+  Meeting twoAtOnce(2);
+  provider->beforeRead = [&] { twoAtOnce.arriveAndWait(); };
   std::atomic<int> notifies{0};
-  TPropertyReader reader({slow}, [&] { ++notifies; }, {4, nullptr});
+  TPropertyReader reader({provider}, [&] { ++notifies; }, {4, nullptr});
   reader.restart({kAnyKey});
   const auto results = readAll(reader, requests);
   EXPECT_EQ(results.size(), 32u);
-  EXPECT_GT(slow->threads(), 1u);
+  EXPECT_TRUE(twoAtOnce.met()) << "no two files were read at once";
+  EXPECT_GT(provider->threads(), 1u);
   EXPECT_GT(notifies.load(), 0);
 
-  // Work of a replaced ticket never shows up.
+  // Work of a replaced ticket never shows up, not even what was being read at the change.
+  test::Gate gate;
+  provider->beforeRead = [&] { gate.wait(); };
   reader.clearCache();
   reader.submit(requests);
+  ASSERT_TRUE(gate.waitUntilReached());
   reader.restart({kAnyKey});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  gate.open();
+  ASSERT_TRUE(test::pollUntil([&] { return reader.idle(); }));
   EXPECT_TRUE(reader.takeResults().empty());
 }
 

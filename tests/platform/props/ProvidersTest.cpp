@@ -128,6 +128,15 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(set.find(pkey::photo(37385)), nullptr);  // no flash tag written
 }
 
+TEST(PictureProvider, DatesTheColumnCannotShowAreNone) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/future.jpg";
+  samples::writeJpeg(path, 8, 8, {{"Exif.Photo.DateTimeOriginal", "9999:12:31 23:59:59"}});
+  const TPropertySet set = readWith(TPicturePropertyProvider(), path, {pkey::photo(36867), K.width});
+  EXPECT_EQ(text(set, K.width), "8 pixels");
+  EXPECT_EQ(set.find(pkey::photo(36867)), nullptr);
+}
+
 TEST(VideoProvider, ReadsMediaInfoFromOurOwnOpen) {
   test::TempDir dir;
   // A name that is no valid UTF-8 must not matter: MediaInfo is fed from our descriptor.
@@ -218,6 +227,27 @@ TEST(DocumentProvider, OoxmlCoreAndAppParts) {
   EXPECT_EQ(text(set, K.company), "Acme & Co");
 }
 
+TEST(DocumentProvider, DatesAndDurationsTheColumnCannotShowAreNone) {
+  // Packages that once overflowed the conversions, kept with the fuzz targets.
+  const std::string fixtures = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/document_package/regressions/";
+  const TPropertySet docx = readWith(TDocumentPropertyProvider(), fixtures + "modified-year-9999.docx", {K.lastSaved});
+  EXPECT_EQ(docx.find(K.lastSaved), nullptr);
+  const TPropertySet odt =
+      readWith(TDocumentPropertyProvider(), fixtures + "editing-duration-overflow.odt", {K.editingTime});
+  EXPECT_EQ(odt.find(K.editingTime), nullptr);
+  const struct {
+    const char* text;
+    const char* shown;
+  } durations[] = {
+      {"PT1H2M3S", "01:02:03"},
+      {"P1DT1S", "24:00:01"},
+      {"PT100000000H", "100000000:00:00"},
+      {"PT99999999999999999999S", ""},
+      {"P99999999999999999999999999999999999999D", ""},
+  };
+  for (const auto& d : durations) EXPECT_EQ(docprops::isoDuration(d.text).displayText(), d.shown) << d.text;
+}
+
 TEST(DocumentProvider, PdfInformation) {
   test::TempDir dir;
   const std::string path = dir.path() + "/paper.pdf";
@@ -237,9 +267,12 @@ TEST(DocumentProvider, DamagedPackagesGiveNothing) {
   }
 }
 
-// A SummaryInformation stream ([MS-OLEPS]): code page 1252, a title, an author in UTF-16,
-// a page count, a last-saved time and an editing time.
-std::string summaryStream() {
+// A SummaryInformation stream ([MS-OLEPS]): a code page (1252 unless given), a title in it,
+// an author in UTF-16, a page count, a last-saved time (2020-01-01 unless given) and an
+// editing time.
+constexpr std::uint64_t k2020FileTime = 116444736000000000ULL + 15778800000000000ULL;
+std::string summaryStream(unsigned codePage = 1252, const std::string& title = std::string("Caf\xE9 A\0", 8),
+                          std::uint64_t lastSaved = k2020FileTime) {
   std::string s;
   const auto u16 = [&](unsigned v) { s += static_cast<char>(v & 0xFF); s += static_cast<char>(v >> 8); };
   const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
@@ -255,11 +288,11 @@ std::string summaryStream() {
   std::vector<std::pair<std::uint32_t, std::string>> props;
   const auto prop = [&](std::uint32_t pid, const std::string& bytes) { props.emplace_back(pid, bytes); };
   const auto le = [](std::uint64_t v, int n) { std::string b; for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF); return b; };
-  prop(1, le(2, 2) + le(0, 2) + le(1252, 2) + le(0, 2));                            // VT_I2 code page
-  prop(2, le(30, 2) + le(0, 2) + le(8, 4) + std::string("Caf\xE9 A\0", 8));           // VT_LPSTR cp1252
+  prop(1, le(2, 2) + le(0, 2) + le(codePage, 2) + le(0, 2));                        // VT_I2 code page
+  prop(2, le(30, 2) + le(0, 2) + le(title.size(), 4) + title + std::string((4 - title.size() % 4) % 4, '\0'));  // VT_LPSTR
   prop(4, le(31, 2) + le(0, 2) + le(3, 4) + std::string("J\0o\0\0\0", 6) + "\0\0");  // VT_LPWSTR
   prop(14, le(3, 2) + le(0, 2) + le(7, 4));                                         // VT_I4
-  prop(13, le(64, 2) + le(0, 2) + le(116444736000000000ULL + 15778800000000000ULL, 8));  // 2020-01-01 (1577880000)
+  prop(13, le(64, 2) + le(0, 2) + le(lastSaved, 8));                                 // VT_FILETIME
   prop(10, le(64, 2) + le(0, 2) + le(90ULL * 60 * 10'000'000, 8));                  // 90 minutes
   const std::uint32_t header = 8 + static_cast<std::uint32_t>(props.size()) * 8;
   std::string table;
@@ -293,6 +326,39 @@ TEST(OlePropertySet, ParsesStringsNumbersAndTimes) {
   EXPECT_EQ(set.value(olepid::kLastSaved).integer(), std::int64_t{1577880000} * 1'000'000'000);
   EXPECT_EQ(set.duration(olepid::kEditTime).displayText(), "01:30:00");
   EXPECT_TRUE(set.value(olepid::kWordCount).empty());
+}
+
+TEST(OlePropertySet, CodePage1200TitlesAreUtf16) {
+  // 8-bit string properties of a property set in code page 1200 hold UTF-16 text.
+  const std::string title("R\0\xE9\0s\0u\0m\0\xE9\0\0\0", 14);
+  const TOlePropertySet set = TOlePropertySet::parse(summaryStream(1200, title));
+  EXPECT_EQ(set.value(olepid::kTitle).displayText(), "R\xC3\xA9sum\xC3\xA9");
+}
+
+TEST(OlePropertySet, BytesTheCodePageLacksAreDropped) {
+  // 0x81, 0x8D and 0x90 stand for nothing in code page 1252.
+  const TOlePropertySet set = TOlePropertySet::parse(summaryStream(1252, std::string("A\x81\x8D\x90" "B\0", 6)));
+  EXPECT_EQ(set.value(olepid::kTitle).displayText(), "AB");
+}
+
+TEST(OlePropertySet, TimesTheColumnCannotShowAreNoTime) {
+  // 100 ns ticks since 1601: the column holds 1677 to 2262.
+  const struct {
+    std::uint64_t ticks;
+    bool shown;
+  } cases[] = {
+      {k2020FileTime, true},
+      {116444736000000000ULL / 2, true},            // 1785
+      {116444736000000000ULL + 92233720368547758ULL, true},   // 2262-04-11, the last 100 ns shown
+      {116444736000000000ULL + 92233720368547759ULL, false},  // the next tick
+      {0x7FFFFFFFFFFFFFFFULL, false},               // year 30828
+      {0x8000000000000000ULL, false},               // negative as a signed count
+      {10'000'000ULL * 86400 * 365 * 50, false},    // 1651
+  };
+  for (const auto& c : cases) {
+    const TPropertyValue value = TOlePropertySet::parse(summaryStream(1252, "x", c.ticks)).value(olepid::kLastSaved);
+    EXPECT_EQ(!value.empty(), c.shown) << c.ticks;
+  }
 }
 
 TEST(OlePropertySet, CutStreamsThrowWithTheOffset) {

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace foliant;
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using test::firstLine;
+using test::visibleWindow;
 using test::waitForWindow;
 
 using test::runCommand;
@@ -72,11 +73,10 @@ protected:
     EXPECT_FALSE(dialog.empty()) << test::readFile(m_temp / "stderr.txt");
     if (dialog.empty())
       return -1;
-    std::this_thread::sleep_for(300ms);
     runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
     runCommand("xdotool type --delay 2 " + test::shellQuoted(file));
     runCommand("xdotool key --clearmodifiers Return");
-    return m_program.waitForExit(60);
+    return m_program.waitForExit();
   }
 
   test::TempFolder m_temp;
@@ -120,16 +120,14 @@ TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   // Once the save dialog is gone, the error box (captioned "FoliantPro") is answered.
   std::atomic<bool> ended{false};
   std::thread answer([&ended] {
-    if (waitForWindow("^Save As$").empty())
-      return;
-    while (!ended && !firstLine(runCommand("xdotool search --onlyvisible --name '^Save As$' 2>/dev/null")).empty())
-      std::this_thread::sleep_for(50ms);
-    while (!ended) {
-      const std::string box = firstLine(runCommand("xdotool search --onlyvisible --name '^FoliantPro$' 2>/dev/null"));
-      if (!box.empty())
-        runCommand("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
-      std::this_thread::sleep_for(200ms);
-    }
+    const auto untilEndedOr = [&](const std::function<bool()>& event) {
+      return test::pollUntil([&] { return ended || event(); }, 50ms) && !ended;
+    };
+    std::string box;
+    if (untilEndedOr([] { return !visibleWindow("^Save As$").empty(); }) &&
+        untilEndedOr([] { return visibleWindow("^Save As$").empty(); }) &&
+        untilEndedOr([&] { return !(box = visibleWindow("^FoliantPro$")).empty(); }))
+      runCommand("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
   });
   const int status = saveThroughTheDialog("", m_temp / "no such folder" / "list.csv");
   ended = true;
@@ -147,7 +145,7 @@ protected:
   static std::string clipboard(const char* target) {
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
-    EXPECT_TRUE(test::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_TRUE(test::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }));
     return xclip.readAllStandardOutput().toStdString();
   }
 

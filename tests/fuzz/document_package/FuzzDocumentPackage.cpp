@@ -1,0 +1,19 @@
+// An OOXML or ODF package, as the document columns read its core, app and meta parts.
+// Every input gives values or none; nothing is thrown.
+
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "platform/props/TPropertySet.h"
+#include "tests/fuzz/FuzzScratch.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace foliant;
+  const std::string path = fuzz::writeScratchFile("package", data, size).string();
+  TPropertySet ooxml;
+  docprops::readOoxml(path, ooxml);
+  TPropertySet odf;
+  docprops::readOdf(path, odf);
+  return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A search that is still running when the test acts: the reader holds one folder, found by
+// its name, open without reading it until the test releases it or the search is stopped.
+
+#include "platform/fs/TFileSearch.h"
+#include "platform/fs/TPosixFolderReader.h"
+#include "tests/support/EventGuard.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace foliant::test {
+
+class HeldFolderReader : public TPosixFolderReader {
+public:
+  explicit HeldFolderReader(std::string heldName) : m_heldName(std::move(heldName)) {}
+
+  std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
+    std::unique_ptr<TOpenFolder> folder = TPosixFolderReader::openFolder(parent, name, error);
+    std::string_view base(name);
+    base.remove_prefix(base.rfind('/') == std::string_view::npos ? 0 : base.rfind('/') + 1);
+    if (folder && base == m_heldName) {
+      std::lock_guard lock(m_mutex);
+      m_held.insert(folder.get());
+    }
+    return folder;
+  }
+
+  int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
+    if (!hold(folder, visit))
+      return 0;  // stopped while held: nothing read
+    return TPosixFolderReader::readFolder(folder, visit);
+  }
+
+  // The held folder has been reached (false after the guard).
+  [[nodiscard]] bool waitUntilHeld() {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, kEventGuard, [&] { return m_reached; });
+  }
+  // Lets the held folder be read, now and whenever it is reached again.
+  void release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_cv.notify_all();
+  }
+
+private:
+  // Waits while the folder is held. The search only says that it was stopped when it is
+  // offered an entry, so the held reader keeps offering one that does not exist (skipped
+  // by the search). False when the search was stopped meanwhile.
+  bool hold(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) {
+    std::unique_lock lock(m_mutex);
+    if (m_held.erase(&folder) == 0)
+      return true;
+    m_reached = true;
+    m_cv.notify_all();
+    while (!m_released) {
+      lock.unlock();
+      if (!visit(kMissingEntry, DT_REG))
+        return false;
+      lock.lock();
+      m_cv.wait_for(lock, std::chrono::milliseconds(1), [&] { return m_released; });
+    }
+    return true;
+  }
+
+  // A literal: the NUL byte that statEntry needs follows the name.
+  static constexpr std::string_view kMissingEntry = "held-folder-entry-that-does-not-exist";
+
+  const std::string m_heldName;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::set<const TOpenFolder*> m_held;
+  bool m_reached = false;
+  bool m_released = false;
+};
+
+// A search over `reader` that delivers its batches often, so that a test sees rows soon.
+inline TFileSearch::Config heldSearchConfig(std::shared_ptr<HeldFolderReader> reader) {
+  TFileSearch::Config config;
+  config.reader = std::move(reader);
+  config.batchInterval = std::chrono::milliseconds(20);
+  return config;
+}
+
+} // namespace foliant::test
