@@ -6,13 +6,9 @@
 // difference per formula, and how many results were computed.
 
 #include "bench/support/BenchTiming.h"
-#include "resources/xls/XlsTemplateResource.h"
+#include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
-#include "xlsAdapter/ole2/Ole2File.h"
-#include "xlsAdapter/ole2/Ole2Sink.h"
-#include "xlsAdapter/ole2/Ole2Source.h"
 #include "xlsAdapter/sheet/WorkSheet.h"
-#include "xlsAdapter/workbook/Workbook.h"
 
 #include <cstdio>
 #include <functional>
@@ -26,14 +22,8 @@ using foliant::bench::secondsSince;
 constexpr int kRows = 65536;
 
 double Save(foliant::TWorkbook& workbook, bool modified) {
-  using namespace foliant;
   const auto start = Clock::now();
-  TOle2MemorySource source(XlsTemplateResource());
-  TOle2File container(source);
-  TOle2MemorySink sink;
-  container.BeginCopyWrite(sink, u"Workbook");
-  workbook.SaveToStream(container, modified);
-  container.FinishCopyWrite();
+  static_cast<void>(foliant::bench::SaveIntoTemplateContainer(workbook, modified));
   return secondsSince(start);
 }
 
@@ -41,12 +31,7 @@ double Save(foliant::TWorkbook& workbook, bool modified) {
 void Run(const char* title, int formulasPerRow, const std::function<void(foliant::TCellList&, int)>& fillRow) {
   using namespace foliant;
   TWorkbook workbook;
-  {
-    TOle2MemorySource source(XlsTemplateResource());
-    TOle2File container(source);
-    container.SelectStream(std::string_view("Workbook"));
-    workbook.LoadFromStream(container);
-  }
+  bench::LoadTemplateWorkbook(workbook);
   TCellList& cells = workbook.GetWorkSheets(0).CellList();
   for (int row = 0; row < kRows; ++row) {
     fillRow(cells, row);

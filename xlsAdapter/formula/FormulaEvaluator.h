@@ -21,34 +21,14 @@ struct TFormulaResult {
   enum class TKind : std::uint8_t { Number, Text, Boolean, Error, Blank };
   TKind Kind = TKind::Blank;
   double Number = 0;
-  std::string Text;  // UTF-8
+  std::string Text{};  // UTF-8
   bool Boolean = false;
   std::uint8_t Error = 0;  // an error code ("#DIV/0!" 0x07 ...)
 
-  static TFormulaResult OfNumber(double value) {
-    TFormulaResult result;
-    result.Kind = TKind::Number;
-    result.Number = value;
-    return result;
-  }
-  static TFormulaResult OfText(std::string value) {
-    TFormulaResult result;
-    result.Kind = TKind::Text;
-    result.Text = std::move(value);
-    return result;
-  }
-  static TFormulaResult OfBoolean(bool value) {
-    TFormulaResult result;
-    result.Kind = TKind::Boolean;
-    result.Boolean = value;
-    return result;
-  }
-  static TFormulaResult OfError(std::uint8_t code) {
-    TFormulaResult result;
-    result.Kind = TKind::Error;
-    result.Error = code;
-    return result;
-  }
+  static TFormulaResult OfNumber(double value) { return {.Kind = TKind::Number, .Number = value}; }
+  static TFormulaResult OfText(std::string value) { return {.Kind = TKind::Text, .Text = std::move(value)}; }
+  static TFormulaResult OfBoolean(bool value) { return {.Kind = TKind::Boolean, .Boolean = value}; }
+  static TFormulaResult OfError(std::uint8_t code) { return {.Kind = TKind::Error, .Error = code}; }
   friend bool operator==(const TFormulaResult&, const TFormulaResult&) = default;
 };
 
