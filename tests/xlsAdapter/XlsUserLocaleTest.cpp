@@ -74,7 +74,7 @@ protected:
       MakeGermanLocale(folder);
     }
     if (!LocaleLoads(kGerman)) {
-      GTEST_SKIP() << "no German locale and localedef could not make one: " << m_made;
+      GTEST_FAIL() << "no German locale and localedef could not make one: " << m_made;
     }
   }
 
