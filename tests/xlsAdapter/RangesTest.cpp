@@ -130,16 +130,24 @@ TRecordData CondFmtStream(std::uint16_t after, std::uint16_t column = 1, const T
   return stream;
 }
 
-TEST(ConditionalFormats, LoadMoveAndSaveWithTheirConditions) {
-  xlstest::TestSheet sheet;
-  const TRecordData stream = CondFmtStream(0x023E);
+// The CONDFMT and its CF records at the front of Stream; Next is the id of the record after.
+std::unique_ptr<TCondFmt> LoadCondFmt(const TRecordData& stream, std::uint16_t& next) {
   TMemoryByteSource source(stream);
   TRecordHeader header;
   ReadRecordHeader(source, header);
   auto record = CreateRecordFromStream(source, header);
   auto format = std::make_unique<TCondFmt>();
   format->LoadFromStream(*record, source, header);
-  EXPECT_EQ(header.Id, 0x023E);  // the next record is left for the sheet
+  next = header.Id;
+  return format;
+}
+
+TEST(ConditionalFormats, LoadMoveAndSaveWithTheirConditions) {
+  xlstest::TestSheet sheet;
+  const TRecordData stream = CondFmtStream(0x023E);
+  std::uint16_t next = 0;
+  auto format = LoadCondFmt(stream, next);
+  EXPECT_EQ(next, 0x023E);  // the next record is left for the sheet
   ASSERT_EQ(format->Conditions().Count(), 1u);
   EXPECT_EQ(format->Conditions().Items(0)->Formula1Size(), 9);
   TRangeList list;
@@ -179,13 +187,8 @@ TEST(ConditionalFormats, DeletedColumnsShrinkTheAreasOfTheirConditions) {
   };
   xlstest::TestSheet sheet;
   for (const Case& c : cases) {
-    const TRecordData stream = CondFmtStream(0x023E, 6, sumOfCToE);  // over G2:G5
-    TMemoryByteSource source(stream);
-    TRecordHeader header;
-    ReadRecordHeader(source, header);
-    auto record = CreateRecordFromStream(source, header);
-    auto format = std::make_unique<TCondFmt>();
-    format->LoadFromStream(*record, source, header);
+    std::uint16_t next = 0;
+    auto format = LoadCondFmt(CondFmtStream(0x023E, 6, sumOfCToE), next);  // over G2:G5
     TCondFmt& loaded = *format;
     TRangeList list;
     list.Add(std::move(format));
