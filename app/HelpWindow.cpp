@@ -1,6 +1,6 @@
 #include "app/HelpWindow.h"
 
-#include "app/core/HelpTopics.h"
+#include "prefs/HelpTopics.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 // A check list with three states (unticked, ticked, grayed) and per-item enabled flags.
 
-#include "app/core/CheckListModel.h"
+#include "prefs/CheckListModel.h"
 
 #include <QListWidget>
 

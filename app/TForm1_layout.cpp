@@ -5,9 +5,9 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/StoredFormState.h"
-#include "app/core/TCustomPrefs.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/StoredFormState.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <QAction>
 #include <QCheckBox>

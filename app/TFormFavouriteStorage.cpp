@@ -1,8 +1,8 @@
 #include "app/TFormFavouriteStorage.h"
 
 #include "app/TForm1.h"
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TFormStorage.h"
 
 namespace foliant {
 

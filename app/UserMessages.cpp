@@ -1,6 +1,6 @@
 #include "app/UserMessages.h"
 
-#include "app/core/ProductInfo.h"
+#include "prefs/ProductInfo.h"
 
 #include <QMessageBox>
 

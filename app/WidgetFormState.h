@@ -2,7 +2,7 @@
 // The main window's stored controls as the form storage reads and writes them.
 
 #include "app/TForm1Controls.h"
-#include "app/core/StoredFormState.h"
+#include "prefs/StoredFormState.h"
 
 namespace foliant {
 

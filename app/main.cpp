@@ -3,9 +3,9 @@
 #include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
-#include "app/outputs/TFormOutputs.h"
-#include "app/core/SettingsLocation.h"
 #include "app/dirtree/TDirTreeFrame.h"
+#include "app/outputs/TFormOutputs.h"
+#include "prefs/SettingsLocation.h"
 #include "settings/SettingsInstaller.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
 

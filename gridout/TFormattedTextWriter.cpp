@@ -3,6 +3,7 @@
 #include "gridout/CellScan.h"
 #include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
+#include "platform/base/ControlChars.h"
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
@@ -57,9 +58,10 @@ TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
 std::string_view TFormattedTextWriter::cellText(int realCol, int row, bool& plain) {
   const std::string_view text = m_grid.CellSaveText(realCol, row, m_scratch);
   plain = !m_special.foundIn(text);
-  if (plain || utf8::isValid(text))
+  // Line breaks are the writer's to handle; a tab would break the columns' alignment.
+  if (plain || IsPrintableText(text, ControlChars::KeepLineBreaks))
     return text;
-  m_text = utf8::sanitized(text);
+  m_text = PrintableText(text, ControlChars::KeepLineBreaks);
   return m_text;
 }
 

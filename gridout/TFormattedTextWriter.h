@@ -3,6 +3,8 @@
 // (in characters) plus one blank, cells aligned like the grid aligns them, and with
 // Multilinecells the further lines of a cell on continuation lines under its column.
 // Line breaks are CR LF, CR or LF alike; without Multilinecells a cell gives its first line.
+// Tabs are shown as marks and other control characters as U+FFFD (see ControlChars.h), so
+// every character takes one place in the row.
 
 #include "gridout/CellGridTypes.h"
 #include "gridout/CellScan.h"
@@ -31,7 +33,7 @@ private:
   void writePlainRow(TFileStringList& out, int row);
   void writeRow(TFileStringList& out, int row);
   void addContinuation(std::size_t line, std::size_t offset, std::string_view piece, int width, TAlignment alignment);
-  // The cell's save text, well formed; `plain` when it is ASCII on one line.
+  // The cell's save text, printable; `plain` when it is ASCII on one line.
   std::string_view cellText(int realCol, int row, bool& plain);
   // Characters of the cell's longest line.
   int cellWidth(int realCol, int row, bool& plain);

@@ -3,6 +3,7 @@
 // canvas's font, and the small cell transformations of table rows.
 
 #include "platform/base/Color.h"
+#include "platform/base/Utf8.h"
 
 #include <initializer_list>
 #include <string>
@@ -15,11 +16,10 @@ class Canvas;
 
 // One character of a UTF-8 text: its code point and the offset of its first byte. A byte
 // that starts no valid sequence is one character, U+FFFD.
-struct Utf8Char {
-  char32_t cp;
-  std::size_t at;
-};
-std::vector<Utf8Char> DecodeUtf8(std::string_view text);
+using Utf8Char = utf8::Char;
+inline std::vector<Utf8Char> DecodeUtf8(std::string_view text) {
+  return utf8::decodeAll(text, utf8::Replacement::PerByte);
+}
 
 // Cuts `text` where it stops fitting into `width` pixels of the canvas's font, preferably
 // after the last blank that fits (a word longer than the width is cut; a line always keeps

@@ -290,9 +290,9 @@ private:
   void StampPageNumbers();
   void AddPageReference(std::vector<TNamedPageReference>& list, std::string_view name, int page, const Rect& rect);
   void DefineLinkPx(std::string_view name, const Rect& rectPx, int pageNumber);
-  void DrawRowCell(const TColRec& column, const std::string& cell, int rowTop, int rowRight, int rowBottom, int pad);
+  void DrawRowCell(const TColRec& column, const std::string& cell, int rowTop, int rowBottom, int pad);
   void PrintPages(Printer& printer, const TPageIndexRange& pages);
-  void DrawWrappedCell(const TColRec& column, const std::vector<std::string>& lines, int rowTop, int rowRight, int rowBottom,
+  void DrawWrappedCell(const TColRec& column, const std::vector<std::string>& lines, int rowTop, int rowBottom,
                        int lineHeight, int pad);
 
   Printer* m_printer;

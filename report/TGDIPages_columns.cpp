@@ -3,6 +3,7 @@
 
 #include "report/ReportText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace foliant {
@@ -56,6 +57,9 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
   const int lh = LineHeightPx();
   EnsureLineRoom();
   Canvas& measure = PageCanvas();
+  // The spacing of the columns: wrapped text keeps it free at a column's right edge, so
+  // neighbouring cells never touch.
+  const int pad = measure.textWidth(")");
 
   // Wrapped cells are broken once, here, and drawn from the same lines below.
   std::vector<std::vector<std::string>> wrapped(last + 1);
@@ -67,9 +71,10 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
       const std::string& cell = texts[i];
       if (col.Align != rcaLeft || col.Right <= col.Left || cell.empty())
         continue;
-      if (hasControlCharacter(cell) || measure.textWidth(cell) > col.Right - col.Left) {
+      const int room = std::max(1, col.Right - col.Left - pad);
+      if (hasControlCharacter(cell) || measure.textWidth(cell) > room) {
         wraps[i] = true;
-        lines = std::max(lines, WrapCellText(cell, col.Right - col.Left, &wrapped[i]));
+        lines = std::max(lines, WrapCellText(cell, room, &wrapped[i]));
       }
     }
     if (lines > 1 && !HasRoomForLines(lines)) {
@@ -79,7 +84,6 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
   }
 
   Canvas& canvas = PageCanvas();
-  const int pad = canvas.textWidth(")");
   const int rowTop = m_y;
   const int rowBottom = rowTop + lh * lines;
   const int rowRight = m_columns[last].Right;
@@ -103,9 +107,9 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
     if (col.Bold)
       SetFontStyle(style | fsBold);
     if (wraps[i])
-      DrawWrappedCell(col, wrapped[i], rowTop, rowRight, rowBottom, lh, pad);
+      DrawWrappedCell(col, wrapped[i], rowTop, rowBottom, lh, pad);
     else
-      DrawRowCell(col, cell, rowTop, rowRight, rowBottom, pad);
+      DrawRowCell(col, cell, rowTop, rowBottom, pad);
     if (col.Bold)
       SetFontStyle(style);
   }
@@ -119,18 +123,19 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
     AdvanceLine();
 }
 
-// Cells are drawn opaque on the brush colour while the page's brush is solid (see
-// Canvas::textRect), so each cell's box covers an overflowing neighbour on its left.
-void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::string>& lines, int rowTop, int rowRight,
-                                int rowBottom, int lineHeight, int pad) {
+// Every cell is clipped to its own column (a currency cell's closing parenthesis may hang
+// into the spacing after it), so no text draws over a neighbour. Cells are drawn opaque on
+// the brush colour while the page's brush is solid (see Canvas::textRect).
+void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::string>& lines, int rowTop, int rowBottom,
+                                int lineHeight, int pad) {
   Canvas& canvas = PageCanvas();
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int top = rowTop + lineHeight * static_cast<int>(k);
-    canvas.textRect({col.Left - pad, top, rowRight, rowBottom}, {col.Left, top}, lines[k]);
+    canvas.textRect({col.Left - pad, top, col.Right, rowBottom}, {col.Left, top}, lines[k]);
   }
 }
 
-void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int rowTop, int rowRight, int rowBottom, int pad) {
+void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int rowTop, int rowBottom, int pad) {
   Canvas& canvas = PageCanvas();
   std::string parenthesised; // a negative amount drawn as "(12.5)"
   std::string_view text = cell;
@@ -155,7 +160,9 @@ void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int row
     x = !cell.empty() && cell.back() == ')' ? col.Right - w + pad - 1 : col.Right - w - pad;
     break;
   }
-  canvas.textRect({x - pad, rowTop, rowRight, rowBottom}, {x, rowTop}, text);
+  const int clipLeft = std::max(x, col.Left) - pad;
+  const int clipRight = col.Align == rcaCurrency ? col.Right + pad : col.Right;
+  canvas.textRect({clipLeft, rowTop, clipRight, rowBottom}, {x, rowTop}, text);
 }
 
 void TGDIPages::DrawDelimitedRow(std::span<const std::string> cells, TColor background) {

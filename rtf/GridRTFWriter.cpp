@@ -1,5 +1,6 @@
 #include "rtf/GridRTFWriter.h"
 
+#include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
 #include "rtf/GridRTFBitmaps.h"
 #include "rtf/RasterImageList.h"
@@ -12,6 +13,12 @@ namespace {
 
 // Grid pixels to twips, as the table widths have always been computed.
 constexpr int kTwipsPerPixel = 14;
+// The text width of the page a reader gives a document that sets none: 8.5 inches less two
+// margins of 1.25 inches.
+constexpr int kPageTextWidthTwips = 12240 - 2 * 1800;
+// The least width a column is shrunk to: the cell's margins (\trgaph108 on each side) and
+// room for a few characters.
+constexpr int kMinColumnTwips = 2 * 108 + 432;
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -30,9 +37,25 @@ GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& opt
                              const RasterImageList* imageList, int startRow, int startCol)
     : m_grid(grid), m_options(options), m_events(events), m_imageList(imageList), m_startRow(startRow) {
   chooseColumns(startCol);
+  fitColumnsToPage();
   for (const int col : m_columns)
-    m_plainLayout.push_back({col, m_grid.ColWidth(col)});
+    m_plainLayout.push_back({col, columnTwips(col)});
 }
+
+// The grid's widths, a long text's column capped and the table fitted to the page's text
+// width (a wider table is squeezed by readers into unreadable columns); texts wrap in cells.
+void GridRTFWriter::fitColumnsToPage() {
+  std::vector<int> widths;
+  widths.reserve(m_columns.size());
+  for (const int col : m_columns)
+    widths.push_back(m_grid.ColWidth(col) * kTwipsPerPixel);
+  FitColumnWidths(widths, kPageTextWidthTwips, kMinColumnTwips);
+  m_twips.assign(static_cast<std::size_t>(m_grid.AllColCount()), 0);
+  for (std::size_t i = 0; i < m_columns.size(); ++i)
+    m_twips.at(static_cast<std::size_t>(m_columns[i])) = widths[i];
+}
+
+int GridRTFWriter::columnTwips(int col) const { return m_twips.at(static_cast<std::size_t>(col)); }
 
 // Displayed columns from the start column, or the selection's; with ExportHiddenColumns
 // every real column from the start column, hidden ones in their places.
@@ -123,7 +146,7 @@ bool GridRTFWriter::buildLayout(int row, std::vector<Segment>& layout) const {
   bool merged = false;
   for (std::size_t i = 0; i < m_columns.size();) {
     const int col = m_columns[i];
-    Segment segment{col, m_grid.ColWidth(col)};
+    Segment segment{col, columnTwips(col)};
     ++i;
     const std::optional<TGridCoord> base = m_grid.MergeBase(col, row);
     if (base && m_grid.IsXMerged(col, row) && !m_grid.IsYMerged(col, row)) {
@@ -132,7 +155,7 @@ bool GridRTFWriter::buildLayout(int row, std::vector<Segment>& layout) const {
       if (col == base->Col)
         segment.col = base->Col;
       for (; i < m_columns.size() && m_columns[i] <= lastCol; ++i) {
-        segment.widthPixels += m_grid.ColWidth(m_columns[i]);
+        segment.widthTwips += columnTwips(m_columns[i]);
         if (m_columns[i] == base->Col)
           segment.col = base->Col;
       }
@@ -144,7 +167,7 @@ bool GridRTFWriter::buildLayout(int row, std::vector<Segment>& layout) const {
 
 void GridRTFWriter::writeColumns(const std::vector<Segment>& layout) {
   for (const Segment& segment : layout)
-    m_engine->AddColumn(segment.widthPixels * kTwipsPerPixel);
+    m_engine->AddColumn(segment.widthTwips);
 }
 
 void GridRTFWriter::writeRow(int row, const std::vector<Segment>& layout) {

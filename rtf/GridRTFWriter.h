@@ -23,11 +23,13 @@ public:
 private:
   // One cell of a table row: a grid column, or several neighbouring columns merged into one.
   struct Segment {
-    int col;         // real column of the cell written
-    int widthPixels; // of every column it covers
+    int col;        // real column of the cell written
+    int widthTwips; // of every column it covers
   };
 
   void chooseColumns(int startCol);
+  void fitColumnsToPage();
+  [[nodiscard]] int columnTwips(int col) const;
   void writeCentredParagraph(const std::string& text);
   void writeTable();
 
@@ -52,6 +54,7 @@ private:
   TRTFEngine* m_engine = nullptr;
 
   std::vector<int> m_columns; // real columns written, left to right
+  std::vector<int> m_twips;   // their widths on the page, by real column
   std::vector<Segment> m_plainLayout;
   std::string m_scratch;
 };

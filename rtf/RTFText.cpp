@@ -58,9 +58,16 @@ void AppendRTFText(std::string& out, std::string_view text, LineBreaks lineBreak
       ++pos;
       continue;
     }
-    if (lineBreaks == LineBreaks::AsParagraphs && (c == '\r' || c == '\n')) {
-      if (c == '\r')
+    if (lineBreaks == LineBreaks::AsParagraphs && (c == '\r' || c == '\n' || c == '\t')) {
+      if (c == '\t') {
+        out += "\\tab ";
+      } else if (c == '\n') {
+        out += "\\line ";
+      } else {
         out += "\\par ";
+        if (pos + 1 < text.size() && text[pos + 1] == '\n')
+          ++pos;
+      }
       ++pos;
       continue;
     }

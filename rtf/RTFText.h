@@ -17,8 +17,10 @@
 namespace foliant {
 
 enum class LineBreaks {
-  AsParagraphs, // CR becomes "\par ", LF is dropped (body text)
-  AsBytes,      // CR and LF are escaped like any control character (names, field arguments)
+  // Body text: a CR (with the LF of a CR LF pair) becomes "\par ", a lone LF "\line " and a
+  // tab "\tab ", so a reader shows them as the breaks and tab they are.
+  AsParagraphs,
+  AsBytes, // tabs, CR and LF are escaped like any control character (names, field arguments)
 };
 
 // Appends `text` escaped to `out`.

@@ -57,10 +57,14 @@ TRTFExportResult TGridRTFIO::ExportToRtf(const std::filesystem::path& fileName) 
   TRTFExportResult refusal = TRTFExportResult::Written;
   if (!mayWrite(fileName, refusal))
     return refusal;
-  // The old file stays until the new one is complete: SaveToFile replaces it in one step.
-  TRTFEngine engine;
-  writeDocument(engine);
-  engine.SaveToFile(fileName);
+  // The document goes to the file as it is made; the old file stays until the new one is
+  // complete. The run that only learns the fonts and colours raises no event: pictures and
+  // page breaks change neither, and progress is that of the run that writes.
+  const TGridRTFIOEvents quiet;
+  TRTFEngine::WriteFile(fileName, [&](TRTFEngine& engine, TRTFEngine::Run run) {
+    const TGridRTFIOEvents& events = run == TRTFEngine::Run::Document ? m_events : quiet;
+    GridRTFWriter(grid(), m_options, events, m_imageList, m_gridStartRow, m_gridStartCol).Write(engine);
+  });
   if (m_options.ExportShowInWord)
     openResult(fileName);
   return TRTFExportResult::Written;

@@ -21,9 +21,11 @@ void TRTFEngine::AddText(std::string_view text, int kind) {
   if (kind == kText) {
     if (m_needBlank)
       m_body.append(' ');
-    m_scratch.clear();
-    AppendRTFText(m_scratch, text);
-    m_body.append(m_scratch);
+    if (!m_body.discarding()) {
+      m_scratch.clear();
+      AppendRTFText(m_scratch, text);
+      m_body.append(m_scratch);
+    }
   } else {
     m_body.append(text);
   }

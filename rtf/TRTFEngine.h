@@ -3,8 +3,9 @@
 // written from start to end through the operations below, then output once.
 //
 // Text is UTF-8 and always escaped (see RTFText.h), so any file name reaches the document
-// literally. The body is kept in chunks and written to the file without being joined, so a
-// table of 10^5 rows costs about its own size in memory.
+// literally. The body is kept in chunks and written to the file without being joined;
+// WriteFile streams it to the file instead, so a table of 10^5 rows needs no memory of its
+// own size.
 //
 // Typical use (one table row of two cells):
 //   TRTFEngine rtf;
@@ -21,6 +22,7 @@
 #include "rtf/TRTFHeader.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -69,8 +71,9 @@ public:
   TRTFEngine& operator=(const TRTFEngine&) = delete;
 
   // --- Text and character formatting -----------------------------------------------------
-  // Kind kText escapes `text` (CR becomes "\par ", LF is dropped) and puts one blank before
-  // it after a control word; any other kind appends `text` as RTF as it is.
+  // Kind kText escapes `text` (a CR or CR LF becomes "\par ", a lone LF "\line ", a tab
+  // "\tab ") and puts one blank before it after a control word; any other kind appends
+  // `text` as RTF as it is.
   void AddText(std::string_view text, int kind = kText);
   void SetAlignment(TRTFAlignment alignment); // \ql \qr \qc; "\pard" first after a paragraph end
   void SetFont(const FontSpec& font);         // \fN of the font's face
@@ -135,6 +138,20 @@ public:
   void SaveToFile(const std::filesystem::path& fileName) const;
   // Writes the document without a line end; nothing when `stream` is null.
   void SaveToStream(std::ostream* stream) const;
+
+  // Which run of a document written by WriteFile an engine serves.
+  enum class Run {
+    Tables,   // the body is dropped; only the fonts and colours it uses are kept
+    Document, // the body goes to the file as it is made
+  };
+  using Writer = std::function<void(TRTFEngine& engine, Run run)>;
+  // Writes the document that `write` makes, followed by CR LF, to `fileName` (through a
+  // temporary file that replaces it only when complete) without ever holding the body:
+  // the header, which lists every font and colour the body uses, comes first, so `write`
+  // runs twice, first to learn the tables and then to stream the body behind them. Both
+  // runs must make the same document; a writer that tells its user about progress does so
+  // in the Document run. Throws ERTFCannotCreate.
+  static void WriteFile(const std::filesystem::path& fileName, const Writer& write);
   void GetParts(std::string& body, std::string& fontTable, std::string& colorTable) const;
 
   // --- State -------------------------------------------------------------------------------

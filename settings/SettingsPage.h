@@ -2,7 +2,7 @@
 // The values behind the settings dialog's page that need no widget: the choices of its
 // lists, the page's defaults, and the reading of the size box.
 
-#include "app/core/TCustomPrefs.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <optional>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "settings/SettingsPrompts.h"
 
 #include "app/UserMessages.h"
-#include "app/core/ProductInfo.h"
+#include "prefs/ProductInfo.h"
 
 #include <QMessageBox>
 #include <QPushButton>

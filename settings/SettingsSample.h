@@ -2,7 +2,7 @@
 // The settings dialog's sample grid: three columns and four rows that show the look the
 // page's values give the outputs.
 
-#include "app/core/TCustomPrefs.h"
+#include "prefs/TCustomPrefs.h"
 
 namespace foliant {
 

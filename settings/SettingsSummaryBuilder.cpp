@@ -1,9 +1,9 @@
 #include "settings/SettingsSummaryBuilder.h"
 
-#include "app/core/CheckListModel.h"
-#include "app/core/Common.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/TCustomPrefs.h"
+#include "prefs/CheckListModel.h"
+#include "prefs/Common.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TCustomPrefs.h"
 #include "settings/SummaryColors.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "app/ControlHelpers.h"
 #include "app/TForm1.h"
-#include "app/core/HelpTopics.h"
-#include "app/core/ProductInfo.h"
 #include "platform/os/ShellOpen.h"
+#include "prefs/HelpTopics.h"
+#include "prefs/ProductInfo.h"
 #include "settings/AboutCaption.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/TCustomPrefs.h"
 #include "app/listing/TShellCombo.h"
 #include "app/listing/TShellTree.h"
 #include "platform/os/ShellOpen.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TCustomPrefs.h"
 #include "settings/SummaryRenderer.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // creates and removes the desktop and application-menu shortcuts; and deletes the
 // settings file, then closes or restarts the program.
 
-#include "app/core/TCustomPrefs.h"
+#include "prefs/TCustomPrefs.h"
 #include "settings/ContextMenuEntries.h"
 #include "settings/SettingsPrompts.h"
 

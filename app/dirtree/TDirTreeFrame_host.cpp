@@ -1,12 +1,10 @@
 // What the Dir Tree's controller asks of the frame and the main window.
 #include "app/dirtree/TDirTreeFrame.h"
 
+#include "app/SaveDialogFilter.h"
 #include "app/TForm1.h"
 #include "app/UserMessages.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/TCustomPrefs.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/SaveDialogFilter.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
@@ -16,6 +14,8 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
 #include "platform/print/QtPrinter.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <QApplication>
 #include <QCheckBox>

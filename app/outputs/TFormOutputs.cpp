@@ -3,9 +3,6 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UserMessages.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/TCustomPrefs.h"
-#include "app/core/TabStatus.h"
 #include "app/gridpreview/PrinterDialogs.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TListingController.h"
@@ -32,6 +29,9 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
 #include "platform/print/QtPrinter.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TabStatus.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // through QPrinter, and paged through as preview images. Prints the times, the share spent
 // measuring text, and the layout time at growing row counts (it should grow linearly).
 //
-// Usage: gridprint_bench [rows] [output.pdf]
+// Usage: gridprint_bench [rows] [output.pdf]   (a named output file is kept)
 #include "bench/support/BenchTiming.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngine.h"
@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     (void)previewImage(printer, caps, p);
     std::printf("  turning to page %5d: %.2f ms\n", p, secondsSince(t) * 1e3);
   }
-  std::filesystem::remove(pdf);
+  if (argc <= 2)
+    std::filesystem::remove(pdf); // a file asked for is kept for a look at its pages
   return 0;
 }

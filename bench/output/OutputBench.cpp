@@ -5,13 +5,13 @@
 //
 // usage: bench_output [TREE [FILES]]   (default /tmp/foliant-output-bench-tree, 100000)
 
-#include "app/core/TCustomPrefs.h"
 #include "app/outputs/TFileListSource.h"
 #include "bench/output/BenchListing.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/StagingGridFill.h"
 #include "platform/gfx/FontTextMeasurer.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <QGuiApplication>
 

@@ -7,19 +7,19 @@
 // usage: bench_summary [TREE [FILES [KEEP_FOLDER]]]
 //   (default /tmp/foliant-output-bench-tree, 100000; the outputs stay in KEEP_FOLDER if given)
 
-#include "app/core/TCustomPrefs.h"
 #include "app/outputs/TFileListSource.h"
 #include "bench/output/BenchListing.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
-#include "report/pdfexport/TReportPdfExporter.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportPages.h"
 #include "output/summary/SummaryReportRequest.h"
 #include "output/summary/SummaryReportText.h"
 #include "platform/gfx/FontTextMeasurer.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <QGuiApplication>
 

@@ -2,6 +2,7 @@
 // column strips and the row loop that finds page breaks.
 #include "gridout/print/TGridPrintEngine.h"
 
+#include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
 #include "platform/base/TextMeasurer.h"
@@ -56,13 +57,26 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
   if (range.Right < range.Left || range.Left < 0 || range.Right >= m_grid.ColCount())
     return layout;
   computeColumnWidths(layout.Widths);
+  capColumnWidths(layout);
   fitToPage(layout);
   for (int c = range.Left; c <= range.Right; ++c)
     if (m_events.OnPrintSetColumnWidth)
       m_events.OnPrintSetColumnWidth(c, layout.Widths[static_cast<std::size_t>(c)]);
   m_widths = layout.Widths;
+  m_capped = layout.Capped;
   m_fitFactor = layout.FitFactor;
   m_cachedRow = -1;
+  m_rowHeights.assign(static_cast<std::size_t>(m_grid.RowCount()), -1);
+  m_knownHeights = &m_rowHeights;
+  struct KeepHeights {
+    TGridPrintEngine& e;
+    TGridPrintLayout& layout;
+    ~KeepHeights() {
+      layout.RowHeights = std::move(e.m_rowHeights);
+      e.m_rowHeights.clear();
+      e.m_knownHeights = nullptr;
+    }
+  } keep{*this, layout};
 
   int pageIndex = 0;
   for (int first = range.Left; first <= range.Right;) {
@@ -135,6 +149,19 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
         slot = w;
     }
   }
+}
+
+// Measured columns (not the fixed width the page setup may ask for) are capped at a share of
+// the room between the margins.
+void TGridPrintEngine::capColumnWidths(TGridPrintLayout& layout) const {
+  layout.Capped.assign(layout.Widths.size(), false);
+  if (m_settings.UseFixedWidth)
+    return;
+  const TGridRect& range = m_job.Range;
+  const int textWidth = m_job.PageWidth - m_settings.LeftSize - m_settings.RightSize;
+  const std::span<int> widths(layout.Widths.data() + range.Left, static_cast<std::size_t>(range.Right - range.Left + 1));
+  const std::vector<bool> capped = CapColumnWidths(widths, textWidth);
+  std::copy(capped.begin(), capped.end(), layout.Capped.begin() + range.Left);
 }
 
 void TGridPrintEngine::fitToPage(TGridPrintLayout& layout) const {
@@ -306,6 +333,7 @@ TGridPrintEngine::PageWalk TGridPrintEngine::walkPage(const TGridPrintLayout& la
     const bool overflow = static_cast<long long>(y) - lookAhead < limit;
     const bool ends = r > range.Bottom || overflow || newPage;
     if (ends && m_canvas) {
+      drawCollectedCellLines();
       if (m_events.OnPrintPageDone)
         m_events.OnPrintPageDone(*m_canvas, r, y, pageIndex + 1, layout.PageWidth, layout.PageBottom);
       if (m_events.OnPrintCancel)
@@ -353,6 +381,9 @@ bool TGridPrintEngine::columnIncluded(int col) const {
 }
 
 int TGridPrintEngine::PrintRowHeight(int row) {
+  if (m_knownHeights && row >= 0 && static_cast<std::size_t>(row) < m_knownHeights->size() &&
+      (*m_knownHeights)[static_cast<std::size_t>(row)] >= 0)
+    return (*m_knownHeights)[static_cast<std::size_t>(row)];
   if (row == m_cachedRow)
     return m_cachedHeight;
   if (m_settings.NoAutoSizeRow)
@@ -377,6 +408,8 @@ int TGridPrintEngine::PrintRowHeight(int row) {
     if (m_events.OnPrintSetRowHeight)
       m_events.OnPrintSetRowHeight(row, h);
   }
+  if (m_knownHeights == &m_rowHeights && row >= 0 && static_cast<std::size_t>(row) < m_rowHeights.size())
+    m_rowHeights[static_cast<std::size_t>(row)] = h;
   m_cachedRow = row;
   m_cachedHeight = h;
   return h;

@@ -7,6 +7,13 @@
 // (optionally scaled to it); each strip runs down the rows page by page, leaving room for
 // the header and footer lines, and repeats fixed rows and columns when asked.
 //
+// No column is wider than a share of the page (PageColumnWidths.h): the texts of a column
+// capped so wrap inside their cells, making the row taller.
+//
+// Cell lines are collected while a page is drawn and drawn when its rows are done, the
+// lines of neighbouring cells that continue each other joined into one: a page then holds a
+// few dozen long lines instead of four short ones per cell.
+//
 // Layout() counts the pages and records where each begins; DrawPage() then draws any one
 // page from that record, so a preview turns to any page without laying out the ones before
 // it. All measuring happens on a private measuring canvas, so the layout does not depend on
@@ -76,9 +83,19 @@ private:
   struct Strip;      // geometry of one strip: columns, positions, repeated fixed columns
   struct PageWalk;   // where a page's row loop ended
   struct CellDraw;   // one cell being drawn
+  // A horizontal or vertical cell line waiting to be drawn: at `At` (its y or x), from `From`
+  // to `To` (From <= To).
+  struct CellLine {
+    Pen LinePen;
+    bool Vertical = false;
+    int At = 0;
+    int From = 0;
+    int To = 0;
+  };
 
   // Layout
   void computeColumnWidths(std::vector<int>& widths);
+  void capColumnWidths(TGridPrintLayout& layout) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
   void fitToPage(TGridPrintLayout& layout) const;
   [[nodiscard]] TGridPrintStrip nextStrip(const TGridPrintLayout& layout, int first) const;
@@ -99,6 +116,7 @@ private:
   [[nodiscard]] std::string_view cellText(int col, int row, std::string& scratch) const;
   [[nodiscard]] bool cellWordWrap(int col, int row, const TCellAppearance& look) const;
   void splitCellLines(std::string_view text, bool lineBreaks, std::vector<std::string_view>& lines) const;
+  void wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines);
   [[nodiscard]] std::string_view shownLine(std::string_view line) const;
   void selectCellFont(Canvas& canvas, const FontSpec& font);
   int drawPrintRow(int y, int firstCol, int lastCol, int row, const Strip& strip, const std::vector<int>& positions);
@@ -108,6 +126,8 @@ private:
   void drawCellText(const CellDraw& cell, std::string_view text, const TCellAppearance& look, bool wordWrap,
                     int textLeft);
   void drawCellLines(const CellDraw& cell);
+  void addCellLine(const Pen& pen, Point from, Point to);
+  void drawCollectedCellLines();
   [[nodiscard]] TCellBorders defaultCellBorders() const;
 
   // Page decorations
@@ -130,6 +150,7 @@ private:
   double m_scale = 1.0;         // print scale: 1.0, or the fit factor while drawing
   double m_fitFactor = 1.0;     // S
   std::vector<int> m_widths;    // W, by display column
+  std::vector<bool> m_capped;   // by display column: capped at a share of the page, texts wrap
   double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
   int m_headerFontHeight = 0;   // HFH
   int m_footerFontHeight = 0;   // FFH
@@ -141,11 +162,17 @@ private:
   int m_footerHeight = 0;       // F
   bool m_partialRange = false;  // the range leaves out body rows at either end
 
-  int m_cachedRow = -1;         // PrintRowHeight's one-entry cache
+  // Row heights: measured once while laying out and kept with the layout, so drawing a page
+  // measures none again; a row not laid out goes through the one-entry cache.
+  std::vector<int> m_rowHeights;                     // by row, -1 not measured; while laying out
+  const std::vector<int>* m_knownHeights = nullptr;  // m_rowHeights, or the drawn layout's
+  int m_cachedRow = -1;
   int m_cachedHeight = 0;
   const FontSpec* m_measureFont = nullptr;  // font selected on m_measure, and its scale
   double m_measureFontScale = 0;
   std::vector<std::string_view> m_lines;    // scratch
+  std::vector<std::string_view> m_wrapped;  // scratch
+  std::vector<CellLine> m_cellLines;        // of the page being drawn
   std::string m_textScratch;
   std::time_t m_printTime = 0;
   bool m_fixedTime = false;

@@ -5,11 +5,14 @@
 #include "gridout/RtfPlainText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
+#include "platform/base/ControlChars.h"
 #include "platform/base/Utf16.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextWrap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace foliant {
 namespace {
@@ -31,13 +34,20 @@ std::uint32_t horizontalFlags(TAlignment alignment) {
 Size TGridPrintEngine::MeasureCell(int col, int row) { return measureCell(col, row, true); }
 
 std::string_view TGridPrintEngine::cellText(int col, int row, std::string& scratch) const {
+  std::string_view text;
   switch (m_grid.CellKind(col, row)) {
-  case ckFormula: return m_grid.Cells(col, row);
-  case ckMarkup: return scratch = HTMLStrip(m_grid.ShownText(col, row));
-  case ckRichText: return scratch = RtfToPlainText(m_grid.ShownText(col, row));
+  case ckFormula: text = m_grid.Cells(col, row); break;
+  case ckMarkup: text = scratch = HTMLStrip(m_grid.ShownText(col, row)); break;
+  case ckRichText: text = scratch = RtfToPlainText(m_grid.ShownText(col, row)); break;
   case ckText:
-  default: return m_grid.ShownText(col, row);
+  default: text = m_grid.ShownText(col, row); break;
   }
+  // Line breaks follow the cell's line rules; a tab has no place on a printed line.
+  if (IsPrintableText(text, ControlChars::KeepLineBreaks))
+    return text;
+  std::string printable = PrintableText(text, ControlChars::KeepLineBreaks);
+  scratch = std::move(printable);
+  return scratch;
 }
 
 bool TGridPrintEngine::cellWordWrap(int col, int row, const TCellAppearance& look) const {
@@ -52,6 +62,31 @@ void TGridPrintEngine::splitCellLines(std::string_view text, bool lineBreaks, st
   do
     lines.push_back(TakeFirstLine(text, lineBreaks));
   while (!text.empty());
+}
+
+// The lines of a cell in a capped column that are wider than the column are broken into
+// several, measured in the cell's font at the current print scale; a gap of PAD stays on
+// either side. Measuring and drawing wrap alike, on the measuring canvas.
+void TGridPrintEngine::wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines) {
+  const int display = m_grid.DisplayColIndex(col);
+  if (display < 0 || display >= static_cast<int>(m_capped.size()) || !m_capped[static_cast<std::size_t>(display)] ||
+      display >= static_cast<int>(m_widths.size()))
+    return;
+  // The text starts PAD and 2 units into the cell (drawCellText), which is W + SP wide.
+  const int width = m_widths[static_cast<std::size_t>(display)] + m_spacing - 2 * m_pad - 2;
+  selectCellFont(m_measure, font);
+  m_wrapped.clear();
+  std::vector<std::string_view> pieces;
+  for (const std::string_view line : lines) {
+    const std::string_view shown = shownLine(line);
+    if (m_measure.textWidth(shown) <= width) {
+      m_wrapped.push_back(line);
+      continue;
+    }
+    WrapTextToWidth(m_measure, shown, std::max(width, 1), &pieces);
+    m_wrapped.insert(m_wrapped.end(), pieces.begin(), pieces.end());
+  }
+  lines.swap(m_wrapped);
 }
 
 // A line as printed: with links shown but not in full, without its URL scheme.
@@ -102,6 +137,7 @@ Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
   } else {
     const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(col, row) == ckMarkup;
     splitCellLines(text, lineBreaks, m_lines);
+    wrapToCappedColumn(col, *look.Font, m_lines);
     if (needWidth) {
       int widest = 0;
       for (const std::string_view line : m_lines)
@@ -250,6 +286,7 @@ void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text,
 
   const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(cell.RealCol, cell.Row) == ckMarkup;
   splitCellLines(text, lineBreaks, m_lines);
+  wrapToCappedColumn(cell.RealCol, *look.Font, m_lines);
   if (m_lines.size() <= 1) {
     Rect box{textLeft, cell.Box.top, right, cell.Box.top - cell.RowPitch - spacing};
     if (cell.Span.Y > 0)
@@ -312,7 +349,6 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
   }
   if (!borders)
     return;
-  Canvas& canvas = *m_canvas;
   const int width = m_job.Printing ? roundCoordinate(cell.LinePen.width * m_k) : cell.LinePen.width;
   const int left = cell.Box.left;
   const int right = cell.Box.right > m_layout->PageWidth ? cell.StripRight : cell.Box.right;
@@ -322,27 +358,60 @@ void TGridPrintEngine::drawCellLines(const CellDraw& cell) {
     bottom = cell.Y - cell.RowPitch;
     borders &= static_cast<TCellBorders>(~cbBottom);
   }
-  canvas.setPen({static_cast<int>(m_settings.BorderStyle), width, cell.LinePen.color});
-  const auto line = [&](Point a, Point b) {
-    canvas.moveTo(a);
-    canvas.lineTo(b);
-  };
+  const Pen pen{static_cast<int>(m_settings.BorderStyle), width, cell.LinePen.color};
   const int leftX = cell.Col > cell.FirstCol ? left - width : left;
-  if (borders == (cbTop | cbLeft | cbRight | cbBottom)) {
-    // The usual cell: one closed outline instead of four strokes (the top and bottom lines
-    // then start at the left line, which lies on the previous cell's right line).
-    const Point outline[] = {{leftX, bottom}, {leftX, top}, {right, top}, {right, bottom}, {leftX, bottom}};
-    canvas.polyline(outline);
-    return;
-  }
+  // With all four lines the top and bottom start at the left line, which lies on the
+  // previous cell's right line.
+  const int lineLeft = borders == (cbTop | cbLeft | cbRight | cbBottom) ? leftX : left;
   if (borders & cbLeft)
-    line({leftX, top}, {leftX, bottom});
+    addCellLine(pen, {leftX, top}, {leftX, bottom});
   if (borders & cbRight)
-    line({right, top}, {right, bottom});
+    addCellLine(pen, {right, top}, {right, bottom});
   if (borders & cbTop)
-    line({left, top}, {right, top});
+    addCellLine(pen, {lineLeft, top}, {right, top});
   if (borders & cbBottom)
-    line({left, bottom}, {right, bottom});
+    addCellLine(pen, {lineLeft, bottom}, {right, bottom});
+}
+
+void TGridPrintEngine::addCellLine(const Pen& pen, Point from, Point to) {
+  CellLine line;
+  line.LinePen = pen;
+  line.Vertical = from.x == to.x;
+  line.At = line.Vertical ? from.x : from.y;
+  line.From = line.Vertical ? std::min(from.y, to.y) : std::min(from.x, to.x);
+  line.To = line.Vertical ? std::max(from.y, to.y) : std::max(from.x, to.x);
+  m_cellLines.push_back(line);
+}
+
+// Draws the page's cell lines, those of one pen on one horizontal or vertical that touch or
+// overlap joined into one.
+void TGridPrintEngine::drawCollectedCellLines() {
+  if (m_cellLines.empty())
+    return;
+  const auto key = [](const CellLine& l) {
+    return std::tie(l.LinePen.style, l.LinePen.width, l.LinePen.color, l.Vertical, l.At, l.From);
+  };
+  std::sort(m_cellLines.begin(), m_cellLines.end(), [&](const CellLine& a, const CellLine& b) { return key(a) < key(b); });
+  Canvas& canvas = *m_canvas;
+  const auto draw = [&](const CellLine& l) {
+    if (!(canvas.pen() == l.LinePen))
+      canvas.setPen(l.LinePen);
+    canvas.moveTo(l.Vertical ? Point{l.At, l.From} : Point{l.From, l.At});
+    canvas.lineTo(l.Vertical ? Point{l.At, l.To} : Point{l.To, l.At});
+  };
+  CellLine joined = m_cellLines.front();
+  for (std::size_t i = 1; i < m_cellLines.size(); ++i) {
+    const CellLine& next = m_cellLines[i];
+    if (next.LinePen == joined.LinePen && next.Vertical == joined.Vertical && next.At == joined.At &&
+        next.From <= joined.To) {
+      joined.To = std::max(joined.To, next.To);
+      continue;
+    }
+    draw(joined);
+    joined = next;
+  }
+  draw(joined);
+  m_cellLines.clear();
 }
 
 } // namespace foliant

@@ -60,15 +60,18 @@ bool TGridPrintEngine::DrawPage(Canvas& canvas, const TGridPrintLayout& layout, 
     ~Binding() {
       e.m_canvas = nullptr;
       e.m_layout = nullptr;
+      e.m_knownHeights = nullptr;
       e.m_scale = 1.0;
     }
   } binding{*this};
   m_canvas = &canvas;
   m_layout = &layout;
+  m_knownHeights = &layout.RowHeights;
   m_page = page;
   m_totalPages = totalPages;
-  if (m_widths != layout.Widths || m_fitFactor != layout.FitFactor) {
+  if (m_widths != layout.Widths || m_capped != layout.Capped || m_fitFactor != layout.FitFactor) {
     m_widths = layout.Widths;
+    m_capped = layout.Capped;
     m_fitFactor = layout.FitFactor;
     m_cachedRow = -1;
   }
@@ -81,7 +84,9 @@ bool TGridPrintEngine::DrawPage(Canvas& canvas, const TGridPrintLayout& layout, 
   const Strip strip = stripGeometry(layout, start.Strip);
   if (m_events.OnPrintPage)
     m_events.OnPrintPage(canvas, page, layout.PageWidth, layout.PageBottom);
+  m_cellLines.clear();
   const PageWalk walk = walkPage(layout, strip, start.Row, page - 1);
+  drawCollectedCellLines();
   if (walk.RowSteps > 0)
     drawBlockLines(strip, walk.Y);
   return !walk.Cancelled;

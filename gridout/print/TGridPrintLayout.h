@@ -22,6 +22,8 @@ struct TGridPrintPageStart {
 
 struct TGridPrintLayout {
   std::vector<int> Widths;     // printed width of every display column, 0.1 mm
+  std::vector<bool> Capped;    // by display column: capped at a share of the page (texts wrap)
+  std::vector<int> RowHeights; // by grid row: printed height measured while laying out, or -1
   double FitFactor = 1.0;      // scale of widths, row heights and printed fonts
   int PageWidth = 0;           // 0.1 mm
   int PageBottom = 0;          // y of the page bottom, negative (y grows upward)

@@ -1,8 +1,9 @@
 #include "output/commands/GridReport.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/OutputTexts.h"
+#include "platform/base/ControlChars.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 
 #include <algorithm>
@@ -16,12 +17,17 @@ constexpr int kFooterFontSize = 10;
 constexpr int kSizeColumnWidth = 18;
 constexpr int kOtherColumnWidth = 35;
 
+// The row's cells as the report draws them: line breaks break lines inside the cell, a tab
+// (which would too) is shown as a mark.
 std::vector<std::string> rowTexts(const TCellGrid& grid, int row, const char* suffix) {
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(grid.ColCount()));
   std::string scratch;
-  for (int col = 0; col < grid.ColCount(); ++col)
-    texts.emplace_back(std::string(grid.CellSaveText(grid.RealColIndex(col), row, scratch)) + suffix);
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    std::string& text = texts.emplace_back();
+    AppendPrintableText(text, grid.CellSaveText(grid.RealColIndex(col), row, scratch), ControlChars::KeepLineBreaks);
+    text += suffix;
+  }
   return texts;
 }
 

@@ -1,9 +1,9 @@
 #include "output/commands/GridStyle.h"
 
-#include "app/core/TCustomPrefs.h"
-#include "app/core/ProductInfo.h"
 #include "gridout/TCellGrid.h"
 #include "platform/base/Utf8.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TCustomPrefs.h"
 
 namespace foliant {
 namespace {

@@ -1,11 +1,11 @@
 #include "output/commands/ReportOutput.h"
 
-#include "app/core/ProductInfo.h"
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputTexts.h"
-#include "report/pdfexport/TReportPdfExporter.h"
 #include "platform/os/ShellOpen.h"
+#include "prefs/ProductInfo.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/TReportPdfExporter.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "output/commands/ReportPdfSettings.h"
 
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TFormStorage.h"
 
 namespace foliant {
 

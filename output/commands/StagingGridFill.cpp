@@ -1,10 +1,10 @@
 #include "output/commands/StagingGridFill.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/HyperlinkCell.h"
 #include "output/commands/IOutputList.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,5 @@
 #include "output/commands/TGridOutput.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/GridStyle.h"
@@ -9,6 +8,7 @@
 #include "output/commands/OutputTexts.h"
 #include "output/commands/ReportOutput.h"
 #include "output/commands/XlsGridOutput.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 

@@ -17,21 +17,24 @@ std::string DirTreeLineText(int depth, std::string_view displayName) {
   return line;
 }
 
-void ForEachDirTreeLine(const TDirTreeText& text,
-                        const std::function<void(std::string_view line, TDirTreeLineStyle style)>& visit) {
+void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit) {
   if (text.empty())
     return;
-  visit(DirTreeDisplayText(text.heading), TDirTreeLineStyle::Heading);
+  visit(DirTreeDisplayText(text.heading, keep), TDirTreeLineStyle::Heading);
   const TDirTree& tree = *text.tree;
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {
-    visit(DirTreeLineText(depth, tree.displayName(node)),
+    visit(DirTreeLineText(depth, tree.nameText(node, keep)),
           tree.isFolder(node) ? TDirTreeLineStyle::Folder : TDirTreeLineStyle::File);
   });
 }
 
+void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit) {
+  ForEachDirTreeLine(text, ControlChars::MarkAll, visit);
+}
+
 std::string DirTreePlainText(const TDirTreeText& text) {
   std::string plain;
-  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle) {
+  ForEachDirTreeLine(text, ControlChars::KeepTabs, [&](std::string_view line, TDirTreeLineStyle) {
     plain += line;
     plain += "\r\n";
   });
@@ -41,7 +44,7 @@ std::string DirTreePlainText(const TDirTreeText& text) {
 void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text) {
   AtomicFileWriter writer(file);
   writer.write(kUtf8Preamble);
-  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle) {
+  ForEachDirTreeLine(text, ControlChars::KeepTabs, [&](std::string_view line, TDirTreeLineStyle) {
     writer.write(line);
     writer.write("\r\n");
   });

@@ -46,16 +46,20 @@ inline constexpr int kDirTreeFontSize = 10;
 // One node's line.
 [[nodiscard]] std::string DirTreeLineText(int depth, std::string_view displayName);
 
-// Calls visit(line, style) for the heading and then for every node in tree order (nothing
-// when the text is empty). Every line is valid UTF-8 without control characters (see
-// DirTreeDisplayText).
-void ForEachDirTreeLine(const TDirTreeText& text,
-                        const std::function<void(std::string_view line, TDirTreeLineStyle style)>& visit);
+using TDirTreeLineVisit = std::function<void(std::string_view line, TDirTreeLineStyle style)>;
 
-// The lines, each ended by CR LF (the clipboard's plain text).
+// Calls visit(line, style) for the heading and then for every node in tree order (nothing
+// when the text is empty). Every line is valid UTF-8 holding of the names' tabs and line
+// breaks what `keep` allows, the rest marked (see DirTreeDisplayText); without `keep`, one
+// line each as the window shows it.
+void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit);
+void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit);
+
+// The lines, each ended by CR LF (the clipboard's plain text); names keep their tabs.
 [[nodiscard]] std::string DirTreePlainText(const TDirTreeText& text);
 
-// The text file: UTF-8 with its preamble, the lines ended by CR LF; written atomically
+// The text file: UTF-8 with its preamble, the lines ended by CR LF, names with their tabs
+// and line breaks marked; written atomically
 // (FileWriteError on failure, an existing file kept).
 void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text);
 

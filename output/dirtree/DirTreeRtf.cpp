@@ -14,7 +14,8 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
   rtf->SetFont(font);
   rtf->SetColor(font.color);
   rtf->SetFontSize(kDirTreeFontSize * 2);
-  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
+  // Tabs and line breaks of names become \tab and \line (see RTFText.h).
+  ForEachDirTreeLine(text, ControlChars::KeepAll, [&](std::string_view line, TDirTreeLineStyle style) {
     // The writer writes every switch it is given: only changes are passed on.
     const bool bold = style != TDirTreeLineStyle::File;
     if (bold != rtf->Bold())

@@ -11,7 +11,7 @@ namespace {
 
 void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::string_view applicationPath) {
   pugi::xml_node root = document.append_child("tree2xml");
-  root.append_attribute("app").set_value(DirTreeDisplayText(applicationPath).c_str());
+  root.append_attribute("app").set_value(DirTreeDisplayText(applicationPath, ControlChars::KeepAll).c_str());
   // The element of each node's parent, by depth: the walk is in tree order, so the parent
   // of a node at depth d is the last element made at depth d - 1.
   if (text.empty())
@@ -21,7 +21,7 @@ void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::strin
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {
     parents.resize(static_cast<std::size_t>(depth) + 1);
     pugi::xml_node item = parents.back().append_child("item");
-    item.append_attribute("text").set_value(tree.displayName(node).c_str());
+    item.append_attribute("text").set_value(tree.nameText(node, ControlChars::KeepAll).c_str());
     parents.push_back(item);
   });
 }

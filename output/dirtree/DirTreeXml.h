@@ -1,9 +1,10 @@
 #pragma once
 // The Dir Tree as an XML document: the root element "tree2xml" with the attribute "app"
 // (the program's executable path), and one element "item" per node, nested as the tree is,
-// each with the attribute "text" (the node's name). Names are escaped, and what no XML
-// document may hold (ill-formed UTF-8, control characters) is replaced, so the document is
-// always well-formed. An empty text gives the root element alone.
+// each with the attribute "text" (the node's name). Names are escaped (tabs and line breaks
+// as character references, so a reader gets them back), and what no XML document may hold
+// (ill-formed UTF-8, other control characters) is replaced, so the document is always
+// well-formed. An empty text gives the root element alone.
 
 #include "output/dirtree/DirTreeLines.h"
 

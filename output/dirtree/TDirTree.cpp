@@ -1,34 +1,15 @@
 #include "output/dirtree/TDirTree.h"
 
 #include "output/dirtree/FileTreeCompare.h"
-#include "platform/base/Utf8.h"
-#include "platform/fs/FileNameText.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace foliant {
-namespace {
 
-// Characters that are valid Unicode but no place for a name: controls break lines and
-// are not allowed in XML; U+FFFE and U+FFFF are not XML characters either.
-bool Unwritable(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF;
-}
-
-} // namespace
-
-std::string DirTreeDisplayText(std::string_view rawName) {
-  const std::string decoded = decodeFileName(rawName);
-  std::string text;
-  text.reserve(decoded.size());
-  utf8::forEachCodePoint(decoded, [&](char32_t cp, std::size_t at, std::size_t length) {
-    if (Unwritable(cp))
-      text += utf8::kReplacementChar;
-    else
-      text.append(decoded, at, length);
-  });
-  return text;
+std::string DirTreeDisplayText(std::string_view rawName, ControlChars keep) {
+  // Ill-formed pieces count as the file name decoding counts them (one U+FFFD per subpart).
+  return PrintableText(rawName, keep);
 }
 
 TDirTree::NodeId TDirTree::addNode(NodeId parent, std::string_view rawName, bool folder) {
@@ -107,6 +88,8 @@ std::string_view TDirTree::rawName(NodeId node) const {
 }
 
 std::string TDirTree::displayName(NodeId node) const { return DirTreeDisplayText(rawName(node)); }
+
+std::string TDirTree::nameText(NodeId node, ControlChars keep) const { return DirTreeDisplayText(rawName(node), keep); }
 
 std::span<const TDirTree::NodeId> TDirTree::children(NodeId node) const {
   if (!m_finished)

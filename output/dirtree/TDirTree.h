@@ -9,6 +9,7 @@
 // Sizes: about 40 bytes per node plus the names, so 10^6 entries fit in well under 100 MB.
 // Nothing here recurses: every walk keeps its own stack, so any depth is fine.
 
+#include "platform/base/ControlChars.h"
 #include "platform/fs/TNameArena.h"
 
 #include <cstdint>
@@ -36,9 +37,10 @@ public:
 
   // The name's bytes as read from the folder.
   [[nodiscard]] std::string_view rawName(NodeId node) const;
-  // The name as text to show and write: valid UTF-8 without control characters (see
-  // DirTreeDisplayText).
+  // The name as text to show on one line (see DirTreeDisplayText).
   [[nodiscard]] std::string displayName(NodeId node) const;
+  // The name as text for an output that holds what `keep` allows.
+  [[nodiscard]] std::string nameText(NodeId node, ControlChars keep) const;
   // A folder node (the tree view's data 1) or a file node (data 0).
   [[nodiscard]] bool isFolder(NodeId node) const { return m_nodes[node].folder; }
   [[nodiscard]] NodeId parent(NodeId node) const { return m_nodes[node].parent; }
@@ -75,9 +77,10 @@ private:
   bool m_finished = false;
 };
 
-// A file name's bytes as text: ill-formed UTF-8 becomes U+FFFD, and so does every character
-// that no text format can carry (C0 and C1 controls, DEL, U+FFFE and U+FFFF), so that a name
-// holding a line break stays on one line and any XML made from it is well-formed.
-[[nodiscard]] std::string DirTreeDisplayText(std::string_view rawName);
+// A file name's bytes as text: ill-formed UTF-8 and every character that no text format can
+// carry become U+FFFD; tabs and line breaks are kept or marked as `keep` says (a name
+// holding a line break thus stays on one line wherever lines matter, and XML made from it is
+// well-formed). See PrintableText.
+[[nodiscard]] std::string DirTreeDisplayText(std::string_view rawName, ControlChars keep = ControlChars::MarkAll);
 
 } // namespace foliant

@@ -1,11 +1,11 @@
 // The scan of the Dir Tree tab.
 #include "output/dirtree/TDirTreeController.h"
 
-#include "app/core/TabStatus.h"
 #include "output/dirtree/DirTreeMask.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/IDirTreeHost.h"
 #include "platform/os/FileChecks.h"
+#include "prefs/TabStatus.h"
 
 namespace foliant {
 

@@ -1,11 +1,11 @@
 #include "output/summary/SummaryReportPages.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportRequest.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 
 #include <string>

@@ -1,13 +1,13 @@
 #include "output/summary/SummaryReportText.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TFileStringList.h"
-#include "platform/base/Utf8.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportRequest.h"
+#include "platform/base/Utf8.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <algorithm>
 #include <string>

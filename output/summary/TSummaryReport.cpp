@@ -1,6 +1,5 @@
 #include "output/summary/TSummaryReport.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/ReportOutput.h"
@@ -8,6 +7,7 @@
 #include "output/summary/SummaryReportPages.h"
 #include "output/summary/SummaryReportRequest.h"
 #include "output/summary/SummaryReportText.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 
 #include <optional>

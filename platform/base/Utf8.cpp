@@ -139,6 +139,13 @@ void appendSanitized(std::string& out, std::string_view text, Replacement policy
   }
 }
 
+std::vector<Char> decodeAll(std::string_view text, Replacement policy) {
+  std::vector<Char> out;
+  out.reserve(text.size());
+  forEachCodePoint(text, [&out](char32_t cp, std::size_t at, std::size_t) { out.push_back({cp, at}); }, policy);
+  return out;
+}
+
 std::string sanitized(std::string_view text, Replacement policy) {
   std::string out;
   out.reserve(text.size());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foliant::utf8 {
 
@@ -50,6 +51,14 @@ void forEachCodePoint(std::string_view text, Visit visit, Replacement policy = R
     at += step.length;
   }
 }
+
+// One character of a text: its code point and the offset of its first byte.
+struct Char {
+  char32_t cp;
+  std::size_t at;
+};
+// Every character of `text` in order, ill-formed pieces as U+FFFD.
+[[nodiscard]] std::vector<Char> decodeAll(std::string_view text, Replacement policy = Replacement::PerSubpart);
 
 // True when no byte of `text` has its high bit set.
 [[nodiscard]] bool isAscii(std::string_view text);

@@ -1,8 +1,8 @@
 #pragma once
 // What a settings file written by a first run with default settings holds, key by key.
 
-#include "app/core/CustomPrefsStorage.h"
-#include "app/core/StoredFormState.h"
+#include "prefs/CustomPrefsStorage.h"
+#include "prefs/StoredFormState.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -57,6 +57,12 @@ TEST_F(GridoutFormattedText, BareLineBreaksAndWideCharacters) {
       << "widths count characters, an LF alone breaks a line too, bad bytes show as U+FFFD";
 }
 
+TEST_F(GridoutFormattedText, TabsAndControlCharactersTakeOnePlaceEach) {
+  TCellGrid g = grid({{"Name", "n"}, {"a\tb", "1"}, {"c\x01", "2"}});
+  EXPECT_EQ(save(g), "Name n \r\na\xE2\x86\x92" "b  1 \r\nc\xEF\xBF\xBD   2 \r\n")
+      << "a tab is shown as a mark, other controls as U+FFFD";
+}
+
 TEST_F(GridoutFormattedText, HeaderOnlyAndHiddenColumns) {
   TCellGrid g = grid({{"a", "bb", "c"}});
   EXPECT_EQ(save(g), "a bb c \r\n");

@@ -4,6 +4,7 @@
 
 #include "gridout/print/PrintDateTime.h"
 #include "platform/print/QtPrinter.h"
+#include "tests/support/PdfWordBoxes.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
   }
   // Prints into a PDF, checks it with qpdf and returns the text of each page.
   std::vector<std::string> printToPdf() {
-    const fs::path pdf = m_dir / "grid.pdf";
+    const fs::path pdf = pdfFile();
     {
       auto paper = QtPrinter::toPdfFile(pdf, 300);
       printer.PrintGrid(*paper);
@@ -40,6 +41,8 @@ protected:
       pages.push_back(rest.substr(0, ff));
     return pages;
   }
+
+  [[nodiscard]] fs::path pdfFile() const { return m_dir / "grid.pdf"; }
 
   static bool contains(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));
@@ -111,6 +114,62 @@ TEST_F(GridPrintPdf, NumbersTheStripsOfAWideGridPageDashStrip) {
   EXPECT_TRUE(contains(pages[secondStrip - 1], "\\b" + std::to_string(perStrip) + "-1\\b"));
   EXPECT_TRUE(contains(pages[0], "Head0"));
   EXPECT_FALSE(contains(pages[secondStrip], "Head0"));
+}
+
+// A file list with one very long name, printed as the output commands set it up (fit to the
+// page width): the name's column is capped at a share of the page and the name wraps inside
+// its cell, so the page keeps a readable type and no text runs into a neighbour.
+TEST_F(GridPrintPdf, OneLongNameWrapsInItsCellAndTheRestStaysReadable) {
+  const char* heads[] = {"Name", "Size", "Type", "Modified", "Created", "Accessed", "Attributes", "Folder"};
+  const int rows = 120;
+  grid.SetColCount(8);
+  grid.SetRowCount(rows + 1);
+  grid.SetFixedRows(1);
+  for (int c = 0; c < 8; ++c)
+    grid.SetCell(c, 0, heads[c]);
+  for (int r = 1; r <= rows; ++r) {
+    const std::string n = std::to_string(r);
+    const std::string cells[] = {"document-" + n + ".txt", n + " KB", "Microsoft Excel Worksheet", "13/12/2026 09:05",
+                                 "01/02/2025 10:11", "13/12/2026 09:06", "A", "/home/user/folder" + n};
+    for (int c = 0; c < 8; ++c)
+      grid.SetCell(c, r, cells[c]);
+  }
+  std::string longName; // 250 characters: the words "w01" to "w61", then "w6.txt"
+  for (int w = 1; longName.size() < 246; ++w)
+    longName += (w < 10 ? "w0" : "w") + std::to_string(w) + " ";
+  longName.resize(246);
+  longName += ".txt";
+  ASSERT_EQ(longName.size(), 250u);
+  grid.PrintSettings().FitToPage = fpShrink;
+
+  // The rows on the first page and the height of the words of one name there.
+  const auto firstPage = [&] {
+    const auto pages = printToPdf();
+    int count = 0;
+    for (int r = 1; r <= rows && !pages.empty(); ++r)
+      count += contains(pages[0], "\\bdocument-" + std::to_string(r) + "\\.txt\\b") ? 1 : 0;
+    double height = 0;
+    for (const test::PdfWord& word : test::pdfWordBoxes(pdfFile(), 1))
+      if (word.text == "document-5.txt")
+        height = word.yMax - word.yMin;
+    return std::pair{count, height};
+  };
+  const auto [plainRows, plainHeight] = firstPage();
+  grid.SetCell(0, 3, longName);
+  const auto [rowsOnFirstPage, height] = firstPage();
+  // The name's column takes at most its share of the page, so fitting the page shrinks the
+  // type a little (about a fifth here), never to a fraction as the whole name's width would.
+  EXPECT_GE(rowsOnFirstPage, 40);
+  EXPECT_LE(rowsOnFirstPage, plainRows + 10);
+  EXPECT_GT(height, plainHeight * 0.75) << "type of " << height << " points, " << plainHeight << " without the name";
+  const std::string page = test::runCommand("pdftotext -l 1 " + test::shellQuoted(pdfFile()) + " - 2>/dev/null");
+  for (int w = 1; w <= 61; ++w)
+    EXPECT_TRUE(contains(page, (w < 10 ? "\\bw0" : "\\bw") + std::to_string(w) + "\\b")) << w;
+
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(pdfFile(), 1);
+  EXPECT_GT(words.size(), 40u * 8u);
+  const std::vector<std::string> overlaps = test::overlappingWords(words);
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
 }
 
 } // namespace

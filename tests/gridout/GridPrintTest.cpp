@@ -135,13 +135,14 @@ TEST_F(GridPrint, CellsPrintTheTextTheirKindGives) {
   grid.SetCell(0, 2, "line one\r\nline two");
   grid.SetCell(1, 2, "first\r\nsecond"); // one line only without multi-line cells...
   grid.SetCellStyle(1, 2, TCellStyle{.WordWrap = true}); // ...unless the cell wraps
+  grid.SetCell(2, 2, "tab\tname\x01"); // a tab has no place on a printed line: a mark
   grid.SetCell(0, 3, "merged over two columns");
   grid.SetCell(1, 3, "covered");
   grid.MergeCells(0, 3, 2, 1);
   grid.SaveOptions().Multilinecells = true;
   const auto page = print().front();
   for (const char* text : {"=HYPERLINK(\"/tmp/a\")", "bold text", "example.org/x", "line one", "line two", "first",
-                           "second", "merged over two columns"})
+                           "second", "merged over two columns", "tab\xE2\x86\x92name\xEF\xBF\xBD"})
     EXPECT_TRUE(pageHas(page, text)) << text;
   EXPECT_FALSE(pageHas(page, "covered"));
   EXPECT_FALSE(pageHas(page, "/tmp/a"));

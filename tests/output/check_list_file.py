@@ -6,8 +6,8 @@ usage: check_list_file.py KIND FILE ROOT [--flat] [--hidden] [--hyperlinks] [--c
              href names the entry's file, its text the path; markup in names stays text
        xls   read with xlrd: the first sheet's rows, as the csv kind
        text  fixed-width text: every line as long as the header; with --cells=CSV (the
-             same list saved as CSV) every line is its cells' first lines, each padded
-             to its column's width and one blank
+             same list saved as CSV) every line is its cells' first lines (tabs shown as
+             U+2192), each padded to its column's width and one blank
 --flat lists one level; --hidden includes entries whose name starts with "."; the first
 column holds each name, files with ".." in front. Prints what differs; exits 1 then."""
 import collections
@@ -97,7 +97,11 @@ def check_links(links):
 
 
 def first_line(cell):
-    return cell.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0]
+    """A cell as a fixed-width row shows it: its first line, a tab as the tab mark (it would
+    break the columns), other control characters as replacement characters."""
+    line = cell.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0]
+    return "".join("\u2192" if c == "\t" else "\ufffd" if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F or
+                   c in "\ufffe\uffff" else c for c in line)
 
 
 def check_text(path, names, cells):

@@ -65,7 +65,7 @@ TEST_F(ScreenReport, CellsAreOpaqueUntilABackgroundRowClearsTheBrush) {
   const int pad = 4; // the width of ")" in 10-point Arial at 96 dpi
   const testing::PageText* cell = first.find("opaque");
   EXPECT_EQ(cell->options, ETO_CLIPPED | ETO_OPAQUE);
-  EXPECT_EQ(cell->rect, (Rect{37 - pad, 37, 757, 37 + report().LineHeightPx()}));
+  EXPECT_EQ(cell->rect, (Rect{37 - pad, 37, 397, 37 + report().LineHeightPx()})) << "clipped to its own column";
   EXPECT_EQ(first.find("clear")->options, ETO_CLIPPED);
   EXPECT_EQ(readPage(report(), 1).find("opaque")->options, ETO_CLIPPED | ETO_OPAQUE);
   EXPECT_EQ(report().Page(0).Text, "opaque\tcells\r\nhead\trow\r\nclear\tcells\r\n");
@@ -107,7 +107,8 @@ TEST_F(ScreenReport, AlignedAndCurrencyCells) {
   report().DefineColumns(std::vector<int>{1, 1, 1}, rcaCurrency);
   report().DrawTextAcrossColumns(std::vector<std::string>{"-12.50", "(3.00)", "7.25"});
   report().DefineColumns(std::vector<int>{1, -1, 1}, rcaRight);
-  report().DrawTextAcrossColumns(std::vector<std::string>{"right", "centre", "a cell far too wide for its column, really"});
+  const std::string tooWide = "a cell far too wide for its column, really, truly and without a doubt";
+  report().DrawTextAcrossColumns(std::vector<std::string>{"right", "centre", tooWide});
   report().EndDocument();
   const testing::PageContents page = readPage(report(), 0);
   const int pad = 4;
@@ -119,8 +120,10 @@ TEST_F(ScreenReport, AlignedAndCurrencyCells) {
   EXPECT_EQ(page.find("right")->right(), 277 - pad);
   const testing::PageText* centre = page.find("centre");
   EXPECT_NEAR(centre->origin.x + centre->width / 2.0, 397, 1);
-  const testing::PageText* wide = page.find("a cell far too wide for its column, really");
+  const testing::PageText* wide = page.find(tooWide);
   EXPECT_EQ(wide->right(), 757 - pad); // wider than the column: right-aligned, running left
+  EXPECT_EQ(wide->rect.left, 517 - pad) << "but clipped where the column before it ends its text";
+  EXPECT_EQ(wide->rect.right, 757);
 }
 
 TEST_F(ScreenReport, DelimitedRows) {

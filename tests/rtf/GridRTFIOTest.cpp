@@ -6,9 +6,11 @@
 #include "rtf/RasterImageList.h"
 #include "rtf/WmfPictureGroup.h"
 #include "tests/gridout/GridTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -363,6 +365,65 @@ TEST_F(GridRTFFileTest, ErrorsNameTheirCauseAndLoseNothing) {
   }
   EXPECT_EQ(readFile(file), "old");
   EXPECT_EQ(entryCount(), 1u);
+}
+
+// The file is written as the document is made: the same bytes as the document in memory,
+// fonts and colours met only near the end included, and progress told once per row.
+TEST_F(GridRTFFileTest, StreamedFileIsTheWholeDocument) {
+  std::vector<std::vector<std::string>> items;
+  for (int i = 0; i < 3000; ++i)
+    items.push_back({"file" + std::to_string(i) + ".txt", std::to_string(i), "/home/user/folder" + std::to_string(i % 7)});
+  TCellGrid grid = ListGrid({"Name", "Size", "Folder"}, items);
+  FontSpec late;
+  late.name = "Courier New";
+  late.color = 0x0000C0;
+  grid.SetCellStyle(2, 2999, {.Font = late, .Background = TColor(0x00E0FF)});
+  TGridRTFIO rtf = ProgramExport(grid);
+  int progressCalls = 0;
+  rtf.Events().OnProgress = [&](int, int) { ++progressCalls; };
+  const fs::path file = m_dir / "list.rtf";
+  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+  EXPECT_EQ(progressCalls, 3001);
+  const std::string document = rtf.ExportToString();
+  ASSERT_GT(document.size(), 1024u * 1024u) << "several chunks";
+  EXPECT_NE(document.find("Courier New"), std::string::npos);
+  EXPECT_EQ(readFile(file), document + "\r\n");
+
+  // A disk that fills up half way: the old file stays whole, no temporary file is left.
+  writeFile(file, "old");
+  {
+    foliant::test::FileSizeLimit limit(512 * 1024);
+    EXPECT_THROW(rtf.ExportToRtf(file), ERTFCannotCreate);
+  }
+  EXPECT_EQ(readFile(file), "old");
+  EXPECT_EQ(entryCount(), 1u);
+}
+
+// A long name's column is capped at a share of the page, and the table is fitted to the
+// page's text width (8640 twips: Letter less the default margins) keeping the other columns'
+// proportions; a narrow table keeps the grid's widths.
+TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
+  const std::string longName = std::string(246, 'n') + ".txt";
+  TCellGrid grid = ListGrid({"Name", "Size", "Type", "Modified", "Folder"},
+                            {{longName, "12 KB", "Microsoft Excel Worksheet", "13/12/2026 09:05", "/home/user"}});
+  const int natural[] = {3000, 60, 180, 120, 240};
+  for (int c = 0; c < 5; ++c)
+    grid.SetColWidth(c, natural[c]);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const std::string definition = rowDefinitions(bodyOf(rtf)).at(0);
+  std::vector<int> edges;
+  const std::regex cellx("\\\\cellx(\\d+)");
+  for (auto it = std::sregex_iterator(definition.begin(), definition.end(), cellx); it != std::sregex_iterator(); ++it)
+    edges.push_back(std::stoi((*it)[1]));
+  ASSERT_EQ(edges.size(), 5u) << definition;
+  EXPECT_LE(edges.back(), 8640) << definition;
+  EXPECT_GT(edges.back(), 8640 - 5) << "the page's width is used";
+  std::vector<int> widths{edges[0]};
+  for (std::size_t i = 1; i < edges.size(); ++i)
+    widths.push_back(edges[i] - edges[i - 1]);
+  EXPECT_LE(widths[0], 8640 * 2 / 5) << "the long name's column is capped";
+  EXPECT_NEAR(static_cast<double>(widths[4]) / widths[2], 240.0 / 180, 0.01) << "the others keep their proportions";
+  EXPECT_EQ(widths[1], 2 * 108 + 432) << "a narrow column keeps room for a few characters";
 }
 
 TEST(GridRTFEvents, ProgressAndPageBreaksFollowTheRows) {

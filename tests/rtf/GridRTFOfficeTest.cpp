@@ -30,6 +30,23 @@ protected:
     return "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing and could not be installed: " +
            install.err.substr(0, 500);
   }
+
+  // The document's first table as LibreOffice reads it, one line per row and the cells
+  // separated by TAB (with `escaped`, a cell's own tabs and line breaks as \t and \n).
+  std::string readTable(const fs::path& file, bool escaped) {
+    // A private profile and home, so that no user setting or running instance takes part.
+    const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
+                                m_dir.string() + "/profile --headless --norestore --convert-to odt --outdir " +
+                                shellQuoted(m_dir) + " " + shellQuoted(file);
+    const auto converted = runCommandCapturing(convert);
+    const fs::path odt = m_dir / file.filename().replace_extension(".odt");
+    EXPECT_TRUE(fs::exists(odt)) << converted.out << converted.err;
+    const auto table = runCommandCapturing(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
+                                           shellQuoted(fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "odt_table.py") +
+                                           (escaped ? " --escaped " : " ") + shellQuoted(odt));
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    return table.out;
+  }
 };
 
 std::vector<std::vector<std::string>> splitRows(const std::string& text) {
@@ -66,20 +83,29 @@ TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
   const fs::path file = m_dir / "list.rtf";
   ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
 
-  // A private profile and home, so that no user setting or running instance takes part.
-  const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" + m_dir.string() +
-                              "/profile --headless --norestore --convert-to odt --outdir " + shellQuoted(m_dir) + " " +
-                              shellQuoted(file);
-  const auto converted = runCommandCapturing(convert);
-  ASSERT_TRUE(fs::exists(m_dir / "list.odt")) << converted.out << converted.err;
-
-  const auto table = runCommandCapturing(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
-                                         shellQuoted(fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "odt_table.py") +
-                                         " " + shellQuoted(m_dir / "list.odt"));
-  ASSERT_EQ(table.exitCode, 0) << table.err;
-  const auto rows = splitRows(table.out);
-  ASSERT_EQ(rows.size(), items.size() + 1) << table.out;
+  const std::string table = readTable(file, false);
+  const auto rows = splitRows(table);
+  ASSERT_EQ(rows.size(), items.size() + 1) << table;
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Name", "Size", "Hyperlinks"}));
   for (std::size_t i = 0; i < items.size(); ++i)
     EXPECT_EQ(rows[i + 1], items[i]) << "row " << i + 1;
+}
+
+// A name's tab and line break reach the reader as a tab and a line break, and a long name
+// comes back whole from a table that fits the page (GridRTFIOTest checks the widths).
+TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
+  if (const std::string why = ensureSoffice(); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string longName = std::string(246, 'n') + ".txt";
+  TCellGrid grid = ListGrid({"Name", "Type"}, {{"tab\tname.txt", "Text"},
+                                               {"new\nline.txt", "Microsoft Excel Worksheet"},
+                                               {longName, "Text"}});
+  grid.AutoSizeColumns(4);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const fs::path file = m_dir / "odd.rtf";
+  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+  EXPECT_EQ(readTable(file, true), "Name\tType\n"
+                                   "tab\\tname.txt\tText\n"
+                                   "new\\nline.txt\tMicrosoft Excel Worksheet\n" +
+                                       longName + "\tText\n");
 }

@@ -18,7 +18,7 @@ TEST(RTFTextTest, EscapesEveryCharacterSoReadersShowItLiterally) {
       {"caf\xC3\xA9 \xC2\xA0", "caf\\'e9 \\'a0"},
       {"\xEF\xBF\xBD", "\\u-3\\'3f"},                          // U+FFFD: signed 16-bit
       {"\xF0\x9F\x98\x80", "\\u-10179\\'3f\\u-8704\\'3f"},         // U+1F600: two surrogate escapes
-      {"tab\there\x01", "tab\\'09here\\'01"},              // control characters
+      {"tab\there\x01", "tab\\tab here\\'01"},             // a tab, another control character
       {"\x7F", "\\'7f"},
       {"bad\xFFutf8\xC3", "bad\\u-3\\'3futf8\\u-3\\'3f"},          // invalid bytes become U+FFFD
       {"\xE2\x80\x9Cq\xE2\x80\x9D \xC5\x93", "\\'93q\\'94 \\'9c"},
@@ -28,9 +28,10 @@ TEST(RTFTextTest, EscapesEveryCharacterSoReadersShowItLiterally) {
     EXPECT_EQ(EscapeRTFText(c.text), c.rtf) << c.text;
 }
 
-TEST(RTFTextTest, LineBreaksBecomeParagraphsOrBytes) {
-  EXPECT_EQ(EscapeRTFText("one\r\ntwo\nthree\rfour"), "one\\par twothree\\par four");
-  EXPECT_EQ(EscapeRTFText("one\r\ntwo", LineBreaks::AsBytes), "one\\'0d\\'0atwo");
+TEST(RTFTextTest, LineBreaksBecomeParagraphsLinesOrBytes) {
+  // CR LF and CR end a paragraph; a lone LF (a file name's line break) is a line break.
+  EXPECT_EQ(EscapeRTFText("one\r\ntwo\nthree\rfour\n\nfive"), "one\\par two\\line three\\par four\\line \\line five");
+  EXPECT_EQ(EscapeRTFText("one\r\ntwo\tx", LineBreaks::AsBytes), "one\\'0d\\'0atwo\\'09x");
 }
 
 TEST(RTFTextTest, Cp1252CoversItsWholeUpperHalf) {

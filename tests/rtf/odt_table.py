@@ -1,6 +1,7 @@
 """Prints the first table of an ODT document in UTF-8: one line per table row, its cells'
-texts separated by TAB.
-Usage: odt_table.py FILE.odt"""
+texts separated by TAB. With --escaped, a backslash, tab and line break inside a cell are
+written as \\\\, \\t and \\n, so that cells holding them stay apart.
+Usage: odt_table.py [--escaped] FILE.odt"""
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
@@ -30,9 +31,17 @@ def cell_text(cell):
     return "\n".join(paragraph_text(p) for p in cell.iter("{%s}p" % TEXT))
 
 
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
 def main():
     sys.stdout.reconfigure(encoding="utf-8")
-    with zipfile.ZipFile(sys.argv[1]) as odt:
+    args = sys.argv[1:]
+    escape = args[:1] == ["--escaped"]
+    if escape:
+        args = args[1:]
+    with zipfile.ZipFile(args[0]) as odt:
         root = ET.fromstring(odt.read("content.xml"))
     table = root.find(".//{%s}table" % TABLE)
     if table is None:
@@ -40,6 +49,8 @@ def main():
         return 1
     for row in table.iter("{%s}table-row" % TABLE):
         cells = [cell_text(c) for c in row if c.tag == "{%s}table-cell" % TABLE]
+        if escape:
+            cells = [escaped(c) for c in cells]
         print("\t".join(cells))
     return 0
 

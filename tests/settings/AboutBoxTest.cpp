@@ -3,7 +3,7 @@
 #include "app/HelpWindow.h"
 #include "app/TForm1.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/core/ProductInfo.h"
+#include "prefs/ProductInfo.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WindowWatch.h"

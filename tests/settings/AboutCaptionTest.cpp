@@ -1,6 +1,6 @@
 #include "settings/AboutCaption.h"
 
-#include "app/core/ProductInfo.h"
+#include "prefs/ProductInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "settings/SettingsSummaryBuilder.h"
 
-#include "app/core/CheckListModel.h"
-#include "app/core/TCustomPrefs.h"
+#include "prefs/CheckListModel.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <gtest/gtest.h>
 

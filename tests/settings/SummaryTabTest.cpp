@@ -2,11 +2,11 @@
 
 #include "app/TCheckListBoxEx.h"
 #include "app/TForm1.h"
-#include "app/core/TaskbarProgress.h"
 #include "app/TFormListing.h"
-#include "app/core/TCustomPrefs.h"
+#include "app/core/TaskbarProgress.h"
 #include "app/listing/TListingController.h"
 #include "app/listing/TShellTree.h"
+#include "prefs/TCustomPrefs.h"
 #include "settings/SettingsInstaller.h"
 #include "settings/SummaryRenderer.h"
 #include "tests/app/RecordingMessages.h"

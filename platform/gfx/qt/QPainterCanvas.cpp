@@ -166,15 +166,38 @@ void QPainterCanvas::paintPoly(std::span<const Point> points, bool closed) {
 
 void QPainterCanvas::paintFillRect(const Rect& r) { m_painter.fillRect(deviceRect(lpToDp(r)), qColor(brush().color)); }
 
+// True when the text's cells (its advances by the line height) lie inside `clip`: clipping
+// would cut nothing then (at most a glyph's overhang past its advance).
+bool QPainterCanvas::textInside(const TextBox& box, const Rect& clip) const {
+  const Rect c = clip.normalized();
+  const double bottom = box.top + box.down * box.height;
+  return box.left >= c.left && box.left + box.width <= c.right && std::min(box.top, bottom) >= c.top &&
+         std::max(box.top, bottom) <= c.bottom;
+}
+
+double QPainterCanvas::glyphStretch() const {
+  const SizedFont& sf = sizedFont();
+  const double emPixels = sf.emHeight() * std::abs(scaleY());
+  return emPixels > 0 ? sf.emWidth() * std::abs(scaleX()) / emPixels : 1.0;
+}
+
 void QPainterCanvas::paintText(const TextRun& run) {
   const TextBox box = textBox(run);
-  m_painter.save();
+  const int escapement = font().escapement;
+  // A clip that cuts nothing is left out, and the painter's state is saved only for what
+  // changes it: in a print file each costs a clip path and a state save and restore, which
+  // made up half of a table page.
+  const bool clipped =
+      run.rect && (run.options & ETO_CLIPPED) && (escapement != 0 || !textInside(box, *run.rect));
+  const bool saved = clipped || escapement != 0 || std::abs(glyphStretch() - 1.0) > 0.001;
+  if (saved)
+    m_painter.save();
   // The opaque and clip rectangles are upright even for rotated text, as in GDI.
   if (run.rect && (run.options & ETO_OPAQUE))
     m_painter.fillRect(deviceRect(lpToDp(*run.rect)), qColor(bkColor()));
-  if (run.rect && (run.options & ETO_CLIPPED))
+  if (clipped)
     m_painter.setClipRect(deviceRect(lpToDp(*run.rect)), Qt::IntersectClip);
-  if (const int esc = font().escapement; esc != 0) {
+  if (const int esc = escapement; esc != 0) {
     const QPointF pivot(deviceX(run.origin.x), deviceY(run.origin.y));
     m_painter.translate(pivot);
     m_painter.rotate(-esc / 10.0); // counter-clockwise on a y-down device
@@ -187,7 +210,8 @@ void QPainterCanvas::paintText(const TextRun& run) {
   }
   drawGlyphs(run, box.left, box.baseline);
   drawDecorations(box.left, box.baseline, box.width);
-  m_painter.restore();
+  if (saved)
+    m_painter.restore();
 }
 
 void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseline) {
@@ -197,9 +221,13 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
   // build glyphs the size of a house.
   if (emPixels <= 0.01 || emPixels > 20000)
     return;
-  const double stretch = sf.emWidth() * std::abs(scaleX()) / emPixels;
+  const double stretch = glyphStretch();
   const double baseY = deviceY(baseline);
-  m_painter.setPen(qColor(textColor()));
+  // Glyphs are filled with the pen's colour; a pen of that colour already set stays (its
+  // width does not matter), so lines and texts of one colour do not switch pens each time.
+  const QColor color = qColor(textColor());
+  if (m_painter.pen().style() == Qt::NoPen || m_painter.pen().color() != color)
+    m_painter.setPen(color);
   if (std::abs(stretch - 1.0) > 0.001) {
     const QPointF pivot(deviceX(startX), baseY);
     m_painter.translate(pivot);
@@ -210,6 +238,8 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
   const FontFace* runFace = nullptr;
   QList<quint32> glyphs;
   QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(run.text.size()));
+  positions.reserve(static_cast<qsizetype>(run.text.size()));
   auto flush = [&] {
     if (runFace && !glyphs.isEmpty()) {
       QGlyphRun glyphRun;
@@ -221,6 +251,11 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
     glyphs.clear();
     positions.clear();
   };
+  // A print file gets every glyph's position as a number: whole device pixels (a printer's
+  // are 1/300 inch or finer) keep them short, which makes the file smaller and quicker to
+  // write. A screen keeps the exact positions.
+  const bool wholePixels = m_painter.paintEngine() != nullptr && m_painter.paintEngine()->type() == QPaintEngine::Pdf;
+  auto onDevice = [wholePixels](double v) { return wholePixels ? std::round(v) : v; };
   // A glyph at logical x, raised by `up` device pixels. With a stretched font the painter
   // scales x around the start: positions undo it.
   const double x0 = deviceX(startX);
@@ -230,7 +265,7 @@ void QPainterCanvas::drawGlyphs(const TextRun& run, double startX, double baseli
       runFace = face;
     }
     glyphs.append(glyph);
-    positions.append(QPointF(x0 + (deviceX(x) - x0) / stretch, baseY - up));
+    positions.append(QPointF(onDevice(x0 + (deviceX(x) - x0) / stretch), onDevice(baseY - up)));
   };
   // Characters one by one, each at the start of its advance.
   double x = startX;

@@ -7,7 +7,8 @@
 // the measurer uses, at the advances the canvas computes, so what is drawn is what was
 // measured; right-to-left and complex-script lines are shaped as they were measured
 // (platform/gfx/TextShaping.h). Save/restore and clip rectangles map onto the painter's own
-// save/restore and clip; a clip already set on the painter stays in force.
+// save/restore and clip; a clip already set on the painter stays in force. A text's clip
+// rectangle that holds the whole text is not passed on, as it would cut nothing.
 
 #include "platform/gfx/Canvas.h"
 
@@ -36,6 +37,8 @@ protected:
 private:
   void applyPen();
   void applyBrush();
+  [[nodiscard]] bool textInside(const TextBox& box, const Rect& clip) const;
+  [[nodiscard]] double glyphStretch() const;
   void drawGlyphs(const TextRun& run, double startX, double baselineY);
   void drawDecorations(double startX, double baselineY, double width);
 

@@ -1,7 +1,7 @@
-#include "app/core/Common.h"
 #include "app/core/SpecialFolders.h"
+#include "prefs/Common.h"
 
-#include "tests/app/core/FakeCheckList.h"
+#include "tests/prefs/FakeCheckList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "app/core/CommandLine.h"
 #include "app/core/ErrorText.h"
-#include "app/core/HelpTopics.h"
-#include "app/core/ProductInfo.h"
-#include "app/core/TabStatus.h"
 #include "app/core/TaskbarProgress.h"
+#include "prefs/HelpTopics.h"
+#include "prefs/ProductInfo.h"
+#include "prefs/TabStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // event loop, Cancel, the status bar, the clipboard, the zoom and the outputs' dialogs.
 #include "app/dirtree/TDirTreeFrame.h"
 
-#include "app/TForm1.h"
-#include "app/core/SettingsLocation.h"
-#include "app/core/TaskbarProgress.h"
 #include "app/SaveDialogFilter.h"
+#include "app/TForm1.h"
+#include "app/core/TaskbarProgress.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/os/UserFolders.h"
+#include "prefs/SettingsLocation.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/RecordingTaskbar.h"
 #include "tests/output/dirtree/DirTreeFixture.h"

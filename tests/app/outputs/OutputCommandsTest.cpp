@@ -1,10 +1,9 @@
 // The main window's output commands with the real listing, headless: the buttons, actions
 // and the command-line run write, show and copy the listed folder as a user would see it.
+#include "app/SaveDialogFilter.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
-#include "app/SaveDialogFilter.h"
 #include "app/core/TaskbarProgress.h"
-#include "app/core/TCustomPrefs.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TShellListModel.h"
 #include "app/listing/TShellTree.h"
@@ -15,6 +14,7 @@
 #include "output/commands/OutputTexts.h"
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
+#include "prefs/TCustomPrefs.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/WindowWatch.h"

@@ -2,12 +2,12 @@
 // stored controls and check lists read from it, then written back and read again. A file
 // that does not parse is set aside; nothing is thrown.
 
-#include "app/core/CustomPrefsStorage.h"
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TCustomPrefs.h"
-#include "app/core/TFormStorage.h"
-#include "tests/app/core/FakeForm.h"
+#include "prefs/CustomPrefsStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 #include "tests/fuzz/FuzzScratch.h"
+#include "tests/prefs/FakeForm.h"
 
 #include <cstddef>
 #include <cstdint>

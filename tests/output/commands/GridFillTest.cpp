@@ -1,10 +1,10 @@
 // The staging grid filled from a list and styled from the preferences.
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/HyperlinkCell.h"
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TListSnapshot.h"
+#include "prefs/TCustomPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "tests/output/commands/FakeOutputHost.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/TGridOutput.h"
+#include "prefs/TCustomPrefs.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // RTF and PDF documents, and failures that keep files intact.
 #include "tests/output/commands/GridOutputFixture.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/OutputTexts.h"
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
+#include "prefs/TCustomPrefs.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 

@@ -1,14 +1,15 @@
 // The grid as report pages: columns, font, header row, footers, and the PDF file read back.
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
-#include "report/pdfexport/TReportPdfExporter.h"
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 #include "report/TGDIPages.h"
-#include "tests/support/TestProcess.h"
+#include "report/pdfexport/TReportPdfExporter.h"
+#include "tests/support/PdfWordBoxes.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,53 @@ TEST(GridReport, HeaderRowFootersAndRowsOnThePages) {
   EXPECT_NE(bare.find("Footer text"), std::string::npos) << bare;
   // Without headers the first row is an ordinary row.
   EXPECT_NE(bare.find("Name"), std::string::npos) << bare;
+}
+
+// A 250-character name wraps inside its column; every cell keeps to its own column with a
+// gap before the next ("Microsoft Excel Worksheet" does not run into the date), and a tab in
+// a name, which would break the line, is shown as a mark.
+TEST(GridReport, LongTextsWrapInTheirColumnsAndNoCellTouchesItsNeighbour) {
+  test::TempFolder temp;
+  std::string longName;
+  for (int w = 10; longName.size() < 246; ++w)
+    longName += "w" + std::to_string(w) + " ";
+  longName.resize(246);
+  longName += ".txt";
+  TCellGrid grid;
+  std::vector<std::vector<std::string>> rows{
+      {"Name", "Size", "Type", "Date Modified", "Date Created", "Date Accessed", "Attributes", "Folder"}};
+  const auto row = [&](const std::string& name) {
+    rows.push_back({name, "1 KB", "Microsoft Excel Worksheet", "13/12/2026 09:05", "01/02/2025 10:11",
+                    "13/12/2026 09:06", "A", "/home/user/music"});
+  };
+  row(longName);
+  row("tab\tname.txt");
+  for (int i = 0; i < 60; ++i)
+    row("file" + std::to_string(i) + ".xls");
+  fill(grid, rows);
+  const fs::path file = temp / "list.pdf";
+  const std::string text = reportText(grid, TCustomPrefs(), {"Music", true, "13/12/2026 20:22:57"}, file);
+  EXPECT_NE(text.find("tab\xE2\x86\x92name.txt"), std::string::npos) << text;
+  for (int w = 10; w < 71; ++w)
+    EXPECT_NE(text.find("w" + std::to_string(w)), std::string::npos) << w << "\n" << text;
+
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, 1);
+  const std::vector<std::string> overlaps = test::overlappingWords(words);
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
+  // "Worksheet" is a word of its own (text running into the date would read as one word
+  // with it), and a gap parts it from the nearest word to its right.
+  int worksheets = 0;
+  for (const test::PdfWord& word : words) {
+    if (word.text != "Worksheet")
+      continue;
+    ++worksheets;
+    double gap = 1e9;
+    for (const test::PdfWord& other : words)
+      if (&other != &word && other.xMin >= word.xMin && std::min(other.yMax, word.yMax) > std::max(other.yMin, word.yMin))
+        gap = std::min(gap, other.xMin - word.xMax);
+    EXPECT_GT(gap, 0.5) << "at y " << word.yMin;
+  }
+  EXPECT_GE(worksheets, 40);
 }
 
 TEST(ReportPdfSettings, TheOwnerPasswordIsASettingWithItsOldValueAsDefault) {

@@ -4,15 +4,15 @@
 // stay text, and a list longer than a sheet is cut with a message.
 #include "tests/output/commands/GridOutputFixture.h"
 
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
+#include "prefs/TCustomPrefs.h"
 #include "tests/gridout/GridTestSupport.h"
-#include "tests/support/TestProcess.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 

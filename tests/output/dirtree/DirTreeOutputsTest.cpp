@@ -115,7 +115,7 @@ TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
   }
   std::string expected = dirtreetest::kFixtureLines;
   const std::string inner = "      +-inner.txt\r\n";
-  expected.insert(expected.find(inner) + inner.size(), "      +-line\xEF\xBF\xBD" "break.txt\r\n");
+  expected.insert(expected.find(inner) + inner.size(), "      +-line\nbreak.txt\r\n"); // the break kept
   EXPECT_EQ(lines, expected);
 }
 
@@ -168,6 +168,48 @@ TEST_F(DirTreeReportTest, PdfHoldsTheHeaderTitleLinesCountsAndFooter) {
   // pdftotext gives the two blanks between the counts as one.
   EXPECT_TRUE(std::regex_search(text, std::regex("Folders: 5 +Files: 8"))) << text;
   EXPECT_EQ(m_pages, 1);
+}
+
+// Names with a tab, a line break and a control character no format holds: each output keeps
+// what it can and shows the rest.
+TEST_F(DirTreeReportTest, NamesWithTabsAndLineBreaksKeepThemWhereTheFormatCan) {
+  const fs::path folder = m_temp / "odd";
+  for (const char* name : {"tab\tname.txt", "new\nline.txt", "ctl\x01.txt"})
+    test::writeFile(folder / name, "x");
+  TDirTreeScanOptions options;
+  options.folder = folder.string();
+  std::atomic<bool> stop{false};
+  const TDirTreeText text{TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop).tree,
+                          folder.string()};
+  const std::string replaced = "\xEF\xBF\xBD";
+  const std::string tabMark = "\xE2\x86\x92";
+  const std::string breakMark = "\xC2\xB6";
+
+  // XML: read back by xmllint and Python, the names byte for byte (U+0001 has no place).
+  const fs::path xml = m_temp / "odd.xml";
+  SaveDirTreeXml(xml, text, "/usr/bin/foliantpro");
+  const auto lint = test::runCommandCapturing("xmllint --noout " + test::shellQuoted(xml));
+  EXPECT_EQ(lint.exitCode, 0) << lint.err;
+  const auto parsed = test::runCommandCapturing(
+      std::string(FOLIANT_SYSTEM_PYTHON) + " -c 'import sys, xml.etree.ElementTree as E\n"
+      "for i in E.parse(sys.argv[1]).iter(\"item\"): print(ascii(i.get(\"text\")))' " + test::shellQuoted(xml));
+  EXPECT_EQ(parsed.out, "'ctl\\ufffd.txt'\n'new\\nline.txt'\n'tab\\tname.txt'\n") << parsed.err;
+
+  // Text file: tabs kept, a line break shown on its tree line.
+  const fs::path txt = m_temp / "odd.txt";
+  SaveDirTreeText(txt, text);
+  EXPECT_EQ(test::readFile(txt), "\xEF\xBB\xBF" + folder.string() + "\r\n+-ctl" + replaced + ".txt\r\n+-new" +
+                                     breakMark + "line.txt\r\n+-tab\tname.txt\r\n");
+
+  // RTF: \tab and \line.
+  const std::string rtf = DirTreeToRtf(text);
+  EXPECT_NE(rtf.find("+-tab\\tab name.txt"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("+-new\\line line.txt"), std::string::npos) << rtf;
+
+  // PDF: one line per name, the tab and the break shown.
+  const std::string pdf = runCommand("pdftotext " + test::shellQuoted(exportPdf(text, 0, 3)) + " - 2>/dev/null");
+  for (const std::string& line : {"+-tab" + tabMark + "name.txt", "+-new" + breakMark + "line.txt", "+-ctl" + replaced + ".txt"})
+    EXPECT_NE(pdf.find(line + "\n"), std::string::npos) << line << "\n" << pdf;
 }
 
 TEST_F(DirTreeReportTest, LongTreesContinueOnNewPagesBelowTheirHeader) {

@@ -200,13 +200,13 @@ TEST(FileTreeCompareTest, FoldersFirstThenNamesWithoutCase) {
   EXPECT_LT(CaselessCollationKey("alpha"), CaselessCollationKey("Beta"));
 }
 
-TEST(DirTreeDisplayTextTest, OnlyWritableCharactersRemain) {
+TEST(DirTreeDisplayTextTest, OnlyWritableCharactersRemainOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain.txt", "plain.txt"},
       {"\xD0\x96.txt", "\xD0\x96.txt"},            // Cyrillic kept
       {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},           // a stray byte
-      {"line\nbreak\r", "line\xEF\xBF\xBD" "break\xEF\xBF\xBD"},
-      {"tab\tdel\x7F", "tab\xEF\xBF\xBD" "del\xEF\xBF\xBD"},
+      {"line\nbreak\r", "line\xC2\xB6" "break\xC2\xB6"}, // line breaks marked
+      {"tab\tdel\x7F", "tab\xE2\x86\x92" "del\xEF\xBF\xBD"}, // the tab marked, DEL replaced
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},             // U+FFFE
       {"\xC2\x85", "\xEF\xBF\xBD"},                 // NEL, a C1 control
   };

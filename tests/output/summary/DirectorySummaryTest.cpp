@@ -1,11 +1,11 @@
 // The report grid and its grouping by folder: sections, subfolders as on disk, sorted file
 // lines, counts, sizes and totals, for recursive, one-level and "Folders only" listings.
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
 #include "output/summary/DirectorySummary.h"
 #include "output/summary/ListSubfolders.h"
 #include "output/summary/SummaryGrid.h"
+#include "prefs/TCustomPrefs.h"
 #include "tests/output/summary/SummaryFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The summary reports as the user gets them: the exact lines of the text report, the PDF
 // file read back by qpdf and pdftotext, and the four menu commands with their dialogs,
 // previews and failures. Odd names (non-UTF-8, "|", '"', a line break) stay whole.
-#include "app/core/TCustomPrefs.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TFileStringList.h"
 #include "output/commands/GridStyle.h"
@@ -13,10 +12,11 @@
 #include "output/summary/SummaryReportText.h"
 #include "output/summary/TSummaryReport.h"
 #include "platform/os/AtomicFile.h"
+#include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
-#include "tests/support/TestProcess.h"
 #include "tests/output/commands/FakeOutputHost.h"
 #include "tests/output/summary/SummaryFixture.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/core/CustomPrefsStorage.h"
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TCustomPrefs.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/CustomPrefsStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 
 #include "tests/support/TestFolders.h"
 

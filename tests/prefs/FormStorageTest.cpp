@@ -1,7 +1,7 @@
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TFormStorage.h"
 
-#include "tests/app/core/FakeForm.h"
+#include "tests/prefs/FakeForm.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>

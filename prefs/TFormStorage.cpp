@@ -1,6 +1,6 @@
-#include "app/core/TFormStorage.h"
+#include "prefs/TFormStorage.h"
 
-#include "app/core/TAppXMLFileStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "app/core/TabStatus.h"
+#include "prefs/TabStatus.h"
 
-#include "app/core/HelpTopics.h"
 #include "platform/os/FileSize.h"
+#include "prefs/HelpTopics.h"
 
 namespace foliant {
 

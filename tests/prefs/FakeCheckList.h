@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CheckListModel.h"
+#include "prefs/CheckListModel.h"
 
 #include <string>
 #include <utility>

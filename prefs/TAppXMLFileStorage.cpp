@@ -1,8 +1,8 @@
-#include "app/core/TAppXMLFileStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
 
-#include "app/core/SettingsValueCodec.h"
 #include "platform/base/HexDigits.h"
 #include "platform/os/AtomicFile.h"
+#include "prefs/SettingsValueCodec.h"
 
 #include <pugixml.hpp>
 

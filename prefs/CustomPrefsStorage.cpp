@@ -1,8 +1,8 @@
-#include "app/core/CustomPrefsStorage.h"
+#include "prefs/CustomPrefsStorage.h"
 
-#include "app/core/TAppXMLFileStorage.h"
-#include "app/core/TCustomPrefs.h"
-#include "app/core/TFormStorage.h"
+#include "prefs/TAppXMLFileStorage.h"
+#include "prefs/TCustomPrefs.h"
+#include "prefs/TFormStorage.h"
 
 #include <limits>
 #include <variant>

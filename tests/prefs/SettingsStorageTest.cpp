@@ -1,5 +1,5 @@
-#include "app/core/SettingsValueCodec.h"
-#include "app/core/TAppXMLFileStorage.h"
+#include "prefs/SettingsValueCodec.h"
+#include "prefs/TAppXMLFileStorage.h"
 
 #include "tests/support/TestFolders.h"
 

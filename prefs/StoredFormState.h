@@ -1,7 +1,7 @@
 #pragma once
 // The stored controls of the main window, as the form storage sees them.
 
-#include "app/core/CheckListModel.h"
+#include "prefs/CheckListModel.h"
 
 #include <array>
 #include <cstdint>

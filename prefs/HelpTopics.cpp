@@ -1,4 +1,4 @@
-#include "app/core/HelpTopics.h"
+#include "prefs/HelpTopics.h"
 
 namespace foliant {
 

@@ -1,6 +1,6 @@
-#include "app/core/Common.h"
+#include "prefs/Common.h"
 
-#include "app/core/CheckListModel.h"
+#include "prefs/CheckListModel.h"
 
 namespace foliant {
 

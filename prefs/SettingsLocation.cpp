@@ -1,4 +1,4 @@
-#include "app/core/SettingsLocation.h"
+#include "prefs/SettingsLocation.h"
 
 #include "platform/os/XdgFolders.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/SettingsValueCodec.h"
+#include "prefs/SettingsValueCodec.h"
 
 #include "platform/base/HexDigits.h"
 #include "platform/base/Utf8.h"

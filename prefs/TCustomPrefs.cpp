@@ -1,6 +1,6 @@
-#include "app/core/TCustomPrefs.h"
+#include "prefs/TCustomPrefs.h"
 
-#include "app/core/ProductInfo.h"
+#include "prefs/ProductInfo.h"
 
 namespace foliant {
 

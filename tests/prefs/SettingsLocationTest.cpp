@@ -1,4 +1,4 @@
-#include "app/core/SettingsLocation.h"
+#include "prefs/SettingsLocation.h"
 
 #include "tests/support/TestFolders.h"
 

@@ -2,7 +2,7 @@
 // The main window's share of the settings file: its stored control properties, its
 // column check lists and the favourites keys, all in one section named after the window.
 
-#include "app/core/StoredFormState.h"
+#include "prefs/StoredFormState.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // A window's stored controls without widgets: any property can be written and read back;
 // two check lists ("clbItems", "clb83") of a few items.
 
-#include "app/core/StoredFormState.h"
-#include "tests/app/core/FakeCheckList.h"
+#include "prefs/StoredFormState.h"
+#include "tests/prefs/FakeCheckList.h"
 
 #include <map>
 #include <memory>

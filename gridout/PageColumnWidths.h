@@ -1,0 +1,28 @@
+#pragma once
+// Column widths of a grid laid out across a page (printed, previewed or in an RTF table).
+//
+// Natural widths follow the longest text of a column, so one long file name would make its
+// column wider than the page, and fitting the page would then shrink everything else to
+// nothing. No column takes more than kColumnShareOfPage of the page's text width; a longer
+// text wraps inside its own cell, and the other columns keep their natural widths.
+
+#include <span>
+#include <vector>
+
+namespace foliant {
+
+inline constexpr double kColumnShareOfPage = 0.4;
+
+// The widest a column may be on a page whose text is `textWidth` wide.
+[[nodiscard]] int MaxColumnWidth(int textWidth);
+
+// Caps every width at MaxColumnWidth(textWidth) (none when `textWidth` is not positive);
+// returns, by position, which were capped.
+std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth);
+
+// Caps the widths, then, when they still add up to more than `textWidth`, scales them all
+// down to fit; none goes below `minWidth` (so only columns too many for `minWidth` each
+// leave the total above `textWidth`).
+void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth);
+
+} // namespace foliant
