@@ -379,6 +379,10 @@ void TFormColumns::wireNavigation() {
   connect(m_thumbnail, &TShellThumbnail::thumbnailReady, this, &TFormColumns::thumbnailReady);
   // The folder combo follows the tree's folder silently: its text is read once it has.
   connect(m_listing.tree(), &TShellTree::currentFolderChanged, this, [this] { SHCChange(); });
+  // A command-line run chose its folder before this part was put in place: the header (the
+  // save dialog's file name) follows that folder too.
+  if (m_form.state().CommandLineRun)
+    SHCChange();
 }
 
 void TFormColumns::SFLDblClick(int row) {

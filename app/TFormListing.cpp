@@ -140,8 +140,11 @@ void TFormListing::clearLists() { m_controller->shutDown(); }
 void TFormListing::setSelectedFolder(const std::string& folder) {
   const std::string path = absoluteFolder(folder);
   m_tree->selectFolder(path, false);
-  if (m_form.state().CommandLineRun)
+  if (m_form.state().CommandLineRun) {
     m_controller->setCommandLineRun(path, m_recursive);
+    // What the window shows is what the run does: "/y" lists the subfolders.
+    SetCheckedSilently(m_form.controls().SearchSubfolders, m_recursive);
+  }
 }
 
 void TFormListing::setShowGrid(bool show) {

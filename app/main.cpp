@@ -1,12 +1,9 @@
 #include "app/FoliantApplication.h"
+#include "app/MainWindowParts.h"
 #include "app/TForm1.h"
-#include "app/TFormColumns.h"
-#include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
-#include "app/dirtree/TDirTreeFrame.h"
 #include "app/outputs/TFormOutputs.h"
 #include "prefs/SettingsLocation.h"
-#include "settings/SettingsInstaller.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
 
 #include <filesystem>
@@ -28,12 +25,8 @@ int main(int argc, char** argv) {
   options.taskbar = std::make_unique<foliant::UnityLauncherEntry>(foliant::UnityLauncherEntry::sessionBusAddress(),
                                                                   QStringLiteral("foliantpro.desktop"));
   foliant::TForm1 form(std::move(options));
-  foliant::TFormListing& listing = foliant::TFormListing::install(form);
-  foliant::TDirTreeFrame::install(form);
-  foliant::TFormColumns::install(form, listing);
-  foliant::InstallSettings(form, listing);
-  const foliant::TFormOutputs& outputs = foliant::TFormOutputs::install(form, listing);
+  const foliant::TMainWindowParts parts = foliant::installMainWindowParts(form);
   form.show();
   const int status = app.exec();
-  return status != 0 ? status : outputs.commandLineExitStatus();
+  return status != 0 ? status : parts.outputs.commandLineExitStatus();
 }

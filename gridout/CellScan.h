@@ -1,12 +1,16 @@
 #pragma once
-// Fast tests of cell texts for the few bytes a writer must treat specially, eight bytes at
-// a time, so that the common cell (plain ASCII) is copied without a per-byte loop.
+// Fast tests of cell texts for the few bytes a writer must treat specially, eight or sixteen
+// bytes at a time, so that the common cell (plain ASCII) is copied without a per-byte loop.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace foliant {
 
@@ -25,6 +29,10 @@ public:
       m_bytes[i] = m_bytes[0]; // repeats are harmless
     for (std::size_t k = 0; k < N; ++k)
       m_patterns[k] = kOnes * m_bytes[k];
+#if defined(__SSE2__)
+    for (std::size_t k = 0; k < N; ++k)
+      m_vectors[k] = _mm_set1_epi8(static_cast<char>(m_bytes[k]));
+#endif
     // The last partial word is padded with a byte that matches nothing.
     for (unsigned char pad = 'a';; ++pad) {
       bool used = false;
@@ -35,6 +43,29 @@ public:
         break;
       }
     }
+  }
+
+  // The same, sixteen bytes at a time, for a text inside memory that may be read from
+  // `readable` (a row's texts held back to back): a short text is checked by one load
+  // that takes in bytes around it.
+  [[nodiscard]] bool foundIn(std::string_view text, std::string_view readable) const {
+#if defined(__SSE2__)
+    if (readable.size() >= 16) {
+      const char* p = text.data();
+      const std::size_t n = text.size();
+      if (n >= 16) {
+        for (std::size_t at = 0; at + 16 < n; at += 16)
+          if (hits16(p + at) != 0)
+            return true;
+        return hits16(p + n - 16) != 0; // the last sixteen, overlapping the chunk before
+      }
+      const auto low = static_cast<unsigned>((1u << n) - 1);
+      if (static_cast<std::size_t>(readable.data() + readable.size() - p) >= 16)
+        return (hits16(p) & low) != 0; // the text and the bytes after it
+      return (hits16(p + n - 16) >> (16 - n) & low) != 0; // the bytes before it and the text
+    }
+#endif
+    return foundIn(text);
   }
 
   // True when some byte of `text` is one of those looked for.
@@ -68,6 +99,20 @@ public:
   }
 
 private:
+#if defined(__SSE2__)
+  // One bit per byte of the sixteen at `p`, set for those looked for.
+  [[nodiscard]] unsigned hits16(const char* p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = m_highBit ? v : _mm_setzero_si128(); // bytes from 0x80 up have their high bit set
+    if (m_controls) // below 0x20 as signed bytes, and not negative (0x80 and up)
+      hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1))));
+    for (std::size_t k = 0; k < N; ++k)
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, m_vectors[k]));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  }
+  __m128i m_vectors[N]; // each looked-for byte sixteen times
+#endif
+
   static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   static constexpr std::uint64_t kHigh = 0x8080808080808080ull;
 

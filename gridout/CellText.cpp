@@ -45,6 +45,15 @@ std::string mapChars(std::string_view text, Map map) {
   return out;
 }
 
+// Where the first CR or LF is: a plain scan, since find_first_of looks each byte up in its
+// set, which showed in the column sizing of 10^6 cells.
+std::size_t lineBreakIn(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n')
+      return i;
+  return std::string_view::npos;
+}
+
 } // namespace
 
 std::uint8_t ClassifyCellText(std::string_view text, bool checkHTML) {
@@ -153,10 +162,10 @@ int LineCount(std::string_view text, bool multiline) {
   return lines;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) { return lineBreakIn(text) != std::string_view::npos; }
 
 bool SplitOffLine(std::string_view& rest, std::string_view& line) {
-  const std::size_t brk = rest.find_first_of("\r\n");
+  const std::size_t brk = lineBreakIn(rest);
   line = rest.substr(0, brk);
   if (brk == std::string_view::npos) {
     rest = {};

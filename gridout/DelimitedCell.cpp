@@ -4,6 +4,7 @@
 #include "gridout/OemText.h"
 #include "platform/base/Utf8.h"
 
+#include <cstring>
 #include <utility>
 
 namespace foliant {
@@ -39,6 +40,9 @@ void appendQuotedBody(std::string& out, std::string_view text, char pairBy) {
   }
   out.append(text.data() + run, text.size() - run);
 }
+
+// Bits of TDelimitedCellWriter's byte classes.
+constexpr std::uint8_t kHasQuote = 1, kHasDelimiter = 2, kHasCR = 4, kHasLF = 8, kHasHigh = 16;
 
 } // namespace
 
@@ -82,7 +86,15 @@ std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules
 TDelimitedCellWriter::TDelimitedCellWriter(TDelimitedCellRules rules)
     : m_rules(std::move(rules)),
       m_onePass(!m_rules.OemConvert && !m_rules.CaretEscapes && isPlainDelimiter(m_rules.Delimiter)),
-      m_special({'"', static_cast<unsigned char>(m_rules.Delimiter.empty() ? ',' : m_rules.Delimiter[0])}, true, true) {}
+      m_special({'"', static_cast<unsigned char>(m_rules.Delimiter.empty() ? ',' : m_rules.Delimiter[0])}, true, true) {
+  for (std::size_t b = 0x80; b < m_byteClass.size(); ++b)
+    m_byteClass[b] = kHasHigh;
+  m_byteClass['\r'] = kHasCR;
+  m_byteClass['\n'] = kHasLF;
+  m_byteClass['"'] = kHasQuote;
+  if (m_onePass)
+    m_byteClass[static_cast<unsigned char>(m_rules.Delimiter[0])] = kHasDelimiter;
+}
 
 void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view text) const {
   if (!m_onePass) {
@@ -102,25 +114,31 @@ void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view te
       out.push_back('"');
     return;
   }
-  if (!utf8::isAscii(text) && !utf8::isValid(text)) {
+  appendSpecial(out, text);
+}
+
+void TDelimitedCellWriter::appendSpecial(std::string& out, std::string_view text) const {
+  unsigned has = 0;
+  for (const char c : text)
+    has |= m_byteClass[static_cast<unsigned char>(c)];
+  if ((has & kHasHigh) && !utf8::isValid(text)) {
     Append(out, utf8::sanitized(text));
     return;
   }
-  const char delimiter = m_rules.Delimiter[0];
-  bool hasQuote = false, hasDelimiter = false, hasBreak = false;
-  for (const char c : text) {
-    hasQuote |= c == '"';
-    hasDelimiter |= c == delimiter;
-    hasBreak |= c == '\r' || c == '\n';
-  }
+  const bool hasQuote = (has & kHasQuote) != 0;
+  const bool hasDelimiter = (has & kHasDelimiter) != 0;
+  const bool hasCR = (has & kHasCR) != 0;
   const bool quoted = m_rules.QuoteAllCells || (hasQuote && !hasDelimiter);
-  const bool broken = hasDelimiter || hasBreak;
+  const bool broken = hasDelimiter || hasCR || (has & kHasLF) != 0;
   if (!quoted && !broken) {
     out.append(text);
     return;
   }
   out.push_back('"');
-  appendQuotedBody(out, text, quoted ? '\0' : '\v');
+  if (hasQuote || hasCR)
+    appendQuotedBody(out, text, quoted ? '\0' : '\v');
+  else
+    out.append(text); // the usual quoted cell: the delimiter inside, nothing to change
   out.push_back('"');
 }
 

@@ -4,6 +4,10 @@
 #include "gridout/CellScan.h"
 #include "gridout/TGridSaveOptions.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include <string>
 #include <string_view>
 
@@ -38,20 +42,77 @@ public:
   explicit TDelimitedCellWriter(TDelimitedCellRules rules);
 
   void Append(std::string& out, std::string_view text) const {
-    // The usual cell (nothing to quote, no line break, plain ASCII) goes as it is.
-    if (m_onePass && !text.empty() && !m_rules.QuoteAllCells && !m_special.foundIn(text))
-      out.append(text);
-    else
+    if (!m_onePass || text.empty() || m_rules.QuoteAllCells)
       appendCarefully(out, text);
+    else if (!m_special.foundIn(text))
+      out.append(text); // the usual cell: nothing to quote, no line break, plain ASCII
+    else
+      appendSpecial(out, text);
   }
+  // Appends `count` cells with the delimiter between them, the same bytes as Append gives
+  // cell by cell, written through a pointer: textOf(i) views a piece of `block` (a row's
+  // texts back to back; empty texts may view nothing).
+  template <class TextOf>
+  void AppendRow(std::string& out, std::string_view block, int count, TextOf textOf);
   [[nodiscard]] const TDelimitedCellRules& Rules() const { return m_rules; }
 
 private:
   void appendCarefully(std::string& out, std::string_view text) const;
+  // A cell of the one-pass rules that holds a quote, the delimiter, a control character or
+  // a byte from 0x80 up.
+  void appendSpecial(std::string& out, std::string_view text) const;
 
   TDelimitedCellRules m_rules;
   bool m_onePass; // a plain one-byte delimiter, no caret escapes, no OEM round trip
   TByteScan<2> m_special; // quote, delimiter, control characters (CR, LF), non-ASCII
+  // What each byte is to a cell of the one-pass rules (the kHas... bits).
+  std::array<std::uint8_t, 256> m_byteClass{};
 };
+
+template <class TextOf>
+void TDelimitedCellWriter::AppendRow(std::string& out, std::string_view block, int count, TextOf textOf) {
+  if (!m_onePass || m_rules.QuoteAllCells) {
+    for (int i = 0; i < count; ++i) {
+      if (i > 0)
+        out.append(m_rules.Delimiter);
+      Append(out, textOf(i));
+    }
+    return;
+  }
+  const char delimiter = m_rules.Delimiter[0];
+  // Room for every cell as it is, its delimiter, an empty cell's two quotes and a 16-byte
+  // copy's overrun: written through a pointer, the usual cell costs one copy.
+  const std::size_t room = block.size() + 3 * static_cast<std::size_t>(count) + 16;
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* w = out.data() + start;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view text = textOf(i);
+    if (i > 0)
+      *w++ = delimiter;
+    if (text.empty()) {
+      if (m_rules.EmptyCellQuotes) {
+        w[0] = w[1] = '"';
+        w += 2;
+      }
+      continue;
+    }
+    if (m_special.foundIn(text, block)) {
+      // Quotes, line breaks or non-ASCII: written through the string, room made again after.
+      out.resize(static_cast<std::size_t>(w - out.data()));
+      appendSpecial(out, text);
+      const std::size_t at = out.size();
+      out.resize(at + room);
+      w = out.data() + at;
+    } else if (text.size() <= 16 && block.data() + block.size() - text.data() >= 16) {
+      std::memcpy(w, text.data(), 16); // one move; the bytes past the cell are overwritten next
+      w += text.size();
+    } else {
+      std::memcpy(w, text.data(), text.size());
+      w += text.size();
+    }
+  }
+  out.resize(static_cast<std::size_t>(w - out.data()));
+}
 
 } // namespace foliant

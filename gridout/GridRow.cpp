@@ -29,7 +29,7 @@ void TGridRow::assign(std::span<const std::string_view> texts, std::span<const T
   if (total > kMaxRowBytes || n > static_cast<std::size_t>(std::numeric_limits<int>::max() / 8))
     throw std::length_error("A grid row cannot hold more than 4 GB of text");
   const int count = static_cast<int>(n);
-  auto data = std::make_unique_for_overwrite<char[]>(textOffset(count) + total);
+  std::unique_ptr<char[], rowblocks::Release> data(rowblocks::allocate(textOffset(count) + total));
   store(data.get(), 0, static_cast<std::uint32_t>(count));
   char* text = data.get() + textOffset(count);
   std::uint32_t end = 0;

@@ -7,6 +7,7 @@
 // hang off the row in a separate, normally absent, list.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/RowBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,38 @@ struct TCellExtras {
   [[nodiscard]] bool empty() const { return !ShownText && !Style && CellType == ctNone; }
 };
 
+// A row's cell texts for readers that take many of them: the texts back to back and the end
+// offset of each, read without the row's other checks. Valid while the row is unchanged.
+class TRowTexts {
+public:
+  TRowTexts() = default;
+  TRowTexts(const char* texts, const char* ends, int count) : m_texts(texts), m_ends(ends), m_count(count) {}
+
+  [[nodiscard]] int count() const { return m_count; }
+  // Empty past the cells.
+  [[nodiscard]] std::string_view text(int col) const {
+    if (col < 0 || col >= m_count)
+      return {};
+    const std::uint32_t begin = col == 0 ? 0 : end(col - 1);
+    return {m_texts + begin, end(col) - begin};
+  }
+  // Every cell's text, back to back in column order (text(col) views a piece of it).
+  [[nodiscard]] std::string_view all() const {
+    return m_count > 0 ? std::string_view(m_texts, end(m_count - 1)) : std::string_view();
+  }
+
+private:
+  [[nodiscard]] std::uint32_t end(int col) const {
+    std::uint32_t v;
+    std::memcpy(&v, m_ends + 4 * static_cast<std::size_t>(col), 4);
+    return v;
+  }
+
+  const char* m_texts = nullptr;
+  const char* m_ends = nullptr;
+  int m_count = 0;
+};
+
 class TGridRow {
 public:
   TGridRow() = default;
@@ -38,13 +71,19 @@ public:
 
   [[nodiscard]] int cellCount() const { return m_data ? static_cast<int>(load(0)) : 0; }
 
-  [[nodiscard]] std::string_view text(int col) const {
+  [[nodiscard]] std::string_view text(int col) const { return texts().text(col); }
+  [[nodiscard]] TRowTexts texts() const {
     const int n = cellCount();
-    if (col < 0 || col >= n)
-      return {};
-    const std::uint32_t begin = col == 0 ? 0 : load(1 + col - 1);
-    const std::uint32_t end = load(1 + col);
-    return {textBase(n) + begin, end - begin};
+    return n > 0 ? TRowTexts(textBase(n), m_data.get() + 4, n) : TRowTexts();
+  }
+
+  // True when every cell is a plain text cell (ckText).
+  [[nodiscard]] bool allText() const {
+    const int n = cellCount();
+    for (int col = 0; col < n; ++col)
+      if (m_data[kindsOffset(n) + static_cast<std::size_t>(col)] != ckText)
+        return false;
+    return true;
   }
 
   [[nodiscard]] TCellKind kind(int col) const {
@@ -71,7 +110,7 @@ public:
   }
 
   // Asks the processor to start loading the row's cell block (a hint for sequential
-  // readers; the blocks of consecutive rows are separate allocations).
+  // readers; the blocks of consecutive rows are separate pieces of memory).
   void prefetch() const {
     if (!m_data)
       return;
@@ -97,7 +136,7 @@ private:
     return n > 0 ? load(static_cast<std::size_t>(n)) : 0;
   }
 
-  std::unique_ptr<char[]> m_data;
+  std::unique_ptr<char[], rowblocks::Release> m_data;
   std::unique_ptr<std::vector<TCellExtras>> m_extras; // sorted by column
 };
 

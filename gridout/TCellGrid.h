@@ -317,6 +317,20 @@ public:
     return cellSaveTextCarefully(col, row, scratch);
   }
   [[nodiscard]] std::string CellSaveText(int col, int row) const;
+  // A row as stored, for writers that take whole rows at once; it views the grid, which
+  // must not change meanwhile.
+  struct TStoredRow {
+    TRowTexts Texts;
+    // True when CellSaveText gives every cell of the row as stored: no OnSaveCell, no cell
+    // of the row with extras, every cell a plain text cell.
+    bool Plain = false;
+  };
+  [[nodiscard]] TStoredRow StoredRow(int row) const {
+    const TGridRow* r = rowAt(row);
+    if (r == nullptr)
+      return {};
+    return {r->texts(), !m_events.OnSaveCell && !r->hasExtras() && r->allText()};
+  }
   // A hint for code that reads the grid row by row: start loading `row` (ignored outside
   // the grid). Call it kPrefetchAhead rows ahead of the row being read.
   static constexpr int kPrefetchAhead = 4;
@@ -373,6 +387,7 @@ private:
   [[nodiscard]] std::uint32_t findMergeIndex(int col, int row) const;
   using TLineHeightCache = std::vector<std::pair<const FontSpec*, int>>;
   [[nodiscard]] int cellTextWidth(int col, int row) const;
+  [[nodiscard]] int textWidth(std::string_view text, const FontSpec& font) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;
 
   std::vector<TGridRow> m_rows;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace foliant {
@@ -31,6 +32,43 @@ void forEachLine(std::string_view text, bool multiline, F&& line) {
     line(TakeFirstLine(text, multiline));
   while (!text.empty());
 }
+
+// The widths of the texts one column repeats (the folders, types and dates of a file list):
+// each is measured once. A column whose texts hardly repeat (names) stops remembering after
+// a sample, so it costs little more than measuring every cell. Only cells in the column's
+// first font are remembered; the texts are views into the grid, which stays unchanged while
+// its columns are sized.
+class TColumnWidthMemo {
+public:
+  template <class Measure>
+  int width(std::string_view text, const FontSpec* font, Measure&& measure) {
+    if (m_font == nullptr)
+      m_font = font;
+    if (!m_remembering || font != m_font)
+      return measure();
+    ++m_asked;
+    const auto [known, added] = m_widths.try_emplace(text, 0);
+    if (!added) {
+      ++m_found;
+      return known->second;
+    }
+    known->second = measure();
+    const int width = known->second;
+    if (m_asked == kSample && m_found * 2 < m_asked) {
+      m_remembering = false;
+      m_widths = {};
+    }
+    return width;
+  }
+
+private:
+  static constexpr int kSample = 4096;
+  std::unordered_map<std::string_view, int> m_widths;
+  const FontSpec* m_font = nullptr;
+  int m_asked = 0;
+  int m_found = 0;
+  bool m_remembering = true;
+};
 
 } // namespace
 
@@ -94,9 +132,10 @@ TCellAppearance TCellGrid::CellAppearance(int col, int row, TAppearanceUse use) 
 
 int TCellGrid::cellTextWidth(int col, int row) const {
   const std::string_view text = ShownText(col, row);
-  if (text.empty())
-    return 0;
-  const FontSpec& font = *CellAppearance(col, row).Font;
+  return text.empty() ? 0 : textWidth(text, *CellAppearance(col, row).Font);
+}
+
+int TCellGrid::textWidth(std::string_view text, const FontSpec& font) const {
   const TextMeasurer& measurer = Measurer();
   const int dpi = referenceScreenDpi();
   int widest = 0;
@@ -123,9 +162,18 @@ int TCellGrid::rowTextHeight(int row, TLineHeightCache& cache) const {
 
 void TCellGrid::AutoSizeColumns(int padding) {
   std::vector<int> widest(static_cast<std::size_t>(m_allColCount), 0);
+  std::vector<TColumnWidthMemo> memos(static_cast<std::size_t>(m_allColCount));
   for (int row = 0; row < RowCount(); ++row)
-    for (int col = 0; col < m_allColCount; ++col)
-      widest[static_cast<std::size_t>(col)] = std::max(widest[static_cast<std::size_t>(col)], cellTextWidth(col, row));
+    for (int col = 0; col < m_allColCount; ++col) {
+      const std::string_view text = ShownText(col, row);
+      if (text.empty())
+        continue;
+      const FontSpec* font = CellAppearance(col, row).Font;
+      const auto measure = [&] { return textWidth(text, *font); };
+      const auto c = static_cast<std::size_t>(col);
+      // The header rows' font is not the column's: they are measured as they are.
+      widest[c] = std::max(widest[c], row < m_fixedRows ? measure() : memos[c].width(text, font, measure));
+    }
   for (int col = 0; col < m_allColCount; ++col)
     m_colWidths[static_cast<std::size_t>(col)] = widest[static_cast<std::size_t>(col)] + padding;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/PackedEmf.h"
 
 #include <cstdint>
 #include <string>
@@ -47,10 +48,10 @@ struct TGDIPagereference {
   Rect PageRect;
 };
 
-// One finished page. The metafile is packed (platform/gfx/PagePacker.h); LoadPageMetafile
+// One finished page. The metafile is packed (platform/gfx/PackedEmf.h); LoadPageMetafile
 // unpacks it.
 struct TGDIPageContent {
-  std::vector<std::uint8_t> PackedMetafile;
+  PackedEmf PackedMetafile;
   std::string Text; // the lines written on the page, each ended by CR LF
   int WidthPx = 0;
   int HeightPx = 0;

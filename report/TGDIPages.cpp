@@ -1,7 +1,6 @@
 #include "report/TGDIPages.h"
 
 #include "platform/base/TextMeasurer.h"
-#include "platform/gfx/PagePacker.h"
 #include "report/ReportUnits.h"
 #include "report/TextFlags.h"
 
@@ -229,7 +228,7 @@ const TGDIPageContent& TGDIPages::Page(int index) const {
 void TGDIPages::StorePageMetafile(int index, std::span<const std::uint8_t> metafile) {
   if (index < 0 || index >= PageCount())
     return;
-  m_pages[static_cast<std::size_t>(index)].PackedMetafile = packBytes(metafile);
+  m_pages[static_cast<std::size_t>(index)].PackedMetafile = PackedEmf::pack(metafile);
 }
 
 const std::vector<std::uint8_t>& TGDIPages::LoadPageMetafile(int index) {
@@ -240,8 +239,7 @@ const std::vector<std::uint8_t>& TGDIPages::LoadPageMetafile(int index) {
 std::vector<std::uint8_t> TGDIPages::PageMetafile(int index) const {
   if (index < 0 || index >= PageCount())
     return {};
-  const std::vector<std::uint8_t>& packed = m_pages[static_cast<std::size_t>(index)].PackedMetafile;
-  return packed.empty() ? std::vector<std::uint8_t>{} : unpackBytes(packed);
+  return m_pages[static_cast<std::size_t>(index)].PackedMetafile.unpack();
 }
 
 void TGDIPages::AppendPageText(std::string_view line) {

@@ -1,8 +1,6 @@
 // Pages: starting a document, opening pages, headers and footers, the page-number stamp.
 #include "report/TGDIPages.h"
 
-#include "platform/gfx/EmfSplice.h"
-#include "platform/gfx/PagePacker.h"
 #include "report/ReportText.h"
 #include "report/TextFlags.h"
 
@@ -61,7 +59,7 @@ void TGDIPages::SaveCurrentPage() {
   page.DpiY = m_device.DpiY;
   page.MarginsPx = m_margins;
   page.OffsetPx = {m_device.OffsetXPx, m_device.OffsetYPx};
-  page.PackedMetafile = packBytes(FinishPageCanvas());
+  page.PackedMetafile = PackedEmf::pack(FinishPageCanvas());
 }
 
 void TGDIPages::EnsureHeaderDrawn() {
@@ -154,7 +152,8 @@ void TGDIPages::EndDocument() {
 }
 
 // Each stored page gets its number as text records spliced in before its end: the page
-// itself is never replayed, so it stays exactly as recorded.
+// itself is never replayed, so it stays exactly as recorded, and its packed body is never
+// unpacked (only its header and end change).
 void TGDIPages::StampPageNumbers() {
   SetLayoutState(m_pageNumber.state);
   const bool rightAligned = FlagsAlign(m_pageNumber.state.Flags) == raRight;
@@ -170,7 +169,7 @@ void TGDIPages::StampPageNumbers() {
       x -= stamp.textWidth(text);
     const int y = page.HeightPx - page.MarginsPx.bottom - m_footerGap + m_footerOffset + m_pageNumber.footerGap;
     stamp.textOut({x, y}, text);
-    page.PackedMetafile = packBytes(appendEmfDrawing(unpackBytes(page.PackedMetafile), stamp.finish()));
+    page.PackedMetafile.appendDrawing(stamp.finish());
   }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // How the listing shows the file system's bytes and times.
 
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
 #include <string_view>
 
+#include "app/listing/TDateTimeTexts.h"
 #include "platform/fs/FileNameText.h"
 
 namespace foliant {
@@ -17,10 +17,8 @@ namespace foliant {
   return QString::fromStdString(decodeFileName(bytes));
 }
 
-// A time (nanoseconds since the epoch) as local time in the system's short format.
-[[nodiscard]] inline QString shortDateTimeText(std::int64_t ns) {
-  const QDateTime time = QDateTime::fromMSecsSinceEpoch(ns / 1'000'000).toLocalTime();
-  return QLocale::system().toString(time, QLocale::ShortFormat);
-}
+// A time (nanoseconds since the epoch) as local time in the system's short format. Lists
+// of many rows keep a TDateTimeTexts instead.
+[[nodiscard]] inline QString shortDateTimeText(std::int64_t ns) { return TDateTimeTexts::fullText(ns, QLocale::system()); }
 
 } // namespace foliant

@@ -44,6 +44,9 @@ void TFileListModel::clear() {
   m_rowOf.shrink_to_fit();
   m_folderSizes.clear();
   m_sizeRequested.clear();
+  m_folderTexts.clear();
+  m_folderTexts.shrink_to_fit();
+  m_dateTexts = TDateTimeTexts();
   m_values.clear();
   m_values.shrink_to_fit();
   endResetModel();
@@ -149,17 +152,35 @@ const TPropertyValue* TFileListModel::propertyValue(std::uint32_t entry, const T
 }
 
 QString TFileListModel::propertyText(int row, const TPropertyKey& key) const {
-  const TPropertyValue* v = propertyValue(entryAt(row), key);
-  if (v == nullptr) return {};
-  if (v->kind() == TPropertyValue::Kind::Time) return shortDateTimeText(v->integer());
-  return QString::fromStdString(v->displayText());
+  std::string text;
+  appendPropertyText(entryAt(row), key, text);
+  return QString::fromStdString(text);
+}
+
+void TFileListModel::appendPropertyText(std::uint32_t entry, const TPropertyKey& key, std::string& out) const {
+  const TPropertyValue* v = propertyValue(entry, key);
+  if (v == nullptr) return;
+  if (v->kind() == TPropertyValue::Kind::Time) {
+    m_dateTexts.appendUtf8(v->integer(), out);
+    return;
+  }
+  utf8::appendSanitized(out, v->displayText());
 }
 
 QString TFileListModel::columnText(int row, int column) const {
-  if (column < 0 || column >= columnCount()) return {};
+  std::string text;
+  appendColumnUtf8(row, column, text);
+  return QString::fromStdString(text);
+}
+
+void TFileListModel::appendColumnUtf8(int row, int column, std::string& out) const {
+  if (column < 0 || column >= columnCount()) return;
   const auto c = static_cast<std::size_t>(column);
-  if (c < m_columns.size()) return cellText(row, m_columns[c]);
-  return propertyText(row, m_propertyColumns[c - m_columns.size()].key);
+  if (c < m_columns.size()) {
+    appendCellUtf8(row, m_columns[c], out);
+    return;
+  }
+  appendPropertyText(entryAt(row), m_propertyColumns[c - m_columns.size()].key, out);
 }
 
 int TFileListModel::columnOf(TListColumn column) const {
@@ -189,19 +210,27 @@ std::optional<std::int64_t> TFileListModel::folderSize(std::uint32_t entry) cons
 }
 
 QString TFileListModel::caption(int row) const {
-  const std::uint32_t e = entryAt(row);
-  const std::string_view name = m_result.name(e);
-  if (m_result.entry(e).stat.isFolder() || m_display.showExtensions) return shownFileName(name);
-  const std::string_view ext = extensionOf(name);
-  return shownFileName(ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1));
+  std::string text;
+  appendCaption(entryAt(row), text);
+  return QString::fromStdString(text);
 }
 
-QString TFileListModel::sizeText(std::uint32_t e) const {
+void TFileListModel::appendCaption(std::uint32_t e, std::string& out) const {
+  std::string_view name = m_result.name(e);
+  if (!m_result.entry(e).stat.isFolder() && !m_display.showExtensions) {
+    const std::string_view ext = extensionOf(name);
+    if (!ext.empty()) name.remove_suffix(ext.size() + 1);
+  }
+  appendDecodedFileName(out, name);
+}
+
+void TFileListModel::appendSize(std::uint32_t e, std::string& out) const {
   const TFileStat& stat = m_result.entry(e).stat;
   if (!stat.isFolder()) {
-    return m_display.sizeInBytes ? QString::number(stat.size) : QString::fromStdString(FormatFileSize(stat.size));
+    out += m_display.sizeInBytes ? std::to_string(stat.size) : FormatFileSize(stat.size);
+    return;
   }
-  if (!m_display.folderSizes) return {};
+  if (!m_display.folderSizes) return;
   const auto known = folderSize(e);
   if (!known) {
     // Reading a folder's size for the first time starts its computation.
@@ -209,62 +238,87 @@ QString TFileListModel::sizeText(std::uint32_t e) const {
       m_sizeRequested[e] = true;
       m_requestSize(e, m_result.fullPath(e));
     }
-    return {};
+    return;
   }
-  return m_display.sizeInBytes ? QString::number(*known) : QString::fromStdString(FormatFileSize(*known));
+  out += m_display.sizeInBytes ? std::to_string(*known) : FormatFileSize(*known);
 }
 
-QString TFileListModel::typeText(std::uint32_t e) const {
+void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
   const TFileStat& stat = m_result.entry(e).stat;
-  if (stat.isFolder()) return QStringLiteral("File folder");
-  if (stat.isSymlink()) return QStringLiteral("Link");
+  if (stat.isFolder()) {
+    out += "File folder";
+    return;
+  }
+  if (stat.isSymlink()) {
+    out += "Link";
+    return;
+  }
   const std::string_view name = m_result.name(e);
   const TMimeDatabase& mime = TMimeDatabase::system();
   if (const std::string described = mime.comment(mime.typeForName(name)); !described.empty()) {
-    return QString::fromStdString(described);
+    utf8::appendSanitized(out, described);
+    return;
   }
   const std::string_view ext = extensionOf(name);
-  if (ext.empty()) return QStringLiteral("File");
-  return shownFileName(ext).toUpper() + QStringLiteral(" File");
+  if (ext.empty()) {
+    out += "File";
+    return;
+  }
+  out += shownFileName(ext).toUpper().toStdString();
+  out += " File";
 }
 
-QString TFileListModel::ownerText(std::uint32_t uid) const {
+const std::string& TFileListModel::ownerText(std::uint32_t uid) const {
   auto it = m_owners.find(uid);
   if (it == m_owners.end()) {
     passwd entry{};
     passwd* found = nullptr;
     char buffer[1024];
-    QString name = QString::number(uid);
+    std::string name = std::to_string(uid);
     if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
-      name = QString::fromLocal8Bit(found->pw_name);
+      name = QString::fromLocal8Bit(found->pw_name).toStdString();
     }
-    it = m_owners.emplace(uid, name).first;
+    it = m_owners.emplace(uid, std::move(name)).first;
   }
   return it->second;
 }
 
+const std::string& TFileListModel::folderText(std::uint32_t folder) const {
+  if (folder >= m_folderTexts.size()) m_folderTexts.resize(std::max<std::size_t>(folder + 1, m_result.folderCount()));
+  std::string& text = m_folderTexts[folder];
+  if (text.empty()) text = decodeFileName(m_result.folderPath(folder));
+  return text;
+}
+
 QString TFileListModel::cellText(int row, TListColumn column) const {
+  std::string text;
+  appendCellUtf8(row, column, text);
+  return QString::fromStdString(text);
+}
+
+void TFileListModel::appendCellUtf8(int row, TListColumn column, std::string& out) const {
   const std::uint32_t e = entryAt(row);
   const TEntryRecord& entry = m_result.entry(e);
   switch (column) {
-    case TListColumn::Name: return caption(row);
+    case TListColumn::Name: appendCaption(e, out); return;
     case TListColumn::InFolder:
-    case TListColumn::ParentFolder: return shownFileName(m_result.folderPath(entry.folder));
-    case TListColumn::Size: return sizeText(e);
-    case TListColumn::ItemType: return typeText(e);
-    case TListColumn::DateModified: return shortDateTimeText(entry.stat.modifiedNs);
+    case TListColumn::ParentFolder: out += folderText(entry.folder); return;
+    case TListColumn::Size: appendSize(e, out); return;
+    case TListColumn::ItemType: appendType(e, out); return;
+    case TListColumn::DateModified: m_dateTexts.appendUtf8(entry.stat.modifiedNs, out); return;
     // Without a birth time from the file system the cell stays empty rather than repeat
     // the modification time.
-    case TListColumn::DateCreated: return entry.stat.hasCreated() ? shortDateTimeText(entry.stat.createdNs) : QString();
-    case TListColumn::DateAccessed: return shortDateTimeText(entry.stat.accessedNs);
-    case TListColumn::Attributes: return QString::fromStdString(permissionText(entry.stat.mode));
-    case TListColumn::Owner: return ownerText(entry.stat.uid);
-    case TListColumn::FullPath: return shownFileName(m_result.fullPath(e));
-    case TListColumn::FolderName: return shownFileName(m_result.folderName(entry.folder));
-    case TListColumn::ShortPath: return propertyText(row, pkey::keys().shortPath);
-    case TListColumn::ShortName: return propertyText(row, pkey::keys().shortName);
+    case TListColumn::DateCreated:
+      if (entry.stat.hasCreated()) m_dateTexts.appendUtf8(entry.stat.createdNs, out);
+      return;
+    case TListColumn::DateAccessed: m_dateTexts.appendUtf8(entry.stat.accessedNs, out); return;
+    case TListColumn::Attributes: out += permissionText(entry.stat.mode); return;
+    case TListColumn::Owner: out += ownerText(entry.stat.uid); return;
+    case TListColumn::FullPath: appendDecodedFileName(out, m_result.fullPath(e)); return;
+    case TListColumn::FolderName: appendDecodedFileName(out, m_result.folderName(entry.folder)); return;
+    case TListColumn::ShortPath: appendPropertyText(e, pkey::keys().shortPath, out); return;
+    case TListColumn::ShortName: appendPropertyText(e, pkey::keys().shortName, out); return;
   }
-  return {};
 }
 
 int TFileListModel::rowCount(const QModelIndex& parent) const {
@@ -347,14 +401,21 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
   }
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
-    case TListColumn::Name:
-      keys->offsets.reserve(n + 1);
+    case TListColumn::Name: {
+      // Sized once: growing the folded copy of 10^5 names by doubling touched twice the
+      // memory, fresh pages each time.
+      std::size_t bytes = 0;
+      for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
+      keys->folded.resize(bytes);
+      keys->offsets.resize(n + 1);
+      std::size_t at = 0;
       for (std::uint32_t e = 0; e < n; ++e) {
-        keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
-        for (const char c : m_result.name(e)) keys->folded.push_back(foldAscii(c));
+        keys->offsets[e] = static_cast<std::uint32_t>(at);
+        for (const char c : m_result.name(e)) keys->folded[at++] = foldAscii(c);
       }
-      keys->offsets.push_back(static_cast<std::uint32_t>(keys->folded.size()));
+      keys->offsets[n] = static_cast<std::uint32_t>(at);
       break;
+    }
     case TListColumn::Size:
     case TListColumn::DateModified:
     case TListColumn::DateCreated:

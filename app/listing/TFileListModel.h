@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/listing/TDateTimeTexts.h"
 #include "app/listing/TListColumn.h"
 #include "platform/fs/TListingResult.h"
 #include "platform/props/TPropertyKey.h"
@@ -67,6 +68,9 @@ public:
   [[nodiscard]] QString propertyText(int row, const TPropertyKey& key) const;
   // The text of any model column (built-in or property) of a row.
   [[nodiscard]] QString columnText(int row, int column) const;
+  // The same text as UTF-8, appended to `out`: how the outputs copy 10^5 rows without a
+  // QString per cell.
+  void appendColumnUtf8(int row, int column, std::string& out) const;
 
   // Lets the owner order rows of a column its own way: returns a strict weak "less" over
   // entries (built from keys it precomputes now, safe to call on a worker thread) or an
@@ -81,6 +85,7 @@ public:
   [[nodiscard]] std::string fullPath(int row) const { return m_result.fullPath(entryAt(row)); }
   // The text of a cell as shown (also for the outputs that copy the list).
   [[nodiscard]] QString cellText(int row, TListColumn column) const;
+  void appendCellUtf8(int row, TListColumn column, std::string& out) const;
   [[nodiscard]] QString caption(int row) const;
 
   // Lists of at least this many rows are sorted on a worker thread: the rows take their new
@@ -101,9 +106,12 @@ signals:
 
 private:
   struct SortKeys;
-  QString sizeText(std::uint32_t entry) const;
-  QString typeText(std::uint32_t entry) const;
-  QString ownerText(std::uint32_t uid) const;
+  void appendCaption(std::uint32_t entry, std::string& out) const;
+  void appendSize(std::uint32_t entry, std::string& out) const;
+  void appendType(std::uint32_t entry, std::string& out) const;
+  void appendPropertyText(std::uint32_t entry, const TPropertyKey& key, std::string& out) const;
+  const std::string& ownerText(std::uint32_t uid) const;
+  const std::string& folderText(std::uint32_t folder) const;
   [[nodiscard]] std::shared_ptr<const SortKeys> makeSortKeys(int modelColumn) const;
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);
@@ -124,7 +132,10 @@ private:
   TFileListDisplay m_display;
   std::unordered_map<std::uint32_t, std::int64_t> m_folderSizes;
   mutable std::unordered_map<std::uint32_t, bool> m_sizeRequested;
-  mutable std::unordered_map<std::uint32_t, QString> m_owners;
+  mutable std::unordered_map<std::uint32_t, std::string> m_owners;
+  // Decoded folder paths by folder id, made on first use ("" until then: no path is empty).
+  mutable std::vector<std::string> m_folderTexts;
+  TDateTimeTexts m_dateTexts;
   FolderSizeRequest m_requestSize;
   std::thread m_sortThread;
   std::atomic<bool> m_sortDone{true};

@@ -214,13 +214,15 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
                              QStringLiteral("-Size: ") + QString::fromStdString(FormatFileSize(result.totalFileSize())) +
                              QStringLiteral(", Dirs: ") + QString::number(result.folderEntryCount()));
   m_window.processCompleted();
+  // A stopped listing says so, with what it holds: the list is not the whole folder.
+  QString ending = summary.cancelled ? QStringLiteral("Listing stopped... %1 item(s) listed...").arg(m_fileList.rowCount())
+                                     : QStringLiteral("Ready...");
   if (summary.unreadableFolders > 0) {
-    m_window.setStatusText(
-        kProgressPanel,
-        QStringLiteral("Ready... %1 unreadable folder(s) skipped, first: %2")
-            .arg(summary.unreadableFolders)
-            .arg(shownFileName(summary.firstUnreadableFolder)));
+    ending += QStringLiteral(" %1 unreadable folder(s) skipped, first: %2")
+                  .arg(summary.unreadableFolders)
+                  .arg(shownFileName(summary.firstUnreadableFolder));
   }
+  if (summary.cancelled || summary.unreadableFolders > 0) m_window.setStatusText(kProgressPanel, ending);
   if (m_commandLineRun) m_window.commandLineRunEnded();
   m_window.restoreReverseSort();
   emit listingFinished();

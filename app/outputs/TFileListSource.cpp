@@ -9,7 +9,9 @@ TFileListSource::TFileListSource(const TFileListModel& model, const QTreeView* v
 
 int TFileListSource::nameColumn() const { return visibleIndexOf(m_model.columnOf(TListColumn::Name)); }
 
-QString TFileListSource::text(int item, int modelColumn) const { return m_model.columnText(item, modelColumn); }
+void TFileListSource::appendText(int item, int modelColumn, std::string& out) const {
+  m_model.appendColumnUtf8(item, modelColumn, out);
+}
 
 bool TFileListSource::isFolder(int item) const { return m_model.isFolder(item); }
 

@@ -19,7 +19,7 @@ public:
   [[nodiscard]] std::int64_t itemSize(int item) const override;
 
 private:
-  [[nodiscard]] QString text(int item, int modelColumn) const override;
+  void appendText(int item, int modelColumn, std::string& out) const override;
 
   const TFileListModel& m_model;
 };

@@ -33,9 +33,12 @@ std::string TModelListSource::columnCaption(int column) const {
 int TModelListSource::itemCount() const { return m_model.rowCount(); }
 
 void TModelListSource::itemCells(int item, std::vector<std::string>& cells) const {
+  // The strings keep their room from row to row.
   cells.resize(m_columns.size());
-  for (std::size_t i = 0; i < m_columns.size(); ++i)
-    cells[i] = text(item, m_columns[i]).toStdString();
+  for (std::size_t i = 0; i < m_columns.size(); ++i) {
+    cells[i].clear();
+    appendText(item, m_columns[i], cells[i]);
+  }
 }
 
 int TModelListSource::visibleIndexOf(int modelColumn) const {

@@ -4,8 +4,7 @@
 
 #include "output/commands/IOutputList.h"
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
 class QAbstractItemModel;
@@ -26,8 +25,8 @@ protected:
   TModelListSource(const QAbstractItemModel& model, const QTreeView* view);
   // The visible position of a model column, -1 when it is not shown.
   [[nodiscard]] int visibleIndexOf(int modelColumn) const;
-  // The text of one item in one model column.
-  [[nodiscard]] virtual QString text(int item, int modelColumn) const = 0;
+  // Appends the text of one item in one model column, as UTF-8.
+  virtual void appendText(int item, int modelColumn, std::string& out) const = 0;
 
 private:
   const QAbstractItemModel& m_model;

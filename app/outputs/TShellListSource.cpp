@@ -7,7 +7,9 @@ namespace foliant {
 TShellListSource::TShellListSource(const TShellListModel& model, const QTreeView* view)
     : TModelListSource(model, view), m_model(model) {}
 
-QString TShellListSource::text(int item, int modelColumn) const { return m_model.cellText(item, modelColumn); }
+void TShellListSource::appendText(int item, int modelColumn, std::string& out) const {
+  out += m_model.cellText(item, modelColumn).toStdString();
+}
 
 bool TShellListSource::isFolder(int item) const { return m_model.item(item).folder; }
 

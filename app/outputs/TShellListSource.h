@@ -16,7 +16,7 @@ public:
   [[nodiscard]] std::string fullPath(int item) const override;
 
 private:
-  [[nodiscard]] QString text(int item, int modelColumn) const override;
+  void appendText(int item, int modelColumn, std::string& out) const override;
 
   const TShellListModel& m_model;
 };

@@ -3,10 +3,14 @@
 //
 //   gridout_bench [ROWS] [FOLDER]   (defaults: 1000000 rows, /dev/shm or the temp folder)
 //
+// Each write is timed on the clock and in processor time (all threads), the best of a few
+// runs; on a busy machine the processor times compare better.
+//
 // Memory is read from /proc/self/status: the grid's size is the growth of the resident set
 // while it is filled; the peak of each write is taken after clearing the high-water mark,
 // and given as (peak - resident set before the grid) / the grid's size.
 
+#include "bench/support/BenchTiming.h"
 #include "bench/support/FileListRows.h"
 #include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
@@ -76,16 +80,9 @@ bool sameFiles(const fs::path& a, const fs::path& b) {
   return std::system(("cmp -s '" + a.string() + "' '" + b.string() + "'").c_str()) == 0;
 }
 
-double pythonCsvSeconds(int rows, const fs::path& file) {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/csv_bench.py' " +
-                              std::to_string(rows) + " '" + file.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return -1;
-  char out[64] = {};
-  const bool read = std::fgets(out, sizeof out, pipe) != nullptr;
-  ::pclose(pipe);
-  return read ? std::atof(out) : -1;
+RunTimes pythonCsvTimes(int rows, const fs::path& file) {
+  return peerTimes(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/csv_bench.py' " +
+                   std::to_string(rows) + " '" + file.string() + "'");
 }
 
 } // namespace
@@ -116,27 +113,31 @@ int main(int argc, char** argv) {
   };
   // Each write runs kRuns times; the best time counts (the machine may be shared), the
   // highest peak counts.
-  constexpr int kRuns = 3;
-  double csvTime = 0;
+  constexpr int kRuns = 5;
+  RunTimes csv;
   for (const Output& out : outputs) {
-    double t = 1e9;
+    RunTimes best;
     long peakOverBaseline = 0;
     for (int run = 0; run < kRuns; ++run) {
       resetPeakMemory();
-      t = std::min(t, seconds([&] { out.write(out.file); }));
+      const double cpu = processCpuSeconds();
+      const double wall = seconds([&] { out.write(out.file); });
+      best.keepBest({wall, processCpuSeconds() - cpu});
       peakOverBaseline = std::max(peakOverBaseline, statusKb("VmHWM") - baseline);
     }
-    if (csvTime == 0)
-      csvTime = t;
-    std::printf("%-4s %7.3f s  (%.2fx our CSV)  %7.1f MB file  peak %.2fx the grid\n", out.name, t, t / csvTime,
-                static_cast<double>(fs::file_size(out.file)) / (1 << 20), static_cast<double>(peakOverBaseline) / gridKb);
+    if (csv.wall == 1e9)
+      csv = best;
+    std::printf("%-4s %7.3f s, %.3f s cpu  (%.2fx our CSV)  %7.1f MB file  peak %.2fx the grid\n", out.name, best.wall,
+                best.cpu, best.wall / csv.wall, static_cast<double>(fs::file_size(out.file)) / (1 << 20),
+                static_cast<double>(peakOverBaseline) / gridKb);
   }
 
   const fs::path pythonFile = folder / "gridout-bench-python.csv";
-  double pythonTime = 1e9;
-  for (int run = 0; run < 2; ++run)
-    pythonTime = std::min(pythonTime, pythonCsvSeconds(rows, pythonFile));
-  std::printf("Python csv %7.3f s: our CSV is %.1fx faster; files %s\n", pythonTime, pythonTime / csvTime,
+  RunTimes python;
+  for (int run = 0; run < 3; ++run)
+    python.keepBest(pythonCsvTimes(rows, pythonFile));
+  std::printf("Python csv %7.3f s, %.3f s cpu: our CSV is %.1fx faster (%.1fx in processor time); files %s\n",
+              python.wall, python.cpu, python.wall / csv.wall, python.cpu / csv.cpu,
               sameFiles(outputs[0].file, pythonFile) ? "identical" : "DIFFER");
 
   for (const Output& out : outputs)

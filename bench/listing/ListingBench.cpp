@@ -27,8 +27,9 @@
 
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
-#include "app/UserMessages.h"
+#include "bench/support/SilentMessages.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/BenchTree.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/StallMeter.h"
 #include "platform/os/TaskbarProgressSink.h"
@@ -107,20 +108,13 @@ ListingRun runListing(const std::string& tree) {
   return run;
 }
 
-double runFind(const std::string& tree) {
-  const std::string command = "find '" + tree + "' -printf '%p\\t%s\\t%T@\\n' > /dev/null 2>&1";
-  const auto t0 = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) == -1) return -1;
-  return seconds(std::chrono::steady_clock::now() - t0);
-}
-
 void benchListing(const std::string& tree) {
-  runFind(tree);  // warm the cache
+  bench::timeFind(tree);  // warm the cache
   runListing(tree);
   double bestFind = 1e9, bestOurs = 1e9, worstStall = 0;
   ListingRun first;
   for (int i = 0; i < 5; ++i) {
-    bestFind = std::min(bestFind, runFind(tree));
+    bestFind = std::min(bestFind, bench::timeFind(tree));
     const ListingRun run = runListing(tree);
     if (i == 0) first = run;
     bestOurs = std::min(bestOurs, run.seconds);
@@ -176,20 +170,12 @@ void benchFolderModel(const std::string& folder, int count) {
   }
 }
 
-// Every question is answered Yes, nothing is shown.
-class SilentMessages : public UserMessages {
-public:
-  void information(QWidget*, const QString&) override {}
-  void error(QWidget*, const QString&) override {}
-  bool question(QWidget*, const QString&, const QString&) override { return true; }
-};
-
 void benchWindow(const std::string& tree) {
   char folder[] = "/tmp/foliant-bench-window-XXXXXX";
   if (mkdtemp(folder) == nullptr) return;
   TForm1::StartupOptions options;
   options.settingsFile = std::string(folder) + "/FoliantPro.xml";
-  options.messages = std::make_shared<SilentMessages>();
+  options.messages = std::make_shared<bench::SilentMessages>();
   TForm1 form(std::move(options));
   TFormListing& listing = TFormListing::install(form);
   form.show();
@@ -231,14 +217,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-bench-tree";
   const std::string files = argc > 2 ? argv[2] : "200000";
-  struct stat st {};
-  if (stat((tree + "/odd").c_str(), &st) != 0) {
-    std::string script = std::string(FOLIANT_SOURCE_DIR) + "/../shared/tools/make_tree.py";
-    if (access(script.c_str(), R_OK) != 0) script = std::string(FOLIANT_SOURCE_DIR) + "/tools/make_tree.py";
-    const std::string make = "/usr/bin/python3 '" + script + "' '" + tree + "' " + files + " --odd";
-    std::printf("making the tree: %s\n", make.c_str());
-    if (std::system(make.c_str()) != 0) return 1;
-  }
+  if (!bench::ensureTree(tree, files, true)) return 1;
   benchListing(tree);
   benchFolderModel(tree + "-wide", 100000);
   benchWindow(tree);

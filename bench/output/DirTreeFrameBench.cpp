@@ -7,7 +7,7 @@
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
-#include "app/UserMessages.h"
+#include "bench/support/SilentMessages.h"
 #include "platform/os/TaskbarProgressSink.h"
 #include "app/dirtree/TDirTreeFrame.h"
 #include "bench/support/StallMeter.h"
@@ -25,13 +25,6 @@ namespace {
 
 using namespace foliant;
 
-class SilentMessages : public UserMessages {
-public:
-  void information(QWidget*, const QString&) override {}
-  void error(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-  bool question(QWidget*, const QString&, const QString&) override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +38,7 @@ int main(int argc, char** argv) {
   FoliantApplication app(argc, argv);
   TForm1::StartupOptions options;
   options.settingsFile = std::filesystem::temp_directory_path() / "foliant-dirtree-bench.xml";
-  options.messages = std::make_shared<SilentMessages>();
+  options.messages = std::make_shared<bench::SilentMessages>();
   TForm1 form(std::move(options));
   TDirTreeFrame& frame = TDirTreeFrame::install(form);
   frame.cbDirTreeSearchSubfolders->setChecked(true);

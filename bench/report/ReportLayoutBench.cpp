@@ -32,11 +32,11 @@ void layoutReport(int rows) {
   std::size_t packed = 0;
   std::size_t text = 0;
   for (int p = 0; p < report.PageCount(); ++p) {
-    packed += report.Page(p).PackedMetafile.size();
+    packed += report.Page(p).PackedMetafile.packedSize();
     text += report.Page(p).Text.size();
   }
   const double pages = report.PageCount();
-  std::printf("layout: %d rows, %d pages, %.2f s laid out, %.2f s with EndDocument (%.2f s stamping)\n", rows, report.PageCount(),
+  std::printf("layout: %d rows, %d pages, %.2f s laid out, %.2f s with EndDocument (%.3f s stamping)\n", rows, report.PageCount(),
               laidOut, total, total - laidOut);
   std::printf("stored: %.1f KB packed metafile per page (%.1f MB in all), %.1f KB page text per page, %.1f KB unpacked page 2\n",
               packed / pages / 1024, packed / 1048576.0, text / pages / 1024,

@@ -1,9 +1,11 @@
 // bench_xls_gridexport: the list's XLS save end to end. Fills a staging grid with a header
 // and 65,535 file-list rows of 8 columns (the rows of bench/gridout/rows.py), writes it with
 // the grid export as the program sets it up (texts as text, the grid's look, sizes, header
-// and footer) into a file, and prints the time, the file's size and the memory the export
-// took on top of the grid. In the same run Debian's xlwt writes the same rows
-// (bench/xlsAdapter/xlwt_bench.py; install_xlwt.sh installs it; skipped without it).
+// and footer) into a file, and prints the time (on the clock and in processor time, the best
+// of three runs), the file's size and the memory one export takes on top of the grid (in a
+// child process of its own, so that no earlier export's freed memory hides it). In the same
+// run Debian's xlwt writes the same rows (bench/xlsAdapter/xlwt_bench.py; install_xlwt.sh
+// installs it; skipped without it).
 //
 //   bench_xls_gridexport [rows] [folder]
 
@@ -17,15 +19,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using foliant::bench::Clock;
+using foliant::bench::peerTimes;
+using foliant::bench::RunTimes;
+using foliant::bench::processCpuSeconds;
 using foliant::bench::secondsSince;
 using foliant::bench::statusMb;
-using foliant::bench::resetPeakMemory;
 
 constexpr int kColumns = 8;
 
@@ -70,17 +76,46 @@ void FillGrid(foliant::TCellGrid& grid, int rows) {
   grid.PrintSettings() = foliant::TPrintSettings::StagingGridDefaults();
 }
 
-double XlwtSeconds(int rows, const fs::path& file) {
-  const std::string command = std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/xlwt_bench.py' " +
-                              std::to_string(rows - 1) + " '" + file.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
+RunTimes XlwtTimes(int rows, const fs::path& file) {
+  return peerTimes(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + FOLIANT_BENCH_DIR + "/xlwt_bench.py' " +
+                   std::to_string(rows - 1) + " '" + file.string() + "'");
+}
+
+void Export(const foliant::TCellGrid& grid, const fs::path& file) {
+  foliant::TGridExcelIO xls(&grid);
+  xls.SetGridStartRow(0);
+  xls.SetGridStartCol(0);
+  xls.Options().ExportOverwrite = foliant::omAlways;
+  xls.Options().ExportCellFormats = false;
+  xls.Options().ExportHTMLTags = false;
+  xls.Options().ExportReadonlyCellsAsLocked = true;
+  xls.ExportToXls(file);
+}
+
+// The growth of the resident set while one export runs, in MB, measured in a child process.
+double ExportMemoryMb(const foliant::TCellGrid& grid, const fs::path& file) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
     return -1;
   }
-  char out[64] = {};
-  const bool read = std::fgets(out, sizeof out, pipe) != nullptr;
-  ::pclose(pipe);
-  return read && std::string(out).rfind("missing", 0) != 0 ? std::atof(out) : -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const double before = statusMb("VmRSS");
+    Export(grid, file);
+    const double grown = statusMb("VmHWM") - before;
+    (void)!::write(pipeFds[1], &grown, sizeof grown);
+    std::_Exit(0);
+  }
+  ::close(pipeFds[1]);
+  double grown = -1;
+  if (::read(pipeFds[0], &grown, sizeof grown) != sizeof grown) {
+    grown = -1;
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return grown;
 }
 
 } // namespace
@@ -97,45 +132,31 @@ int main(int argc, char** argv) {
   FillGrid(grid, rows);
   std::printf("grid of %d rows x %d columns filled in %.3f s\n", rows, kColumns, secondsSince(start));
 
-  double best = 1e9;
-  double extraMb = 0;
+  // Measured before any export runs here, so that the child cannot reuse their freed memory.
+  const double extraMb = ExportMemoryMb(grid, ours);
+  RunTimes best;
   for (int run = 0; run < 3; ++run) {
-    TGridExcelIO xls(&grid);
-    xls.SetGridStartRow(0);
-    xls.SetGridStartCol(0);
-    xls.Options().ExportOverwrite = omAlways;
-    xls.Options().ExportCellFormats = false;
-    xls.Options().ExportHTMLTags = false;
-    xls.Options().ExportReadonlyCellsAsLocked = true;
-    const double before = statusMb("VmRSS");
-    resetPeakMemory();
+    const double cpu = processCpuSeconds();
     start = Clock::now();
-    xls.ExportToXls(ours);
-    const double seconds = secondsSince(start);
-    if (seconds < best) {
-      best = seconds;
-      extraMb = statusMb("VmHWM") - before;
-    }
+    Export(grid, ours);
+    best.keepBest({secondsSince(start), processCpuSeconds() - cpu});
   }
   const double fileMb = static_cast<double>(fs::file_size(ours)) / (1024.0 * 1024.0);
   const double cells = static_cast<double>(rows) * kColumns;
-  std::printf("our export    %7.3f s  %6.3f us per cell  file %.1f MB\n", best, best * 1e6 / cells, fileMb);
+  std::printf("our export    %7.3f s, %.3f s cpu  %6.3f us per cell  file %.1f MB\n", best.wall, best.cpu,
+              best.wall * 1e6 / cells, fileMb);
   std::printf("export memory %7.1f MB on top of the grid: %.2fx the file's size\n", extraMb, extraMb / fileMb);
 
-  double xlwt = 1e9;
-  for (int run = 0; run < 2; ++run) {
-    const double seconds = XlwtSeconds(rows, theirs);
-    if (seconds < 0) {
-      xlwt = -1;
-      break;
-    }
-    xlwt = std::min(xlwt, seconds);
+  RunTimes xlwt;
+  for (int run = 0; run < 2 && xlwt.wall >= 0; ++run) {
+    xlwt.keepBest(XlwtTimes(rows, theirs));
   }
-  if (xlwt < 0) {
+  if (xlwt.wall < 0) {
     std::printf("xlwt          skipped (python3-xlwt missing: bench/xlsAdapter/install_xlwt.sh installs it)\n");
   } else {
-    std::printf("xlwt          %7.3f s  file %.1f MB: our export is %.1fx faster\n", xlwt,
-                static_cast<double>(fs::file_size(theirs)) / (1024.0 * 1024.0), xlwt / best);
+    std::printf("xlwt          %7.3f s, %.3f s cpu  file %.1f MB: our export is %.1fx faster (%.1fx in processor time)\n",
+                xlwt.wall, xlwt.cpu, static_cast<double>(fs::file_size(theirs)) / (1024.0 * 1024.0),
+                xlwt.wall / best.wall, xlwt.cpu / best.cpu);
     fs::remove(theirs);
   }
   fs::remove(ours);

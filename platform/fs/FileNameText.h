@@ -16,6 +16,11 @@ namespace foliant {
   return utf8::sanitized(bytes, utf8::Replacement::PerSubpart);
 }
 
+// The same decoding, appended to `out`.
+inline void appendDecodedFileName(std::string& out, std::string_view bytes) {
+  utf8::appendSanitized(out, bytes, utf8::Replacement::PerSubpart);
+}
+
 // True when `bytes` is well-formed UTF-8 (so decodeFileName would return it unchanged).
 [[nodiscard]] inline bool isValidUtf8(std::string_view bytes) { return utf8::isValid(bytes); }
 

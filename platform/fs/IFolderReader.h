@@ -31,9 +31,11 @@ class IFolderReader {
 public:
   virtual ~IFolderReader() = default;
 
-  // Opens the folder `name` inside `parent` (nullptr: `name` is a path of its own) without
-  // following a symbolic link in the last step. Returns nullptr and sets `error` (an errno
-  // value) on failure.
+  // Opens the folder `name` inside `parent` without following a symbolic link in the last
+  // step. With no parent, `name` is a path of its own, the folder a listing starts from: a
+  // link there is followed, so that a folder reached through a link (/bin, a linked
+  // Documents folder) lists its contents. Returns nullptr and sets `error` (an errno value)
+  // on failure.
   virtual std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name,
                                                   int& error) = 0;
 

@@ -56,11 +56,12 @@ TFileMask::TFileMask(std::string_view filter) {
     const std::size_t cut = filter.find(';');
     const std::string_view mask = trimBlanks(filter.substr(0, cut));
     if (!mask.empty()) {
-      if (mask.find_first_of("*?") == std::string_view::npos) {
-        m_masks.push_back("*" + std::string(mask) + "*");
-      } else {
-        m_masks.emplace_back(mask);
-      }
+      Mask added;
+      added.pattern = mask.find_first_of("*?") == std::string_view::npos ? "*" + std::string(mask) + "*"
+                                                                         : std::string(mask);
+      added.path = mask.find('/') != std::string_view::npos;
+      m_seesPaths = m_seesPaths || added.path;
+      m_masks.push_back(std::move(added));
       if (mask.find_first_not_of('*') == std::string_view::npos) m_matchesEverything = true;
     }
     if (cut == std::string_view::npos) break;
@@ -69,10 +70,11 @@ TFileMask::TFileMask(std::string_view filter) {
   if (m_masks.empty()) m_matchesEverything = true;
 }
 
-bool TFileMask::matches(std::string_view text) const {
+bool TFileMask::matches(std::string_view path, std::size_t nameStart) const {
   if (m_matchesEverything) return true;
-  for (const std::string& mask : m_masks) {
-    if (wildcardMatch(mask, text)) return true;
+  const std::string_view name = path.substr(std::min(nameStart, path.size()));
+  for (const Mask& mask : m_masks) {
+    if (wildcardMatch(mask.pattern, mask.path ? path : name)) return true;
   }
   return false;
 }

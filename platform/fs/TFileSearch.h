@@ -2,8 +2,9 @@
 // The threaded file search: lists a folder, one level or recursively, through the filters of
 // TSearchOptions, on worker threads, and hands what it finds to an ISearchConsumer in batches.
 //
-// Folders are read with openat/fdopendir/readdir and one statx per entry, never following
-// a symbolic link (a link to "." cannot loop; a broken link is an entry like any other).
+// Folders are read with openat/fdopendir/readdir and one statx per entry. The start folder
+// may be reached through a symbolic link; links met inside are listed, never followed (a
+// link to "." cannot loop; a broken link is an entry like any other).
 // A folder that cannot be read is skipped, counted and named in the end summary.
 
 #include <chrono>

@@ -26,8 +26,11 @@ int TOpenFolder::fd() const { return dirfd(m_dir); }
 
 std::unique_ptr<TOpenFolder> TPosixFolderReader::openFolder(const TOpenFolder* parent,
                                                             const char* name, int& error) {
+  // A folder met inside another is never entered through a link; the one asked for by its
+  // own path is, as the user chose it.
   const int base = parent != nullptr ? parent->fd() : AT_FDCWD;
-  const int fd = openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int follow = parent != nullptr ? O_NOFOLLOW : 0;
+  const int fd = openat(base, name, O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return nullptr;

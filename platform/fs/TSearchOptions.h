@@ -26,8 +26,7 @@ struct TTimeWindow {
 struct TSearchOptions {
   std::string folder;        // raw bytes of the start folder's path
   bool recursive = false;
-  std::string filter = "*";  // masks separated by ";"
-  bool matchFullPath = true; // masks see the folder plus the name, not the name alone
+  std::string filter = "*";  // masks separated by ";" (TFileMask)
   TTimeWindow accessed;
   TTimeWindow created;
   TTimeWindow modified;

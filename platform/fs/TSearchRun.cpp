@@ -22,6 +22,18 @@ std::string childPath(const std::string& parent, std::string_view name) {
   return path;
 }
 
+// An empty batch with room for `entries` entries and `nameBytes` bytes of names, its pages
+// already touched: the workers fill the pending batch under the lock, and growing it there
+// (copies and a page fault per fresh page) held all of them up.
+TSearchBatch batchWithRoom(std::size_t entries, std::size_t nameBytes) {
+  TSearchBatch batch;
+  batch.entries.resize(entries);
+  batch.entries.clear();
+  batch.names.resize(nameBytes);
+  batch.names.clear();
+  return batch;
+}
+
 } // namespace
 
 TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
@@ -124,10 +136,12 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
     if (name.front() == '.' && !m_options.includeHidden) return true;
     const bool maybeFolder = m_options.recursive && (type == DT_DIR || type == DT_UNKNOWN);
     bool nameMatches = true;
-    if (!m_mask.matchesEverything()) {
+    if (!m_mask.matchesEverything() && m_mask.seesPaths()) {
       text.resize(base);
       text.append(name);
-      nameMatches = m_mask.matches(m_options.matchFullPath ? std::string_view(text) : name);
+      nameMatches = m_mask.matches(text, base);
+    } else if (!m_mask.matchesEverything()) {
+      nameMatches = m_mask.matches(name);
     }
     if (!nameMatches && !maybeFolder) return true;
     TEntryRecord entry;
@@ -187,7 +201,13 @@ void TSearchRun::deliveryLoop() {
   auto next = std::chrono::steady_clock::now() + m_interval;
   while (!m_outCv.wait_until(lock, next, [&] { return m_workersRunning == 0; })) {
     if (!m_pending.entries.empty()) {
-      TSearchBatch batch = std::exchange(m_pending, TSearchBatch{});
+      // The next batch gets room for about as much as this one, made while the workers go on.
+      const std::size_t entries = m_pending.entries.size();
+      const std::size_t nameBytes = m_pending.names.size();
+      lock.unlock();
+      TSearchBatch room = batchWithRoom(entries + entries / 2, nameBytes + nameBytes / 2);
+      lock.lock();
+      TSearchBatch batch = std::exchange(m_pending, std::move(room));
       lock.unlock();
       m_consumer.searchBatch(m_generation, std::move(batch));
       lock.lock();

@@ -21,6 +21,38 @@ std::string folded(std::string_view text) {
 
 bool hasGlobChars(std::string_view text) { return text.find_first_of("*?[") != std::string_view::npos; }
 
+// The longest run of plain characters in a glob ("readme*": "readme", "*.[1-9]": "."). Empty
+// when the glob has escapes, characters beyond ASCII (whose case folding fnmatch does its own
+// way) or a bracket that does not close.
+std::string longestPlainRun(std::string_view pattern) {
+  std::string_view best;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  const auto endRun = [&](std::size_t end) {
+    if (end - runStart > best.size()) best = pattern.substr(runStart, end - runStart);
+  };
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '\\' || static_cast<unsigned char>(c) >= 0x80) return {};
+    if (c == '*' || c == '?') {
+      endRun(i);
+      runStart = ++i;
+    } else if (c == '[') {
+      endRun(i);
+      std::size_t close = i + 1;
+      if (close < pattern.size() && (pattern[close] == '!' || pattern[close] == '^')) ++close;
+      if (close < pattern.size() && pattern[close] == ']') ++close;  // a leading ']' is a member
+      close = pattern.find(']', close);
+      if (close == std::string_view::npos) return {};
+      runStart = i = close + 1;
+    } else {
+      ++i;
+    }
+  }
+  endRun(pattern.size());
+  return std::string(best);
+}
+
 std::vector<std::string> splitPathList(const char* value, const char* fallback) {
   std::vector<std::string> out;
   std::string list = (value != nullptr && *value != '\0') ? value : fallback;
@@ -99,20 +131,22 @@ void TMimeDatabase::addGlobs(std::string_view text) {
         offer(m_suffixes[folded(pattern.substr(1))], weight, type);
       }
     } else {
-      m_globs.push_back({weight, std::string(type), std::string(pattern), cs});
+      const std::string plain = longestPlainRun(pattern);
+      m_globs.push_back({weight, std::string(type), std::string(pattern), cs, cs ? plain : folded(plain)});
     }
   }
 }
 
 std::string TMimeDatabase::typeForName(std::string_view name) const {
   if (name.empty()) return {};
-  const std::string lower = folded(name);
-  if (auto it = m_literals.find(std::string(name)); it != m_literals.end()) return it->second.type;
+  const std::string lowerText = folded(name);
+  const std::string_view lower = lowerText;
+  if (auto it = m_literals.find(name); it != m_literals.end()) return it->second.type;
   if (auto it = m_literals.find(lower); it != m_literals.end()) return it->second.type;
   // The first dot from the left gives the longest suffix.
   for (std::size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1)) {
     const Match* best = nullptr;
-    if (auto it = m_suffixesCase.find(std::string(name.substr(dot))); it != m_suffixesCase.end()) best = &it->second;
+    if (auto it = m_suffixesCase.find(name.substr(dot)); it != m_suffixesCase.end()) best = &it->second;
     if (auto it = m_suffixes.find(lower.substr(dot)); it != m_suffixes.end()) {
       if (best == nullptr || it->second.weight > best->weight) best = &it->second;
     }
@@ -122,6 +156,7 @@ std::string TMimeDatabase::typeForName(std::string_view name) const {
   const std::string nameText(name);
   for (const Glob& g : m_globs) {
     if (best != nullptr && g.weight <= best->weight) continue;
+    if ((g.caseSensitive ? name : lower).find(g.mustHold) == std::string_view::npos) continue;
     if (fnmatch(g.pattern.c_str(), nameText.c_str(), g.caseSensitive ? 0 : FNM_CASEFOLD) == 0) best = &g;
   }
   return best != nullptr ? best->type : std::string();

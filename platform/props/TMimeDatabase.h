@@ -3,6 +3,7 @@
 // type, the type's own XML file for its description. Thread-safe after construction.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,13 +42,22 @@ private:
     std::string type;
     std::string pattern;
     bool caseSensitive;
+    // Plain characters every matching name holds (folded unless case-sensitive): a name
+    // without them is passed over without running the pattern. Empty: no such test.
+    std::string mustHold;
   };
+  // Looked up by string_view: a list of 10^5 names asks without building keys.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using MatchMap = std::unordered_map<std::string, Match, TextHash, std::equal_to<>>;
   static void offer(Match& match, int weight, std::string_view type);
 
   std::vector<std::string> m_dirs;
-  std::unordered_map<std::string, Match> m_literals;      // folded unless case-sensitive
-  std::unordered_map<std::string, Match> m_suffixes;      // ".ext", folded
-  std::unordered_map<std::string, Match> m_suffixesCase;  // ".C", as written
+  MatchMap m_literals;      // folded unless case-sensitive
+  MatchMap m_suffixes;      // ".ext", folded
+  MatchMap m_suffixesCase;  // ".C", as written
   std::vector<Glob> m_globs;
   mutable std::mutex m_commentLock;
   mutable std::unordered_map<std::string, std::string> m_comments;

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace foliant {
@@ -42,6 +43,40 @@ TEST(GridoutCellGrid, StoresTextsAndKindsByRow) {
   grid.SetColCount(1);
   grid.SetColCount(3);
   EXPECT_EQ(grid.Cells(2, 1), "") << "removed columns do not come back";
+}
+
+// Row blocks share larger pieces of memory that go back to the system with their last row:
+// enough rows for several of them, a row too big to share one, rows replaced and removed,
+// and a grid let go on another thread must leave every other row's texts intact.
+TEST(GridoutCellGrid, RowsKeepTheirTextsWhateverHappensToTheirNeighbours) {
+  const auto textOf = [](int row, int col) { return std::to_string(row) + ":" + std::to_string(col) + std::string(40, 'x'); };
+  const std::string big(300 * 1024, 'b');
+  constexpr int kRows = 60000;
+  auto fill = [&](TCellGrid& grid) {
+    grid.SetColCount(2);
+    grid.SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r) {
+      const std::string a = textOf(r, 0), b = r % 20000 == 7 ? big : textOf(r, 1);
+      const std::vector<std::string_view> texts = {a, b};
+      grid.SetRow(r, texts);
+    }
+  };
+  TCellGrid kept;
+  fill(kept);
+  {
+    TCellGrid other;
+    fill(other);
+    std::thread([gone = std::move(other)]() mutable { gone = TCellGrid(); }).join();
+  }
+  kept.RemoveRows(kRows / 2, kRows / 4);
+  for (int r = 0; r < kept.RowCount(); r += 3)
+    kept.SetCell(1, r, "replaced");
+  for (int r = 0; r < kept.RowCount(); ++r) {
+    const int original = r < kRows / 2 ? r : r + kRows / 4;
+    ASSERT_EQ(kept.Cells(0, r), textOf(original, 0)) << r;
+    const std::string second = r % 3 == 0 ? "replaced" : original % 20000 == 7 ? big : textOf(original, 1);
+    ASSERT_EQ(kept.Cells(1, r), second) << r;
+  }
 }
 
 TEST(GridoutCellGrid, HiddenColumnsMapDisplayedToRealIndexes) {
@@ -190,6 +225,42 @@ TEST(GridoutCellGrid, AutosizeMeasuresShownTexts) {
   grid.AutoSizeRow(1, 0);
   EXPECT_EQ(grid.ColWidth(1), 16);
   EXPECT_EQ(grid.RowHeight(1), 32);
+}
+
+TEST(GridoutCellGrid, AutosizeFindsTheWidestTextOfLongColumnsWhereverItIs) {
+  // Past the few thousand rows after which a column of unique texts is measured cell by
+  // cell: the widest text comes late in every column.
+  const FixedWidthMeasurer fixed;
+  constexpr int kRows = 10'000;
+  TCellGrid grid;
+  grid.SetMeasurer(&fixed);
+  grid.SetColCount(3);
+  grid.SetRowCount(kRows);
+  grid.SetFixedRows(1);
+  grid.SetFont({.name = "Arial", .size = 10});
+  grid.SetFixedFont({.name = "Arial", .size = 30});
+  const FontSpec big {.name = "Arial", .size = 40};
+  const char* repeated[] = {"bbb", "a", "cc"};
+  for (int row = 1; row < kRows; ++row) {
+    grid.SetCell(0, row, "name" + std::to_string(row));                  // unique
+    grid.SetCell(1, row, row == 9'500 ? "dddddddd" : repeated[row % 3]); // repeats
+    grid.SetCell(2, row, "x");                                           // one text
+  }
+  grid.SetCell(0, kRows - 1, "the longest name of all");
+  TCellStyle bigger;
+  bigger.Font = big;
+  grid.SetCellStyle(2, 7'000, bigger);  // the same text in a larger font is wider
+  grid.SetCell(1, 0, "h");              // a header in the larger fixed font
+  grid.AutoSizeColumns(4);
+  const auto width = [&](const FontSpec& font, const char* text) {
+    return fixed.textExtent(font, text, referenceScreenDpi()).width + 4;
+  };
+  EXPECT_EQ(grid.ColWidth(0), width(grid.Font(), "the longest name of all"));
+  EXPECT_EQ(grid.ColWidth(1), width(grid.Font(), "dddddddd"));
+  EXPECT_EQ(grid.ColWidth(2), width(big, "x"));
+  grid.SetCell(1, 0, "header text");
+  grid.AutoSizeColumns(4);
+  EXPECT_EQ(grid.ColWidth(1), width(grid.FixedFont(), "header text"));
 }
 
 TEST(GridoutCellGrid, SaveRange) {

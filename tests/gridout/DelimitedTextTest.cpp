@@ -71,26 +71,65 @@ TEST_F(GridoutDelimitedText, CellRules) {
   }
 }
 
+const std::vector<std::string> kCellPieces = {"a", ",", "\"", "\r", "\n", "\r\n", " ", ";", "\xC3\xA9", "\xFF", "\t"};
+
+std::string randomCell(std::mt19937& random, int maxPieces) {
+  std::string text;
+  const int length = static_cast<int>(random() % static_cast<unsigned>(maxPieces + 1));
+  for (int k = 0; k < length; ++k)
+    text += kCellPieces[random() % kCellPieces.size()];
+  return text;
+}
+
+TGridSaveOptions randomOptions(std::mt19937& random) {
+  TGridSaveOptions options;
+  options.QuoteAllCells = random() % 2;
+  options.EmptyCellQuotes = random() % 2;
+  options.CaretEscapes = random() % 5 == 0;
+  options.OemConvert = random() % 7 == 0;
+  options.Delimiter = std::array<char32_t, 4>{0, U';', U'\t', U'\u00A7'}[random() % 4];
+  return options;
+}
+
 // The one-pass path gives what the rules give step by step, for any mix of the characters
 // that matter and any options.
 TEST(GridoutDelimitedCell, OnePassMatchesTheRules) {
-  const std::vector<std::string> pieces = {"a", ",", "\"", "\r", "\n", "\r\n", " ", ";", "\xC3\xA9", "\xFF", "\t"};
   std::mt19937 random(12345);
   for (int i = 0; i < 20000; ++i) {
-    std::string text;
-    const int length = static_cast<int>(random() % 6);
-    for (int k = 0; k < length; ++k)
-      text += pieces[random() % pieces.size()];
-    TGridSaveOptions options;
-    options.QuoteAllCells = random() % 2;
-    options.EmptyCellQuotes = random() % 2;
-    options.CaretEscapes = random() % 5 == 0;
-    options.OemConvert = random() % 7 == 0;
-    options.Delimiter = std::array<char32_t, 4>{0, U';', U'\t', U'\u00A7'}[random() % 4];
-    const TDelimitedCellRules rules = TDelimitedCellRules::FromOptions(options);
+    const std::string text = randomCell(random, 5);
+    const TDelimitedCellRules rules = TDelimitedCellRules::FromOptions(randomOptions(random));
     std::string fast;
     TDelimitedCellWriter(rules).Append(fast, text);
     ASSERT_EQ(fast, EncodeDelimitedCell(text, rules)) << "cell " << toHex(text);
+  }
+}
+
+// A row written at once gives what the rules give cell by cell: cells short and long
+// (either side of the sixteen bytes checked in one go), at the end of the row's texts or
+// not, in rows shorter than sixteen bytes, and after cells left out that hold bytes the
+// rules care about.
+TEST(GridoutDelimitedCell, RowAtOnceMatchesTheRules) {
+  std::mt19937 random(54321);
+  for (int i = 0; i < 20000; ++i) {
+    const TDelimitedCellRules rules = TDelimitedCellRules::FromOptions(randomOptions(random));
+    std::vector<std::string> cells(1 + random() % 6);
+    for (std::string& cell : cells)
+      cell = random() % 4 == 0 ? std::string(random() % 40, 'x') + randomCell(random, 2) : randomCell(random, 12);
+    std::string block;
+    for (const std::string& cell : cells)
+      block += cell;
+    std::vector<std::string_view> views;
+    for (std::size_t k = 0, at = 0; k < cells.size(); at += cells[k].size(), ++k)
+      views.push_back(std::string_view(block).substr(at, cells[k].size()));
+    const int skipped = static_cast<int>(random() % cells.size()); // cells before the save range
+    const int count = static_cast<int>(cells.size()) - skipped;
+
+    std::string row = "before";
+    TDelimitedCellWriter(rules).AppendRow(row, block, count, [&](int k) { return views[skipped + k]; });
+    std::string expected = "before";
+    for (int k = 0; k < count; ++k)
+      expected += (k > 0 ? rules.Delimiter : "") + EncodeDelimitedCell(cells[skipped + k], rules);
+    ASSERT_EQ(row, expected) << "row " << toHex(block) << " from cell " << skipped;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 #include "ReportTestSupport.h"
 
-#include "platform/gfx/PagePacker.h"
+#include "platform/gfx/PackedEmf.h"
 #include "platform/print/FakePrinter.h"
 #include "report/TextFlags.h"
 
@@ -103,8 +103,8 @@ TEST_F(ScreenReport, PagesAreKeptPackedAndUnpackedOneAtATime) {
   ASSERT_EQ(report().PageCount(), 1);
   const TGDIPageContent& page = report().Page(0);
   const std::vector<std::uint8_t>& bytes = report().LoadPageMetafile(0);
-  EXPECT_LT(page.PackedMetafile.size() * 3, bytes.size());
-  EXPECT_EQ(bytes, unpackBytes(page.PackedMetafile));
+  EXPECT_LT(page.PackedMetafile.packedSize() * 3, bytes.size());
+  EXPECT_EQ(bytes, page.PackedMetafile.unpack());
   EXPECT_EQ(EmfReader(bytes).header().devicePixels, (Size{794, 1123}));
   EXPECT_EQ(page.MarginsPx, (Rect{37, 37, 37, 37}));
   EXPECT_EQ(testing::countOf(page.Text, "again and again.\r\n"), 40);

@@ -10,7 +10,7 @@ namespace {
 
 void CheckRange(std::size_t size, std::size_t offset, std::size_t width) {
   if (offset > size || width > size - offset) {
-    RaiseXls(TXlsMessage::ErrorReadingRecord);
+    RaiseOutsideRecord();
   }
 }
 
@@ -38,14 +38,10 @@ void CheckIncrement(std::int64_t result, std::int64_t max) {
 
 } // namespace
 
+void RaiseOutsideRecord() { RaiseXls(TXlsMessage::ErrorReadingRecord); }
+
 std::uint8_t GetByte(std::span<const std::uint8_t> data, std::size_t offset) {
   return static_cast<std::uint8_t>(ReadLittleEndian(data, offset, 1));
-}
-std::uint16_t GetWord(std::span<const std::uint8_t> data, std::size_t offset) {
-  return static_cast<std::uint16_t>(ReadLittleEndian(data, offset, 2));
-}
-std::uint32_t GetCardinal(std::span<const std::uint8_t> data, std::size_t offset) {
-  return static_cast<std::uint32_t>(ReadLittleEndian(data, offset, 4));
 }
 std::uint64_t GetUInt64(std::span<const std::uint8_t> data, std::size_t offset) {
   return ReadLittleEndian(data, offset, 8);
@@ -56,12 +52,6 @@ double GetDouble(std::span<const std::uint8_t> data, std::size_t offset) {
 
 void SetByte(std::span<std::uint8_t> data, std::size_t offset, std::uint8_t value) {
   WriteLittleEndian(data, offset, 1, value);
-}
-void SetWord(std::span<std::uint8_t> data, std::size_t offset, std::uint16_t value) {
-  WriteLittleEndian(data, offset, 2, value);
-}
-void SetCardinal(std::span<std::uint8_t> data, std::size_t offset, std::uint32_t value) {
-  WriteLittleEndian(data, offset, 4, value);
 }
 void SetUInt64(std::span<std::uint8_t> data, std::size_t offset, std::uint64_t value) {
   WriteLittleEndian(data, offset, 8, value);

@@ -13,15 +13,43 @@ namespace foliant {
 
 using TRecordData = std::vector<std::uint8_t>;
 
+// Raises "Error reading record" (the accessors' failure, out of line).
+[[noreturn]] void RaiseOutsideRecord();
+
 [[nodiscard]] std::uint8_t GetByte(std::span<const std::uint8_t> data, std::size_t offset);
-[[nodiscard]] std::uint16_t GetWord(std::span<const std::uint8_t> data, std::size_t offset);
-[[nodiscard]] std::uint32_t GetCardinal(std::span<const std::uint8_t> data, std::size_t offset);
+// Inline: the cell store reads rows, columns and XFs of every cell through them.
+[[nodiscard]] inline std::uint16_t GetWord(std::span<const std::uint8_t> data, std::size_t offset) {
+  if (offset > data.size() || data.size() - offset < 2) {
+    RaiseOutsideRecord();
+  }
+  return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
+}
+[[nodiscard]] inline std::uint32_t GetCardinal(std::span<const std::uint8_t> data, std::size_t offset) {
+  if (offset > data.size() || data.size() - offset < 4) {
+    RaiseOutsideRecord();
+  }
+  return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
+         static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
+}
 [[nodiscard]] std::uint64_t GetUInt64(std::span<const std::uint8_t> data, std::size_t offset);
 [[nodiscard]] double GetDouble(std::span<const std::uint8_t> data, std::size_t offset);
 
 void SetByte(std::span<std::uint8_t> data, std::size_t offset, std::uint8_t value);
-void SetWord(std::span<std::uint8_t> data, std::size_t offset, std::uint16_t value);
-void SetCardinal(std::span<std::uint8_t> data, std::size_t offset, std::uint32_t value);
+inline void SetWord(std::span<std::uint8_t> data, std::size_t offset, std::uint16_t value) {
+  if (offset > data.size() || data.size() - offset < 2) {
+    RaiseOutsideRecord();
+  }
+  data[offset] = static_cast<std::uint8_t>(value);
+  data[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+inline void SetCardinal(std::span<std::uint8_t> data, std::size_t offset, std::uint32_t value) {
+  if (offset > data.size() || data.size() - offset < 4) {
+    RaiseOutsideRecord();
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    data[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
 void SetUInt64(std::span<std::uint8_t> data, std::size_t offset, std::uint64_t value);
 void SetDouble(std::span<std::uint8_t> data, std::size_t offset, double value);
 

@@ -44,10 +44,17 @@ TCellRecordList* TCellList::Cells(std::int64_t row) const { return static_cast<T
 TCellRecord* TCellList::Cell(std::int64_t row, std::int64_t column) const {
   TCellRecordList* cells = Cells(row);
   std::size_t index = 0;
-  if (cells == nullptr || column < 0 || column > kMaxColumn || !cells->Find(static_cast<std::int32_t>(column), index)) {
+  if (cells == nullptr || column < 0 || column > kMaxColumn || PastLastCell(*cells, column) ||
+      !cells->Find(static_cast<std::int32_t>(column), index)) {
     return nullptr;
   }
   return cells->Items(index);
+}
+
+bool TCellList::PastLastCell(const TCellRecordList& cells, std::int64_t column) {
+  const std::size_t count = cells.Count();
+  const TCellRecord* last = count > 0 ? cells.Items(count - 1) : nullptr;
+  return cells.Sorted() && last != nullptr && last->GetColumn() < column;
 }
 
 TXlsCellValue TCellList::GetValue(std::int64_t row, std::int64_t column) const {
@@ -118,24 +125,31 @@ std::unique_ptr<TCellRecord> TCellList::MakeValueRecord(std::uint16_t row, std::
       return record;
     }
     case TXlsValueKind::Text:
-      if (!value.AsText().empty()) {
-        auto record = TLabelSSTRecord::CreateFromData(row, column, xf, m_globals.SST());
-        if (runs.empty()) {
-          record->SetValue(value);
-        } else {
-          record->SetRichValue(TRichString{value.AsText(), {runs.begin(), runs.end()}});
-        }
-        return record;
-      }
-      [[fallthrough]];
+      return MakeTextRecord(row, column, xf, defaultXF, value.AsText(), runs);
     case TXlsValueKind::Empty:
     case TXlsValueKind::Null:
-      if (xf != defaultXF) {
-        return TBlankRecord::Create(row, column, xf);
-      }
-      return nullptr;
+      return MakeTextRecord(row, column, xf, defaultXF, {}, runs);
   }
   return nullptr;
+}
+
+// A text cell, or for an empty text a BLANK when the XF is not the default one.
+std::unique_ptr<TCellRecord> TCellList::MakeTextRecord(std::uint16_t row, std::uint16_t column, std::uint16_t xf,
+                                                       std::uint16_t defaultXF, std::string_view text,
+                                                       std::span<const TRichRun> runs) const {
+  if (text.empty()) {
+    if (xf != defaultXF) {
+      return TBlankRecord::Create(row, column, xf);
+    }
+    return nullptr;
+  }
+  auto record = TLabelSSTRecord::CreateFromData(row, column, xf, m_globals.SST());
+  if (runs.empty()) {
+    record->SetText(text);
+  } else {
+    record->SetRichValue(TRichString{std::string(text), {runs.begin(), runs.end()}});
+  }
+  return record;
 }
 
 void TCellList::SetValue(std::int64_t row, std::int64_t column, const TXlsCellValue& value, bool dates1904,
@@ -149,6 +163,17 @@ void TCellList::SetValue(std::int64_t row, std::int64_t column, const TXlsCellVa
   // changes nothing.
   auto record = MakeValueRecord(r, c, xf, defaultXF, value.Value, dates1904, runs);
   PlaceRecord(r, c, std::move(record));
+}
+
+void TCellList::SetText(std::int64_t row, std::int64_t column, std::string_view text, std::int32_t xf) {
+  CheckCellPosition(row, column);
+  const auto r = static_cast<std::uint16_t>(row);
+  const auto c = static_cast<std::uint16_t>(column);
+  // A text with its XF (every cell of the grid export) needs neither the old cell nor the
+  // default XF.
+  const std::uint16_t cellXF = CellXF(xf >= 0 ? nullptr : Cell(row, column), row, column, xf);
+  const std::uint16_t defaultXF = text.empty() ? DefaultXF(row, column) : cellXF;
+  PlaceRecord(r, c, MakeTextRecord(r, c, cellXF, defaultXF, text, {}));
 }
 
 std::string TCellList::GetFormula(std::int64_t row, std::int64_t column) const {
@@ -183,7 +208,14 @@ void TCellList::PlaceRecord(std::uint16_t row, std::uint16_t column, std::unique
   TRowRecord& rowRecord = m_rowRecords.EnsureRow(row);
   TCellRecordList* cells = Cells(row);
   std::size_t index = 0;
-  const bool found = cells != nullptr && cells->Find(column, index);
+  bool found = false;
+  if (cells != nullptr) {
+    if (PastLastCell(*cells, column)) {
+      index = cells->Count();
+    } else {
+      found = cells->Find(column, index);
+    }
+  }
   if (found) {
     cells->Delete(index);
     if (!record) {
@@ -213,13 +245,17 @@ void TCellList::PlaceRecord(std::uint16_t row, std::uint16_t column, std::unique
 }
 
 void TCellList::TrimSheetEnd(std::int64_t downTo) {
-  std::int64_t last = static_cast<std::int64_t>(std::max(Count(), m_rowRecords.Count())) - 1;
+  const std::int64_t end = static_cast<std::int64_t>(std::max(Count(), m_rowRecords.Count())) - 1;
+  std::int64_t last = end;
   for (; last >= downTo; --last) {
     const TCellRecordList* cells = Cells(last);
     const TRowRecord* rowRecord = m_rowRecords.Row(last);
     if ((cells != nullptr && cells->Count() > 0) || (rowRecord != nullptr && !rowRecord->IsDefault())) {
       break;
     }
+  }
+  if (last == end) {
+    return;  // nothing to drop
   }
   Truncate(static_cast<std::size_t>(last + 1));
   m_rowRecords.Truncate(static_cast<std::size_t>(last + 1));

@@ -49,6 +49,8 @@ public:
   // dates in a 1904 workbook are stored 1462 days earlier. Runs apply to texts.
   void SetValue(std::int64_t row, std::int64_t column, const TXlsCellValue& value, bool dates1904,
                 std::span<const TRichRun> runs = {});
+  // SetValue with a text value (XF -1: the cell's own), without building the value.
+  void SetText(std::int64_t row, std::int64_t column, std::string_view text, std::int32_t xf);
   // The "=..." text of a formula cell; "" for any other cell.
   [[nodiscard]] std::string GetFormula(std::int64_t row, std::int64_t column) const;
   // Encodes the text (the encoder's messages on failure, nothing changed) into a FORMULA
@@ -99,9 +101,15 @@ private:
   [[nodiscard]] std::unique_ptr<TCellRecord> MakeValueRecord(std::uint16_t row, std::uint16_t column, std::uint16_t xf,
                                                              std::uint16_t defaultXF, const TXlsValue& value,
                                                              bool dates1904, std::span<const TRichRun> runs) const;
+  [[nodiscard]] std::unique_ptr<TCellRecord> MakeTextRecord(std::uint16_t row, std::uint16_t column, std::uint16_t xf,
+                                                            std::uint16_t defaultXF, std::string_view text,
+                                                            std::span<const TRichRun> runs) const;
   // Puts Record (or nothing) in place of the cell and keeps the row's ROW record and the
   // end of the sheet in order.
   void PlaceRecord(std::uint16_t row, std::uint16_t column, std::unique_ptr<TCellRecord> record);
+  // True when Column lies after the last cell of a row in column order: rows are mostly
+  // filled left to right, and such a cell needs no search.
+  [[nodiscard]] static bool PastLastCell(const TCellRecordList& cells, std::int64_t column);
   void TrimSheetEnd(std::int64_t downTo);
   [[nodiscard]] const TRecordData& FormulaFollower(std::int32_t row, std::int32_t column, bool array) const;
 

@@ -57,6 +57,11 @@ public:
   // Value and XF; neutral: empty and XF -1.
   [[nodiscard]] virtual TXlsCellValue GetCellValueX(std::int32_t row, std::int32_t col) = 0;
   virtual void SetCellValueX(std::int32_t row, std::int32_t col, const TXlsValue& value, std::int32_t xf) = 0;
+  // SetCellValueX with a text value (Xf -1 keeps the cell's format), without building the
+  // value: the grid export's way for every cell.
+  virtual void SetCellText(std::int32_t row, std::int32_t col, std::string_view text, std::int32_t xf) = 0;
+  // Says that about Count text cells are coming, so that the workbook makes room once.
+  virtual void ExpectTextCells(std::size_t /*count*/) {}
   // "=..." of a formula cell, "" for any other.
   [[nodiscard]] virtual std::string GetCellFormula(std::int32_t row, std::int32_t col) = 0;
   // A text that starts with "=" becomes a FORMULA record in place of the cell.

@@ -46,10 +46,7 @@ TWorkbook& TXLSFile::Book() const {
 }
 
 TWorkSheet* TXLSFile::ActiveWorkSheet() const {
-  if (!m_workbook || !m_workbook->IsWorkSheet(SheetIndex())) {
-    return nullptr;
-  }
-  return &m_workbook->GetWorkSheets(SheetIndex());
+  return m_workbook ? m_workbook->FindWorkSheet(SheetIndex()) : nullptr;
 }
 
 TSheet& TXLSFile::ActiveSheetObject() const { return Book().GetSheet(SheetIndex()); }

@@ -45,6 +45,8 @@ class TXLSFile final : public TExcelFile {
   void SetCellValue(std::int32_t row, std::int32_t col, const TXlsValue& value) override;
   [[nodiscard]] TXlsCellValue GetCellValueX(std::int32_t row, std::int32_t col) override;
   void SetCellValueX(std::int32_t row, std::int32_t col, const TXlsValue& value, std::int32_t xf) override;
+  void SetCellText(std::int32_t row, std::int32_t col, std::string_view text, std::int32_t xf) override;
+  void ExpectTextCells(std::size_t count) override;
   [[nodiscard]] std::string GetCellFormula(std::int32_t row, std::int32_t col) override;
   void SetCellFormula(std::int32_t row, std::int32_t col, std::string_view formula) override;
 

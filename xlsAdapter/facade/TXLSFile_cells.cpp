@@ -38,6 +38,15 @@ void TXLSFile::SetCellValueX(std::int32_t row, std::int32_t col, const TXlsValue
   SetCellValueXInWindow(row, col - 1, value, xf);
 }
 
+void TXLSFile::SetCellText(std::int32_t row, std::int32_t col, std::string_view text, std::int32_t xf) {
+  if (TWorkSheet* sheet = ActiveWorkSheet()) {
+    sheet->CellList().SetText(row - 1, m_windowFirstCol + col - 1, text, xf);
+    Changed();
+  }
+}
+
+void TXLSFile::ExpectTextCells(std::size_t count) { Book().Globals().SST().Reserve(count); }
+
 TXlsValue TXLSFile::GetCellValueInWindow(std::int32_t row, std::int32_t windowCol) {
   return GetCellValueXInWindow(row, windowCol).Value;
 }

@@ -37,10 +37,13 @@ constexpr const char* kPrintTitlesName = "\x07";
 
 std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
-// A CR before an LF is dropped, any other CR becomes an LF.
-std::string LineFeedsOnly(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
+// Result := Text with a CR before an LF dropped and any other CR made an LF.
+void AssignLineFeedsOnly(std::string& result, std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) {
+    result.assign(text);
+    return;
+  }
+  result.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r') {
       result += text[i];
@@ -48,6 +51,11 @@ std::string LineFeedsOnly(std::string_view text) {
       result += '\n';
     }
   }
+}
+
+std::string LineFeedsOnly(std::string_view text) {
+  std::string result;
+  AssignLineFeedsOnly(result, text);
   return result;
 }
 
@@ -125,6 +133,9 @@ TGridSheetWriteResult TGridSheetWriter::Write() {
     WriteSizes();
   }
   m_borders.assign(m_columns.size() + 2, TOneRowBorder{});
+  m_lastFormats.assign(m_columns.size(), TLastFormat{});
+  ReadColumnFormats();
+  m_file.ExpectTextCells(static_cast<std::size_t>(std::max(0, m_lastRow - m_io.GridStartRow() + 1)) * m_columns.size());
   for (int row = m_io.GridStartRow(); row <= m_lastRow; ++row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     WriteRow(row);
@@ -225,6 +236,7 @@ void TGridSheetWriter::WriteSizes() {
 // ---- cells ----
 
 void TGridSheetWriter::WriteRow(int gridRow) {
+  m_rowFormat = m_file.GetRowFormat(m_io.XlsStartRow() + gridRow - m_io.GridStartRow());
   for (std::size_t k = 0; k < m_columns.size(); ++k) {
     WriteCell(gridRow, k);
   }
@@ -244,11 +256,11 @@ void TGridSheetWriter::WriteCell(int gridRow, std::size_t column) {
   if (merged) {
     m_file.MergeCells(xlsRow, xlsCol, lastRow, lastCol);
   }
-  const TCellText text = CellText(gridCol, gridRow);
-  const std::int32_t baseXF = ResolveCellFormat(xlsRow, xlsCol);
+  const TCellText& text = CellText(gridCol, gridRow);
+  const std::int32_t baseXF = ResolveCellFormat(xlsRow, xlsCol, column);
   const TFormatKey key = FormatKey(gridCol, gridRow, column, span.X, text, baseXF);
   const std::int32_t xf =
-      m_options.ExportCellProperties ? FormatIndex(key, gridCol, gridRow, xlsCol, xlsRow, text.Text) : -1;
+      m_options.ExportCellProperties ? FormatIndex(key, column, gridCol, gridRow, xlsCol, xlsRow, text.Text) : -1;
   WriteValue(gridCol, gridRow, xlsCol, xlsRow, text, xf, baseXF);
   if (merged) {
     const std::int32_t resulting = m_file.GetCellFormat(xlsRow, xlsCol);
@@ -270,20 +282,24 @@ void TGridSheetWriter::WriteCell(int gridRow, std::size_t column) {
   }
 }
 
-TGridSheetWriter::TCellText TGridSheetWriter::CellText(int gridCol, int gridRow) const {
+const TGridSheetWriter::TCellText& TGridSheetWriter::CellText(int gridCol, int gridRow) {
   const TCellKind kind = m_grid.CellKind(gridCol, gridRow);
   const std::string_view stored = m_grid.Cells(gridCol, gridRow);
-  TCellText cell;
+  TCellText& cell = m_cell;  // its buffers serve every cell
   if (kind == ckRichText && !m_options.ExportRawRTF && stored.starts_with("{\\rtf")) {
-    cell.Text = LineFeedsOnly(RtfToPlainText(stored));
+    AssignLineFeedsOnly(cell.Text, RtfToPlainText(stored));
   } else {
-    cell.Text = LineFeedsOnly(stored);
+    AssignLineFeedsOnly(cell.Text, stored);
   }
-  cell.Formula = cell.Text;
   bool formulaGiven = false;
   if (m_events.OnGetCellFormula) {
+    cell.Formula = cell.Text;
     m_events.OnGetCellFormula(gridCol, gridRow, cell.Text, cell.Formula);
     formulaGiven = cell.Formula != cell.Text;
+  } else if (kind == ckFormula) {
+    cell.Formula = cell.Text;
+  } else {
+    cell.Formula.clear();  // no formula to write
   }
   // Only markup the program built is read as HTML: a name such as "<b>x</b>" stays as it is.
   if (kind == ckMarkup && !m_options.ExportHTMLTags) {
@@ -300,17 +316,25 @@ TGridSheetWriter::TCellText TGridSheetWriter::CellText(int gridCol, int gridRow)
   return cell;
 }
 
-std::int32_t TGridSheetWriter::ResolveCellFormat(int xlsRow, int xlsCol) {
+void TGridSheetWriter::ReadColumnFormats() {
+  m_columnFormats.resize(m_columns.size());
+  for (std::size_t k = 0; k < m_columns.size(); ++k) {
+    m_columnFormats[k] = m_file.GetColumnFormat(m_io.XlsStartCol() + static_cast<int>(k));
+  }
+  m_defaultFormat = m_file.GetDefaultFormat();
+}
+
+std::int32_t TGridSheetWriter::ResolveCellFormat(int xlsRow, int xlsCol, std::size_t column) {
   if (const std::int32_t own = m_file.GetCellFormat(xlsRow, xlsCol); own >= 0) {
     return own;
   }
-  if (const std::int32_t row = m_file.GetRowFormat(xlsRow); row > 0) {
-    return row;
+  if (m_rowFormat > 0) {
+    return m_rowFormat;
   }
-  if (const std::int32_t col = m_file.GetColumnFormat(xlsCol); col >= 0) {
-    return col;
+  if (m_columnFormats[column] >= 0) {
+    return m_columnFormats[column];
   }
-  return m_file.GetDefaultFormat();
+  return m_defaultFormat;
 }
 
 // ---- formats ----
@@ -333,10 +357,15 @@ TGridSheetWriter::TFormatKey TGridSheetWriter::FormatKey(int gridCol, int gridRo
   return key;
 }
 
-std::int32_t TGridSheetWriter::FormatIndex(const TFormatKey& key, int gridCol, int gridRow, int xlsCol, int xlsRow,
-                                           const std::string& value) {
+std::int32_t TGridSheetWriter::FormatIndex(const TFormatKey& key, std::size_t column, int gridCol, int gridRow,
+                                           int xlsCol, int xlsRow, const std::string& value) {
   if (m_cacheFormats) {
+    TLastFormat& last = m_lastFormats[column];
+    if (last.XF >= 0 && last.Key == key) {
+      return last.XF;
+    }
     if (const auto known = m_formats.find(key); known != m_formats.end()) {
+      last = {key, known->second};
       return known->second;
     }
   }
@@ -347,6 +376,7 @@ std::int32_t TGridSheetWriter::FormatIndex(const TFormatKey& key, int gridCol, i
   const std::int32_t xf = m_file.AddFormat(format);
   if (m_cacheFormats) {
     m_formats.emplace(key, xf);
+    m_lastFormats[column] = {key, xf};
   }
   return xf;
 }
@@ -458,11 +488,7 @@ void TGridSheetWriter::WriteValue(int gridCol, int gridRow, int xlsCol, int xlsR
     m_events.OnExportColumnFormat(gridCol, gridRow, xlsCol, xlsRow, text.Text, asString);
   }
   if (asString) {
-    if (xf >= 0) {
-      m_file.SetCellValueX(xlsRow, xlsCol, TXlsValue::Text(text.Text), xf);
-    } else {
-      m_file.SetCellValue(xlsRow, xlsCol, TXlsValue::Text(text.Text));
-    }
+    m_file.SetCellText(xlsRow, xlsCol, text.Text, xf);
     return;
   }
   std::string dateFormat = m_io.DateFormat();

@@ -74,14 +74,15 @@ private:
   void WriteSizes();
   void WriteRow(int gridRow);
   void WriteCell(int gridRow, std::size_t column);
-  [[nodiscard]] TCellText CellText(int gridCol, int gridRow) const;
+  // The cell's text, in a buffer the next call reuses.
+  [[nodiscard]] const TCellText& CellText(int gridCol, int gridRow);
   [[nodiscard]] TFormatKey FormatKey(int gridCol, int gridRow, std::size_t column, int span, const TCellText& text,
                                      std::int32_t baseXF);
   [[nodiscard]] TXlsFormat BuildFormat(const TFormatKey& key);
   // The description of XF Xf, read once.
   [[nodiscard]] const TXlsFormat& FormatOf(std::int32_t xf);
-  [[nodiscard]] std::int32_t FormatIndex(const TFormatKey& key, int gridCol, int gridRow, int xlsCol, int xlsRow,
-                                         const std::string& value);
+  [[nodiscard]] std::int32_t FormatIndex(const TFormatKey& key, std::size_t column, int gridCol, int gridRow,
+                                         int xlsCol, int xlsRow, const std::string& value);
   // The borders of a cell, and the borders it carries on to its neighbours.
   void CellBorders(int gridCol, int gridRow, std::size_t column, int span, TFormatKey& key);
   // Xf: the cell's format (-1: its own stays); BaseXF: the format it had before.
@@ -91,7 +92,9 @@ private:
   void WriteCellPicture(int gridCol, int gridRow, std::size_t column, int xlsCol, int xlsRow, TCellSpan span);
   void WriteCellComment(int gridCol, int gridRow, int xlsCol, int xlsRow);
   // The sheet cell's format as it stands: its own, the row's, the column's, or 15.
-  [[nodiscard]] std::int32_t ResolveCellFormat(int xlsRow, int xlsCol);
+  [[nodiscard]] std::int32_t ResolveCellFormat(int xlsRow, int xlsCol, std::size_t column);
+  // Reads the formats under the cells: the columns' once, before the first row.
+  void ReadColumnFormats();
   [[nodiscard]] int SpannedWidth(std::size_t column, int span) const;
   [[nodiscard]] int SpannedHeight(int gridRow, int span) const;
 
@@ -110,9 +113,21 @@ private:
   std::vector<TOneRowBorder> m_borders;
   std::unordered_map<TFormatKey, std::int32_t, TFormatKeyHash> m_formats;
   std::unordered_map<std::int32_t, TXlsFormat> m_knownFormats;
+  // Per column, the last format key and its XF: neighbours in a column mostly look alike.
+  struct TLastFormat {
+    TFormatKey Key;
+    std::int32_t XF = -1;
+  };
+  std::vector<TLastFormat> m_lastFormats;
+  // The formats a cell without its own shows: of each written column, and of the row being
+  // written. Writing cells changes neither, so each is read once.
+  std::vector<std::int32_t> m_columnFormats;
+  std::int32_t m_rowFormat = 0;
+  std::int32_t m_defaultFormat = 0;
   // Per-cell events make every cell's format its own.
   bool m_cacheFormats = true;
   std::int64_t m_formulasAsText = 0;
+  TCellText m_cell;
   TGridSheetWriteResult m_result;
 };
 

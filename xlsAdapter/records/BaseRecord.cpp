@@ -3,6 +3,8 @@
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsByteStreams.h"
 
+#include <algorithm>
+
 namespace foliant {
 
 TBaseRecord::TBaseRecord(std::uint16_t id, TRecordData data) : m_id(id), m_data(std::move(data)) {}
@@ -30,11 +32,18 @@ void TBaseRecord::SaveOwnBytes(TXlsByteSink& stream) const {
   if (m_data.size() > 0xFFFF) {
     RaiseInvalidRecord(m_id);
   }
-  stream.WriteWord(m_id);
-  stream.WriteWord(static_cast<std::uint16_t>(m_data.size()));
-  if (!m_data.empty()) {
-    stream.WriteData(m_data.data(), m_data.size());
+  // A small record (every cell) goes to the stream in one piece.
+  constexpr std::size_t kSmall = 60;
+  std::uint8_t bytes[kRecordHeaderSize + kSmall];
+  foliant::SetWord(bytes, 0, m_id);
+  foliant::SetWord(bytes, 2, static_cast<std::uint16_t>(m_data.size()));
+  if (m_data.size() <= kSmall) {
+    std::copy(m_data.begin(), m_data.end(), bytes + kRecordHeaderSize);
+    stream.WriteData(bytes, kRecordHeaderSize + m_data.size());
+    return;
   }
+  stream.WriteData(bytes, kRecordHeaderSize);
+  stream.WriteData(m_data.data(), m_data.size());
 }
 
 void TBaseRecord::SaveContinueChain(TXlsByteSink& stream) {

@@ -43,6 +43,10 @@ private:
 
 class TCellRecordList final : public TBaseRowColRecordList {
 public:
+  // Room for a row of a usual list from the start, so that filling it cell by cell does not
+  // grow it again and again.
+  TCellRecordList() { m_items.reserve(8); }
+
   [[nodiscard]] TCellRecord* Items(std::size_t index) const {
     return static_cast<TCellRecord*>(TBaseRecordList::Items(index));
   }

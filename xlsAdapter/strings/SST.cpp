@@ -6,10 +6,12 @@
 #include "xlsAdapter/base/XlsUnicode.h"
 #include "xlsAdapter/records/BaseRecord.h"
 #include "xlsAdapter/strings/ExcelString.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -30,6 +32,9 @@ struct ImageView {
   std::string_view tail;       // runs and phonetic block
 
   explicit ImageView(std::string_view image) {
+    if (image.size() < 3) {
+      return;  // a removed entry
+    }
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(image[i]); };
     count = static_cast<std::uint16_t>(byte(0) | byte(1) << 8);
     options = byte(2);
@@ -70,7 +75,7 @@ public:
     }
   }
 
-  void WriteString(const std::string& image) {
+  void WriteString(std::string_view image) {
     const ImageView view(image);
     Put(image.data(), 2);  // character count
     std::size_t optionAt = m_position;
@@ -89,16 +94,22 @@ public:
         fit8 = narrow;
       }
       if (fit8 >= fit16) {
-        for (std::size_t i = 0; i < fit8; ++i) {
-          m_buffer[m_position++] = static_cast<std::uint8_t>(view.Char(next + i));
+        if (!view.Wide()) {
+          Put(view.chars.data() + next, fit8);
+        } else if (m_stream != nullptr) {
+          for (std::size_t i = 0; i < fit8; ++i) {
+            m_buffer[m_position++] = static_cast<std::uint8_t>(view.Char(next + i));
+          }
+        } else {
+          m_position += fit8;
         }
         m_buffer[optionAt] &= static_cast<std::uint8_t>(~kStrOption16Bit);
         next += fit8;
       } else {
-        for (std::size_t i = 0; i < fit16; ++i) {
-          SetWord(m_buffer, m_position, view.Char(next + i));
-          m_position += 2;
+        if (m_stream != nullptr) {
+          std::memcpy(m_buffer.data() + m_position, view.chars.data() + 2 * next, 2 * fit16);
         }
+        m_position += 2 * fit16;
         m_buffer[optionAt] |= kStrOption16Bit;
         next += fit16;
       }
@@ -117,8 +128,11 @@ public:
   }
 
 private:
+  // Without a stream the walk only counts.
   void Put(const char* data, std::size_t count) {
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(data), count, m_buffer.begin() + static_cast<std::ptrdiff_t>(m_position));
+    if (m_stream != nullptr) {
+      std::memcpy(m_buffer.data() + m_position, data, count);
+    }
     m_position += count;
   }
 
@@ -169,28 +183,93 @@ const TSST::Entry& TSST::Get(TEntryId entry) const {
 
 TSST::Entry& TSST::Get(TEntryId entry) { return const_cast<Entry&>(std::as_const(*this).Get(entry)); }
 
-TSST::TEntryId TSST::AddImage(std::string image, std::uint32_t initialRefs, bool mergeEqual) {
-  if (mergeEqual) {
-    if (const auto found = m_index.find(image); found != m_index.end()) {
-      AddRef(found->second);
-      return found->second;
+TSST::TEntryId TSST::Find(std::string_view image, std::uint32_t hash) const {
+  if (m_slots.empty()) {
+    return kNoEntry;
+  }
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = m_slots[at];
+    if (slot == 0) {
+      return kNoEntry;
+    }
+    if (static_cast<std::uint32_t>(slot >> 32) == hash) {
+      const auto id = static_cast<TEntryId>((slot & 0xFFFFFFFF) - 1);
+      if (Image(m_entries[id]) == image) {
+        return id;
+      }
     }
   }
+}
+
+void TSST::Index(TEntryId id) {
+  if (2 * (m_indexedCount + 1) > m_slots.size()) {
+    Reindex(std::max<std::size_t>(1024, 2 * m_slots.size()));
+  }
+  Entry& e = m_entries[id];
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t at = e.Hash & mask;
+  while (m_slots[at] != 0) {
+    at = (at + 1) & mask;
+  }
+  m_slots[at] = std::uint64_t{e.Hash} << 32 | (std::uint64_t{id} + 1);
+  e.Indexed = true;
+  ++m_indexedCount;
+}
+
+void TSST::Reindex(std::size_t slots) {
+  m_slots.assign(slots, 0);
+  m_indexedCount = 0;
+  for (const TEntryId id : m_list) {
+    if (m_entries[id].Indexed) {
+      Index(id);
+    }
+  }
+}
+
+void TSST::Reserve(std::size_t count) {
+  // The count is an upper bound: past a million texts, growing costs little in comparison.
+  count = std::min<std::size_t>(count, std::size_t{1} << 20);
+  m_entries.reserve(m_entries.size() + count);
+  m_list.reserve(m_list.size() + count);
+}
+
+TSST::TEntryId TSST::AddImage(std::string_view image, std::uint32_t initialRefs, bool mergeEqual) {
+  const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(image));
+  const TEntryId found = Find(image, hash);
+  if (mergeEqual && found != kNoEntry) {
+    AddRef(found);
+    return found;
+  }
   const auto id = static_cast<TEntryId>(m_entries.size());
-  m_entries.push_back(Entry{std::move(image), initialRefs, 0, 0, 0});
-  m_index.emplace(std::string_view(m_entries.back().Image), id);  // keeps the first of equal entries
+  m_entries.push_back(Entry{m_images.size(), static_cast<std::uint32_t>(image.size()), initialRefs, 0, 0, hash, 0, false});
+  m_images.append(image);
   m_list.push_back(id);
+  if (found == kNoEntry) {
+    Index(id);  // equal images after the first (as loaded) are kept, not indexed
+  }
   m_sorted = false;
+  m_sstSize = -1;
   return id;
 }
 
 TSST::TEntryId TSST::AddString(std::u16string_view text, std::span<const TRichRun> runs) {
   const TExcelString s(2, text, false, runs);
   const TRecordData image = s.Image(true);
-  return AddImage(std::string(image.begin(), image.end()), 1, true);
+  return AddImage({reinterpret_cast<const char*>(image.data()), image.size()}, 1, true);
 }
 
 TSST::TEntryId TSST::AddString(std::string_view utf8, std::span<const TRichRun> runs) {
+  if (runs.empty() && utf8.size() <= kMaxCellTextUnits && utf8::isAscii(utf8)) {
+    // An ASCII text's image without a detour through UTF-16: its count, option 0 (8-bit
+    // characters), its bytes.
+    m_scratch.resize(3);
+    m_scratch[0] = static_cast<char>(utf8.size() & 0xFF);
+    m_scratch[1] = static_cast<char>(utf8.size() >> 8);
+    m_scratch[2] = 0;
+    m_scratch.append(utf8);
+    return AddImage(m_scratch, 1, true);
+  }
   return AddString(std::u16string_view(Utf8ToUtf16(utf8)), runs);
 }
 
@@ -221,35 +300,79 @@ void TSST::LoadFromRecord(const TBaseRecord& sstRecord) {
   for (std::uint32_t i = 0; i < distinct; ++i) {
     const TExcelString s = TExcelString::CreateFromData(2, record, position);
     const TRecordData image = s.Image(true);
-    AddImage(std::string(image.begin(), image.end()), 0, false);
+    AddImage({reinterpret_cast<const char*>(image.data()), image.size()}, 0, false);
   }
 }
 
 void TSST::RemoveUnreferenced() {
-  std::erase_if(m_list, [this](TEntryId id) {
+  bool indexedRemoved = false;
+  const std::size_t before = m_list.size();
+  std::erase_if(m_list, [&](TEntryId id) {
     Entry& e = m_entries[id];
     if (e.Refs != 0) {
       return false;
     }
-    if (const auto found = m_index.find(e.Image); found != m_index.end() && found->second == id) {
-      m_index.erase(found);
-    }
-    e.Image = std::string();  // nobody can refer to it again
+    indexedRemoved |= e.Indexed;
+    e.Indexed = false;
+    e.Size = 0;  // nobody can refer to it again (the block is not compacted)
     return true;
   });
+  if (m_list.size() != before) {
+    m_sstSize = -1;
+  }
+  if (indexedRemoved) {
+    Reindex(m_slots.size());
+  }
 }
 
 void TSST::Sort() {
   // By image size, then image bytes as unsigned bytes (memcmp); equal images by entry id.
-  std::sort(m_list.begin(), m_list.end(), [this](TEntryId a, TEntryId b) {
-    const std::string& x = m_entries[a].Image;
-    const std::string& y = m_entries[b].Image;
-    if (x.size() != y.size()) {
-      return x.size() < y.size();
+  // The first sixteen bytes, as two big-endian words, decide most comparisons without a
+  // look at the block (the first three are the count and the options, equal for texts of
+  // one size).
+  struct Key {
+    std::uint64_t Head;
+    std::uint64_t Next;
+    std::uint32_t Size;
+    TEntryId Id;
+  };
+  const auto bigEndian = [](const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) {
+      word = word << 8 | bytes[i];
     }
-    const int order = std::memcmp(x.data(), y.data(), x.size());
-    return order != 0 ? order < 0 : a < b;
+    return word;
+  };
+  std::vector<Key> keys;
+  keys.reserve(m_list.size());
+  for (const TEntryId id : m_list) {
+    const std::string_view image = Image(m_entries[id]);
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, image.data(), std::min<std::size_t>(16, image.size()));
+    keys.push_back(Key{bigEndian(bytes), bigEndian(bytes + 8), static_cast<std::uint32_t>(image.size()), id});
+  }
+  std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+    if (a.Size != b.Size) {
+      return a.Size < b.Size;
+    }
+    if (a.Head != b.Head) {
+      return a.Head < b.Head;
+    }
+    if (a.Next != b.Next) {
+      return a.Next < b.Next;
+    }
+    if (a.Size > 16) {
+      const int order = std::memcmp(m_images.data() + m_entries[a.Id].Offset + 16,
+                                    m_images.data() + m_entries[b.Id].Offset + 16, a.Size - 16);
+      if (order != 0) {
+        return order < 0;
+      }
+    }
+    return a.Id < b.Id;
   });
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    m_list[k] = keys[k].Id;
+  }
   m_sorted = true;
 }
 
@@ -272,12 +395,17 @@ std::int64_t TSST::Walk(TXlsByteSink* stream) {
   for (const TEntryId id : m_list) {
     Entry& e = m_entries[id];
     writer.StartString(e);
-    writer.WriteString(e.Image);
+    writer.WriteString(Image(e));
   }
   return writer.Finish();
 }
 
-std::int64_t TSST::SstSize() { return Walk(nullptr); }
+std::int64_t TSST::SstSize() {
+  if (m_sstSize < 0) {
+    m_sstSize = Walk(nullptr);
+  }
+  return m_sstSize;
+}
 
 std::int64_t TSST::ExtSstSize() const {
   if (m_list.empty()) {
@@ -310,7 +438,7 @@ void TSST::SaveToStream(TXlsByteSink& stream) {
 }
 
 std::u16string TSST::Text16(TEntryId entry) const {
-  const ImageView view(Get(entry).Image);
+  const ImageView view(Image(Get(entry)));
   std::u16string text;
   text.reserve(view.count);
   for (std::size_t i = 0; i < view.count; ++i) {
@@ -322,12 +450,12 @@ std::u16string TSST::Text16(TEntryId entry) const {
 std::string TSST::Text(TEntryId entry) const { return Utf16ToUtf8(Text16(entry)); }
 
 std::vector<TRichRun> TSST::Runs(TEntryId entry) const {
-  const ImageView view(Get(entry).Image);
+  const ImageView view(Image(Get(entry)));
   std::vector<TRichRun> runs;
   if (!(view.options & kStrOptionRich)) {
     return runs;
   }
-  const std::string& image = Get(entry).Image;
+  const std::string_view image = Image(Get(entry));
   const std::size_t runCount = static_cast<std::uint8_t>(image[3]) | static_cast<std::uint8_t>(image[4]) << 8;
   for (std::size_t i = 0; i < runCount && 4 * i + 4 <= view.tail.size(); ++i) {
     const auto word = [&](std::size_t at) {

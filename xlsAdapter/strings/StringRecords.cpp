@@ -1,5 +1,6 @@
 #include "xlsAdapter/strings/StringRecords.h"
 
+#include "xlsAdapter/base/BlockPool.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsBiffStrings.h"
 #include "xlsAdapter/base/XlsUnicode.h"
@@ -12,6 +13,27 @@ namespace foliant {
 TSSTRecord::TSSTRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std::move(data)) { RequireDataSize(8); }
 
 std::unique_ptr<TBaseRecord> TSSTRecord::Clone() const { return std::make_unique<TSSTRecord>(*this); }
+
+namespace {
+
+// Never destroyed: records may outlive static objects.
+TBlockPool& LabelPool() {
+  static TBlockPool& pool = *new TBlockPool(sizeof(TLabelSSTRecord));
+  return pool;
+}
+
+} // namespace
+
+void* TLabelSSTRecord::operator new(std::size_t size) {
+  return size <= LabelPool().BlockSize() ? LabelPool().Allocate() : ::operator new(size);
+}
+
+void TLabelSSTRecord::operator delete(void* block, std::size_t size) noexcept {
+  if (size <= LabelPool().BlockSize())
+    LabelPool().Free(block);
+  else
+    ::operator delete(block);
+}
 
 TLabelSSTRecord::TLabelSSTRecord(std::uint16_t id, TRecordData data) : TCellRecord(id, std::move(data)) {
   RequireDataSize(10);
@@ -86,7 +108,18 @@ void TLabelSSTRecord::SetValue(const TXlsValue& value) {
   if (m_sst == nullptr) {
     throw std::logic_error("a LABELSST cell without its string table");
   }
-  TakeEntry(m_sst->AddString(VariantToText(value)));
+  if (value.Kind() == TXlsValueKind::Text) {
+    SetText(value.AsText());
+  } else {
+    SetText(VariantToText(value));
+  }
+}
+
+void TLabelSSTRecord::SetText(std::string_view text) {
+  if (m_sst == nullptr) {
+    throw std::logic_error("a LABELSST cell without its string table");
+  }
+  TakeEntry(m_sst->AddString(text));
 }
 
 void TLabelSSTRecord::SetRichValue(const TRichString& value) {

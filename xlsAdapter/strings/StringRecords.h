@@ -29,6 +29,9 @@ public:
   TLabelSSTRecord(std::uint16_t id, TRecordData data);
   TLabelSSTRecord(const TLabelSSTRecord& other);  // refers to the same entry
   ~TLabelSSTRecord() override;
+  // A sheet holds one per text cell: they come from a pool of blocks (BlockPool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // A new cell with no entry yet (its value is set right after).
   [[nodiscard]] static std::unique_ptr<TLabelSSTRecord> CreateFromData(std::uint16_t row, std::uint16_t column,
@@ -42,6 +45,7 @@ public:
   [[nodiscard]] TXlsValue GetValue() const override;
   // The value as text becomes the cell's entry; the old entry loses a reference.
   void SetValue(const TXlsValue& value) override;
+  void SetText(std::string_view text);
   [[nodiscard]] TRichString GetRichValue() const;
   void SetRichValue(const TRichString& value);
   [[nodiscard]] TSST::TEntryId Entry() const { return m_entry; }

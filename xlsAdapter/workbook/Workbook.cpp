@@ -9,6 +9,8 @@
 #include "xlsAdapter/sheet/XlsChart.h"
 #include "xlsAdapter/sheet/XlsUnsupportedSheet.h"
 
+#include <typeinfo>
+
 namespace foliant {
 namespace {
 
@@ -93,11 +95,25 @@ TSheet& TWorkbook::GetSheet(std::int32_t index) const {
   return m_sheets.GetItems(static_cast<std::size_t>(index));
 }
 
-TWorkSheet& TWorkbook::GetWorkSheets(std::int32_t index) const { return dynamic_cast<TWorkSheet&>(GetSheet(index)); }
+TWorkSheet& TWorkbook::GetWorkSheets(std::int32_t index) const {
+  CheckSheetIndex(index);
+  TWorkSheet* sheet = FindWorkSheet(index);
+  if (sheet == nullptr) {
+    throw std::bad_cast();
+  }
+  return *sheet;
+}
 
-bool TWorkbook::IsWorkSheet(std::int32_t index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < m_sheets.Count() &&
-         dynamic_cast<const TWorkSheet*>(&m_sheets.GetItems(static_cast<std::size_t>(index))) != nullptr;
+bool TWorkbook::IsWorkSheet(std::int32_t index) const { return FindWorkSheet(index) != nullptr; }
+
+// TWorkSheet is final, so its exact type is the test: asked for every cell written, and
+// much cheaper than a dynamic_cast.
+TWorkSheet* TWorkbook::FindWorkSheet(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_sheets.Count()) {
+    return nullptr;
+  }
+  TSheet& sheet = m_sheets.GetItems(static_cast<std::size_t>(index));
+  return typeid(sheet) == typeid(TWorkSheet) ? static_cast<TWorkSheet*>(&sheet) : nullptr;
 }
 
 std::int32_t TWorkbook::ActiveSheet() const { return m_globals.ActiveSheet(); }

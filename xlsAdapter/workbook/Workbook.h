@@ -53,6 +53,8 @@ public:
   [[nodiscard]] TWorkSheet& GetWorkSheets(std::int32_t index) const;
   // False also outside the list.
   [[nodiscard]] bool IsWorkSheet(std::int32_t index) const;
+  // The worksheet at Index, or nothing (no such sheet, or one of another kind).
+  [[nodiscard]] TWorkSheet* FindWorkSheet(std::int32_t index) const;
 
   // The globals' active sheet.
   [[nodiscard]] std::int32_t ActiveSheet() const;

@@ -379,6 +379,21 @@ TEST_F(ColumnsWindowTest, DoubleClickEntersAFolderAndASelectionShowsItsThumbnail
   form->close();
 }
 
+TEST_F(ColumnsWindowTest, ACommandLineRunOffersItsFolderAsTheHeaderOfTheSave) {
+  test::TempDir dir;
+  const std::string folder = dir.path() + "/run folder";
+  std::filesystem::create_directories(folder);
+  auto form = makeForm({"/n", folder});
+  QString headerAtSave;
+  m_listing->setCommandLineSave([&] { headerAtSave = form->controls().edPrintCaption->text(); });
+  form->show();
+  ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); }));
+  EXPECT_EQ(headerAtSave, "run folder") << "the file name the save dialog offers";
+
+  auto normalStart = makeForm();
+  EXPECT_EQ(normalStart->controls().edPrintCaption->text(), "File List");
+}
+
 TEST_F(ColumnsWindowTest, TheNetworkButtonsOpenTheirDialogs) {
   auto form = makeForm();
   show(*form);

@@ -185,10 +185,14 @@ TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
     const std::size_t expectedOneLevel = std::count_if(all.begin(), all.end(), [](const std::string& p) {
       return p.find('/') == std::string::npos || p.find('/') == p.size() - 1;
     });
+    const int rows = h.controller.fileList().rowCount();
     if (subfolders) {
-      EXPECT_LT(static_cast<std::size_t>(h.controller.fileList().rowCount()), all.size());
+      EXPECT_LT(static_cast<std::size_t>(rows), all.size());
+      // The stopped list is no whole folder: the status bar says so, with what it holds.
+      EXPECT_EQ(h.window.panels[1], QStringLiteral("Listing stopped... %1 item(s) listed...").arg(rows));
     } else {
-      EXPECT_EQ(static_cast<std::size_t>(h.controller.fileList().rowCount()), expectedOneLevel);
+      EXPECT_EQ(static_cast<std::size_t>(rows), expectedOneLevel);
+      EXPECT_EQ(h.window.panels[1], "Ready...");
     }
     EXPECT_TRUE(h.window.idle);
   }

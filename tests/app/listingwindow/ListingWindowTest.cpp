@@ -74,6 +74,12 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
        },
        "Files: 3-Size: 5.97 KB, Dirs: 0"},
       {"Hidden off", [](const TForm1Controls& c) { c.cbHidden->click(); }, "Files: 2-Size: 5.96 KB, Dirs: 0"},
+      {"mask b* matches names beginning b, Enter",
+       [](const TForm1Controls& c) {
+         c.edMask->setText("b*");
+         QTest::keyClick(c.edMask, Qt::Key_Return);
+       },
+       "Files: 1-Size: 5.86 KB, Dirs: 0"},
       {"mask *, Go",
        [](const TForm1Controls& c) {
          c.edMask->setText("*");
@@ -139,6 +145,18 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
   form->close();
 }
 
+TEST_F(ListingWindowTest, AFolderChosenThroughALinkInTheTreeListsItsTarget) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/real");
+  test::makeSmallFixture(dir.path() + "/real");
+  fs::create_directory_symlink("real", dir.path() + "/linked");
+  auto form = showListingOf(dir.path() + "/linked");
+  EXPECT_EQ(form->statusText(0), "Files: 3-Size: 6.01 KB, Dirs: 1");
+  EXPECT_EQ(form->statusText(1), "Ready...") << "not skipped as unreadable";
+  EXPECT_EQ(m_listing->combo()->currentText(), "linked");
+  form->close();
+}
+
 TEST_F(ListingWindowTest, HiddenKeepsTheChosenFolderInTheRebuiltTree) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
@@ -197,6 +215,7 @@ TEST_F(ListingWindowTest, StopEndsARecursiveListingOfALargerTree) {
   EXPECT_TRUE(form->state().StopRequested);
   EXPECT_EQ(form->taskbar().state(), TaskbarProgressState::Error);
   EXPECT_TRUE(form->statusText(0).startsWith("Files: ")) << form->statusText(0).toStdString();
+  EXPECT_EQ(form->statusText(1), QStringLiteral("Listing stopped... %1 item(s) listed...").arg(fileList().rowCount()));
   EXPECT_FALSE(ui.StopSearchButton->isEnabled());
   EXPECT_TRUE(ui.btnSave->isEnabled());
 
@@ -227,23 +246,30 @@ TEST_F(ListingWindowTest, ClosingOrDestroyingTheWindowDuringAListingIsSafe) {
 struct CommandLineCase {
   std::vector<std::string> (*arguments)(const std::string& folder);
   const char* panel0;
+  bool subfoldersTicked;
 };
 
 TEST_F(ListingWindowTest, ACommandLineRunListsItsFolderThenEnds) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
   const std::vector<CommandLineCase> cases = {
-      {[](const std::string& f) { return std::vector<std::string> {"/y", f}; }, "Files: 4-Size: 12.84 KB, Dirs: 1"},
+      {[](const std::string& f) { return std::vector<std::string> {"/y", f}; }, "Files: 4-Size: 12.84 KB, Dirs: 1",
+       true},
       {[](const std::string& f) { return std::vector<std::string> {"/n", f + "/"}; },
-       "Files: 3-Size: 6.01 KB, Dirs: 1"},
+       "Files: 3-Size: 6.01 KB, Dirs: 1", false},
   };
   for (const CommandLineCase& c : cases) {
     auto form = makeForm(c.arguments(dir.path()));
     std::vector<QString> atSave;
-    m_listing->setCommandLineSave([&] { atSave.push_back(form->statusText(0)); });
+    bool subfoldersTicked = !c.subfoldersTicked;
+    m_listing->setCommandLineSave([&] {
+      atSave.push_back(form->statusText(0));
+      subfoldersTicked = form->controls().SearchSubfolders->isChecked();
+    });
     form->show();
     ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); })) << c.panel0;
     EXPECT_EQ(atSave, std::vector<QString> {c.panel0});
+    EXPECT_EQ(subfoldersTicked, c.subfoldersTicked) << "the window shows how it listed: " << c.panel0;
     EXPECT_FALSE(form->state().CommandLineRun);
     EXPECT_EQ(m_listing->tree()->selectedLocation().path, dir.path());
   }

@@ -134,8 +134,7 @@ TEST_F(SummaryReportWindowTest, ACommandLineRunWritesTheReportOfWhatItListed) {
   for (const char* stored : {"Text Report", "PDF Report"}) {
     m_dialogs.clear();
     m_saveAs = m_temp / (std::string("run ") + stored);
-    // "/y" lists the subfolders too, though the box stays unticked: the report has a
-    // section for each folder.
+    // "/y" lists the subfolders too: the report has a section for each folder.
     auto form = makeForm({"/y", m_folder.string()}, std::string("<ContextSaveType>") + stored + "</ContextSaveType>");
     form->show();
     ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); })) << stored;

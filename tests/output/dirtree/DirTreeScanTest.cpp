@@ -312,6 +312,16 @@ TEST_F(DirTreeScanTest, JobScansOnItsWorkerAndStopsWhenAsked) {
   EXPECT_TRUE(job.finished());
 }
 
+TEST_F(DirTreeScanTest, AFolderChosenThroughALinkShowsItsTargetsTree) {
+  fs::create_directory_symlink(m_root, m_temp.path() / "linked");
+  TDirTreeScanOptions options = recursive();
+  options.folder = (m_temp.path() / "linked").string();
+  std::atomic<bool> stop{false};
+  const TDirTreeScanResult result = TDirTreeScanner(options, m_reader).run(stop);
+  EXPECT_EQ(linesOf(result), dirtreetest::kFixtureLines);
+  EXPECT_EQ(result.unreadableFolders, 1) << "only the locked folder";
+}
+
 TEST_F(DirTreeScanTest, MissingFolderGivesAnEmptyTreeAndOneUnreadable) {
   TDirTreeScanOptions options;
   options.folder = (m_root / "none").string();

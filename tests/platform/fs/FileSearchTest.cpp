@@ -86,8 +86,11 @@ TEST(FileSearch, FiltersOfTheSmallFixture) {
       {"hidden", [](TSearchOptions& o) { o.includeHidden = true; }, {"a.txt", "b.txt", "c.log", ".h.txt", "sub/"}},
       {"*.txt recursive: folders only by their own name, recursion regardless",
        [](TSearchOptions& o) { o.filter = "*.txt"; o.recursive = true; }, {"a.txt", "b.txt", "sub/d.txt"}},
-      {"two masks with blanks", [](TSearchOptions& o) { o.filter = " *.log ; a* "; o.matchFullPath = false; },
-       {"a.txt", "c.log"}},
+      {"two masks with blanks", [](TSearchOptions& o) { o.filter = " *.log ; a* "; }, {"a.txt", "c.log"}},
+      {"a name mask sees names, not the folders above",
+       [](TSearchOptions& o) { o.filter = "su*;d*"; o.recursive = true; }, {"sub/", "sub/d.txt"}},
+      {"a path mask sees the folders", [](TSearchOptions& o) { o.filter = "*/sub/*"; o.recursive = true; },
+       {"sub/d.txt"}},
       {"mask without wildcard matches inside", [](TSearchOptions& o) { o.filter = "c.lo"; }, {"c.log"}},
       {"case-blind mask", [](TSearchOptions& o) { o.filter = "*.TXT"; }, {"a.txt", "b.txt"}},
       {"? is one character", [](TSearchOptions& o) { o.filter = "*/?.txt"; }, {"a.txt", "b.txt"}},
@@ -137,6 +140,29 @@ TEST(FileSearch, RecursiveListingEqualsAWalkOfTheOddTree) {
     }
     EXPECT_EQ(listing.paths.count("odd/.hidden"), hidden ? 1u : 0u);
   }
+}
+
+TEST(FileSearch, AStartFolderReachedThroughALinkListsItsTargetAndLinksInsideStayEntries) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  test::makeOddTree(root, 200);
+  const std::string link = dir.path() + "/linked";
+  ASSERT_EQ(symlink("tree", link.c_str()), 0);
+  for (const bool recursive : {false, true}) {
+    TSearchOptions options;
+    options.folder = link;
+    options.recursive = recursive;
+    const Listing listing = runSearch(options);
+    EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
+    std::set<std::string> expected = test::walkTree(root, false);
+    if (!recursive) std::erase_if(expected, [](const std::string& p) { return p.find('/') < p.size() - 1; });
+    EXPECT_EQ(listing.paths, expected) << "recursive " << recursive;
+  }
+  // The loop link inside is an entry: the tree is listed once, not again below it.
+  TSearchOptions options;
+  options.folder = link + "/odd/loop-link";
+  options.recursive = true;
+  EXPECT_EQ(runSearch(options).paths, test::walkTree(root + "/odd", false)) << "a chosen link is followed once";
 }
 
 TEST(FileSearch, UnreadableFolderIsSkippedCountedAndNamed) {

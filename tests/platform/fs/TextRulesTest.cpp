@@ -52,6 +52,30 @@ TEST(FileMask, Wildcards) {
   }
 }
 
+TEST(FileMask, AMaskWithoutASlashMatchesTheNameOneWithASlashThePath) {
+  struct Case {
+    const char* filter;
+    bool matches;
+  };
+  const std::string path = "/home/ann/photos/file01.jpg";
+  const std::size_t nameStart = path.rfind('/') + 1;
+  const Case cases[] = {
+      {"file*", true},            // as shells and file managers match
+      {"photo*", false},          // the folder's name is no part of the entry's
+      {"photos", false},          // no wildcard: still inside the name only
+      {"*.jpg", true},
+      {"*/photos/*", true},       // a slash: the whole path
+      {"/home/*", true},
+      {"/home/*.png", false},
+      {"photo*;*1.JPG", true},    // any mask of the list
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TFileMask(c.filter).matches(path, nameStart), c.matches) << c.filter;
+  }
+  EXPECT_FALSE(TFileMask("file*").seesPaths());
+  EXPECT_TRUE(TFileMask("*.txt;*/sub/*").seesPaths());
+}
+
 TEST(SizeFilterText, WholeNumbersOfKilobytesOnly) {
   const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
       {"5", 5000},

@@ -7,6 +7,7 @@
 #include "platform/gfx/EmfRecorder.h"
 #include "platform/gfx/EmfRecords.h"
 #include "platform/gfx/EmfSplice.h"
+#include "platform/gfx/PackedEmf.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,46 @@ TEST(EmfSplice, DamagedInputIsRefused) {
   std::vector<std::uint8_t> cut(page.begin(), page.end() - 8);
   EXPECT_THROW(appendEmfDrawing(page, cut), EmfFormatError);
   EXPECT_THROW(appendEmfDrawing(cut, page), EmfFormatError);
+}
+
+TEST(PackedEmf, APackedPageTakesDrawingAtItsEndAsTheWholePageWould) {
+  EmfRecorder rec(kA4);
+  rec.setFont(testing::arial(-20));
+  for (int line = 0; line < 40; ++line)
+    rec.textOut({100, 100 + 20 * line}, "a line of the body");
+  const std::vector<std::uint8_t> page = rec.finish();
+  const std::vector<std::uint8_t> first = overlayWith("Page 1 of 3", {500, 1050});
+  const std::vector<std::uint8_t> second = overlayWith("stamped again", {20, 20});
+
+  PackedEmf packed = PackedEmf::pack(page);
+  EXPECT_LT(packed.packedSize() * 3, page.size());
+  EXPECT_EQ(packed.unpack(), page);
+  packed.appendDrawing(first);
+  packed.appendDrawing(second);
+  EXPECT_EQ(packed.unpack(), appendEmfDrawing(appendEmfDrawing(page, first), second));
+
+  // A refused overlay leaves the page as it was.
+  std::vector<std::uint8_t> cut(first.begin(), first.end() - 8);
+  EXPECT_THROW(packed.appendDrawing(cut), EmfFormatError);
+  EXPECT_EQ(packed.unpack(), appendEmfDrawing(appendEmfDrawing(page, first), second));
+}
+
+TEST(PackedEmf, BytesThatAreNoWholeMetafileComeBackAsTheyWere) {
+  const std::vector<std::uint8_t> page = overlayWith("a", {0, 0});
+  std::vector<std::uint8_t> longer = page;
+  longer.push_back(0);
+  std::vector<std::uint8_t> badEnd = page;
+  badEnd.back() = 24; // EMR_EOF's size repeated wrongly
+  for (const std::vector<std::uint8_t>& bytes :
+       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}, std::vector<std::uint8_t>(page.begin(), page.end() - 4),
+        longer, badEnd}) {
+    PackedEmf packed = PackedEmf::pack(bytes);
+    EXPECT_EQ(packed.unpack(), bytes);
+    EXPECT_THROW(packed.appendDrawing(page), EmfFormatError);
+    EXPECT_EQ(packed.unpack(), bytes);
+  }
+  EXPECT_TRUE(PackedEmf().empty());
+  EXPECT_TRUE(PackedEmf().unpack().empty());
 }
 
 } // namespace

@@ -40,6 +40,11 @@ TEST(MimeDatabase, FollowsLiteralThenLongestSuffixThenGlobByWeight) {
       "60:text/x-readme:README*\n"
       "10:application/x-low:*.low\n"
       "90:application/x-high:*.low\n"
+      "50:application/x-trash:*~\n"
+      "50:application/x-troff-man:*.[1-9]\n"
+      "50:video/mpeg:[0-9][0-9][0-9].vdr\n"
+      "50:text/x-bracket:*[]!]z\n"
+      "50:text/x-rcs:*,v:cs\n"
       "broken line\n");
   const struct {
     const char* name;
@@ -52,6 +57,15 @@ TEST(MimeDatabase, FollowsLiteralThenLongestSuffixThenGlobByWeight) {
       {"prog.c", "text/x-csrc"},
       {"README.md", "text/x-readme"},                     // full glob
       {"a.low", "application/x-high"},                    // weight
+      {"READMEFIRST", "text/x-readme"},                   // a glob, folded
+      {"notes~", "application/x-trash"},
+      {"page.3", "application/x-troff-man"},
+      {"page.x", ""},
+      {"123.VDR", "video/mpeg"},                          // brackets, then plain text folded
+      {"12.vdr", ""},
+      {"a]z", "text/x-bracket"},                          // "]" first in brackets is a member
+      {"file,v", "text/x-rcs"},
+      {"FILE,V", ""},                                     // a case-sensitive glob
       {"noext", ""},
       {"", ""},
   };

@@ -62,12 +62,12 @@ protected:
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
   }
 
-  // Starts "foliantpro /y DIR" with `settings` in the settings file, types `file` into the
+  // Starts "foliantpro /y FOLDER" with `settings` in the settings file, types `file` into the
   // save dialog and presses Enter; the program's exit status.
-  int saveThroughTheDialog(const std::string& settings, const fs::path& file) {
+  int saveThroughTheDialog(const std::string& settings, const fs::path& file, const fs::path& folder = hostileTree()) {
     test::writeFile(m_temp / "home/.config/FoliantPro/FoliantPro.xml",
                     "<?xml version=\"1.0\"?><Configuration><Form1>" + settings + "</Form1></Configuration>");
-    if (!m_program.start(FOLIANT_BINARY_DIR "/foliantpro", {"/y", hostileTree().string()}, m_temp / "stderr.txt"))
+    if (!m_program.start(FOLIANT_BINARY_DIR "/foliantpro", {"/y", folder.string()}, m_temp / "stderr.txt"))
       return -1;
     const std::string dialog = waitForWindow("^Save As$");
     EXPECT_FALSE(dialog.empty()) << test::readFile(m_temp / "stderr.txt");
@@ -106,6 +106,18 @@ TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostile
   ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Formatted Text (TXT)</ContextSaveType>", text), 0)
       << test::readFile(m_temp / "stderr.txt");
   EXPECT_EQ(checkList("text", text, hostileTree(), "--cells=" + csv.string()), "");
+}
+
+TEST_F(CommandLineRunUnderX, AFolderReachedThroughALinkSavesEveryEntryOfItsTarget) {
+  // The walk that checks the list enters the link given to it, and no link inside: a loop
+  // link followed by the listing would show as entries too many.
+  const fs::path link = m_temp / "linked tree";
+  fs::create_directory_symlink(hostileTree(), link);
+  const fs::path csv = m_temp / "out" / "linked.csv";
+  fs::create_directories(csv.parent_path());
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Delimiter-Separated (CSV, TXT)</ContextSaveType>", csv, link), 0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(checkList("csv", csv, link), "");
 }
 
 TEST_F(CommandLineRunUnderX, ExcelWorkbookOfATreeWithHostileNames) {

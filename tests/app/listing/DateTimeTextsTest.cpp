@@ -1,0 +1,53 @@
+// The cached date-time texts of the file list give, for every time, the text the locale's
+// own conversion gives: across time zones with daylight saving (and offsets of 30 and 45
+// minutes), formats with and without seconds, a 12-hour clock, and digits of other scripts.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <random>
+
+#include "app/listing/TDateTimeTexts.h"
+#include "tests/support/TestFolders.h"
+
+namespace foliant {
+namespace {
+
+std::vector<std::int64_t> probeTimes() {
+  constexpr std::int64_t s = 1'000'000'000;
+  std::vector<std::int64_t> ns = {
+      0, -1, -1'500'000'000, -86'400 * s - 1,               // 1970 and just before it
+      1'711'846'799 * s, 1'711'846'800 * s,                 // 2024-03-31 00:59:59 / 01:00 UTC
+      1'730'595'599 * s + 999'999'999, 1'730'595'600 * s,   // 2024-11-03 05:59:59.999 / 06:00 UTC
+      951'782'400 * s + 12 * 3600 * s,                      // 2000-02-29 noon
+      4'102'444'799 * s,                                    // 2099-12-31 23:59:59
+  };
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<std::int64_t> years(-2'000'000'000, 4'000'000'000);
+  for (int i = 0; i < 3000; ++i) ns.push_back(years(random) * s + static_cast<std::int64_t>(random() % s));
+  return ns;
+}
+
+TEST(DateTimeTexts, EveryTextEqualsTheLocalesOwnConversion) {
+  const std::vector<std::int64_t> times = probeTimes();
+  for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu"}) {
+    test::ScopedEnvironment environment;
+    environment.set("TZ", zone);
+    for (const char* name : {"C", "en_US", "de_DE", "fr_CA", "ar_EG", "fa_IR"}) {
+      const QLocale locale(QString::fromLatin1(name));
+      const TDateTimeTexts texts(locale);
+      int differing = 0;
+      for (const std::int64_t ns : times) {
+        const QString expected = TDateTimeTexts::fullText(ns, locale);
+        std::string utf8 = "kept ";
+        texts.appendUtf8(ns, utf8);
+        if (utf8 != "kept " + expected.toStdString() && ++differing <= 3)
+          ADD_FAILURE() << zone << " " << name << " " << ns << ": " << utf8 << " != " << expected.toStdString();
+      }
+      EXPECT_EQ(texts.text(times[4]), TDateTimeTexts::fullText(times[4], locale)) << zone << " " << name;
+    }
+  }
+  tzset();
+}
+
+} // namespace
+} // namespace foliant
