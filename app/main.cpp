@@ -4,6 +4,7 @@
 #include "app/UnityLauncherEntry.h"
 #include "app/outputs/TFormOutputs.h"
 #include "prefs/SettingsLocation.h"
+#include "xlsAdapter/base/XlsUserLocale.h"
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   // The command line keeps its bytes: a folder name need not be valid UTF-8.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   foliant::FoliantApplication app(argc, argv);
+  // Typed texts, dates and numbers in workbooks follow the user's locale.
+  foliant::SetFormatSettings(foliant::UserFormatSettings());
 
   foliant::TForm1::StartupOptions options;
   options.arguments = std::move(arguments);

@@ -6,12 +6,8 @@
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/ProcessMemory.h"
-#include "resources/xls/XlsTemplateResource.h"
-#include "xlsAdapter/ole2/Ole2File.h"
-#include "xlsAdapter/ole2/Ole2Sink.h"
-#include "xlsAdapter/ole2/Ole2Source.h"
+#include "bench/xlsAdapter/BenchTemplateGlobals.h"
 #include "xlsAdapter/sheet/WorkSheet.h"
-#include "xlsAdapter/workbook/Workbook.h"
 
 #include <cstdio>
 #include <string>
@@ -36,12 +32,7 @@ Times Run(int rows) {
   Times times;
   auto start = Clock::now();
   TWorkbook workbook;
-  {
-    TOle2MemorySource source(XlsTemplateResource());
-    TOle2File container(source);
-    container.SelectStream(std::string_view("Workbook"));
-    workbook.LoadFromStream(container);
-  }
+  bench::LoadTemplateWorkbook(workbook);
   times.load = secondsSince(start);
 
   start = Clock::now();
@@ -60,13 +51,7 @@ Times Run(int rows) {
   times.fill = secondsSince(start);
 
   start = Clock::now();
-  TOle2MemorySource source(XlsTemplateResource());
-  TOle2File container(source);
-  TOle2MemorySink sink;
-  container.BeginCopyWrite(sink, u"Workbook");
-  workbook.SaveToStream(container, true);
-  container.FinishCopyWrite();
-  times.fileSize = sink.TakeBytes().size();
+  times.fileSize = bench::SaveIntoTemplateContainer(workbook, true);
   times.save = secondsSince(start);
   return times;
 }

@@ -124,7 +124,7 @@ TEST(CellStoreRowsCols, ChangesMoveCellsFormulasMergesAndBreaks) {
        {2}},
       {"column A deleted",
        [](TestSheet& s) { DeleteCols(s, 0, 1); },
-       {"B1=SUM(A1:A5)", "A5=#REF!*2"},
+       {"B1=SUM(#REF!)", "A5=#REF!*2"},  // the summed area was in the deleted column
        {"A2:B3", "A7:A8"},
        {4, 8},
        {1}},

@@ -33,6 +33,22 @@ TEST(XlsFormulaRecords, NewFormulasCarryTheirCachedResult) {
   EXPECT_EQ(none->GetDouble(6), 0.0);
 }
 
+TEST(XlsFormulaRecords, ComputedResultsAreStoredAndOthersMarkedForCalculation) {
+  auto record = TFormulaRecord::CreateFromData(kFormulaRecordId, 25, 0, 0, 15, TXlsValue{}, false);
+  record->SetCachedResult(TFormulaResult::OfError(0x07));
+  EXPECT_EQ(ByteList({record->GetByte(6), record->GetByte(8), record->GetByte(12), record->GetByte(13)}),
+            ByteList({2, 0x07, 0xFF, 0xFF}));
+  EXPECT_EQ(record->GetValue(), TXlsValue::Text("#DIV/0!"));
+  // An empty text has its own type: no STRING record follows.
+  record->SetCachedResult(TFormulaResult::OfText(""));
+  EXPECT_EQ(record->GetByte(6), 3);
+  EXPECT_EQ(record->TotalSize(), 4 + 25);
+  EXPECT_EQ(record->GetWord(14) & 0x0001, 0);
+  record->SetCachedResult(std::nullopt);
+  EXPECT_EQ(ByteList({record->GetByte(6), record->GetByte(8), record->GetByte(12)}), ByteList({2, 0, 0xFF}));
+  EXPECT_EQ(record->GetWord(14) & 0x0001, 0x0001);  // always calculate
+}
+
 TEST(XlsFormulaRecords, HyperlinkCellsFromTextAndBack) {
   xlstest::FormulaWorkbook w;
   const std::string path = "/home/me/\"quoted\" \xD0\x96.txt";

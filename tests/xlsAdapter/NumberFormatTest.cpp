@@ -84,6 +84,73 @@ TEST(XlsNumberFormat, RendersTheSectionThatAppliesToTheValue) {
   }
 }
 
+// The texts LibreOffice shows for these values and formats.
+TEST(XlsNumberFormat, RendersFractionsPunctuationAndSignsAsSpreadsheetsShowThem) {
+  const double march15 = DateSerial(2023, 3, 15);
+  const Case cases[] = {
+      // Fractions: the closest one for "?" denominators, a fixed one rounded (halves down).
+      {TXlsValue::Double(1.5), "# ?/?", "1 1/2"},
+      {TXlsValue::Double(0.25), "# ?/?", " 1/4"},
+      {TXlsValue::Double(-2.75), "# ?/?", "-2 3/4"},
+      {TXlsValue::Double(3), "# ?/?", "3    "},
+      {TXlsValue::Double(0), "# ?/?", "0    "},
+      {TXlsValue::Double(-0.0005), "# ?/?", "0    "},
+      {TXlsValue::Double(1234567.891), "# ?/?", "1234567 8/9"},
+      {TXlsValue::Double(1.5), "# ?" "?/?" "?", "1  1/2 "},
+      {TXlsValue::Double(0.01), "# ?" "?/?" "?", "  1/99"},
+      {TXlsValue::Double(3.14159265), "# ?" "?/?" "?", "3 14/99"},
+      {TXlsValue::Double(0.999), "# ?" "?/?" "?\\x", "1      x"},
+      {TXlsValue::Double(1.5), "?/?", "3/2"},
+      {TXlsValue::Double(0), "?/?", "0/1"},
+      {TXlsValue::Double(1234567.891), "?/?", "11111111/9"},
+      {TXlsValue::Double(7.95), "# #/#", "8"},
+      {TXlsValue::Double(0.0625), "# #/#", "1/9"},
+      {TXlsValue::Double(3), "0 0/0", "3 0/1"},
+      {TXlsValue::Double(0.25), "0 0/0", "0 1/4"},
+      {TXlsValue::Double(7.95), "0 ?/?", "8    "},
+      {TXlsValue::Double(1.5), "# ?/4", "1 2/4"},
+      {TXlsValue::Double(0.375), "# ?/4", " 1/4"},
+      {TXlsValue::Double(2.125), "# ?/4", "2   "},
+      {TXlsValue::Double(0.96), "# ?/4", "1   "},
+      {TXlsValue::Double(12.125), "# ?" "?/100", "12 12/100"},
+      {TXlsValue::Double(7.95), "?/2", "16/2"},
+      {TXlsValue::Double(-0.375), "(# ?/?)", "-( 3/8)"},
+      {TXlsValue::Double(2.125), "#\\ ?/?", "2 1/8"},
+      // Punctuation between date codes is written as it is; "m" before "ss" is minutes.
+      {TXlsValue::Date(march15), "mmmm d, yyyy", "March 15, 2023"},
+      {TXlsValue::Date(march15), "dddd, mmmm dd, yyyy", "Wednesday, March 15, 2023"},
+      {TXlsValue::Date(march15), "yyyy-mm-dd", "2023-03-15"},
+      {TXlsValue::Date(march15 + 0.5), "[$-409]mmmm d, yyyy;@", "March 15, 2023"},
+      {TXlsValue::Double(0.999), "mm:ss", "58:33"},
+      {TXlsValue::Double(0.999), "ss.000", "33.600"},
+      {TXlsValue::Double(45000.04), "mm:ss.0", "57:36.0"},
+      {TXlsValue::Double(2.3333333), "hh:mm:ss.00", "07:59:59.99"},
+      // A minus sign goes in front of everything; digits round half away from zero.
+      {TXlsValue::Double(-2.75), "\"Val: \"0.0", "-Val: 2.8"},
+      {TXlsValue::Double(-2.75), "$#,##0.00", "-$2.75"},
+      {TXlsValue::Double(-0.375), "\"Total: \"General", "-Total: 0.375"},
+      {TXlsValue::Double(-0.375), "[<0]\"neg\";General", "neg"},
+      {TXlsValue::Double(-0.375), "#,##0;-#,##0", "-0"},
+      {TXlsValue::Double(-0.375), "##,##0", "0"},
+      {TXlsValue::Double(0.625), "0.00", "0.63"},
+      {TXlsValue::Double(2.125), "0.00", "2.13"},
+      {TXlsValue::Double(1.005), "0.00", "1.01"},
+      {TXlsValue::Double(0.0625), "0.0E+0", "6.3E-2"},
+      // Commas behind the last digit place scale by thousands; "#" before "0" in a
+      // scientific format makes exponents in steps of the integer places.
+      {TXlsValue::Double(45000.5), "0.0,", "45.0"},
+      {TXlsValue::Double(1234567.891), "#,##0.00,\"K\"", "1,234.57K"},
+      {TXlsValue::Double(1234567.891), "#,##0,,\"M\"", "1M"},
+      {TXlsValue::Double(0.25), "##0.0E+0", "250.0E-3"},
+      {TXlsValue::Double(45000.5), "##0.0E+0", "45.0E+3"},
+      {TXlsValue::Double(0.375), "#0.0E+0", "37.5E-2"},
+  };
+  for (const Case& c : cases) {
+    TColor color = kUnchanged;
+    EXPECT_EQ(FormatCellValue(c.Value, c.Format, false, color), c.Text) << c.Format << " " << c.Value.AsDouble();
+  }
+}
+
 TEST(XlsNumberFormat, ReportsDateAndTimeCodesAndUsesTheGivenSettings) {
   TXlsFormatSettings german = TXlsFormatSettings::CLocale();
   german.DecimalSeparator = ",";

@@ -111,32 +111,43 @@ TEST(MergedCells, CopiedRowsCopyTheAreasInsideTheBlock) {
             "Too many entries for this kind of record (65536 out of a maximum of 65535)");
 }
 
-// CONDFMT over B2:B5 with one CF whose formula is =A2>0, then a record that is no CF.
-TRecordData CondFmtStream(std::uint16_t after) {
+// ptgRefV A2 (relative row and column), ptgInt 0, ptgGT
+const TRecordData kA2Positive = {0x44, 1, 0, 0x00, 0xC0, 0x1E, 0, 0, 0x0D};
+
+// CONDFMT over rows 2-5 of one column (B) with one CF whose formula is =A2>0 (or the
+// tokens given), then a record that is no CF.
+TRecordData CondFmtStream(std::uint16_t after, std::uint16_t column = 1, const TRecordData& formula = kA2Positive) {
   TRecordData stream;
-  TRecordData condFmt = xlstest::Words({1, 0x0001, 1, 4, 1, 1, 1, 1, 4, 1, 1});
+  TRecordData condFmt = xlstest::Words({1, 0x0001, 1, 4, column, column, 1, 1, 4, column, column});
   xlstest::AppendRecord(stream, kCondFmtRecordId, condFmt);
   TRecordData cf = {0x02, 0x00};
-  AppendWord(cf, 9);
+  AppendWord(cf, static_cast<std::uint16_t>(formula.size()));
   AppendWord(cf, 0);
   cf.insert(cf.end(), {0xAA, 0xBB, 0xCC, 0xDD});  // the format block
-  // ptgRefV A2 (relative row and column), ptgInt 0, ptgGT
-  cf.insert(cf.end(), {0x44, 1, 0, 0x00, 0xC0, 0x1E, 0, 0, 0x0D});
+  cf.insert(cf.end(), formula.begin(), formula.end());
   xlstest::AppendRecord(stream, kCFRecordId, cf);
   xlstest::AppendRecord(stream, after, xlstest::Words({0}));
   return stream;
 }
 
-TEST(ConditionalFormats, LoadMoveAndSaveWithTheirConditions) {
-  xlstest::TestSheet sheet;
-  const TRecordData stream = CondFmtStream(0x023E);
+// The CONDFMT and its CF records at the front of Stream; Next is the id of the record after.
+std::unique_ptr<TCondFmt> LoadCondFmt(const TRecordData& stream, std::uint16_t& next) {
   TMemoryByteSource source(stream);
   TRecordHeader header;
   ReadRecordHeader(source, header);
   auto record = CreateRecordFromStream(source, header);
   auto format = std::make_unique<TCondFmt>();
   format->LoadFromStream(*record, source, header);
-  EXPECT_EQ(header.Id, 0x023E);  // the next record is left for the sheet
+  next = header.Id;
+  return format;
+}
+
+TEST(ConditionalFormats, LoadMoveAndSaveWithTheirConditions) {
+  xlstest::TestSheet sheet;
+  const TRecordData stream = CondFmtStream(0x023E);
+  std::uint16_t next = 0;
+  auto format = LoadCondFmt(stream, next);
+  EXPECT_EQ(next, 0x023E);  // the next record is left for the sheet
   ASSERT_EQ(format->Conditions().Count(), 1u);
   EXPECT_EQ(format->Conditions().Items(0)->Formula1Size(), 9);
   TRangeList list;
@@ -158,6 +169,40 @@ TEST(ConditionalFormats, LoadMoveAndSaveWithTheirConditions) {
   list.DeleteRowsOrCols(1, 6, TSheetAxis::Rows, sheet.Own());
   EXPECT_EQ(loaded.Ranges().Count(), 0u);
   EXPECT_EQ(list.TotalSize(), 0);
+}
+
+// A condition over an area loses the deleted columns, or is #REF! when all of them went.
+TEST(ConditionalFormats, DeletedColumnsShrinkTheAreasOfTheirConditions) {
+  // =SUM($C$1:$E$1)>0: ptgAreaV, ptgFuncVarV SUM of one argument, ptgInt 0, ptgGT.
+  const TRecordData sumOfCToE = {0x45, 0, 0, 0, 0, 2, 0, 4, 0, 0x42, 1, 4, 0, 0x1E, 0, 0, 0x0D};
+  struct Case {
+    std::int32_t Position, Count;
+    std::uint8_t Token;
+    std::uint16_t FirstColumn, LastColumn;
+  };
+  const Case cases[] = {
+      {1, 1, 0x45, 1, 3},  // B: $B$1:$D$1
+      {3, 1, 0x45, 2, 3},  // D: $C$1:$D$1
+      {2, 3, 0x4B, 0, 0},  // C:E: ptgAreaErrV
+  };
+  xlstest::TestSheet sheet;
+  for (const Case& c : cases) {
+    std::uint16_t next = 0;
+    auto format = LoadCondFmt(CondFmtStream(0x023E, 6, sumOfCToE), next);  // over G2:G5
+    TCondFmt& loaded = *format;
+    TRangeList list;
+    list.Add(std::move(format));
+    list.DeleteRowsOrCols(c.Position, c.Count, TSheetAxis::Columns, sheet.Own());
+    EXPECT_EQ(loaded.Ranges()[0], (TRangeValue{1, 4, static_cast<std::uint16_t>(6 - c.Count),
+                                               static_cast<std::uint16_t>(6 - c.Count)}));
+    const TRecordData& cf = loaded.Conditions().Items(0)->Data();
+    const std::size_t area = cf.size() - sumOfCToE.size();
+    EXPECT_EQ(cf[area], c.Token) << c.Position;
+    if (c.Token == 0x45) {
+      EXPECT_EQ(std::pair(GetWord(cf, area + 5), GetWord(cf, area + 7)), std::pair(c.FirstColumn, c.LastColumn))
+          << c.Position;
+    }
+  }
 }
 
 TEST(ConditionalFormats, DamagedRecordsAreRefused) {

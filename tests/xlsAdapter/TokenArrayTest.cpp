@@ -64,10 +64,23 @@ TEST_F(XlsTokenArray, RowsAndColumnsInsertedAndDeleted) {
       {"=A1", insertColumns, "=A1"},
       {"=SUM(A1:C1)", insertColumns, "=SUM(A1:E1)"},
       {"=SUM(1:1)", insertColumns, "=SUM(1:1)"},
+      {"=SUM(C1:IV1)", insertColumns, "=SUM(E1:IV1)"},
       {"=C1", deleteColumn, "=B1"},
       {"=B1", deleteColumn, "=#REF!"},
-      {"=SUM(A1:C1)", deleteColumn, "=SUM(A1:C1)"},  // areas keep their columns
       {"=IV1", Change{0, 0, 0, 1}, "=#REF!"},
+      // Deleted columns shrink areas as deleted rows do.
+      {"=SUM(A1:C1)", deleteColumn, "=SUM(A1:B1)"},
+      {"=SUM(C20:E20)", deleteColumn, "=SUM(B20:D20)"},
+      {"=SUM(B20:D20)", deleteColumn, "=SUM(B20:C20)"},
+      {"=SUM(A1:B1)", deleteColumn, "=SUM(A1:A1)"},
+      {"=SUM(B20:B21)", deleteColumn, "=SUM(#REF!)"},
+      {"=SUM(B:D)", deleteColumn, "=SUM(B:C)"},
+      {"=SUM(1:1)", deleteColumn, "=SUM(1:1)"},
+      {"=SUM(C1:IV1)", deleteColumn, "=SUM(B1:IV1)"},
+      {"=SUM(B1:E1)", Change{0, 0, 2, -2}, "=SUM(B1:C1)"},
+      {"=SUM(C1:D1)", Change{0, 0, 2, -2}, "=SUM(#REF!)"},
+      {"=SUM(C1:F1)", Change{0, 0, 2, -2}, "=SUM(C1:D1)"},
+      {"=SUM($C$1:$E$1)", deleteColumn, "=SUM($B$1:$D$1)"},
   };
   for (const ShiftCase& c : cases) {
     EXPECT_EQ(Adjusted(c.Formula, c.Op), c.Expected) << c.Formula;
@@ -97,6 +110,9 @@ TEST_F(XlsTokenArray, ThreeDimensionalReferencesFollowTheirOwnSheet) {
   EXPECT_EQ(Adjusted("='Sheet2'!A5+A5", Change{0, 1}, 1), "='Sheet2'!A6+A5");
   EXPECT_EQ(Adjusted("='Sheet2'!A5+A5", Change{0, 1}, 0), "='Sheet2'!A5+A6");
   EXPECT_EQ(Adjusted("='Sheet2'!A5:B6", Change{4, -2}, 1), "=#REF!");
+  EXPECT_EQ(Adjusted("=SUM('Sheet2'!C1:E1)+SUM(C1:E1)", Change{0, 0, 1, -1}, 1), "=SUM('Sheet2'!B1:D1)+SUM(C1:E1)");
+  EXPECT_EQ(Adjusted("=SUM('Sheet2'!B1:B9)", Change{0, 0, 1, -1}, 1), "=SUM(#REF!)");
+  EXPECT_EQ(Adjusted("=SUM('Sheet2'!B1:C9)", Change{0, 0, 1, 2}, 1), "=SUM('Sheet2'!D1:E9)");
 }
 
 TEST_F(XlsTokenArray, SheetCopiesRedirectReferencesToTheCopiedSheet) {

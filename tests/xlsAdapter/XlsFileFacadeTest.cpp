@@ -181,6 +181,47 @@ TEST_F(XlsFileTest, CellsGoThroughTheColumnWindowAndRoundTrip) {
   EXPECT_EQ(again.GetCellFormula(2, 2), "=HYPERLINK(\"x\")");
 }
 
+// Readers that do not calculate (xlrd, viewers) show the cached results: the ones the
+// engine is certain of are stored; the others are marked for the reader to calculate.
+TEST_F(XlsFileTest, FormulasOfAChangedWorkbookAreSavedWithTheirResults) {
+  file.SetCellValue(1, 1, TXlsValue::Double(5));
+  file.SetCellValue(2, 1, TXlsValue::Double(7));
+  const std::vector<std::pair<std::string, TXlsValue>> formulas = {
+      {"=A1+A2", TXlsValue::Double(12)},
+      {"=SUM(A1:A2)*2", TXlsValue::Double(24)},
+      {"=IF(A1>1,\"big\",\"small\")", TXlsValue::Text("big")},
+      {"=A1>A2", TXlsValue::Boolean(false)},
+      {"=A1/0", TXlsValue::Text("#DIV/0!")},
+      {"=B1*2", TXlsValue::Double(24)},  // a formula over a formula
+      {"=RAND()", TXlsValue::Text("#NULL!")},  // not computed
+  };
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    file.SetCellFormula(1, static_cast<std::int32_t>(i) + 2, formulas[i].first);
+  }
+  ASSERT_TRUE(file.GetModified());
+  const xlstest::Bytes bytes = Saved();
+  TXLSFile again;
+  again.CreateWorkbook();
+  again.OpenStream(TOle2MemorySource(bytes));
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    EXPECT_EQ(again.GetCellValue(1, static_cast<std::int32_t>(i) + 2), formulas[i].second) << formulas[i].first;
+  }
+
+  if (!xlstest::SystemPythonHas("xlrd")) {
+    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
+  }
+  const auto saved = xlstest::TestFolder("formula-results") / "results.xls";
+  xlstest::WriteFile(saved, bytes);
+  const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(
+print(' '.join('%d:%r' % (c.ctype, c.value) for c in sheet.row(0)[1:]))
+)",
+                                               {saved.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  // Numbers (2), a text (1), a boolean (4), errors (5): #DIV/0! is 7, an unknown result
+  // the #NULL! (0) that the reader's program replaces.
+  EXPECT_EQ(result.output, "2:12.0 2:24.0 1:'big' 4:0 5:7 2:24.0 5:0\n");
+}
+
 TEST_F(XlsFileTest, DeleteTaggedRowsAndPageBreaksAtTags) {
   for (int row = 1; row <= 6; ++row) {
     file.SetCellValue(row, 1, TXlsValue::Text(row % 2 == 0 || row == 5 ? "tag" : "row " + std::to_string(row)));

@@ -21,7 +21,7 @@ constexpr std::array kBuiltIns = {
     BuiltIn{9, "0%"},
     BuiltIn{10, "0.00%"},
     BuiltIn{11, "0.00E+00"},
-    BuiltIn{12, "?/?"},
+    BuiltIn{12, "# ?/?"},
     BuiltIn{13, "# ?" "?/?" "?"},
     BuiltIn{14, "mm/dd/YYYY"},
     BuiltIn{15, "DD-MMM-YY"},
@@ -38,7 +38,7 @@ constexpr std::array kBuiltIns = {
     BuiltIn{40, "#,##0.00 _$;[Red]-#,##0.00 _$"},
     BuiltIn{45, "mm:ss"},
     BuiltIn{46, "[h]:mm:ss"},
-    BuiltIn{47, "mm:ss,0"},
+    BuiltIn{47, "mm:ss.0"},
     BuiltIn{48, "##0.0E+0"},
     BuiltIn{49, "@"},
 };

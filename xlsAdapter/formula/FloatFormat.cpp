@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace foliant {
@@ -28,6 +31,7 @@ struct Pattern {
   bool Grouping = false;
   bool HasPoint = false;
   bool Scientific = false;
+  double Divisor = 1;  // each "," behind the last digit place divides by 1000
 };
 
 void AddLiteral(Pattern& pattern, std::string_view text) {
@@ -50,6 +54,8 @@ int ExponentDigitsAt(std::string_view text, std::size_t i) {
   return static_cast<int>(j - i - 2);
 }
 
+bool IsDigitPlace(char c) { return c == '0' || c == '#'; }
+
 Pattern ParsePattern(std::string_view text) {
   Pattern p;
   bool zeroSeen = false;
@@ -60,7 +66,7 @@ Pattern ParsePattern(std::string_view text) {
       const std::size_t stop = end == std::string_view::npos ? text.size() : end;
       AddLiteral(p, text.substr(i + 1, stop - i - 1));
       i = stop;
-    } else if ((c == '0' || c == '#') && !p.Scientific) {
+    } else if (IsDigitPlace(c) && !p.Scientific) {
       if (!p.HasPoint) {
         zeroSeen = zeroSeen || c == '0';
         ++p.IntPlaces;
@@ -74,8 +80,24 @@ Pattern ParsePattern(std::string_view text) {
     } else if (c == '.' && !p.HasPoint && !p.Scientific) {
       p.HasPoint = true;
       p.Pieces.push_back(Piece{PieceKind::DecimalPoint, {}});
-    } else if (c == ',' && !p.HasPoint && !p.Scientific) {
-      p.Grouping = true;
+    } else if (c == ',' && !p.Scientific) {
+      // Between digit places: thousands grouping; right behind the last one: scaling.
+      std::size_t end = i;
+      while (end < text.size() && text[end] == ',') {
+        ++end;
+      }
+      const bool afterPlace = !p.Pieces.empty() && (p.Pieces.back().Kind == PieceKind::IntPlace ||
+                                                    p.Pieces.back().Kind == PieceKind::FracPlace);
+      if (end < text.size() && IsDigitPlace(text[end]) && !p.HasPoint) {
+        p.Grouping = true;
+      } else if (afterPlace) {
+        for (std::size_t k = i; k < end; ++k) {
+          p.Divisor *= 1000;
+        }
+      } else {
+        AddLiteral(p, text.substr(i, end - i));
+      }
+      i = end - 1;
     } else if ((c == 'E' || c == 'e') && !p.Scientific && ExponentDigitsAt(text, i) > 0) {
       const int digits = ExponentDigitsAt(text, i);
       p.Pieces.push_back({PieceKind::Exponent, std::string(1, c), text[i + 1] == '+', digits});
@@ -88,27 +110,75 @@ Pattern ParsePattern(std::string_view text) {
   return p;
 }
 
-// Fixed-point digits with "." whatever the process locale says.
+// A positive value with Decimals fraction digits and "." as the point, whatever the process
+// locale says. Spreadsheets show numbers from their 15 significant digits, rounded half
+// away from zero (0.625 shows as 0.63).
 std::string Fixed(double value, int decimals) {
-  std::vector<char> buffer(static_cast<std::size_t>(decimals) + 330);
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-  return {buffer.data(), result.ptr};
+  if (value == 0) {
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+  }
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // d.dddddddddddddde±x, any decimal point
+  std::string digits(1, buffer[0]);
+  for (const char* c = buffer + 2; std::isdigit(static_cast<unsigned char>(*c)); ++c) {
+    digits += *c;
+  }
+  int integerDigits = std::atoi(std::strchr(buffer, 'e') + 1) + 1;
+  const int keep = integerDigits + decimals;
+  if (keep < 0) {
+    digits.clear();
+  } else if (static_cast<std::size_t>(keep) < digits.size()) {
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+      std::size_t d = digits.size();
+      while (d > 0 && digits[d - 1] == '9') {
+        digits[--d] = '0';
+      }
+      if (d == 0) {
+        digits.insert(digits.begin(), '1');
+        ++integerDigits;
+      } else {
+        ++digits[d - 1];
+      }
+    }
+  } else {
+    digits.append(static_cast<std::size_t>(keep) - digits.size(), '0');
+  }
+  std::string integer = "0";
+  std::string fraction;
+  if (integerDigits > 0) {
+    integer = digits.substr(0, static_cast<std::size_t>(integerDigits));
+    fraction = digits.substr(static_cast<std::size_t>(integerDigits));
+  } else {
+    fraction = std::string(static_cast<std::size_t>(-integerDigits), '0') + digits;
+  }
+  fraction.resize(static_cast<std::size_t>(decimals), '0');
+  return decimals > 0 ? integer + "." + fraction : integer;
 }
 
-// Scales a positive value into LeadDigits integer digits; returns the exponent.
-int ScaleForExponent(double& value, int leadDigits, int decimals) {
+int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+
+// Scales a positive value for an exponent and returns the exponent: LeadDigits integer
+// digits, or, when the integer places begin with "#" (as in "##0.0E+0"), an exponent that
+// is a multiple of the number of integer places.
+int ScaleForExponent(double& value, const Pattern& p) {
   if (value == 0) {
     return 0;
   }
-  int exponent = static_cast<int>(std::floor(std::log10(value))) - (leadDigits - 1);
+  const int leadDigits = std::max(1, p.IntMin);
+  const int group = p.IntPlaces > leadDigits ? p.IntPlaces : 1;
+  const int magnitude = static_cast<int>(std::floor(std::log10(value)));
+  int exponent = group > 1 ? FloorDiv(magnitude, group) * group : magnitude - (leadDigits - 1);
   double mantissa = value / std::pow(10.0, exponent);
   if (!std::isfinite(mantissa)) {
     return 0;  // beyond the double range: written unscaled
   }
   // Rounding may carry into one more digit (9.996 with two decimals).
-  const std::string rounded = Fixed(mantissa, decimals);
-  if (std::min(rounded.find('.'), rounded.size()) > static_cast<std::size_t>(leadDigits)) {
-    ++exponent;
+  const std::string rounded = Fixed(mantissa, p.FracPlaces);
+  const std::size_t roundedDigits = std::min(rounded.find('.'), rounded.size());
+  if (roundedDigits > static_cast<std::size_t>(group > 1 ? group : leadDigits)) {
+    exponent += group;
     mantissa = value / std::pow(10.0, exponent);
   }
   value = mantissa;
@@ -119,9 +189,9 @@ class FloatWriter {
 public:
   FloatWriter(const Pattern& pattern, const TXlsFormatSettings& settings) : m_p(pattern), m_settings(settings) {}
 
-  std::string Write(double value) {
-    double magnitude = std::fabs(value);
-    const int exponent = m_p.Scientific ? ScaleForExponent(magnitude, std::max(1, m_p.IntMin), m_p.FracPlaces) : 0;
+  TFloatPatternText Write(double value) {
+    double magnitude = std::fabs(value) / m_p.Divisor;
+    const int exponent = m_p.Scientific ? ScaleForExponent(magnitude, m_p) : 0;
     SplitDigits(Fixed(magnitude, m_p.FracPlaces));
     const bool allZero = std::all_of(m_int.begin(), m_int.end(), [](char c) { return c == '0'; }) &&
                          std::all_of(m_frac.begin(), m_frac.end(), [](char c) { return c == '0'; });
@@ -131,7 +201,7 @@ public:
     for (const Piece& piece : m_p.Pieces) {
       WritePiece(piece, exponent);
     }
-    return m_out;
+    return {std::move(m_out), allZero};
   }
 
 private:
@@ -225,12 +295,16 @@ private:
 
 } // namespace
 
-std::string FormatFloatPattern(double value, std::string_view pattern, const TXlsFormatSettings& settings) {
+TFloatPatternText RenderFloatPattern(double value, std::string_view pattern, const TXlsFormatSettings& settings) {
   if (!std::isfinite(value)) {
-    return FloatToText(value, settings);
+    return {FloatToText(value, settings), false};
   }
   const Pattern parsed = ParsePattern(pattern);
   return FloatWriter(parsed, settings).Write(value);
+}
+
+std::string FormatFloatPattern(double value, std::string_view pattern, const TXlsFormatSettings& settings) {
+  return RenderFloatPattern(value, pattern, settings).Text;
 }
 
 } // namespace foliant

@@ -4,6 +4,7 @@
 #include "xlsAdapter/base/XlsText.h"
 #include "xlsAdapter/formula/FloatFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,11 @@ constexpr std::array kColorTags = {
 constexpr std::string_view kLiteralChars = " !$&'()<=>^{}~";
 constexpr std::string_view kAcuteAccent = "\xC2\xB4";  // character 180
 constexpr std::string_view kDateRunChars = "./:ACDHMNPQSTWY\\";
+constexpr std::string_view kDateCodeLetters = "ACDHMNPQSTWY";
 constexpr std::string_view kNumberRunChars = " \"#%*+,-.0?Ee\\";
+// Written as they are between date and time codes ("mmmm d, yyyy", "d-mmm-yy").
+constexpr std::string_view kDatePunctuation = " #%+,-.0?Ee";
+constexpr std::string_view kGeneral = "GENERAL";
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -33,6 +38,12 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 std::string QuotedLiteral(std::string_view character) {
   const char quote = character == "\"" ? '\'' : '"';
   return quote + std::string(character) + quote;
+}
+
+// A bracketed tag of one repeated H, M or S: elapsed hours, minutes or seconds.
+bool IsElapsedTag(std::string_view upperTag) {
+  return !upperTag.empty() && (upperTag.front() == 'H' || upperTag.front() == 'M' || upperTag.front() == 'S') &&
+         upperTag.find_first_not_of(upperTag.front()) == std::string_view::npos;
 }
 
 } // namespace
@@ -45,6 +56,31 @@ TNumberFormatRenderer::TNumberFormatRenderer(std::string_view section, bool date
     m_upper += Upper(c);
   }
   m_hasAmPm = m_upper.find("AM/PM") != std::string::npos || m_upper.find("A/P") != std::string::npos;
+  // The codes of the section, outside quoted text, escaped characters and tags; the
+  // keyword General is no date code.
+  for (std::size_t pos = 0; pos < section.size();) {
+    const char c = section[pos];
+    if (c == '"') {
+      const std::size_t close = section.find('"', pos + 1);
+      pos = close == std::string_view::npos ? section.size() : close + 1;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      pos += 1 + CharLength(pos + 1);
+    } else if (c == '[') {
+      const std::size_t close = section.find(']', pos);
+      const std::size_t end = close == std::string_view::npos ? section.size() : close;
+      m_dateSection = m_dateSection || IsElapsedTag(std::string_view(m_upper).substr(pos + 1, end - pos - 1));
+      pos = std::min(end + 1, section.size());
+    } else if (std::string_view(m_upper).substr(pos, kGeneral.size()) == kGeneral) {
+      pos += kGeneral.size();
+    } else {
+      m_dateSection = m_dateSection || kDateCodeLetters.find(m_upper[pos]) != std::string_view::npos;
+      m_codePositions.push_back(pos);
+      pos += std::max<std::size_t>(1, CharLength(pos));
+    }
+  }
+  if (!m_dateSection) {
+    m_fraction = FindFractionLayout(section, m_codePositions);
+  }
 }
 
 std::size_t TNumberFormatRenderer::CharLength(std::size_t pos) const {
@@ -58,11 +94,20 @@ std::size_t TNumberFormatRenderer::CharLength(std::size_t pos) const {
 
 std::optional<std::string> TNumberFormatRenderer::RenderNumber(double value, TColor& color) {
   ReadColorTag(color);
+  const double shown = m_dateSection ? value : std::fabs(value);
+  if (m_fraction) {
+    m_fractionText = RenderFraction(*m_fraction, m_section, shown, m_settings);
+    m_digitsShown = !m_fractionText.Zero;
+  }
   while (m_pos < m_section.size()) {
-    if (!(ReadLocaleTag() || RenderElapsedTime(value) || ReadCurrencyTag() || ReadLiteral() ||
-          RenderDateRun(value) || RenderNumberRun(value))) {
+    if (!(ReadLocaleTag() || RenderElapsedTime(shown) || ReadCurrencyTag() || RenderFractionPart() || ReadLiteral() ||
+          (m_dateSection ? RenderDateRun(shown) || ReadDatePunctuation()
+                         : RenderGeneral(shown) || RenderNumberRun(shown)))) {
       return std::nullopt;
     }
+  }
+  if (!m_dateSection && value < 0 && m_digitsShown) {
+    return "-" + m_out;
   }
   return m_out;
 }
@@ -215,9 +260,19 @@ bool TNumberFormatRenderer::RenderDateRun(double value) {
       m_pos += 5;
       continue;
     }
+    if (c == '.' && m_afterSeconds && m_pos + 1 < m_section.size() && m_section[m_pos + 1] == '0') {
+      std::size_t zeros = 0;
+      while (m_pos + 1 + zeros < m_section.size() && m_section[m_pos + 1 + zeros] == '0') {
+        ++zeros;
+      }
+      pattern += QuotedLiteral(SecondsFraction(value, zeros));
+      m_pos += 1 + zeros;
+      continue;
+    }
     if (upper == 'M') {
-      pattern += m_afterHour ? 'n' : c;
-      (m_afterHour ? m_hasTime : m_hasDate) = true;
+      const bool minutes = m_afterHour || SecondsFollow(m_pos);
+      pattern += minutes ? 'n' : c;
+      (minutes ? m_hasTime : m_hasDate) = true;
     } else {
       pattern += c;
       m_hasDate = m_hasDate || upper == 'C' || upper == 'D' || upper == 'Y';
@@ -227,6 +282,9 @@ bool TNumberFormatRenderer::RenderDateRun(double value) {
       } else if (upper >= 'A' && upper <= 'Z') {
         m_afterHour = false;
       }
+    }
+    if (upper >= 'A' && upper <= 'Z') {
+      m_afterSeconds = upper == 'S';
     }
     ++m_pos;
   }
@@ -242,6 +300,73 @@ bool TNumberFormatRenderer::RenderDateRun(double value) {
   } else {
     m_out += FormatDateTimeValue(value, m_dates1904, pattern, m_settings);
   }
+  return true;
+}
+
+bool TNumberFormatRenderer::SecondsFollow(std::size_t pos) const {
+  auto code = std::find(m_codePositions.begin(), m_codePositions.end(), pos);
+  while (code != m_codePositions.end() && m_upper[*code] == 'M') {
+    ++code;
+  }
+  for (; code != m_codePositions.end(); ++code) {
+    const char upper = m_upper[*code];
+    if (upper >= 'A' && upper <= 'Z') {
+      return upper == 'S';
+    }
+  }
+  return false;
+}
+
+std::string TNumberFormatRenderer::SecondsFraction(double value, std::size_t zeros) const {
+  const auto parts = DecodeDateTime(m_dates1904 ? value + kDates1904Offset : value);
+  char milliseconds[8];
+  std::snprintf(milliseconds, sizeof milliseconds, "%03d", parts ? parts->Millisecond : 0);
+  std::string digits(milliseconds);
+  digits.resize(zeros, '0');  // shown cut, not rounded, as the spreadsheet programs do
+  return m_settings.DecimalSeparator + digits;
+}
+
+bool TNumberFormatRenderer::ReadDatePunctuation() {
+  if (kDatePunctuation.find(m_section[m_pos]) == std::string_view::npos) {
+    return false;
+  }
+  m_out += m_section[m_pos];
+  ++m_pos;
+  return true;
+}
+
+bool TNumberFormatRenderer::RenderFractionPart() {
+  if (!m_fraction) {
+    return false;
+  }
+  const TFractionLayout& f = *m_fraction;
+  if (f.HasInteger() && m_pos == f.IntegerBegin) {
+    m_out += m_fractionText.Integer;
+    m_pos = m_fractionText.FractionGone  ? f.DenominatorEnd
+            : m_fractionText.IntegerGone ? f.NumeratorBegin
+                                         : f.IntegerEnd;
+  } else if (m_pos == f.NumeratorBegin) {
+    m_out += m_fractionText.Numerator;
+    m_pos = f.NumeratorEnd;
+  } else if (m_pos == f.Slash) {
+    m_out += m_fractionText.Slash;
+    ++m_pos;
+  } else if (m_pos == f.DenominatorBegin) {
+    m_out += m_fractionText.Denominator;
+    m_pos = f.DenominatorEnd;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TNumberFormatRenderer::RenderGeneral(double value) {
+  if (std::string_view(m_upper).substr(m_pos, kGeneral.size()) != kGeneral) {
+    return false;
+  }
+  m_out += FloatToText(value, m_settings);
+  m_digitsShown = m_digitsShown || value != 0;
+  m_pos += kGeneral.size();
   return true;
 }
 
@@ -275,7 +400,9 @@ bool TNumberFormatRenderer::RenderNumberRun(double value) {
   if (m_pos == start) {
     return false;
   }
-  m_out += FormatFloatPattern(scaled, pattern, m_settings);
+  TFloatPatternText text = RenderFloatPattern(scaled, pattern, m_settings);
+  m_digitsShown = m_digitsShown || !text.Zero;
+  m_out += text.Text;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace foliant {
@@ -153,51 +154,78 @@ private:
   void AreaStep(std::size_t p, std::size_t q, std::int32_t target) {
     const std::size_t firstRow = q, lastRow = q + 2, firstCol = q + 4, lastCol = q + 6;
     if (m_info.InsSheet == target) {
-      if (m_s.RowCount < 0) {
-        DeleteAreaRows(p, firstRow, lastRow);
-      } else {
-        const std::uint16_t last = Word(lastRow);
-        if (Word(firstRow) >= m_s.RowPos) {
-          AdjustRowWord(p, firstRow, m_s.RowCount, m_s.RowPos, true);
-        }
-        if (last >= m_s.RowPos && last != kLastRow) {
-          AdjustRowWord(p, lastRow, m_s.RowCount, m_s.RowPos, true);
-        }
-      }
-      // Deleted columns leave areas as they are.
-      if (m_s.ColCount >= 0) {
-        const std::uint8_t last = m_t[lastCol];
-        if (m_t[firstCol] >= m_s.ColPos) {
-          AdjustColByte(p, firstCol, m_s.ColCount, m_s.ColPos, true);
-        }
-        if (last >= m_s.ColPos && last != kLastColumn) {
-          AdjustColByte(p, lastCol, m_s.ColCount, m_s.ColPos, true);
-        }
-      }
+      MoveAreaAxis(p, firstRow, lastRow, TAxis::Rows);
+      MoveAreaAxis(p, firstCol, lastCol, TAxis::Columns);
     }
     OffsetCell(p, firstRow, firstCol);
     OffsetCell(p, lastRow, lastCol);
   }
 
-  // Rows RowPos .. RowPos - RowCount - 1 are deleted: the area shrinks towards them, or
-  // becomes "#REF!" when it lies inside them.
-  void DeleteAreaRows(std::size_t p, std::size_t firstAt, std::size_t lastAt) {
-    const std::int32_t pos = m_s.RowPos;
-    const std::int32_t count = m_s.RowCount;
-    const std::int32_t first = Word(firstAt);
-    const std::int32_t last = Word(lastAt);
-    if (first < pos) {
-      if (last != kLastRow && last >= pos) {
-        SetWordAt(lastAt, static_cast<std::uint16_t>(last + std::max(pos - last - 1, count)));
-      }
-    } else if (pos - count <= last) {
-      SetWordAt(firstAt, static_cast<std::uint16_t>(first + std::max(pos - first, count)));
-      if (last != kLastRow) {
-        SetWordAt(lastAt, static_cast<std::uint16_t>(last + count));
-      }
+  enum class TAxis { Rows, Columns };
+
+  // A row is a word, a column the low byte of its column word.
+  [[nodiscard]] std::int32_t Part(std::size_t at, TAxis axis) const {
+    return axis == TAxis::Rows ? Word(at) : m_t[at];
+  }
+  void SetPart(std::size_t at, TAxis axis, std::int32_t value) {
+    if (axis == TAxis::Rows) {
+      SetWordAt(at, static_cast<std::uint16_t>(value));
     } else {
-      ConvertToRefErr(p);
+      m_t[at] = static_cast<std::uint8_t>(value);
     }
+  }
+
+  // One axis of an area under inserted or deleted rows (columns). A last row (column) at
+  // the sheet's end stays there: whole columns (rows) keep reaching it.
+  void MoveAreaAxis(std::size_t p, std::size_t firstAt, std::size_t lastAt, TAxis axis) {
+    const bool rows = axis == TAxis::Rows;
+    const std::int32_t pos = rows ? m_s.RowPos : m_s.ColPos;
+    const std::int32_t count = rows ? m_s.RowCount : m_s.ColCount;
+    const std::int32_t max = rows ? kLastRow : kLastColumn;
+    if (count < 0) {
+      if (const auto area = AreaAfterDeletion(Part(firstAt, axis), Part(lastAt, axis), pos, count, max)) {
+        SetPart(firstAt, axis, area->first);
+        SetPart(lastAt, axis, area->second);
+      } else {
+        ConvertToRefErr(p);
+      }
+      return;
+    }
+    const std::int32_t last = Part(lastAt, axis);
+    const auto adjust = [&](std::size_t at) {
+      if (rows) {
+        AdjustRowWord(p, at, count, pos, true);
+      } else {
+        AdjustColByte(p, at, count, pos, true);
+      }
+    };
+    if (Part(firstAt, axis) >= pos) {
+      adjust(firstAt);
+    }
+    if (last >= pos && last != max) {
+      adjust(lastAt);
+    }
+  }
+
+  // Rows (columns) Pos .. Pos - Count - 1 are deleted: the area shrinks towards them, or is
+  // gone (nothing) when it lies inside them.
+  static std::optional<std::pair<std::int32_t, std::int32_t>> AreaAfterDeletion(std::int32_t first, std::int32_t last,
+                                                                                 std::int32_t pos, std::int32_t count,
+                                                                                 std::int32_t max) {
+    if (first < pos) {
+      if (last != max && last >= pos) {
+        last += std::max(pos - last - 1, count);
+      }
+      return std::pair{first, last};
+    }
+    if (pos - count <= last) {
+      first += std::max(pos - first, count);
+      if (last != max) {
+        last += count;
+      }
+      return std::pair{first, last};
+    }
+    return std::nullopt;
   }
 
   void AdjustRowWord(std::size_t p, std::size_t at, std::int32_t count, std::int32_t position, bool blockCheck) {

@@ -19,11 +19,14 @@ namespace {
 
 constexpr std::uint16_t kSpecialValueTag = 0xFFFF;
 // FORMULA options.
+constexpr std::uint16_t kAlwaysCalculate = 0x0001;
 constexpr std::uint16_t kCalculateOnLoad = 0x0002;
 constexpr std::uint16_t kPartOfSharedFormula = 0x0008;
 // Cached result types after the special-value tag.
 constexpr std::uint8_t kResultText = 0;
 constexpr std::uint8_t kResultBoolean = 1;
+constexpr std::uint8_t kResultError = 2;
+constexpr std::uint8_t kResultEmptyText = 3;
 // SHRFMLA: token length at 8, tokens from 10.
 constexpr std::size_t kSharedTokenLengthOffset = 8;
 constexpr std::size_t kSharedTokensOffset = 10;
@@ -246,6 +249,45 @@ void TFormulaRecord::ResetCachedResult() {
   SetWord(12, kSpecialValueTag);
   SetCardinal(16, 0);
   m_formulaValue = {};
+}
+
+void TFormulaRecord::SetCachedResult(const std::optional<TFormulaResult>& result) {
+  if (!result) {
+    ResetCachedResult();
+    SetWord(14, GetWord(14) | kAlwaysCalculate);
+    return;
+  }
+  SetCardinal(16, 0);
+  using TKind = TFormulaResult::TKind;
+  if (result->Kind == TKind::Number) {
+    SetDouble(6, result->Number);
+    m_formulaValue = TXlsValue::Double(result->Number);
+    return;
+  }
+  // The special values: a type byte, a boolean or error code, the tag.
+  const auto special = [this](std::uint8_t type, std::uint8_t value) {
+    SetCardinal(6, type);
+    SetByte(8, value);
+    SetWord(10, 0);
+    SetWord(12, kSpecialValueTag);
+  };
+  switch (result->Kind) {
+    case TKind::Text:
+      special(result->Text.empty() ? kResultEmptyText : kResultText, 0);
+      m_formulaValue = TXlsValue::Text(result->Text);
+      break;
+    case TKind::Boolean:
+      special(kResultBoolean, result->Boolean ? 1 : 0);
+      m_formulaValue = TXlsValue::Boolean(result->Boolean);
+      break;
+    case TKind::Error:
+      special(kResultError, result->Error);
+      m_formulaValue = TXlsValue::Text(std::string(CellErrorText(result->Error)));
+      break;
+    default:
+      ResetCachedResult();
+      break;
+  }
 }
 
 bool TFormulaRecord::HasTextResult() const {

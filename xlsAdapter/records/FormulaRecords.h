@@ -5,8 +5,10 @@
 // sheet copies through the formula engine's token walk (xlsAdapter/formula/TokenArray.h).
 
 #include "xlsAdapter/base/XlsCellRange.h"
+#include "xlsAdapter/formula/FormulaEvaluator.h"
 #include "xlsAdapter/records/BaseRowColRecord.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -123,6 +125,10 @@ public:
 
   // Marks the cached result as not computed (error 0 with the special-value tag).
   void ResetCachedResult();
+  // Stores a computed result (an empty text as the empty-text type, which needs no STRING
+  // record); with none, the result is reset and the formula marked to be calculated
+  // whenever the program that opens the file calculates.
+  void SetCachedResult(const std::optional<TFormulaResult>& result);
 
 private:
   [[noreturn]] void RaiseTokenError(std::uint8_t token) const;

@@ -40,8 +40,7 @@ public:
   [[nodiscard]] std::int64_t TotalSize() override { return TotalSizeEx(false); }
   // BOF, EOF and CODENAME.
   [[nodiscard]] std::int64_t TotalRangeSize(const TXlsCellRange& range) override;
-  // The size as written; Fix lets formula cells reset their cached results first (a
-  // modified workbook makes readers recalculate).
+  // The size as written; Fix lets formula cells reset their cached results first.
   [[nodiscard]] virtual std::int64_t TotalSizeEx(bool fix);
   // Takes the well-known records from the sheet's lists (after a copy).
   virtual void AssignSheetRecords() {}

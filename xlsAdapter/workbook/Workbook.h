@@ -35,8 +35,9 @@ public:
   // sheet at all or fewer sheets than BOUNDSHEET records raise "Error reading Excel
   // records. File invalid"; a FILEPASS raises "File is password protected".
   void LoadFromStream(TXlsByteSource& stream);
-  // Writes the workbook stream. Modified lets formulas reset their cached results so that
-  // readers recalculate. Raises before writing anything: "To save this file, you must
+  // Writes the workbook stream. Modified brings the formulas' cached results up to date:
+  // computed where the engine is certain of them, else marked for the reader to
+  // calculate (TWorkbookFormulaResults). Raises before writing anything: "To save this file, you must
   // select a visible sheet" for a selected hidden sheet, "There are not visible sheets on
   // the file" when every sheet is hidden, "Error reading Excel records. File invalid" when
   // the sheets and the BOUNDSHEET records differ in number.
@@ -92,7 +93,7 @@ private:
   void CheckSheetIndex(std::int32_t index) const;
   void GiveCodeNames();
   // The BOUNDSHEET positions; returns the size of the whole stream.
-  std::int64_t PlaceSheets(bool modified);
+  std::int64_t PlaceSheets();
   // The sheet the workbook opens with (the first visible one).
   [[nodiscard]] std::int32_t CheckVisibleSheets() const;
 

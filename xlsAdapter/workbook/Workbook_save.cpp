@@ -5,7 +5,9 @@
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/base/XlsText.h"
 #include "xlsAdapter/base/XlsUnicode.h"
+#include "xlsAdapter/sheet/WorkSheet.h"
 #include "xlsAdapter/workbook/Workbook.h"
+#include "xlsAdapter/workbook/WorkbookFormulaResults.h"
 
 #include <limits>
 #include <string>
@@ -52,8 +54,18 @@ void TWorkbook::SaveToStream(TXlsByteSink& stream, bool modified) {
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_sheets.GetItems(i).FixRows();
   }
+  // After changes, a cached result may be out of date: each is computed again or marked
+  // for the reader to calculate.
+  if (modified) {
+    std::vector<TCellList*> cells;
+    for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
+      cells.push_back(IsWorkSheet(static_cast<std::int32_t>(i)) ? &GetWorkSheets(static_cast<std::int32_t>(i)).CellList()
+                                                                : nullptr);
+    }
+    TWorkbookFormulaResults(std::move(cells), m_globals.References()).Refresh();
+  }
   const std::int64_t globalsSize = m_globals.TotalSize();
-  const std::int64_t total = PlaceSheets(modified);
+  const std::int64_t total = PlaceSheets();
   m_globals.SetFirstVisibleTab(static_cast<std::uint16_t>(CheckVisibleSheets()));
 
   // Every section must write the bytes its size announced: the positions depend on it.
@@ -98,14 +110,14 @@ void TWorkbook::GiveCodeNames() {
   }
 }
 
-std::int64_t TWorkbook::PlaceSheets(bool modified) {
+std::int64_t TWorkbook::PlaceSheets() {
   if (m_globals.SheetCount() != m_sheets.Count()) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   std::int64_t position = m_globals.TotalSize();
   for (std::size_t i = 0; i < m_sheets.Count(); ++i) {
     m_globals.SetSheetPosition(i, StreamPosition(position));
-    position += m_sheets.GetItems(i).TotalSizeEx(modified);
+    position += m_sheets.GetItems(i).TotalSize();
   }
   return position;
 }

@@ -1,6 +1,7 @@
 // A compound file as the document columns and the workbook facade meet it: every stream
 // read front to back, the summary property set parsed, then the whole file opened as a
-// workbook (which also copies the container). Damage must end in EExcelException (or the
+// workbook and saved as changed (which computes its formulas' results and copies the
+// container). Damage must end in EExcelException (or the
 // property set's runtime_error), with work bounded by the input's size.
 
 #include "platform/props/TOlePropertySet.h"
@@ -61,6 +62,7 @@ void openWorkbook(const TOle2Source& source) {
     workbook.CreateWorkbook();
     workbook.OpenStream(source);
     (void)workbook.GetSheetCount();
+    workbook.SetModified(true);
     TOle2MemorySink saved;
     workbook.Save(false, {}, &saved);
   } catch (const EExcelException&) {

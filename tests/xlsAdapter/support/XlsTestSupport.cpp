@@ -164,6 +164,34 @@ CommandResult RunCommand(const std::string& commandLine) {
   return result;
 }
 
+std::string LibreOfficeCalcMissing() {
+  if (RunCommand("command -v soffice").exitCode != 0) {
+    return "LibreOffice (soffice) is not installed";
+  }
+  if (!std::filesystem::exists("/usr/lib/libreoffice/program/libsclo.so")) {
+    return "LibreOffice Calc (Debian libreoffice-calc-nogui) is not installed";
+  }
+  return {};
+}
+
+std::string ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
+                                   const std::filesystem::path& folder) {
+  // The C locale: LibreOffice then shows numbers and dates the US way, whoever runs it.
+  std::string line = "LC_ALL=C HOME='" + folder.string() + "' soffice -env:UserInstallation=file://" + folder.string() +
+                     "/profile --headless --norestore --convert-to '" + format + "' --outdir '" + folder.string() + "'";
+  for (const auto& file : files) {
+    line += " '" + file.string() + "'";
+  }
+  const CommandResult result = RunCommand(line);
+  const std::string extension = format.substr(0, format.find(':'));
+  for (const auto& file : files) {
+    if (!std::filesystem::exists(folder / file.filename().replace_extension(extension))) {
+      return result.output.empty() ? "soffice converted nothing" : result.output;
+    }
+  }
+  return {};
+}
+
 std::filesystem::path TestFolder(const std::string& name) {
   const auto folder = std::filesystem::path(FOLIANT_BINARY_DIR) / "test-output" / "xls" / name;
   std::filesystem::remove_all(folder);

@@ -38,6 +38,14 @@ struct CommandResult {
 // (formatting kept when asked), xlrd's messages collected in `log`, its first sheet as `sheet`.
 [[nodiscard]] std::string XlrdFirstSheetOpener(bool formattingInfo = false);
 
+// Why LibreOffice Calc cannot convert workbooks here, or "" when it can.
+[[nodiscard]] std::string LibreOfficeCalcMissing();
+// Converts Files with LibreOffice into Format ("fods", or "csv:" with its filter options)
+// in Folder, with a private profile and home there so that no user setting or running
+// instance takes part. Returns what soffice said when a converted file is missing, else "".
+[[nodiscard]] std::string ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files,
+                                                 const std::string& format, const std::filesystem::path& folder);
+
 // A fresh folder under the build tree for one test's files.
 [[nodiscard]] std::filesystem::path TestFolder(const std::string& name);
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
