@@ -60,9 +60,13 @@ public:
         return hits16(p + n - 16) != 0; // the last sixteen, overlapping the chunk before
       }
       const auto low = static_cast<unsigned>((1u << n) - 1);
-      if (static_cast<std::size_t>(readable.data() + readable.size() - p) >= 16)
+      const char* end = readable.data() + readable.size();
+      if (end - p >= 16)
         return (hits16(p) & low) != 0; // the text and the bytes after it
-      return (hits16(p + n - 16) >> (16 - n) & low) != 0; // the bytes before it and the text
+      // The last sixteen readable bytes, which hold the text: a text near the end need not
+      // have sixteen bytes before its own end.
+      const char* last = end - 16;
+      return (hits16(last) >> (p - last) & low) != 0;
     }
 #endif
     return foundIn(text);
