@@ -88,9 +88,11 @@ protected:
 } // namespace
 
 TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostileNames) {
+  // Names that share no first letter: the save dialog's completer offers the files already
+  // in the folder, and a busy machine may show its list before Return is read.
   const fs::path csv = m_temp / "out" / "list.csv";
-  const fs::path html = m_temp / "out" / "list.html";
-  const fs::path text = m_temp / "out" / "list.txt";
+  const fs::path html = m_temp / "out" / "page.html";
+  const fs::path text = m_temp / "out" / "columns.txt";
   fs::create_directories(csv.parent_path());
   ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Delimiter-Separated (CSV, TXT)</ContextSaveType>", csv), 0)
       << test::readFile(m_temp / "stderr.txt");
@@ -105,7 +107,7 @@ TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostile
   EXPECT_EQ(checkList("html", html, hostileTree(), "--hyperlinks"), "");
 
   ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Formatted Text (TXT)</ContextSaveType>", text), 0)
-      << test::readFile(m_temp / "stderr.txt");
+      << test::readFile(m_temp / "stderr.txt") << test::readFile(m_temp / "messages.txt");
   EXPECT_EQ(checkList("text", text, hostileTree(), "--cells=" + csv.string()), "");
 }
 
