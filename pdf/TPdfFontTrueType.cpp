@@ -11,6 +11,7 @@
 #include "pdf/TPdfWrite.h"
 #include "pdf/TPdfXref.h"
 #include "platform/base/Utf16.h"
+#include "platform/base/Utf8.h"
 #include "platform/gfx/FontFace.h"
 #include "platform/gfx/TextShaping.h"
 
@@ -217,11 +218,17 @@ int TPdfFontTrueType::GetWideCharWidth(char32_t c) const {
   }
   if (const std::uint16_t glyph = m_face.glyphIndex(c); glyph != 0) return GlyphWidth(glyph);
   if (Doc().FontOptions().UseFontFallBack) {
+    // A fallback face's glyph, or the replacement mark of a character no face has.
     const FontFace::CharInfo info = m_face.charInfo(c);
-    if (info.face != nullptr && info.face != &m_face && info.glyph != 0)
+    if (info.face != nullptr && info.glyph != 0)
       return static_cast<int>(std::lround(info.advanceEm * 1000.0));
   }
   return 600;
+}
+
+bool TPdfFontTrueType::isDrawnAsReplacement(char32_t c) const {
+  const FontFace::CharInfo info = m_face.charInfo(c);
+  return info.face != nullptr && info.glyph != 0 && !info.face->hasChar(c);
 }
 
 struct TPdfFontTrueType::ShapedLine {
@@ -343,7 +350,20 @@ void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view ru
         continue;
       }
       refuseMissingGlyph();
-      CreateAssociatedUnicodeFont().markGlyphUsed(0, {});
+      // No installed face has it: the replacement mark the face measured it as (and the
+      // preview and print draw), rather than a missing-glyph box that is often blank.
+      if (c != utf8::kReplacement && isDrawnAsReplacement(c)) {
+        c = utf8::kReplacement;
+        glyph = FindOrAddUsedWideChar(c);
+        if (glyph == 0) {
+          if (TPdfFontTrueType* fallback = fallbackFontFor(c)) {
+            writer.Add(fallback->CreateAssociatedUnicodeFont(), fallback->FindOrAddUsedWideChar(c));
+            continue;
+          }
+        }
+      }
+      if (glyph == 0)
+        CreateAssociatedUnicodeFont().markGlyphUsed(0, {});
     }
     writer.Add(CreateAssociatedUnicodeFont(), glyph);
   }

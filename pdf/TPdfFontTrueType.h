@@ -96,6 +96,8 @@ private:
   void markGlyphUsed(std::uint16_t glyph, std::u16string_view text);
   // The font of the fallback face for a character this face lacks; nullptr when none.
   TPdfFontTrueType* fallbackFontFor(char32_t c);
+  // True when no installed face has `c` and the face draws the replacement mark for it.
+  [[nodiscard]] bool isDrawnAsReplacement(char32_t c) const;
   // A line of right-to-left or complex script in visual order, each shaped piece in the
   // font of the face that shapes it; nullopt for a line that needs no shaping.
   struct ShapedLine;

@@ -7,18 +7,28 @@
 #include "rtf/TRTFEngine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace foliant {
 namespace {
 
 // Grid pixels to twips, as the table widths have always been computed.
 constexpr int kTwipsPerPixel = 14;
-// The text width of the page a reader gives a document that sets none: 8.5 inches less two
-// margins of 1.25 inches.
-constexpr int kPageTextWidthTwips = 12240 - 2 * 1800;
-// The least width a column is shrunk to: the cell's margins (\trgaph108 on each side) and
-// room for a few characters.
-constexpr int kMinColumnTwips = 2 * 108 + 432;
+// A cell's margins (\trgaph108 on each side) and the room for a few characters of the
+// grid's font: the least a column is shrunk to.
+constexpr int kCellGapTwips = 2 * 108;
+constexpr int kLeastTextTwips = 432;
+// A portrait table squeezed to less than 1 / kMostPortraitSqueeze of its natural width reads
+// worse than the same table on a page turned on its side.
+constexpr double kMostPortraitSqueeze = 1.5;
+// Cell fonts shrink to no less than this share of their size to keep many columns on the
+// page; a table that still does not fit runs off the right edge, its first columns whole.
+constexpr double kLeastFontScale = 0.6;
+
+int leastColumnTwips(double fontScale) {
+  return kCellGapTwips + static_cast<int>(std::lround(kLeastTextTwips * fontScale));
+}
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -43,13 +53,32 @@ GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& opt
 }
 
 // The grid's widths, a long text's column capped and the table fitted to the page's text
-// width (a wider table is squeezed by readers into unreadable columns); texts wrap in cells.
+// width (a wider table is cut off or squeezed by readers into unreadable columns); texts
+// wrap in their cells. A table too wide for a portrait page goes on a landscape one, and
+// one too wide for that too gets a smaller font before its columns go below their least.
 void GridRTFWriter::fitColumnsToPage() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());
   for (const int col : m_columns)
     widths.push_back(m_grid.ColWidth(col) * kTwipsPerPixel);
-  FitColumnWidths(widths, kPageTextWidthTwips, kMinColumnTwips);
+  const auto count = static_cast<long long>(widths.size());
+  const TRTFPage portrait;
+  std::vector<int> capped = widths;
+  CapColumnWidths(capped, portrait.TextWidth());
+  const long long natural = std::accumulate(capped.begin(), capped.end(), 0LL);
+  if (count * leastColumnTwips(1.0) <= portrait.TextWidth() &&
+      natural <= static_cast<long long>(portrait.TextWidth() * kMostPortraitSqueeze)) {
+    m_page = portrait;
+  } else {
+    m_page = TRTFPage::LetterLandscape();
+    const double roomPerColumn = static_cast<double>(m_page.TextWidth()) / static_cast<double>(std::max(1LL, count));
+    m_fontScale = std::clamp((roomPerColumn - kCellGapTwips) / kLeastTextTwips, kLeastFontScale, 1.0);
+    for (int& width : widths)
+      width = static_cast<int>(std::lround(width * m_fontScale));
+  }
+  FitColumnWidths(widths, m_page.TextWidth(), leastColumnTwips(m_fontScale));
+  m_tableAlignment = std::accumulate(widths.begin(), widths.end(), 0LL) <= m_page.TextWidth() ? TRTFAlignment::Center
+                                                                                               : TRTFAlignment::Left;
   m_twips.assign(static_cast<std::size_t>(m_grid.AllColCount()), 0);
   for (std::size_t i = 0; i < m_columns.size(); ++i)
     m_twips.at(static_cast<std::size_t>(m_columns[i])) = widths[i];
@@ -78,6 +107,8 @@ void GridRTFWriter::chooseColumns(int startCol) {
 void GridRTFWriter::Write(TRTFEngine& engine) {
   m_engine = &engine;
   engine.SetImageList(m_imageList);
+  if (m_page.Landscape)
+    engine.Header().SetPage(m_page);
   // The grid font becomes font 0 and its colour colour 0.
   engine.SetFont(m_grid.Font());
   engine.SetColor(m_grid.Font().color);
@@ -99,7 +130,7 @@ void GridRTFWriter::writeCentredParagraph(const std::string& text) {
 void GridRTFWriter::writeTable() {
   if (m_columns.empty())
     return; // a table row needs at least one cell
-  m_engine->StartTable(TRTFAlignment::Center, m_options.ExportBorders);
+  m_engine->StartTable(m_tableAlignment, m_options.ExportBorders);
   const int rowCount = m_grid.RowCount();
   std::vector<Segment> layout;
   bool previousMerged = buildLayout(m_startRow, layout);
@@ -124,7 +155,7 @@ void GridRTFWriter::writeTable() {
         // and open it again with the same columns.
         m_engine->EndTable();
         m_engine->PageBreak();
-        m_engine->StartTable(TRTFAlignment::Center, m_options.ExportBorders);
+        m_engine->StartTable(m_tableAlignment, m_options.ExportBorders);
         writeColumns(layout);
       }
     }
@@ -213,8 +244,9 @@ void GridRTFWriter::writeCell(int col, int row, bool firstInRow) {
 void GridRTFWriter::writeCellFormat(const FontSpec& font, TAlignment alignment, bool firstInRow) {
   TRTFEngine& rtf = *m_engine;
   rtf.SetFont(font);
-  if (firstInRow || rtf.FontSize() != 2 * font.size)
-    rtf.SetFontSize(2 * font.size);
+  const int halfPoints = std::max(2, static_cast<int>(std::lround(2 * font.size * m_fontScale)));
+  if (firstInRow || rtf.FontSize() != halfPoints)
+    rtf.SetFontSize(halfPoints);
   if (firstInRow || rtf.Color() != font.color)
     rtf.SetColor(font.color);
   const TRTFAlignment paragraph = rtfAlignment(alignment);

@@ -4,6 +4,8 @@
 
 #include "gridout/CellGridTypes.h"
 #include "rtf/TGridRTFIO.h"
+#include "rtf/TRTFEngine.h"
+#include "rtf/TRTFPage.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@
 namespace foliant {
 
 class RasterImage;
-class TRTFEngine;
 
 class GridRTFWriter {
 public:
@@ -55,6 +56,9 @@ private:
 
   std::vector<int> m_columns; // real columns written, left to right
   std::vector<int> m_twips;   // their widths on the page, by real column
+  TRTFPage m_page;            // portrait unless the columns need a turned page
+  double m_fontScale = 1.0;   // of every cell font, below 1 only when the columns need it
+  TRTFAlignment m_tableAlignment = TRTFAlignment::Center;
   std::vector<Segment> m_plainLayout;
   std::string m_scratch;
 };

@@ -3,6 +3,9 @@
 
 #include "rtf/TColorTable.h"
 #include "rtf/TFontTable.h"
+#include "rtf/TRTFPage.h"
+
+#include <optional>
 
 #include <string>
 
@@ -20,14 +23,20 @@ public:
   [[nodiscard]] int ViewKind() const { return m_viewKind; }
   void SetViewKind(int viewKind) { m_viewKind = viewKind; }
 
-  // "{" + prologue + font table + colour table + "\viewkind4\uc1", nothing in between.
-  // \uc1: one fallback character follows each \uN the body writes.
+  // The page the document asks for; none (the reader's default page) unless set.
+  [[nodiscard]] const std::optional<TRTFPage>& Page() const { return m_page; }
+  void SetPage(const TRTFPage& page) { m_page = page; }
+
+  // "{" + prologue + font table + colour table + "\viewkind4\uc1", nothing in between, then
+  // the page's words when one is set. \uc1: one fallback character follows each \uN the
+  // body writes.
   [[nodiscard]] std::string GetText() const;
 
 private:
   TFontTable m_fontTable;
   TColorTable m_colorTable;
   int m_viewKind = 4;
+  std::optional<TRTFPage> m_page;
 };
 
 } // namespace foliant

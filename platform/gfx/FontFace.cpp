@@ -1,5 +1,6 @@
 #include "platform/gfx/FontFace.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/gfx/FontError.h"
 #include "platform/gfx/FontLibrary.h"
 
@@ -48,6 +49,16 @@ int glyphHeight(FT_Face face, char32_t cp) {
   if (g == 0 || FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
     return 0;
   return static_cast<int>(face->glyph->metrics.horiBearingY);
+}
+
+// Unicode's default-ignorable characters (joiners, variation selectors, bidi controls,
+// tags, fillers): a face that lacks one draws nothing for it, so it gets no mark either.
+bool isDefaultIgnorable(char32_t cp) {
+  return cp == 0xAD || cp == 0x34F || cp == 0x61C || (cp >= 0x115F && cp <= 0x1160) || (cp >= 0x17B4 && cp <= 0x17B5) ||
+         (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2060 && cp <= 0x206F) || cp == 0x3164 || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF ||
+         cp == 0xFFA0 || (cp >= 0xFFF0 && cp <= 0xFFF8) || (cp >= 0x1BCA0 && cp <= 0x1BCA3) ||
+         (cp >= 0x1D173 && cp <= 0x1D17A) || (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
 
 } // namespace
@@ -210,6 +221,13 @@ FontFace::CharInfo FontFace::lookUp(char32_t cp) const {
     if (const FontFace* fb = FontLibrary::instance().fallbackFor(*this, cp)) {
       if (const std::uint16_t g = fb->glyphIndex(cp))
         return fb->ownCharInfo(g);
+    }
+    // No installed face has it: a visible mark says something is there, where the
+    // missing-glyph box of many faces is blank and the character would silently vanish.
+    if (cp != utf8::kReplacement && !isDefaultIgnorable(cp)) {
+      const CharInfo replacement = lookUp(utf8::kReplacement);
+      if (replacement.glyph != 0)
+        return replacement;
     }
   }
   return ownCharInfo(0);

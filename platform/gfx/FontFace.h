@@ -56,7 +56,9 @@ public:
   [[nodiscard]] std::vector<std::uint8_t> fileData() const;
 
   // How one character is drawn: by this face or, when it lacks the character, by the
-  // fallback face fontconfig names for it (or this face's missing-glyph box when none has it).
+  // fallback face fontconfig names for it. When no face has it, a visible character is drawn
+  // as the replacement mark U+FFFD (of this face or a fallback; see hasChar for whether the
+  // glyph is the character's own), an invisible one as this face's missing-glyph box.
   struct CharInfo {
     float advanceEm = 0;         // advance as a fraction of the em
     std::uint16_t glyph = 0;     // glyph in `face`

@@ -216,5 +216,23 @@ TEST(PdfUnicodeText, ShapedNamesKeepTheWidthsTheyWereMeasuredTo) {
   EXPECT_EQ(content.find(" Tz"), std::string::npos) << content;
 }
 
+// A character the name's face lacks comes from an installed face that has it (an emoji from
+// a symbol face); one that no face has is drawn as the replacement mark, never dropped.
+TEST(PdfUnicodeText, CharactersNoFaceHasAreDrawnFromAnotherFaceOrAsAMark) {
+  pdftest::TempDir dir;
+  const auto pdf = dir.File("marks.pdf");
+  const std::string emoji = "emoji \xF0\x9F\x8E\x89.png";          // U+1F389 PARTY POPPER
+  const std::string privateUse = "private \xEE\x80\x80 use.txt";  // U+E000, in no installed face
+  writePages(pdf, {emoji, privateUse});
+  EXPECT_EQ(pdftest::QpdfCheck(pdf), "");
+  const std::string text = pdftest::PdfToText(pdf);
+  EXPECT_NE(text.find(emoji), std::string::npos) << text;
+  EXPECT_NE(text.find("private \xEF\xBF\xBD use.txt"), std::string::npos) << text;
+  bool symbolFace = false;
+  for (const FontRow& f : fontRows(pdf))
+    symbolFace = symbolFace || (f.name.find("Symbola") != std::string::npos && f.embedded);
+  EXPECT_TRUE(symbolFace) << pdftest::PdfFonts(pdf);
+}
+
 } // namespace
 } // namespace foliant

@@ -426,6 +426,62 @@ TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   EXPECT_EQ(widths[1], 2 * 108 + 432) << "a narrow column keeps room for a few characters";
 }
 
+// A table that portrait cannot hold readably goes on a landscape page, and one too wide for
+// that gets a smaller font before its columns shrink below their least width; only a table
+// too wide even then runs off the page, to the right, so its first columns stay whole.
+TEST(GridRTFLayout, ManyColumnsTurnThePageAndShrinkTheFontBeforeLeavingIt) {
+  struct Case {
+    int columns;
+    bool landscape;
+    bool fits;
+    int leastHalfPoints; // of the cells' 10-point font
+    int mostHalfPoints;
+  };
+  const Case cases[] = {
+      {5, false, true, 20, 20},   // the grid's widths fit as they are
+      {14, true, true, 20, 20},   // squeezed to a third in portrait: turned instead
+      {26, true, true, 12, 19},   // the standard, General and Documents columns
+      {60, true, false, 12, 12},  // more than any page holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::vector<std::string> captions{"Name"};
+    std::vector<std::string> item{"a rather long file name.txt"};
+    for (int i = 1; i < c.columns; ++i) {
+      captions.push_back("Column " + std::to_string(i));
+      item.push_back("value " + std::to_string(i));
+    }
+    TCellGrid grid = ListGrid(captions, {item});
+    grid.SetColWidth(0, c.columns <= 5 ? 100 : 220);
+    TGridRTFIO rtf = ProgramExport(grid);
+    std::string body, fonts, colors;
+    rtf.ExportToParts(body, fonts, colors);
+    const std::string document = rtf.ExportToString();
+    EXPECT_EQ(document.find("\\landscape") != std::string::npos, c.landscape);
+    const int textWidth = c.landscape ? 15840 - 2 * 1440 : 8640;
+    if (c.landscape) {
+      EXPECT_NE(document.find("\\paperw15840\\paperh12240\\margl1440\\margr1440"), std::string::npos);
+    }
+
+    const std::string alignment = c.fits ? "\\trqc" : "\\trql";
+    EXPECT_NE(body.find("\\trowd\\trgaph108\\trleft-108" + alignment), std::string::npos);
+    std::vector<int> edges;
+    const std::regex cellx("\\\\cellx(\\d+)");
+    const std::string definition = body.substr(0, body.find("\\pard\\intbl "));
+    for (auto it = std::sregex_iterator(definition.begin(), definition.end(), cellx); it != std::sregex_iterator(); ++it)
+      edges.push_back(std::stoi((*it)[1]));
+    ASSERT_EQ(edges.size(), static_cast<std::size_t>(c.columns));
+    EXPECT_EQ(edges.back() <= textWidth, c.fits) << "last edge " << edges.back();
+    EXPECT_GE(edges.front(), 2 * 108 + 432 * 6 / 10) << "the Name column keeps room for its text";
+
+    const std::regex size("\\\\fs(\\d+)");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), size); it != std::sregex_iterator(); ++it) {
+      EXPECT_GE(std::stoi((*it)[1]), c.leastHalfPoints);
+      EXPECT_LE(std::stoi((*it)[1]), c.mostHalfPoints);
+    }
+  }
+}
+
 TEST(GridRTFEvents, ProgressAndPageBreaksFollowTheRows) {
   const TCellGrid grid = ListGrid({"Name"}, {{"a"}, {"b"}, {"c"}});
   TGridRTFIO rtf = ProgramExport(grid);

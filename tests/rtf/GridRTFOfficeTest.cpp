@@ -109,3 +109,43 @@ TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
                                    "new\\nline.txt\tMicrosoft Excel Worksheet\n" +
                                        longName + "\tText\n");
 }
+
+// The columns of a list with the standard, General and Documents details ticked: the table
+// must fit its page, so LibreOffice's first page shows the names and the first columns.
+TEST_F(GridRTFOfficeTest, AListOfManyColumnsFitsItsPage) {
+  ASSERT_EQ(runCommandCapturing("command -v soffice").exitCode, 0)
+      << "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing";
+  const std::vector<std::string> captions = {
+      "Name", "In Folder", "Size", "Type", "Date Modified", "Date Created", "Date Accessed", "Attributes",
+      "Owner", "Computer", "Perceived Type", "Kind", "Rating", "Tags", "Comment", "Title", "Subject",
+      "Authors", "Categories", "Company", "Content Status", "Date Last Saved", "Document ID", "Pages",
+      "Word Count", "Total Editing Time"};
+  std::vector<std::vector<std::string>> items;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::string> item{"report " + std::to_string(i) + " of the year.odt", "/home/user/Documents/reports",
+                                  std::to_string(11 + i) + " bytes"};
+    for (std::size_t c = item.size(); c < captions.size(); ++c)
+      item.push_back(c % 3 == 0 ? "" : "v" + std::to_string(c));
+    items.push_back(std::move(item));
+  }
+  TCellGrid grid = ListGrid(captions, items);
+  grid.AutoSizeColumns(4);
+  TGridRTFIO rtf = ProgramExport(grid);
+  const fs::path file = m_dir / "wide.rtf";
+  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+
+  const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
+                              m_dir.string() + "/profile --headless --norestore --convert-to pdf --outdir " +
+                              shellQuoted(m_dir) + " " + shellQuoted(file);
+  const auto converted = runCommandCapturing(convert);
+  const fs::path pdf = m_dir / "wide.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
+  const auto page = runCommandCapturing("pdftotext -f 1 -l 1 " + shellQuoted(pdf) + " -");
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  for (const std::string word : {"Name", "In Folder", "Size", "Total"})
+    EXPECT_NE(page.out.find(word), std::string::npos) << word << " is on page 1:\n" << page.out;
+  for (const auto& item : items)
+    EXPECT_NE(page.out.find(item[0].substr(0, 8)), std::string::npos) << item[0] << " on page 1:\n" << page.out;
+  const auto info = runCommandCapturing("pdfinfo " + shellQuoted(pdf));
+  EXPECT_NE(info.out.find("792 x 612"), std::string::npos) << "a landscape page:\n" << info.out;
+}
