@@ -17,18 +17,16 @@ namespace {
 constexpr int kTwipsPerPixel = 14;
 // A cell's margins (\trgaph108 on each side) and the room for a few characters of the
 // grid's font: the least a column is shrunk to.
-constexpr int kCellGapTwips = 2 * 108;
-constexpr int kLeastTextTwips = 432;
+constexpr int kLeastColumnTwips = 2 * TRTFEngine::kDefaultCellGap + 432;
 // A portrait table squeezed to less than 1 / kMostPortraitSqueeze of its natural width reads
 // worse than the same table on a page turned on its side.
 constexpr double kMostPortraitSqueeze = 1.5;
-// Cell fonts shrink to no less than this share of their size to keep many columns on the
-// page; a table that still does not fit runs off the right edge, its first columns whole.
+// Cell fonts and margins shrink to no less than this share of their size to keep many
+// columns on the page; a table that still does not fit runs off the right edge, its first
+// columns whole.
 constexpr double kLeastFontScale = 0.6;
-
-int leastColumnTwips(double fontScale) {
-  return kCellGapTwips + static_cast<int>(std::lround(kLeastTextTwips * fontScale));
-}
+// The first column (the names) keeps up to this share of the page however many follow.
+constexpr double kFirstColumnShareOfPage = 0.2;
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -66,17 +64,37 @@ void GridRTFWriter::fitColumnsToPage() {
   std::vector<int> capped = widths;
   CapColumnWidths(capped, portrait.TextWidth());
   const long long natural = std::accumulate(capped.begin(), capped.end(), 0LL);
-  if (count * leastColumnTwips(1.0) <= portrait.TextWidth() &&
+  if (count * kLeastColumnTwips <= portrait.TextWidth() &&
       natural <= static_cast<long long>(portrait.TextWidth() * kMostPortraitSqueeze)) {
     m_page = portrait;
   } else {
     m_page = TRTFPage::LetterLandscape();
-    const double roomPerColumn = static_cast<double>(m_page.TextWidth()) / static_cast<double>(std::max(1LL, count));
-    m_fontScale = std::clamp((roomPerColumn - kCellGapTwips) / kLeastTextTwips, kLeastFontScale, 1.0);
+    // The scale at which the other columns at their least leave the names their share.
+    const long long firstShare =
+        std::min<long long>(widths.empty() ? 0 : widths[0], std::lround(m_page.TextWidth() * kFirstColumnShareOfPage));
+    const double fits = count > 1 ? static_cast<double>(m_page.TextWidth() - firstShare) /
+                                        static_cast<double>((count - 1) * kLeastColumnTwips)
+                                  : 1.0;
+    m_fontScale = std::clamp(fits, kLeastFontScale, 1.0);
     for (int& width : widths)
       width = static_cast<int>(std::lround(width * m_fontScale));
   }
-  FitColumnWidths(widths, m_page.TextWidth(), leastColumnTwips(m_fontScale));
+  m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
+  const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
+  FitColumnWidths(widths, m_page.TextWidth(), leastWidth);
+  // The names are what the list is read by: their column is not squeezed with the others.
+  // Where the others at their least leave less, it takes what they leave, unless the table
+  // runs off the page anyway.
+  const long long othersLeast = (count - 1) * leastWidth;
+  const long long leftByOthers = othersLeast + leastWidth > m_page.TextWidth() ? m_page.TextWidth()
+                                                                                : m_page.TextWidth() - othersLeast;
+  const int firstFloor = static_cast<int>(std::min<long long>(
+      {std::lround(m_grid.ColWidth(m_columns.empty() ? 0 : m_columns[0]) * kTwipsPerPixel * m_fontScale),
+       std::lround(m_page.TextWidth() * kFirstColumnShareOfPage), leftByOthers}));
+  if (widths.size() > 1 && widths[0] < firstFloor) {
+    widths[0] = firstFloor;
+    FitColumnWidths(std::span(widths).subspan(1), m_page.TextWidth() - firstFloor, leastWidth);
+  }
   m_tableAlignment = std::accumulate(widths.begin(), widths.end(), 0LL) <= m_page.TextWidth() ? TRTFAlignment::Center
                                                                                                : TRTFAlignment::Left;
   m_twips.assign(static_cast<std::size_t>(m_grid.AllColCount()), 0);
@@ -109,6 +127,7 @@ void GridRTFWriter::Write(TRTFEngine& engine) {
   engine.SetImageList(m_imageList);
   if (m_page.Landscape)
     engine.Header().SetPage(m_page);
+  engine.SetCellGap(m_cellGap);
   // The grid font becomes font 0 and its colour colour 0.
   engine.SetFont(m_grid.Font());
   engine.SetColor(m_grid.Font().color);

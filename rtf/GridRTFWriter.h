@@ -59,6 +59,7 @@ private:
   TRTFPage m_page;            // portrait unless the columns need a turned page
   double m_fontScale = 1.0;   // of every cell font, below 1 only when the columns need it
   TRTFAlignment m_tableAlignment = TRTFAlignment::Center;
+  int m_cellGap = TRTFEngine::kDefaultCellGap;
   std::vector<Segment> m_plainLayout;
   std::string m_scratch;
 };

@@ -109,6 +109,12 @@ public:
   // Starts a new row definition with the open table's alignment and borders (for a row
   // whose columns differ from the previous one's); AddColumn calls follow.
   void ReopenTable();
+  // The space between a cell's text and its left or right edge (\trgaph) in the tables
+  // started from now on; the first cell starts as far left of the margin (\trleft), so its
+  // text lines up with the paragraphs around the table.
+  static constexpr int kDefaultCellGap = 108;
+  void SetCellGap(int twips) { m_cellGap = twips; }
+  [[nodiscard]] int CellGap() const { return m_cellGap; }
 
   // --- Foreign content ---------------------------------------------------------------------
   // A HYPERLINK field to `url` showing `text` underlined in the font's colour.
@@ -204,6 +210,7 @@ private:
   bool m_rowOpen = false;
   TRTFAlignment m_tableAlignment = TRTFAlignment::Left;
   bool m_borders = false;
+  int m_cellGap = kDefaultCellGap;
   int m_rightEdge = 0;
   int m_currentCell = -1;
   std::vector<Column> m_columns;

@@ -13,6 +13,11 @@ void appendTableAlignment(std::string& out, TRTFAlignment alignment) {
   out += AlignmentLetter(alignment);
 }
 
+// \trgaphN\trleft-N: the cells' text starts at the margin, as the paragraphs' around it.
+void appendRowIndents(std::string& out, int gap) {
+  out += "\\trgaph" + std::to_string(gap) + "\\trleft-" + std::to_string(gap);
+}
+
 } // namespace
 
 void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
@@ -21,7 +26,8 @@ void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
   m_columns.clear();
   m_tableAlignment = alignment;
   m_borders = borders;
-  std::string text = "\\trowd\\trgaph108\\trleft-108";
+  std::string text = "\\trowd";
+  appendRowIndents(text, m_cellGap);
   appendTableAlignment(text, alignment);
   if (borders) {
     text += kCellBorders;
@@ -62,7 +68,8 @@ void TRTFEngine::EndRow() {
   for (int cell = m_currentCell; cell < ColumnCount(); ++cell)
     text += " \\cell";
   // Word reads the cell properties from the definition repeated at the end of the row.
-  text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108";
+  text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15";
+  appendRowIndents(text, m_cellGap);
   appendTableAlignment(text, m_tableAlignment);
   if (m_borders)
     text += kCellBorders;

@@ -463,8 +463,12 @@ TEST(GridRTFLayout, ManyColumnsTurnThePageAndShrinkTheFontBeforeLeavingIt) {
       EXPECT_NE(document.find("\\paperw15840\\paperh12240\\margl1440\\margr1440"), std::string::npos);
     }
 
-    const std::string alignment = c.fits ? "\\trqc" : "\\trql";
-    EXPECT_NE(body.find("\\trowd\\trgaph108\\trleft-108" + alignment), std::string::npos);
+    // Cell margins shrink with the font; the first cell's text stays on the margin.
+    std::smatch row;
+    ASSERT_TRUE(std::regex_search(body, row, std::regex("\\\\trowd\\\\trgaph(\\d+)\\\\trleft-(\\d+)\\\\trq(.)")));
+    EXPECT_EQ(row[1], row[2]);
+    EXPECT_EQ(std::stoi(row[1]) == 108, c.leastHalfPoints == 20);
+    EXPECT_EQ(row[3], c.fits ? "c" : "l");
     std::vector<int> edges;
     const std::regex cellx("\\\\cellx(\\d+)");
     const std::string definition = body.substr(0, body.find("\\pard\\intbl "));
