@@ -211,7 +211,7 @@ void TOle2File::ReadData(void* buffer, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   if (m_notOle2) {
     m_source.ReadAt(m_header.StartPosition() + m_position, out, count);
-  } else if (size < m_header.MiniStreamCutoff()) {
+  } else if (size < kOle2MiniStreamCutoff) {
     ReadMiniBytes(m_position, out, count);
   } else {
     ReadBytes(m_position, out, count);
