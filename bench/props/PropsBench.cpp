@@ -76,9 +76,12 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   qint64 listedMs = -1;
+  bool allShown = false;  // the feed's last values are in the list, not only read
   QObject::connect(&listing, &TListingController::listingFinished, [&] { listedMs = clock.elapsed(); });
+  QObject::connect(&listing.fileList(), &QAbstractItemModel::rowsInserted, [&] { allShown = false; });
+  QObject::connect(&feed, &TPropertyColumnFeed::allRead, [&] { allShown = true; });
   listing.RefreshFileList();
-  test::waitUntil([&] { return listedMs >= 0 && !feed.busy(); }, 30 * 60 * 1000);
+  test::waitUntil([&] { return listedMs >= 0 && allShown && !feed.busy(); }, 30 * 60 * 1000);
   app.processEvents();
   const qint64 allMs = clock.elapsed();
 
