@@ -267,6 +267,39 @@ TEST(DocumentProvider, DamagedPackagesGiveNothing) {
   }
 }
 
+// The reader stats a file before a provider opens it; a name swapped for a FIFO in between
+// must neither block the provider's open nor be read.
+TEST(Providers, ANameSwappedForAFifoAfterItsCheckIsNotRead) {
+  test::TempDir dir;
+  const TMusicPropertyProvider music;
+  const TPicturePropertyProvider picture;
+  const TVideoPropertyProvider video;
+  const TDocumentPropertyProvider document;
+  const struct {
+    const char* name;
+    const IPropertyProvider& provider;
+    TPropertyKey key;
+  } cases[] = {
+      {"tune.mp3", music, K.title},         {"photo.png", picture, K.dimensions},
+      {"clip.mp4", video, K.title},         {"letter.docx", document, K.title},
+      {"sheet.odt", document, K.title},     {"paper.pdf", document, K.title},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + "/" + c.name;
+    test::writeBytes(path, 100);
+    TPropertyFile file;
+    ASSERT_TRUE(file.stat(path));
+    file.mimeType = TMimeDatabase::system().typeForName(file.name);
+    ASSERT_TRUE(c.provider.accepts(file));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TPropertySet out;
+    c.provider.read(file, {c.key}, out);
+    EXPECT_EQ(text(out, c.key), "");
+  }
+}
+
 // A SummaryInformation stream ([MS-OLEPS]): a code page (1252 unless given), a title in it,
 // an author in UTF-16, a page count, a last-saved time (2020-01-01 unless given) and an
 // editing time.
