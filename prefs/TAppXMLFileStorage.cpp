@@ -173,13 +173,14 @@ std::string parseSettings(const std::string& bytes, pugi::xml_document& xml) {
 }
 
 // The previous file stays as a backup: a second name for it, made before the rename (a
-// copy when the file lies on another file system, as a linked settings file may).
+// copy where that cannot be: another file system, as a linked settings file may lie on, or
+// one without hard links).
 void keepAsBackup(const std::filesystem::path& current, const std::filesystem::path& backup) {
   struct stat info {};
   if (::lstat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return;
   ::unlink(backup.c_str());
-  if (::link(current.c_str(), backup.c_str()) == 0 || errno != EXDEV)
+  if (::link(current.c_str(), backup.c_str()) == 0)
     return;
   try {
     writeFileAtomically(backup, readOutsideFile(current, kMaxSettingsBytes));
