@@ -183,6 +183,12 @@ void AtomicFileWriter::discard() noexcept {
   m_buffer.clear();
 }
 
+void removeLinkInPlaceOf(const std::filesystem::path& file) noexcept {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    ::unlink(file.c_str());
+}
+
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   AtomicFileWriter writer(target);
   writer.write(bytes);

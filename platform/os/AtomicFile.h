@@ -65,6 +65,11 @@ private:
   std::uint64_t m_written = 0;
 };
 
+// For a file the program keeps for itself under a fixed name (a preview in its private
+// temporary folder): a link standing under that name is removed, so that the next save
+// replaces it rather than writing through it. Anything else is left alone.
+void removeLinkInPlaceOf(const std::filesystem::path& file) noexcept;
+
 // Writes `bytes` as the whole new content of `target`.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
