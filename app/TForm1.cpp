@@ -185,7 +185,9 @@ void TForm1::FormClose() {
 }
 
 void TForm1::saveSettingsFile() {
-  if (!m_formStorage)
+  // A settings file that could not be read was reported at the start, with the word that
+  // this session will not save it.
+  if (!m_formStorage || !m_storage->canSave())
     return;
   runGuarded([this] {
     const WidgetFormState form(m_ui);

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/outputs/TFormOutputs.h"
+#include "platform/os/XdgFolders.h"
 #include "prefs/SettingsLocation.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
   // The command line keeps its bytes: a folder name need not be valid UTF-8.
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  foliant::settleHomeVariable();
   foliant::FoliantApplication app(argc, argv);
   // Typed texts, dates and numbers in workbooks follow the user's locale.
   foliant::SetFormatSettings(foliant::UserFormatSettings());

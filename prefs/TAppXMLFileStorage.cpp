@@ -2,14 +2,13 @@
 
 #include "platform/base/HexDigits.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/OutsideFile.h"
 #include "prefs/SettingsValueCodec.h"
 
 #include <pugixml.hpp>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,32 +149,85 @@ TAppXMLFileStorage::TAppXMLFileStorage(std::filesystem::path fileName)
 
 TAppXMLFileStorage::~TAppXMLFileStorage() = default;
 
-void TAppXMLFileStorage::load() {
+namespace {
+
+// A settings file is a few kilobytes; anything near this is no settings file of ours.
+constexpr std::uint64_t kMaxSettingsBytes = 16u << 20;
+
+std::filesystem::path backupOf(const std::filesystem::path& file) {
+  std::filesystem::path backup = file;
+  backup += ".bak";
+  return backup;
+}
+
+// Why `bytes` are no settings document; empty when they are one (then `xml` holds it).
+std::string parseSettings(const std::string& bytes, pugi::xml_document& xml) {
+  const pugi::xml_parse_result result =
+      xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                      pugi::encoding_auto);
+  if (!result)
+    return std::string(result.description()) + " at byte " + std::to_string(result.offset);
+  if (std::string_view(xml.document_element().name()) != TAppXMLFileStorage::kRootName)
+    return "its root element is not \"" + std::string(TAppXMLFileStorage::kRootName) + "\"";
+  return {};
+}
+
+// The previous file stays as a backup: a second name for it, made before the rename (a
+// copy where that cannot be: another file system, as a linked settings file may lie on, or
+// one without hard links).
+void keepAsBackup(const std::filesystem::path& current, const std::filesystem::path& backup) {
   struct stat info {};
-  if (::stat(m_fileName.c_str(), &info) != 0)
-    return; // no file yet: the defaults apply
-  errno = S_ISDIR(info.st_mode) ? EISDIR : 0;
-  std::ifstream in(m_fileName, std::ios::binary);
+  if (::lstat(current.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return;
+  ::unlink(backup.c_str());
+  if (::link(current.c_str(), backup.c_str()) == 0)
+    return;
+  try {
+    writeFileAtomically(backup, readOutsideFile(current, kMaxSettingsBytes));
+  } catch (const std::runtime_error&) {
+    // Without a backup the save still goes ahead.
+  }
+}
+
+} // namespace
+
+void TAppXMLFileStorage::load() {
   std::string bytes;
-  if (in)
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad() || S_ISDIR(info.st_mode)) {
-    const std::string reason = errno != 0 ? std::strerror(errno) : "unknown error";
-    m_loadWarning = "The settings file\n" + m_fileName.string() + "\ncould not be read (" + reason +
-                    ").\n\nFoliantPro starts with its default settings and will not save them in this session.";
+  try {
+    bytes = readOutsideFile(m_fileName, kMaxSettingsBytes);
+  } catch (const OutsideFileError& error) {
+    if (error.isMissing())
+      return; // no file yet: the defaults apply
+    // A folder, a FIFO, a device or an unreadable file: it stays as it is and is not
+    // overwritten in this session.
     m_canSave = false;
+    m_loadWarning = "The settings file\n" + m_fileName.string() + "\ncould not be read (" + error.reason() +
+                    ").\n\n" + startingPoint() + "\n\nThe settings will not be saved in this session.";
     return;
   }
-  const pugi::xml_parse_result result = m_document->xml.load_buffer(
-      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
-  if (!result) {
-    setAsideBadFile(std::string(result.description()) + " at byte " + std::to_string(result.offset));
-    return;
+  const std::string problem = parseSettings(bytes, m_document->xml);
+  if (!problem.empty())
+    setAsideBadFile(problem);
+}
+
+bool TAppXMLFileStorage::loadBackup() {
+  m_document->xml.reset();
+  try {
+    const std::string bytes = readOutsideFile(backupOf(m_fileName), kMaxSettingsBytes);
+    if (parseSettings(bytes, m_document->xml).empty())
+      return true;
+  } catch (const OutsideFileError&) {
   }
-  if (std::string_view(m_document->root().name()) != kRootName) {
-    setAsideBadFile("its root element is not \"" + std::string(kRootName) + "\"");
-    return;
+  m_document->xml.reset();
+  return false;
+}
+
+std::string TAppXMLFileStorage::startingPoint() {
+  if (loadBackup()) {
+    m_startedFromBackup = true;
+    return "FoliantPro starts with the settings of its backup\n" + backupOf(m_fileName).string();
   }
+  return "FoliantPro starts with its default settings.";
 }
 
 void TAppXMLFileStorage::setAsideBadFile(const std::string& reason) {
@@ -186,11 +238,12 @@ void TAppXMLFileStorage::setAsideBadFile(const std::string& reason) {
   std::string text = "The settings file\n" + m_fileName.string() + "\ncould not be loaded (" + reason + ").\n\n";
   if (::rename(m_fileName.c_str(), bad.c_str()) == 0) {
     m_keptBadFile = bad;
-    text += "FoliantPro starts with its default settings. The damaged file was kept as\n" + bad.string();
+    text += startingPoint() + "\n\nThe damaged file was kept as\n" + bad.string();
   } else {
-    text += "FoliantPro starts with its default settings. The damaged file could not be set aside (" +
-            std::string(std::strerror(errno)) + "), so the settings will not be saved in this session.";
+    const std::string why = std::strerror(errno);
     m_canSave = false;
+    text += startingPoint() + "\n\nThe damaged file could not be set aside (" + why +
+            "), so the settings will not be saved in this session.";
   }
   m_loadWarning = text;
 }
@@ -289,15 +342,10 @@ void TAppXMLFileStorage::save() const {
       throw FileWriteError(m_fileName, std::string("cannot create the folder: ") + std::strerror(errno));
   }
   const std::string text = serialize();
-  // The previous file stays as a backup: a second name for it, made before the rename.
-  std::filesystem::path backup = m_fileName;
-  backup += ".bak";
-  struct stat info {};
-  if (::lstat(m_fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    ::unlink(backup.c_str());
-    ::link(m_fileName.c_str(), backup.c_str());
-  }
-  writeFileAtomically(m_fileName, text);
+  AtomicFileWriter writer(m_fileName);
+  keepAsBackup(writer.writePath(), backupOf(m_fileName));
+  writer.write(text);
+  writer.commit();
 }
 
 } // namespace foliant

@@ -8,9 +8,10 @@
 //
 // Loading never fails: a missing file gives an empty storage; a file that does not parse
 // (or has another root) is moved aside as "<name>.bad" (".bad.2", ... when that name is
-// taken) and the storage starts empty, with loadWarning() telling the user what happened.
-// When the bad file cannot be moved aside the storage refuses to save, so it is never
-// overwritten.
+// taken), with loadWarning() telling the user what happened. A file that is no regular file
+// (a folder, a FIFO, a device), is too large or cannot be read is left where it is and the
+// storage refuses to save, so it is never overwritten. Either way the storage starts from
+// the backup "<name>.bak" when that loads, else empty.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,8 @@ public:
   [[nodiscard]] const std::filesystem::path& keptBadFile() const { return m_keptBadFile; }
   // False when saving would overwrite a file that could not be loaded or kept.
   [[nodiscard]] bool canSave() const { return m_canSave; }
+  // True when the file did not load and the backup took its place.
+  [[nodiscard]] bool startedFromBackup() const { return m_startedFromBackup; }
 
   [[nodiscard]] bool keyExists(std::string_view section, std::string_view key) const;
   [[nodiscard]] std::optional<std::string> readString(std::string_view section, std::string_view key) const;
@@ -56,7 +59,7 @@ public:
   // The whole document as the file holds it.
   [[nodiscard]] std::string serialize() const;
   // Writes the file through a temporary file and a rename; the previous file stays as
-  // "<name>.bak". The folder is created (mode 0700) when missing. Throws FileWriteError,
+  // "<name>.bak" (a file that did not load never becomes the backup: it was moved aside). The folder is created (mode 0700) when missing. Throws FileWriteError,
   // or std::runtime_error when canSave() is false.
   void save() const;
 
@@ -64,12 +67,17 @@ private:
   struct Document;
   void load();
   void setAsideBadFile(const std::string& reason);
+  bool loadBackup();
+  // Loads the backup when it can; the sentence that tells the user what the session
+  // starts with.
+  std::string startingPoint();
 
   std::filesystem::path m_fileName;
   std::unique_ptr<Document> m_document;
   std::optional<std::string> m_loadWarning;
   std::filesystem::path m_keptBadFile;
   bool m_canSave = true;
+  bool m_startedFromBackup = false;
 };
 
 // An element name for a key or section: characters outside letters, digits, ".", "-" and

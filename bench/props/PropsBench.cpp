@@ -4,7 +4,12 @@
 // 5 ms timer on the user-interface thread, the time to list and to fill every cell, and
 // files per second for each provider.
 //
-// usage: bench_props [TREE]   (default /tmp/foliant-props-tree, made by props_tree_gen)
+// With --documents, every Documents column is ticked instead (a folder of office documents,
+// crafted ones among them): the peak memory of the process and the Title of each file whose
+// name starts with "sound" are printed too.
+//
+// usage: bench_props [TREE] [--documents]   (default /tmp/foliant-props-tree, made by
+//        props_tree_gen)
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +24,7 @@
 #include "app/columns/TListingColumnHost.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/listing/TListingController.h"
+#include "bench/support/ProcessMemory.h"
 #include "bench/support/StallMeter.h"
 #include "tests/app/listing/FakeListingWindow.h"
 
@@ -33,7 +39,15 @@ void tick(IColumnCheckList& list, const char* name) { list.setChecked(list.index
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-props-tree";
+  std::string tree = "/tmp/foliant-props-tree";
+  bool documents = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--documents") {
+      documents = true;
+    } else {
+      tree = argv[i];
+    }
+  }
 
   test::FakeListingWindow window;
   window.folder = {TFolderLocation::Kind::FileSystem, tree};
@@ -45,11 +59,15 @@ int main(int argc, char** argv) {
   TColumnChoice choice(host, columns);
   TPropertyColumnFeed feed(listing.fileList());
 
-  // Ten property columns: music, pictures and documents.
-  for (const char* n : {"Artist", "Album Title", "Year", "Length", "Bit Rate"}) tick(choice.clbAudio(), n);
-  for (const char* n : {"Camera Model", "Dimensions", "Date Taken"}) tick(choice.clbImages(), n);
-  tick(choice.clbDocuments(), "Title");
-  tick(choice.clbGeneral(), "Perceived Type");
+  if (documents) {
+    for (int i = 0; i < choice.clbDocuments().count(); ++i) choice.clbDocuments().setChecked(i, true);
+  } else {
+    // Ten property columns: music, pictures and documents.
+    for (const char* n : {"Artist", "Album Title", "Year", "Length", "Bit Rate"}) tick(choice.clbAudio(), n);
+    for (const char* n : {"Camera Model", "Dimensions", "Date Taken"}) tick(choice.clbImages(), n);
+    tick(choice.clbDocuments(), "Title");
+    tick(choice.clbGeneral(), "Perceived Type");
+  }
   listing.setListingEnabled(true);
   choice.SFLCreateColumns(nullptr);
 
@@ -58,9 +76,12 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   qint64 listedMs = -1;
+  bool allShown = false;  // the feed's last values are in the list, not only read
   QObject::connect(&listing, &TListingController::listingFinished, [&] { listedMs = clock.elapsed(); });
+  QObject::connect(&listing.fileList(), &QAbstractItemModel::rowsInserted, [&] { allShown = false; });
+  QObject::connect(&feed, &TPropertyColumnFeed::allRead, [&] { allShown = true; });
   listing.RefreshFileList();
-  test::waitUntil([&] { return listedMs >= 0 && !feed.busy(); }, 30 * 60 * 1000);
+  test::waitUntil([&] { return listedMs >= 0 && allShown && !feed.busy(); }, 30 * 60 * 1000);
   app.processEvents();
   const qint64 allMs = clock.elapsed();
 
@@ -77,6 +98,20 @@ int main(int argc, char** argv) {
     std::printf("  %-12s %8llu files, %8.0f files/s per worker, busy %.2f s summed\n", s.name.c_str(),
                 static_cast<unsigned long long>(s.files), s.files / (static_cast<double>(s.busyNs) / 1e9),
                 static_cast<double>(s.busyNs) / 1e9);
+  }
+  if (documents) {
+    std::printf("peak memory of the process: %.0f MB\n", bench::statusMb("VmHWM"));
+    const auto& model = listing.fileList();
+    int titleColumn = -1;
+    for (int c = 0; c < model.columnCount(); ++c) {
+      if (model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == "Title") titleColumn = c;
+    }
+    for (int r = 0; r < rows && titleColumn >= 0; ++r) {
+      const QString name = model.data(model.index(r, 0), Qt::DisplayRole).toString();
+      if (!name.startsWith("sound")) continue;
+      std::printf("  %-32s title \"%s\"\n", name.toUtf8().constData(),
+                  model.data(model.index(r, titleColumn), Qt::DisplayRole).toString().toUtf8().constData());
+    }
   }
   return 0;
 }

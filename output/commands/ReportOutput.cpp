@@ -2,6 +2,7 @@
 
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputTexts.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ShellOpen.h"
 #include "prefs/ProductInfo.h"
 #include "report/TGDIPages.h"
@@ -34,6 +35,7 @@ TOutputStatus WritePreviewFile(IOutputHost& host, const std::string& fileName,
   if (folder.empty())
     throw std::runtime_error("No temporary folder private to this user could be made for the preview");
   const std::filesystem::path file = folder / fileName;
+  removeLinkInPlaceOf(file);
   write(file);
   const int code = host.openFile(file, folder);
   if (code < kFirstShellOpenSuccess) {

@@ -6,6 +6,7 @@
 #include "output/dirtree/DirTreeRtf.h"
 #include "output/dirtree/DirTreeXml.h"
 #include "output/dirtree/IDirTreeHost.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ShellOpen.h"
 #include "report/TRichTextDocument.h"
 #include "report/pdfexport/TReportPdfExport.h"
@@ -90,7 +91,9 @@ void TDirTreeController::previewFile(const char* fileName, const std::function<v
     m_host.error(std::string(kDirTreePreviewFailed) + "There is no private temporary folder for the preview.");
     return;
   }
-  write(std::filesystem::path(folder) / fileName);
+  const std::filesystem::path file = std::filesystem::path(folder) / fileName;
+  removeLinkInPlaceOf(file);
+  write(file);
   const int code = m_host.openWithShell(fileName, folder);
   if (code < kShellOpenFailedBelow)
     m_host.error(kDirTreePreviewFailed + ShellOpenErrorText(code));

@@ -1,5 +1,8 @@
 #include "platform/base/CodePages.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <array>
 
 namespace foliant::codepage {
@@ -50,5 +53,42 @@ int unicodeToCp1252(char32_t c) {
 char16_t cp437ToUnicode(std::uint8_t byte) { return byte < 0x80 ? byte : kCp437High[byte - 0x80]; }
 
 int unicodeToCp437(char32_t c) { return c < 0x80 ? static_cast<int>(c) : byteOf(kCp437High, c); }
+
+const char* iconvName(int codePage) {
+  struct Entry {
+    int codePage;
+    const char* name;
+  };
+  // Windows code page identifiers glibc's iconv can convert, sorted. Those it lacks (720,
+  // the Mac code pages of East Asia, Arabic, Hebrew, Greek, Thai, Turkish, Romanian and
+  // Croatian, 52936) have no entry: guessing a neighbour would show another script's letters.
+  static constexpr Entry kNames[] = {
+      {37, "IBM037"},        {437, "CP437"},       {500, "IBM500"},         {708, "ASMO-708"},
+      {737, "CP737"},        {775, "CP775"},       {850, "CP850"},          {852, "CP852"},
+      {855, "CP855"},        {857, "CP857"},       {858, "CP858"},          {860, "CP860"},
+      {861, "CP861"},        {862, "CP862"},       {863, "CP863"},          {864, "CP864"},
+      {865, "CP865"},        {866, "CP866"},       {869, "CP869"},          {870, "CP870"},
+      {874, "CP874"},        {875, "CP875"},       {932, "CP932"},          {936, "CP936"},
+      {949, "CP949"},        {950, "CP950"},       {1026, "IBM1026"},       {1047, "IBM1047"},
+      {1140, "IBM1140"},     {1141, "IBM1141"},    {1142, "IBM1142"},       {1143, "IBM1143"},
+      {1144, "IBM1144"},     {1145, "IBM1145"},    {1146, "IBM1146"},       {1147, "IBM1147"},
+      {1148, "IBM1148"},     {1149, "IBM1149"},    {1200, "UTF-16LE"},      {1201, "UTF-16BE"},
+      {1250, "CP1250"},      {1251, "CP1251"},     {1252, "CP1252"},        {1253, "CP1253"},
+      {1254, "CP1254"},      {1255, "CP1255"},     {1256, "CP1256"},        {1257, "CP1257"},
+      {1258, "CP1258"},      {1361, "JOHAB"},      {10000, "MACINTOSH"},    {10007, "MAC-CYRILLIC"},
+      {10017, "MAC-UK"},     {10029, "MAC-CENTRALEUROPE"}, {10079, "MAC-IS"}, {12000, "UTF-32LE"},
+      {12001, "UTF-32BE"},   {20127, "ASCII"},     {20866, "KOI8-R"},       {20932, "EUC-JP"},
+      {20936, "EUC-CN"},     {20949, "EUC-KR"},    {21866, "KOI8-U"},       {28591, "ISO-8859-1"},
+      {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},  {28595, "ISO-8859-5"},
+      {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"},  {28599, "ISO-8859-9"},
+      {28603, "ISO-8859-13"}, {28605, "ISO-8859-15"}, {38598, "ISO-8859-8"}, {50220, "ISO-2022-JP"},
+      {50221, "ISO-2022-JP"}, {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"},
+      {51932, "EUC-JP"},     {51936, "EUC-CN"},    {51949, "EUC-KR"},       {54936, "GB18030"},
+      {65000, "UTF-7"},      {65001, "UTF-8"},
+  };
+  const auto it = std::lower_bound(std::begin(kNames), std::end(kNames), codePage,
+                                   [](const Entry& e, int wanted) { return e.codePage < wanted; });
+  return it != std::end(kNames) && it->codePage == codePage ? it->name : nullptr;
+}
 
 } // namespace foliant::codepage

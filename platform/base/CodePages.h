@@ -20,4 +20,10 @@ namespace foliant::codepage {
 // The code page 437 byte of a character, or -1 when the code page has none.
 [[nodiscard]] int unicodeToCp437(char32_t c);
 
+// iconv's name (as glibc knows it) of a Windows code page identifier that documents name,
+// such as the code page of an OLE property set: 10000 is "MACINTOSH", 28591 "ISO-8859-1".
+// Null for an identifier with no such name; 1200, 1201 and 65001 (UTF-16 and UTF-8) have
+// names too, though their readers usually take them apart first.
+[[nodiscard]] const char* iconvName(int codePage);
+
 } // namespace foliant::codepage

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/TimeNs.h"
+#include "platform/os/OutsideFile.h"
 
 namespace foliant {
 namespace {
@@ -67,10 +67,13 @@ TMountTable TMountTable::parse(std::string_view text) {
 }
 
 TMountTable TMountTable::current() {
-  std::ifstream in("/proc/self/mountinfo");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  // Thousands of mounts (containers, snaps) still come to well under this.
+  constexpr std::uint64_t kMaxMountTableBytes = 64u << 20;
+  try {
+    return parse(readOutsideFile("/proc/self/mountinfo", kMaxMountTableBytes));
+  } catch (const OutsideFileError&) {
+    return {};  // no /proc: no volumes beyond the home folder
+  }
 }
 
 std::vector<TMount> TMountTable::volumes() const {

@@ -8,15 +8,29 @@
 #include "platform/base/TimeNs.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/UserPlaces.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/os/XdgFolders.h"
 
 namespace foliant {
 
+namespace {
+
+// Desktops keep a few hundred bookmarks, some hundred kilobytes.
+constexpr std::uint64_t kMaxBookmarkFileBytes = 64u << 20;
+
+}  // namespace
+
 std::vector<TShellItem> TRecentFolder::items(const std::string& xbelPath) {
-  struct stat st {};
-  if (stat(xbelPath.c_str(), &st) != 0) return {};
+  std::string bytes;
+  try {
+    bytes = readOutsideFile(xbelPath, kMaxBookmarkFileBytes);
+  } catch (const OutsideFileError& error) {
+    if (error.isMissing()) return {};
+    throw TRecentFolderError("Cannot read the recent files list \"" + decodeFileName(xbelPath) +
+                             "\": " + error.reason());
+  }
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(xbelPath.c_str());
+  const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
   if (!parsed) {
     throw TRecentFolderError("Cannot read the recent files list \"" + decodeFileName(xbelPath) +
                              "\": " + parsed.description() + " (offset " +

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "platform/base/TimeNs.h"
 #include "platform/fs/UserPlaces.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/os/XdgFolders.h"
 
 namespace foliant {
@@ -25,9 +26,19 @@ struct TrashInfo {
   std::int64_t deletedNs = 0;
 };
 
+// A .trashinfo holds two short lines; more than this is no trash entry.
+constexpr std::uint64_t kMaxTrashInfoBytes = 64u << 10;
+
 TrashInfo readInfo(const std::string& infoFile, const std::string& top) {
   TrashInfo info;
-  std::ifstream in(infoFile);
+  std::istringstream in;
+  try {
+    // A volume's trash is anyone's to craft: a FIFO or a link to /dev/zero gives an entry
+    // without its details.
+    in.str(readOutsideFile(infoFile, kMaxTrashInfoBytes));
+  } catch (const OutsideFileError&) {
+    return info;
+  }
   std::string line;
   bool inGroup = false;
   while (std::getline(in, line)) {

@@ -59,6 +59,14 @@ std::filesystem::path homeFolder() {
   return {};
 }
 
+void settleHomeVariable() {
+  if (!absoluteVariable("HOME").empty())
+    return;
+  const std::filesystem::path home = homeFolder();
+  if (!home.empty())
+    ::setenv("HOME", home.c_str(), 1);
+}
+
 std::filesystem::path xdgConfigHome() { return belowHome("XDG_CONFIG_HOME", ".config"); }
 std::filesystem::path xdgDataHome() { return belowHome("XDG_DATA_HOME", ".local/share"); }
 std::filesystem::path xdgCacheHome() { return belowHome("XDG_CACHE_HOME", ".cache"); }

@@ -12,6 +12,11 @@ namespace foliant {
 
 // $HOME, else the home folder of the password database; empty when neither is known.
 [[nodiscard]] std::filesystem::path homeFolder();
+// Sets $HOME to homeFolder() when it is unset, empty or relative. Libraries that know the
+// home only from $HOME (Qt takes "/" without it and would keep its own state in
+// /.config/QtProject.conf) then write below the same configuration folder as the program.
+// Call before any thread starts: it changes the environment.
+void settleHomeVariable();
 // $XDG_CONFIG_HOME or ~/.config
 [[nodiscard]] std::filesystem::path xdgConfigHome();
 // $XDG_DATA_HOME or ~/.local/share

@@ -12,9 +12,11 @@
 #include <QPrinterInfo>
 
 #include <fstream>
+#include <fcntl.h>
 #include <malloc.h>
 #include <iterator>
 #include <random>
+#include <unistd.h>
 
 namespace foliant {
 namespace {
@@ -157,7 +159,12 @@ void QtPrinter::beginDoc() {
     if (target.empty())
       throw PrinterError("No file was chosen to print to");
     m_pdfTarget = target;
-    m_pdfTemporary = temporaryBeside(m_pdfTarget);
+    // Qt writes the job through a path: an unnamed file's /proc name leaves nothing behind
+    // when the process dies during the job; without O_TMPFILE a named file beside the target.
+    const std::filesystem::path folder = m_pdfTarget.has_parent_path() ? m_pdfTarget.parent_path() : ".";
+    m_pdfTemporaryFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_pdfTemporary = m_pdfTemporaryFd >= 0 ? std::filesystem::path("/proc/self/fd/" + std::to_string(m_pdfTemporaryFd))
+                                           : temporaryBeside(m_pdfTarget);
     m_printer->setOutputFileName(QString::fromStdString(m_pdfTemporary.string()));
   }
   keepPageBuffers();
@@ -224,8 +231,13 @@ void QtPrinter::abort() {
 void QtPrinter::discardTemporary() noexcept {
   if (m_pdfTemporary.empty())
     return;
-  std::error_code ec;
-  std::filesystem::remove(m_pdfTemporary, ec);
+  if (m_pdfTemporaryFd >= 0) {
+    ::close(m_pdfTemporaryFd);
+    m_pdfTemporaryFd = -1;
+  } else {
+    std::error_code ec;
+    std::filesystem::remove(m_pdfTemporary, ec);
+  }
   m_pdfTemporary.clear();
   m_printer->setOutputFileName(QString::fromStdString(m_pdfTarget.string()));
   m_pdfTarget.clear();

@@ -79,6 +79,7 @@ private:
   std::unique_ptr<QPainterCanvas> m_canvas;
   std::filesystem::path m_pdfTarget; // the PDF file of the running job; empty otherwise
   std::filesystem::path m_pdfTemporary;
+  int m_pdfTemporaryFd = -1; // an unnamed file (O_TMPFILE) that m_pdfTemporary names, if any
   int m_page = 0;
 };
 

@@ -32,7 +32,14 @@ std::string childText(pugi::xml_node parent, std::string_view local) {
 
 pugi::xml_node documentElement(const pugi::xml_document& doc) { return doc.document_element(); }
 
-bool load(pugi::xml_document& doc, const std::optional<std::string>& bytes) {
+// Property parts hold a few short elements (a few KiB; app.xml with a long list of sheet or
+// part titles some tens of KiB). A larger one is not parsed: the whole DOM of a part that
+// inflates to megabytes of empty elements costs about 35 bytes per byte, on up to eight
+// property workers at once.
+constexpr std::size_t kPropertyPartMaxBytes = 256u << 10;
+
+bool load(pugi::xml_document& doc, const TZipPackage& package, const char* partName) {
+  const std::optional<std::string> bytes = package.part(partName, kPropertyPartMaxBytes);
   return bytes && doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
 }
 
@@ -79,7 +86,7 @@ void readOoxml(const std::string& path, TPropertySet& out) {
   if (!package.isOpen()) return;
   const pkey::Keys& k = pkey::keys();
   pugi::xml_document core;
-  if (load(core, package.part("docProps/core.xml"))) {
+  if (load(core, package, "docProps/core.xml")) {
     const pugi::xml_node root = documentElement(core);
     out.set(k.title, trimmedText(childText(root, "title")));
     out.set(k.authors, trimmedText(childText(root, "creator")));
@@ -88,7 +95,7 @@ void readOoxml(const std::string& path, TPropertySet& out) {
     out.set(k.lastPrinted, isoDateTime(childText(root, "lastPrinted")));
   }
   pugi::xml_document app;
-  if (load(app, package.part("docProps/app.xml"))) {
+  if (load(app, package, "docProps/app.xml")) {
     const pugi::xml_node root = documentElement(app);
     out.set(k.pageCount, count(childText(root, "Pages")));
     out.set(k.wordCount, count(childText(root, "Words")));
@@ -101,7 +108,7 @@ void readOoxml(const std::string& path, TPropertySet& out) {
 void readOdf(const std::string& path, TPropertySet& out) {
   const TZipPackage package(path);
   pugi::xml_document doc;
-  if (!load(doc, package.part("meta.xml"))) return;
+  if (!load(doc, package, "meta.xml")) return;
   const pkey::Keys& k = pkey::keys();
   const pugi::xml_node meta = childNamed(documentElement(doc), "meta");
   out.set(k.title, trimmedText(childText(meta, "title")));

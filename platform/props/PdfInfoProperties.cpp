@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/base/TimeNs.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 
@@ -25,7 +26,12 @@ void readPdf(const std::string& path, TPropertySet& out) {
   // poppler reports damaged files on stderr unless told otherwise.
   static std::once_flag once;
   std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
-  const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  std::unique_ptr<poppler::document> doc;
+  try {
+    doc.reset(poppler::document::load_from_file(OutsideFile::open(path).openedPath()));
+  } catch (const OutsideFileError&) {
+    return;
+  }
   if (!doc) return;
   const pkey::Keys& k = pkey::keys();
   out.set(k.title, trimmedText(utf8(doc->info_key("Title"))));

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/props/MediaText.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
 
 namespace foliant {
@@ -69,7 +70,8 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
   bool wantsAudio = false;
   for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
   try {
-    const TagLib::FileRef ref(file.path.c_str(), wantsAudio, TagLib::AudioProperties::Fast);
+    const OutsideFile opened = OutsideFile::open(file.path);
+    const TagLib::FileRef ref(opened.openedPath().c_str(), wantsAudio, TagLib::AudioProperties::Fast);
     if (ref.isNull()) return;
     TagLib::PropertyMap map;
     if (ref.tag() != nullptr) map = ref.file()->properties();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/base/CodePages.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/base/TimeNs.h"
 #include "platform/base/Utf16.h"
@@ -43,27 +44,44 @@ private:
   std::string_view m_data;
 };
 
-// UTF-16LE up to the first NUL unit.
-std::string fromUtf16(std::string_view bytes) {
+// UTF-16 (little- or big-endian) up to the first NUL unit.
+std::string fromUtf16(std::string_view bytes, bool bigEndian = false) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(loadLE16(&bytes[i]));
+    const std::uint16_t le = loadLE16(&bytes[i]);
+    const auto unit = static_cast<char16_t>(bigEndian ? static_cast<std::uint16_t>(le >> 8 | le << 8) : le);
     if (unit == 0) break;
     units.push_back(unit);
   }
   return utf16ToUtf8(units);
 }
 
-// A code-page string as UTF-8; bytes iconv cannot take are dropped. Code page 1200 holds
-// UTF-16, which ends at a NUL unit rather than at the first zero byte.
+// Text in a code page iconv cannot convert: its ASCII letters stay, every other byte is
+// shown as U+FFFD rather than as some other code page's letter.
+std::string withReplacementCharacters(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+  return out;
+}
+
+// A code-page string as UTF-8; bytes iconv cannot take are dropped. Code pages 1200 and 1201
+// hold UTF-16, which ends at a NUL unit rather than at the first zero byte.
 std::string fromCodePage(std::string_view bytes, int codePage) {
-  if (codePage == 1200) return fromUtf16(bytes);
+  if (codePage == 1200 || codePage == 1201) return fromUtf16(bytes, codePage == 1201);
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
   if (codePage == 65001) return std::string(bytes);
-  const std::string from = "CP" + std::to_string(codePage <= 0 ? 1252 : codePage);
-  iconv_t cd = iconv_open("UTF-8//IGNORE", from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8//IGNORE", "CP1252");
+  // 0 names the writer's own ANSI code page, unknown here: 1252 is the usual one.
+  const char* from = codepage::iconvName(codePage == 0 ? 1252 : codePage);
+  iconv_t cd = from ? iconv_open("UTF-8//IGNORE", from) : reinterpret_cast<iconv_t>(-1);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return withReplacementCharacters(bytes);
   std::string out(bytes.size() * 4 + 4, '\0');
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();

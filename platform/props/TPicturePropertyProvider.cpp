@@ -1,6 +1,5 @@
 #include "platform/props/TPicturePropertyProvider.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #pragma GCC diagnostic push
@@ -11,9 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/TimeNs.h"
 #include "platform/base/WholeNumber.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TImageHeader.h"
 
@@ -152,10 +153,13 @@ bool TPicturePropertyProvider::accepts(const TPropertyFile& file) const {
 
 void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                     TPropertySet& out) const {
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  const std::string head = readHead(fd);
-  close(fd);
+  std::optional<OutsideFile> opened;
+  try {
+    opened.emplace(OutsideFile::open(file.path));
+  } catch (const OutsideFileError&) {
+    return;
+  }
+  const std::string head = readHead(opened->fd());
   const pkey::Keys& k = pkey::keys();
   const std::optional<TImageHeader> header = TImageHeader::parse(head);
   std::uint32_t width = header ? header->width : 0;
@@ -174,7 +178,7 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
       auto image = TImageHeader::isJpeg(head) && head.size() < static_cast<std::size_t>(file.size)
                        ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(head.data()),
                                                    static_cast<long>(head.size()))
-                       : Exiv2::ImageFactory::open(file.path);
+                       : Exiv2::ImageFactory::open(opened->openedPath());
       if (image.get() != nullptr) {
         image->readMetadata();
         exif = image->exifData();

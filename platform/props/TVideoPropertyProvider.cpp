@@ -1,6 +1,5 @@
 #include "platform/props/TVideoPropertyProvider.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <MediaInfo/MediaInfo.h>
@@ -9,6 +8,7 @@
 
 #include "platform/base/Utf8.h"
 #include "platform/props/MediaText.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
 
 namespace foliant {
@@ -77,11 +77,10 @@ bool TVideoPropertyProvider::accepts(const TPropertyFile& file) const {
 
 void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                   TPropertySet& out) const {
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
   try {
+    const OutsideFile opened = OutsideFile::open(file.path);
     MediaInfoLib::MediaInfo info;
-    parse(info, fd, file.size);
+    parse(info, opened.fd(), file.size);
     const pkey::Keys& k = pkey::keys();
     const auto get = [&](const wchar_t* field) { return fromWide(info.Get(Stream_General, 0, field)); };
     const auto number = [&](const wchar_t* field) -> std::int64_t {
@@ -101,9 +100,8 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       out.set(key, std::move(value));
     }
   } catch (const std::exception&) {
-    // Empty cells for what MediaInfo cannot read.
+    // Empty cells for what MediaInfo cannot read (OutsideFileError included).
   }
-  close(fd);
 }
 
 } // namespace foliant

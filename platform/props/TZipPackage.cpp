@@ -1,12 +1,21 @@
 #include "platform/props/TZipPackage.h"
 
+#include <unistd.h>
 #include <zip.h>
+
+#include "platform/os/OutsideFile.h"
 
 namespace foliant {
 
 TZipPackage::TZipPackage(const std::string& path) {
-  int error = 0;
-  m_zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  try {
+    const int fd = OutsideFile::open(path).release();
+    int error = 0;
+    m_zip = zip_fdopen(fd, ZIP_RDONLY, &error);
+    if (m_zip == nullptr) close(fd);  // zip_fdopen keeps the descriptor only when it succeeds
+  } catch (const OutsideFileError&) {
+    // Not a regular file, or unreadable: no package.
+  }
 }
 
 TZipPackage::~TZipPackage() {

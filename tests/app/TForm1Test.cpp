@@ -434,6 +434,31 @@ TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
   test::expectDefaultSettingsFile(settingsFile(), started);
 }
 
+// A cut-off settings file beside the whole backup the previous save left: the window starts
+// with the backup's settings and says so.
+TEST_F(TForm1Test, ACutOffSettingsFileStartsFromItsBackup) {
+  {
+    auto form = makeForm();
+    form->show();
+    form->prefs()->HeaderStr = "Mine";
+    form->controls().edMask->setText("*.odt");
+    form->close();
+  }
+  {
+    auto form = makeForm(); // this close turns the file above into the backup
+    form->show();
+    form->close();
+  }
+  const std::string whole = test::readFile(settingsFile());
+  test::writeFile(settingsFile(), whole.substr(0, whole.size() / 3));
+  auto form = makeForm();
+  ASSERT_EQ(m_messages->errors.size(), 1);
+  EXPECT_TRUE(m_messages->errors[0].contains("settings of its backup")) << m_messages->errors[0].toStdString();
+  form->show();
+  EXPECT_EQ(form->prefs()->HeaderStr, "Mine");
+  EXPECT_EQ(form->controls().edMask->text(), "*.odt");
+}
+
 TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
   auto form = makeForm({"/y", (m_temp / "no/such/folder").string()});
   ASSERT_EQ(m_messages->informations, QStringList {"Error with Selected Directory"});

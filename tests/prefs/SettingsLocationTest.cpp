@@ -2,9 +2,14 @@
 
 #include "tests/support/TestFolders.h"
 
+#include "platform/os/XdgFolders.h"
+
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace foliant;
@@ -45,6 +50,26 @@ TEST_F(SettingsLocationTest, IgnoresAFolderOrAReadOnlyFileBesideTheProgram) {
   test::writeFile(m_temp / "bin/FoliantPro.xml", "<Configuration/>");
   ::chmod((m_temp / "bin/FoliantPro.xml").c_str(), 0444);
   EXPECT_EQ(settingsFilePath(m_temp / "bin"), m_temp / "home/.config/FoliantPro/FoliantPro.xml");
+}
+
+// Without HOME, Qt would keep its own state (QtProject.conf) in /.config; the program's
+// start settles HOME so that Qt's configuration folder is the one of the settings file. In
+// a child process: the change of HOME must not reach the other tests.
+TEST_F(SettingsLocationTest, WithoutHomeQtSharesTheSettingsFolder) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    settleHomeVariable();
+    const fs::path qtConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    const fs::path settingsFolder = settingsFilePath({}).parent_path().parent_path();
+    ::_exit(qtConfig == settingsFolder && qtConfig != "/.config" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

@@ -208,6 +208,85 @@ TEST_F(SettingsStorageTest, ABadFileThatCannotBeMovedIsNeverOverwritten) {
   EXPECT_EQ(test::readFile(file()), "not xml");
 }
 
+fs::path backupOf(const fs::path& file) { return file.string() + ".bak"; }
+
+void writeSettings(const fs::path& path, const std::string& header) {
+  test::writeFile(path, "<Configuration><Form1><HeaderStr>" + header + "</HeaderStr></Form1></Configuration>");
+}
+
+// What is no regular file is never read (a FIFO would block the start, /dev/zero fill the
+// memory) nor replaced; a good backup beside it gives the settings of the session.
+TEST_F(SettingsStorageTest, ASettingsPathThatIsNoRegularFileIsRefusedAndLeftAlone) {
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&);
+  } kinds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"zero-link", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool withBackup : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (withBackup ? " beside a backup" : ""));
+      test::TempFolder temp;
+      const fs::path path = temp / "FoliantPro.xml";
+      kind.make(path);
+      if (withBackup)
+        writeSettings(backupOf(path), "From backup");
+      TAppXMLFileStorage storage(path);
+      ASSERT_TRUE(storage.loadWarning());
+      EXPECT_NE(storage.loadWarning()->find("could not be read"), std::string::npos) << *storage.loadWarning();
+      EXPECT_FALSE(storage.canSave());
+      EXPECT_EQ(storage.startedFromBackup(), withBackup);
+      EXPECT_EQ(storage.readString("Form1", "HeaderStr"),
+                withBackup ? std::optional<std::string>("From backup") : std::nullopt);
+      EXPECT_THROW(storage.save(), std::runtime_error);
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path)));
+    }
+  }
+}
+
+// A cut-off file beside a whole backup: the session starts from the backup, says so, and
+// neither this save nor the next run's turns the backup into defaults.
+TEST_F(SettingsStorageTest, ADamagedFileStartsFromItsGoodBackup) {
+  writeSettings(file(), "Mine");
+  const std::string whole = test::readFile(file());
+  writeSettings(backupOf(file()), "Mine");
+  test::writeFile(file(), whole.substr(0, whole.size() / 2));
+  {
+    TAppXMLFileStorage storage(file());
+    ASSERT_TRUE(storage.loadWarning());
+    EXPECT_TRUE(storage.startedFromBackup());
+    EXPECT_NE(storage.loadWarning()->find(backupOf(file()).string()), std::string::npos) << *storage.loadWarning();
+    EXPECT_NE(storage.loadWarning()->find(".bad"), std::string::npos);
+    EXPECT_EQ(storage.readString("Form1", "HeaderStr"), "Mine");
+    storage.save();
+  }
+  EXPECT_EQ(TAppXMLFileStorage(backupOf(file())).readString("Form1", "HeaderStr"), "Mine");
+  TAppXMLFileStorage(file()).save(); // the next run
+  EXPECT_EQ(TAppXMLFileStorage(backupOf(file())).readString("Form1", "HeaderStr"), "Mine");
+  EXPECT_EQ(TAppXMLFileStorage(file()).readString("Form1", "HeaderStr"), "Mine");
+}
+
+// A settings file linked into a dotfiles folder stays a link; its target is updated and the
+// backup holds the previous content.
+TEST_F(SettingsStorageTest, ALinkedSettingsFileStaysALink) {
+  const fs::path dotfiles = m_temp / "dotfiles/FoliantPro.xml";
+  fs::create_directories(dotfiles.parent_path());
+  fs::create_directories(file().parent_path());
+  writeSettings(dotfiles, "Before");
+  fs::create_symlink(dotfiles, file());
+  {
+    TAppXMLFileStorage storage(file());
+    EXPECT_FALSE(storage.loadWarning());
+    storage.writeString("Form1", "HeaderStr", "After");
+    storage.save();
+  }
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(TAppXMLFileStorage(dotfiles).readString("Form1", "HeaderStr"), "After");
+  EXPECT_EQ(TAppXMLFileStorage(backupOf(file())).readString("Form1", "HeaderStr"), "Before");
+}
+
 TEST_F(SettingsStorageTest, AMissingFileGivesAnEmptyStorageWithoutWarning) {
   TAppXMLFileStorage storage(file());
   EXPECT_FALSE(storage.loadWarning());

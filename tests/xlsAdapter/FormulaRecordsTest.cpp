@@ -5,9 +5,14 @@
 #include "tests/xlsAdapter/RecordTestSupport.h"
 #include "xlsAdapter/base/XlsDateTime.h"
 #include "xlsAdapter/base/XlsUnicode.h"
+#include "xlsAdapter/facade/TXLSFile.h"
 #include "xlsAdapter/formula/FormulaCells.h"
+#include "xlsAdapter/ole2/Ole2Sink.h"
+#include "xlsAdapter/ole2/Ole2Source.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace foliant {
 namespace {
@@ -222,6 +227,84 @@ TEST(XlsFormulaRecords, CopiedSheetsGetTheirOwnNames) {
   TNameRecord memory(kNameRecordId, data);
   EXPECT_EQ(MessageOf([&] { memory.AdjustForInsert(0, 1, 0, 0, g.MakeSheetInfo(0, 0)); }),
             "Error in Worksheet name: \"N\". Token Id: 0x26");
+}
+
+// Tokens read from a file are checked as their record is read, so the evaluator, the
+// formula text and the row and column changes never meet a call with an argument count
+// outside its function's range or a byte that is no token.
+TEST(XlsFormulaRecords, TokensAreCheckedWhenRead) {
+  const struct {
+    const char* what;
+    TRecordData tokens;
+    bool accepted;
+  } cases[] = {
+      {"SUM(1,2)", ByteList({0x1E, 1, 0, 0x1E, 2, 0, 0x42, 2, 4, 0}), true},
+      {"ABS(-1) as a fixed call", ByteList({0x1E, 1, 0, 0x13, 0x41, 24, 0}), true},
+      {"a user-defined call: its name and one argument", ByteList({0x23, 1, 0, 0, 0, 0x1E, 1, 0, 0x42, 2, 0xFF, 0}), true},
+      {"ABS()", ByteList({0x42, 0, 24, 0}), false},
+      {"HYPERLINK()", ByteList({0x42, 0, 0x67, 0x01}), false},
+      {"SUM of 31 arguments", ByteList({0x1E, 1, 0, 0x42, 31, 4, 0}), false},
+      {"a user-defined call without its name", ByteList({0x42, 0, 0xFF, 0}), false},
+      {"function id 400", ByteList({0x41, 0x90, 0x01}), false},
+      {"a byte with bit 7 set", ByteList({0x1E, 1, 0, 0x80}), false},
+      {"an operand cut short", ByteList({0x1E, 1}), false},
+  };
+  const auto read = [](std::uint16_t id, const TRecordData& data) {
+    TRecordData stream;
+    xlstest::AppendRecord(stream, id, data);
+    xlstest::AppendRecord(stream, kEofRecordId, {});
+    (void)xlstest::ReadRecords(stream);
+  };
+  for (const auto& c : cases) {
+    const auto withTokens = [&](std::size_t lengthAt, std::size_t tokensAt) {
+      TRecordData data(tokensAt, 0);
+      SetWord(data, lengthAt, static_cast<std::uint16_t>(c.tokens.size()));
+      data.insert(data.end(), c.tokens.begin(), c.tokens.end());
+      return data;
+    };
+    TRecordData name = withTokens(4, 16);
+    name[3] = 1;  // a name of one 8-bit character
+    name[15] = 'N';
+    const struct {
+      std::uint16_t id;
+      TRecordData data;
+    } records[] = {{kFormulaRecordId, withTokens(20, 22)},
+                   {kArrayRecordId, withTokens(12, 14)},
+                   {kShrFmlaRecordId, withTokens(8, 10)},
+                   {kNameRecordId, name}};
+    for (const auto& record : records) {
+      if (c.accepted) {
+        EXPECT_NO_THROW(read(record.id, record.data)) << c.what << ", record " << record.id;
+      } else {
+        EXPECT_THROW(read(record.id, record.data), EExcelException) << c.what << ", record " << record.id;
+      }
+    }
+  }
+}
+
+// Workbooks whose only formula calls ABS or HYPERLINK with no argument once broke the save
+// of a changed workbook (its formula results); SUM(1,2), the file they were made from, opens
+// and saves.
+TEST(XlsFormulaRecords, WorkbooksWithBadFunctionCallsAreRefusedWhenOpened) {
+  const std::filesystem::path fixtures = std::filesystem::path(FOLIANT_SOURCE_DIR) / "tests/fuzz/compound_file";
+  for (const char* name : {"funcvar-abs-no-arguments.xls", "funcvar-hyperlink-no-arguments.xls"}) {
+    TXLSFile file;
+    file.CreateWorkbook();
+    EXPECT_EQ(MessageOf([&] { file.OpenFile(fixtures / "regressions" / name); }),
+              "Error reading formula, Token Id: 0x42 is not supported")
+        << name;
+  }
+  TXLSFile sound;
+  sound.CreateWorkbook();
+  sound.OpenFile(fixtures / "corpus/xlwt-sum.xls");
+  EXPECT_EQ(sound.GetCellFormula(1, 1), "=SUM(1,2)");
+  sound.SetModified(true);
+  TOle2MemorySink saved;
+  sound.Save(false, {}, &saved);
+  TXLSFile reopened;
+  reopened.CreateWorkbook();
+  reopened.OpenStream(TOle2MemorySource(saved.TakeBytes()));
+  EXPECT_EQ(reopened.GetCellValue(1, 1), TXlsValue::Double(3));
 }
 
 } // namespace

@@ -154,6 +154,32 @@ TEST(XlsOle2Read, DamagedTablesAreRefusedCleanly) {
   }
 }
 
+// Every valid file stores streams below 4096 bytes in the mini stream. Another cutoff sent
+// every stream through 64-byte mini sectors (0xFFFFFFFF) and padded a saved stream up to it
+// (10,000,000: a 4 KB workbook saved as 270 MB).
+TEST(XlsOle2Read, MiniStreamCutoffsOtherThan4096AreRefused) {
+  const auto span = XlsTemplateResource();
+  for (const std::uint32_t cutoff : {0u, 64u, 4095u, 4097u, 8192u, 10'000'000u, 0xFFFFFFFFu}) {
+    Bytes bytes(span.begin(), span.end());
+    for (int i = 0; i < 4; ++i) {
+      bytes[56 + i] = static_cast<std::uint8_t>(cutoff >> (8 * i));
+    }
+    const TOle2MemorySource source(bytes);
+    try {
+      TOle2File file(source);
+      ADD_FAILURE() << cutoff << ": opened";
+    } catch (const EExcelException& e) {
+      EXPECT_STREQ(e.what(), "The file \"\" is invalid") << cutoff;
+    }
+  }
+  const std::filesystem::path crafted = std::filesystem::path(FOLIANT_SOURCE_DIR) / "tests/fuzz/compound_file/regressions";
+  for (const char* fixture : {"mini-cutoff-10000000.xls", "mini-cutoff-ffffffff.xls", "mini-cutoff-ffffffff-128k.doc",
+                              "mini-cutoff-ffffffff-workbook-64k.xls"}) {
+    const TOle2MemorySource source(xlstest::ReadFile(crafted / fixture));
+    EXPECT_THROW(TOle2File file(source), EExcelException) << fixture;
+  }
+}
+
 void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) {
     bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));

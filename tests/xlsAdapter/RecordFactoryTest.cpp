@@ -76,6 +76,7 @@ TRecordData FormulaData() {
   TRecordData data(22 + 3, 0);
   SetWord(data, 20, 3);
   SetWord(data, 12, 0xFFFF);  // a text result
+  SetByte(data, 22, 0x1E);    // the formula =0 (ptgInt)
   return data;
 }
 

@@ -20,6 +20,9 @@ inline constexpr std::size_t kOle2HeaderImageSize = 76;  // the header fields be
 inline constexpr std::size_t kOle2HeaderSize = 512;
 inline constexpr std::size_t kOle2HeaderDifatEntries = 109;
 inline constexpr std::size_t kOle2DirEntrySize = 128;
+// Streams below this size live in the mini stream. MS-CFB fixes it at 4096; a header naming
+// another value is damaged (and would send every stream through 64-byte mini sectors).
+inline constexpr std::uint32_t kOle2MiniStreamCutoff = 4096;
 
 enum class TOle2EntryType : std::uint8_t { Empty = 0, Storage = 1, Stream = 2, Root = 5 };
 

@@ -1,6 +1,7 @@
 #include "xlsAdapter/ole2/Ole2Fat.h"
 
 #include "xlsAdapter/base/EExcelException.h"
+#include "xlsAdapter/ole2/Ole2Constants.h"
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ void TOle2SectorChainTable::Set(std::uint32_t index, std::uint32_t entry) {
     RaiseXls(TXlsMessage::ErrorReadingRecords);
   }
   m_entries[index] = entry;
+  m_cacheStart = kOle2FreeSector;  // the remembered walk may have passed this link
 }
 
 std::uint64_t TOle2SectorChainTable::SectorLimit() const {
@@ -43,15 +45,6 @@ void TOle2SectorChainTable::RequireStepsWithinLimit(std::uint64_t steps) const {
 }
 
 std::uint32_t TOle2SectorChainTable::FollowChain(std::uint32_t start, std::uint64_t steps) const {
-  RequireStepsWithinLimit(steps);
-  std::uint32_t sector = start;
-  for (std::uint64_t i = 0; i < steps; ++i) {
-    sector = Next(sector);
-  }
-  return sector;
-}
-
-std::uint32_t TOle2FAT::FollowChain(std::uint32_t start, std::uint64_t steps) const {
   RequireStepsWithinLimit(steps);
   std::uint32_t sector = start;
   std::uint64_t done = 0;

@@ -38,7 +38,8 @@ public:
   [[nodiscard]] std::uint64_t SectorLimit() const;
 
   // The sector reached after Steps links from Start. Raises when the chain ends early, leaves
-  // the table, or would be longer than the sector limit (it loops).
+  // the table, or would be longer than the sector limit (it loops). The table remembers its
+  // last walk, so reading a stream front to back costs one link per sector.
   [[nodiscard]] std::uint32_t FollowChain(std::uint32_t start, std::uint64_t steps) const;
   // Calls Visit for each sector of the chain from Start until end of chain; raises when the
   // chain comes back to a sector it passed (a loop) or reaches one beyond the limit.
@@ -52,19 +53,14 @@ protected:
 
   std::vector<std::uint32_t> m_entries;
   std::uint64_t m_sectorLimit = std::numeric_limits<std::uint64_t>::max();
-};
-
-// The FAT remembers its last walk, so reading a stream front to back costs one link per
-// sector.
-class TOle2FAT : public TOle2SectorChainTable {
-public:
-  [[nodiscard]] std::uint32_t FollowChain(std::uint32_t start, std::uint64_t steps) const;
 
 private:
   mutable std::uint32_t m_cacheStart = 0xFFFFFFFF;
   mutable std::uint64_t m_cacheSteps = 0;
   mutable std::uint32_t m_cacheSector = 0;
 };
+
+class TOle2FAT : public TOle2SectorChainTable {};
 
 class TOle2MiniFAT : public TOle2SectorChainTable {};
 

@@ -211,7 +211,7 @@ void TOle2File::ReadData(void* buffer, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   if (m_notOle2) {
     m_source.ReadAt(m_header.StartPosition() + m_position, out, count);
-  } else if (size < m_header.MiniStreamCutoff()) {
+  } else if (size < kOle2MiniStreamCutoff) {
     ReadMiniBytes(m_position, out, count);
   } else {
     ReadBytes(m_position, out, count);
@@ -246,13 +246,33 @@ void TOle2File::ReadMiniBytes(std::uint64_t position, std::uint8_t* out, std::si
     if (rootPosition + n > m_root.StreamSize()) {
       RaiseXls(TXlsMessage::ErrorReadingRecords);
     }
-    const std::uint32_t sector = m_fat.FollowChain(m_root.StartSector(), rootPosition >> m_header.SectorShift());
+    const std::uint64_t index = rootPosition >> m_header.SectorShift();
+    if (index >= MiniStreamSectors().size()) {
+      RaiseXls(TXlsMessage::ErrorReadingRecords);  // the root's chain ends before its size
+    }
+    const std::uint32_t sector = MiniStreamSectors()[index];
     const auto& bytes = m_sectorBuffer->Load(sector);
     std::memcpy(out, bytes.data() + (rootPosition & (sectorSize - 1)), n);
     out += n;
     position += n;
     count -= n;
   }
+}
+
+const std::vector<std::uint32_t>& TOle2File::MiniStreamSectors() {
+  if (!m_miniStreamSectors) {
+    // Mini sectors of one stream may lie anywhere in the mini stream, in any order: its
+    // sectors are listed once, so finding each costs no walk.
+    std::vector<std::uint32_t> sectors;
+    const std::uint64_t wanted = (m_root.StreamSize() + m_header.SectorSize() - 1) / m_header.SectorSize();
+    m_fat.WalkChain(m_root.StartSector(), [&](std::uint32_t sector) {
+      if (sectors.size() < wanted) {
+        sectors.push_back(sector);
+      }
+    });
+    m_miniStreamSectors = std::move(sectors);
+  }
+  return *m_miniStreamSectors;
 }
 
 std::uint64_t TOle2File::GetSize() const {

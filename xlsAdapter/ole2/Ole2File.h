@@ -76,6 +76,8 @@ private:
   void BuildMiniFat();
   void ReadBytes(std::uint64_t position, std::uint8_t* out, std::size_t count);
   void ReadMiniBytes(std::uint64_t position, std::uint8_t* out, std::size_t count);
+  // The root entry's chain: the sectors of the mini stream, in order.
+  [[nodiscard]] const std::vector<std::uint32_t>& MiniStreamSectors();
   template <typename Visit>
   void ForEachDirectorySector(Visit visit) const;
   [[nodiscard]] std::vector<TOneDirEntry> ReadDirectoryEntries() const;
@@ -101,6 +103,7 @@ private:
   TOle2FAT m_fat;
   TOle2MiniFAT m_miniFat;
   TOle2Directory m_root;
+  std::optional<std::vector<std::uint32_t>> m_miniStreamSectors;
   std::unique_ptr<TSectorBuffer> m_sectorBuffer;
   TEncryptionData m_encryption;
   bool m_notOle2 = false;

@@ -107,7 +107,7 @@ void TOle2File::CopyDirectorySector(std::uint32_t sector, CopyState& state) {
     const bool isReplaced = !state.found && entry.Type() != TOle2EntryType::Empty &&
                             UpperCaseText(entry.Name()) == state.upperStreamName;
     const bool isCopied = entry.Type() == TOle2EntryType::Root ||
-                          (entry.Type() == TOle2EntryType::Stream && entry.StreamSize() >= m_header.MiniStreamCutoff());
+                          (entry.Type() == TOle2EntryType::Stream && entry.StreamSize() >= kOle2MiniStreamCutoff);
     if (isReplaced) {
       entry.SetStartSector(kOle2EndOfChain);
       entry.SetStreamSize(0);
@@ -194,8 +194,8 @@ void TOle2File::FinishCopyWrite() {
   const std::uint32_t sectorSize = m_header.SectorSize();
   const std::uint32_t perSector = m_header.EntriesPerSector();
   // A stream below the cutoff would belong in the mini stream; padding keeps it regular.
-  if (m_writtenSize < m_header.MiniStreamCutoff()) {
-    const std::uint64_t padding = m_header.MiniStreamCutoff() - m_writtenSize;
+  if (m_writtenSize < kOle2MiniStreamCutoff) {
+    const std::uint64_t padding = kOle2MiniStreamCutoff - m_writtenSize;
     m_out->AppendZeros(static_cast<std::size_t>(padding));
     m_writtenSize += padding;
   }

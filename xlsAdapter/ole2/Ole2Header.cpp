@@ -19,9 +19,11 @@ bool TOle2Header::Read(const TOle2Source& source, std::uint64_t start) {
   m_start = start;
   m_sectorShift = GetWord(m_image, 30);
   m_miniSectorShift = GetWord(m_image, 32);
-  // Versions 3 and 4 use 512- and 4096-byte sectors and 64-byte mini sectors; anything
-  // else would make every later offset meaningless (or overflow).
-  if ((m_sectorShift != 9 && m_sectorShift != 12) || m_miniSectorShift != 6) {
+  // Versions 3 and 4 use 512- and 4096-byte sectors, 64-byte mini sectors and a cutoff of
+  // 4096; anything else would make every later offset meaningless (or overflow), and a
+  // larger cutoff would pad a saved stream up to it.
+  if ((m_sectorShift != 9 && m_sectorShift != 12) || m_miniSectorShift != 6 ||
+      MiniStreamCutoff() != kOle2MiniStreamCutoff) {
     RaiseXls(TXlsMessage::FileIsInvalid, {std::string{}});
   }
   return true;

@@ -15,7 +15,8 @@ class TOle2Source;
 class TOle2Header {
 public:
   // Reads the image at Start. Returns false for a short input or a wrong signature; raises
-  // "The file "%s" is invalid" for a signed header whose sector sizes are impossible.
+  // "The file "%s" is invalid" for a signed header whose sector sizes or mini-stream cutoff
+  // are not those of the format.
   bool Read(const TOle2Source& source, std::uint64_t start);
 
   [[nodiscard]] const std::array<std::uint8_t, kOle2HeaderImageSize>& Image() const { return m_image; }

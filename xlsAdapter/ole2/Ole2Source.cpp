@@ -1,11 +1,10 @@
 #include "xlsAdapter/ole2/Ole2Source.h"
 
+#include "platform/os/OutsideFile.h"
 #include "xlsAdapter/base/EExcelException.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace foliant {
@@ -29,15 +28,13 @@ void TOle2MemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t c
 }
 
 TOle2FileSource::TOle2FileSource(const std::filesystem::path& path) {
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
+  try {
+    OutsideFile file = OutsideFile::open(path);
+    m_size = file.size();
+    m_fd = file.release();
+  } catch (const OutsideFileError&) {
     RaiseXls(TXlsMessage::CantFindFile, {path.string()});
   }
-  m_size = static_cast<std::uint64_t>(info.st_size);
 }
 
 TOle2FileSource::~TOle2FileSource() {

@@ -4,6 +4,7 @@
 #include "xlsAdapter/base/XlsByteStreams.h"
 #include "xlsAdapter/base/XlsDateTime.h"
 #include "xlsAdapter/base/XlsUnicode.h"
+#include "xlsAdapter/formula/FormulaTokenCheck.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
 #include "xlsAdapter/formula/ParseString.h"
 #include "xlsAdapter/formula/TokenArray.h"
@@ -46,6 +47,8 @@ TFollowerRule StringMayFollow(std::uint16_t nextId) {
 
 TArrayRecord::TArrayRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std::move(data)) {
   RequireDataSize(14);
+  RequireDataSize(14 + std::size_t{GetWord(12)});
+  CheckFormulaTokens(Data(), 14, 14 + std::size_t{GetWord(12)});
 }
 std::unique_ptr<TBaseRecord> TArrayRecord::Clone() const { return std::make_unique<TArrayRecord>(*this); }
 TFollowerRule TArrayRecord::FollowerRule(std::uint16_t nextId) const { return StringMayFollow(nextId); }
@@ -97,6 +100,8 @@ void TTableRecord::AdjustForCopy(std::int32_t rowOffset, std::int32_t colOffset)
 
 TShrFmlaRecord::TShrFmlaRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std::move(data)) {
   RequireDataSize(10);
+  RequireDataSize(10 + std::size_t{GetWord(8)});
+  CheckFormulaTokens(Data(), 10, 10 + std::size_t{GetWord(8)});
 }
 std::unique_ptr<TBaseRecord> TShrFmlaRecord::Clone() const { return std::make_unique<TShrFmlaRecord>(*this); }
 TFollowerRule TShrFmlaRecord::FollowerRule(std::uint16_t nextId) const { return StringMayFollow(nextId); }
@@ -106,6 +111,7 @@ TFollowerRule TShrFmlaRecord::FollowerRule(std::uint16_t nextId) const { return 
 TFormulaRecord::TFormulaRecord(std::uint16_t id, TRecordData data) : TCellRecord(id, std::move(data)) {
   RequireDataSize(22);
   RequireDataSize(22 + std::size_t{GetWord(20)});
+  CheckFormulaTokens(Data(), kTokensOffset, kTokensOffset + GetWord(20));
   if (GetWord(12) != kSpecialValueTag) {
     m_formulaValue = TXlsValue::Double(GetDouble(6));
   } else {
@@ -383,6 +389,7 @@ TNameRecord::TNameRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, s
   }
   RequireDataSize(15);
   RequireDataSize(TokensOffset() + GetWord(4));
+  CheckFormulaTokens(Data(), TokensOffset(), TokensOffset() + GetWord(4));
 }
 
 std::unique_ptr<TBaseRecord> TNameRecord::Clone() const { return std::make_unique<TNameRecord>(*this); }

@@ -105,6 +105,14 @@ TEST(OleDocuments, SummaryThroughTheCompoundFileReader) {
   const std::string loop = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/compound_file/regressions/difat-loop-256k.doc";
   EXPECT_TRUE(test::readWith(documents, loop, {k.authors, k.title}).empty());
   EXPECT_FALSE(TOle2SummaryReader().readSummaryStreams(loop, summary, docSummary));
+
+  // A .doc whose property set is in Mac Roman (code page 10000) shows its own letters, and
+  // one whose header names a mini-stream cutoff other than 4096 is damaged.
+  const std::string regressions = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/compound_file/regressions/";
+  const TPropertySet mac = test::readWith(documents, regressions + "mac-roman-title.doc", {k.title, k.authors});
+  EXPECT_EQ(test::text(mac, k.title), "Caf\xC3\xA9 cr\xC3\xA8me");
+  EXPECT_EQ(test::text(mac, k.authors), "Zo\xC3\xAB");
+  EXPECT_TRUE(test::readWith(documents, regressions + "mini-cutoff-ffffffff-128k.doc", {k.authors, k.title}).empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace foliant;
@@ -96,6 +97,40 @@ TEST_F(ProgramUnderX, ACorruptSettingsFileIsKeptAndTheProgramStartsWithDefaults)
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_EQ(test::readFile(settingsFile().string() + ".bad"), garbage);
   test::expectDefaultSettingsFile(settingsFile(), m_started);
+}
+
+// A settings path that is a FIFO (open would block), a folder or a link to /dev/zero (a read
+// that never ends): the box tells the user, the window opens with the defaults, and the path
+// is left as it was.
+TEST_F(ProgramUnderX, ASettingsPathThatIsNoFileIsReportedAndTheWindowOpens) {
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&);
+    fs::file_type type;
+  } kinds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+      {"zero-link", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::symlink},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    fs::create_directories(settingsFile().parent_path());
+    fs::remove_all(settingsFile());
+    fs::remove(messageLog());
+    kind.make(settingsFile());
+    start({});
+    const std::string box = waitForWindow("^FoliantPro$");
+    ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
+    const std::string told = test::readFile(messageLog());
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    EXPECT_NE(told.find("default settings"), std::string::npos) << told;
+    acknowledge(box);
+    const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
+    ASSERT_FALSE(main.empty());
+    closeMainWindow(main);
+    EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
+    EXPECT_EQ(fs::symlink_status(settingsFile()).type(), kind.type);
+  }
 }
 
 TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {

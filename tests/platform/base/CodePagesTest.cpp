@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace foliant {
 namespace {
 
@@ -32,6 +34,24 @@ TEST(PlatformCodePages, Cp437BothWays) {
   for (int byte = 0; byte < 256; ++byte)
     EXPECT_EQ(codepage::unicodeToCp437(codepage::cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte) << byte;
   EXPECT_EQ(codepage::unicodeToCp437(0x20AC), -1);
+}
+
+// Every name the table gives is one iconv opens (a misspelt one would fall back to
+// replacement characters for a whole code page), and the Mac code pages are not taken for
+// IBM ones.
+TEST(PlatformCodePages, IconvNamesOpen) {
+  for (int codePage = 0; codePage <= 65535; ++codePage) {
+    const char* name = codepage::iconvName(codePage);
+    if (name == nullptr) continue;
+    const iconv_t cd = iconv_open("UTF-8", name);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << codePage << " " << name;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  EXPECT_STREQ(codepage::iconvName(10000), "MACINTOSH");
+  EXPECT_STREQ(codepage::iconvName(10007), "MAC-CYRILLIC");
+  EXPECT_STREQ(codepage::iconvName(28591), "ISO-8859-1");
+  EXPECT_EQ(codepage::iconvName(10004), nullptr);  // Mac Arabic: glibc has none
+  EXPECT_EQ(codepage::iconvName(4711), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/fs/TFolderSizer.h"
@@ -131,6 +133,45 @@ TEST(TrashFolder, ShowsOriginalNamesOfHomeAndVolumeTrash) {
   EXPECT_EQ(items[1].location, volume + "/photos");
 }
 
+// Crafted trash entries, as a stick's .Trash-UID may hold them: an info file that is a FIFO
+// (its open would block for ever) or a link to /dev/zero (one endless line). The listing
+// ends and shows such entries by their file name, without details.
+TEST(TrashFolder, EntriesWhoseInfoIsNoRegularFileKeepOnlyTheirName) {
+  test::TempDir dir;
+  const std::string volume = dir.path() + "/volume";
+  const struct {
+    const char* layout;
+    std::string trash;
+    std::string soundPath;  // the Path= line of the sound entry
+    std::string soundLocation;
+  } layouts[] = {
+      {"volume", volume + "/.Trash-1000", "a.txt", volume},
+      {"home", dir.path() + "/data/Trash", "/home/u/a.txt", "/home/u"},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.layout);
+    std::filesystem::create_directories(l.trash + "/files");
+    std::filesystem::create_directories(l.trash + "/info");
+    writeFile(l.trash + "/files/a.txt", "x\n");
+    writeFile(l.trash + "/info/a.txt.trashinfo",
+              "[Trash Info]\nPath=" + l.soundPath + "\nDeletionDate=2024-01-02T03:04:05\n");
+    writeFile(l.trash + "/files/b.txt", "y\n");
+    ASSERT_EQ(mkfifo((l.trash + "/info/b.txt.trashinfo").c_str(), 0600), 0);
+    writeFile(l.trash + "/files/c.txt", "z\n");
+    std::filesystem::create_symlink("/dev/zero", l.trash + "/info/c.txt.trashinfo");
+
+    auto items = TTrashFolder::items({l.trash});
+    std::sort(items.begin(), items.end(), [](const TShellItem& x, const TShellItem& y) { return x.name < y.name; });
+    ASSERT_EQ(namesOf(items), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(items[0].location, l.soundLocation);
+    for (const TShellItem& crafted : {items[1], items[2]}) {
+      EXPECT_EQ(crafted.location, "") << crafted.name;
+      EXPECT_EQ(crafted.path, l.trash + "/files/" + crafted.name);
+      EXPECT_EQ(crafted.size, 2);
+    }
+  }
+}
+
 TEST(RecentFolder, ReadsLocalBookmarksNewestFirstAndRejectsBrokenXml) {
   test::TempDir dir;
   const std::string xbel = dir.path() + "/recently-used.xbel";
@@ -149,6 +190,10 @@ TEST(RecentFolder, ReadsLocalBookmarksNewestFirstAndRejectsBrokenXml) {
   EXPECT_EQ(items[1].size, 3);
   EXPECT_TRUE(TRecentFolder::items(dir.path() + "/none.xbel").empty());
   writeFile(xbel, "<xbel><bookmark href=");
+  EXPECT_THROW(TRecentFolder::items(xbel), TRecentFolderError);
+  // A FIFO in its place is refused at once, not waited on.
+  std::filesystem::remove(xbel);
+  ASSERT_EQ(mkfifo(xbel.c_str(), 0600), 0);
   EXPECT_THROW(TRecentFolder::items(xbel), TRecentFolderError);
 }
 

@@ -172,12 +172,15 @@ TEST(QtPrinter, PrintsToAPdfFileThatOutsideReadersAccept) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2); // pdftotext ends each page with a form feed
 }
 
+// Nothing of a running job shows in the folder, so a process killed during it leaves nothing.
 TEST(QtPrinter, AbortLeavesNoFileBehind) {
   const test::TempFolder dir("foliant-print");
   const auto file = dir.path() / "aborted.pdf";
   auto printer = QtPrinter::toPdfFile(file);
   printer->beginDoc();
   printer->canvas().textOut({0, 0}, "never saved");
+  printer->newPage();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   printer->abort();
   EXPECT_FALSE(printer->printing());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -248,6 +248,23 @@ TEST(DocumentProvider, DatesAndDurationsTheColumnCannotShowAreNone) {
   for (const auto& d : durations) EXPECT_EQ(docprops::isoDuration(d.text).displayText(), d.shown) << d.text;
 }
 
+TEST(DocumentProvider, PropertyPartsAreReadWithinABound) {
+  // 17 KB packages whose parts inflate to 8 MiB of empty elements cost seconds and hundreds
+  // of megabytes as a whole document each: such a part is left unread.
+  const std::string fixtures = std::string(FOLIANT_SOURCE_DIR) + "/tests/fuzz/document_package/regressions/";
+  for (const char* name : {"core-app-parts-8mb.docx", "meta-part-8mb.odt", "ooxml-and-odf-8mb-parts.docx"}) {
+    EXPECT_TRUE(readWith(TDocumentPropertyProvider(), fixtures + name, {K.title, K.pageCount}).empty()) << name;
+  }
+  // A sound part with a long description (a few hundred KiB stay readable) keeps its title.
+  test::TempDir dir;
+  const std::string path = dir.path() + "/long.docx";
+  samples::writeZip(path, {{"[Content_Types].xml", "<Types/>"},
+                           {"docProps/core.xml",
+                            "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:title>Long</dc:title>"
+                            "<dc:description>" + std::string(200'000, 'x') + "</dc:description></cp:coreProperties>"}});
+  EXPECT_EQ(text(readWith(TDocumentPropertyProvider(), path, {K.title}), K.title), "Long");
+}
+
 TEST(DocumentProvider, PdfInformation) {
   test::TempDir dir;
   const std::string path = dir.path() + "/paper.pdf";
@@ -264,6 +281,39 @@ TEST(DocumentProvider, DamagedPackagesGiveNothing) {
   for (const char* name : {"/bad.odt", "/bad.docx", "/bad.pdf"}) {
     test::writeBytes(dir.path() + name, 500);
     EXPECT_TRUE(readWith(TDocumentPropertyProvider(), dir.path() + name, {K.title, K.pageCount}).empty()) << name;
+  }
+}
+
+// The reader stats a file before a provider opens it; a name swapped for a FIFO in between
+// must neither block the provider's open nor be read.
+TEST(Providers, ANameSwappedForAFifoAfterItsCheckIsNotRead) {
+  test::TempDir dir;
+  const TMusicPropertyProvider music;
+  const TPicturePropertyProvider picture;
+  const TVideoPropertyProvider video;
+  const TDocumentPropertyProvider document;
+  const struct {
+    const char* name;
+    const IPropertyProvider& provider;
+    TPropertyKey key;
+  } cases[] = {
+      {"tune.mp3", music, K.title},         {"photo.png", picture, K.dimensions},
+      {"clip.mp4", video, K.title},         {"letter.docx", document, K.title},
+      {"sheet.odt", document, K.title},     {"paper.pdf", document, K.title},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + "/" + c.name;
+    test::writeBytes(path, 100);
+    TPropertyFile file;
+    ASSERT_TRUE(file.stat(path));
+    file.mimeType = TMimeDatabase::system().typeForName(file.name);
+    ASSERT_TRUE(c.provider.accepts(file));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TPropertySet out;
+    c.provider.read(file, {c.key}, out);
+    EXPECT_EQ(text(out, c.key), "");
   }
 }
 
@@ -339,6 +389,38 @@ TEST(OlePropertySet, BytesTheCodePageLacksAreDropped) {
   // 0x81, 0x8D and 0x90 stand for nothing in code page 1252.
   const TOlePropertySet set = TOlePropertySet::parse(summaryStream(1252, std::string("A\x81\x8D\x90" "B\0", 6)));
   EXPECT_EQ(set.value(olepid::kTitle).displayText(), "AB");
+}
+
+TEST(OlePropertySet, StringsFollowEveryCodePageTheSetNames) {
+  // Each code page by iconv's own name (Mac code pages are not "CP" + number there); one
+  // iconv lacks shows U+FFFD for its letters, never 1252's.
+  const struct {
+    unsigned codePage;
+    std::string bytes;
+    const char* title;
+  } cases[] = {
+      {10000, "Caf\x8E cr\x8Fme", "Caf\xC3\xA9 cr\xC3\xA8me"},
+      {10007, "\x8F\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {10029, "\x80", "\xC3\x84"},
+      {932, "\x93\xFA\x96\x7B\x8C\xEA", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {28591, "Caf\xE9", "Caf\xC3\xA9"},
+      {28597, "\xD9\xEC\xDD\xE3\xE1", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"},
+      {1201, std::string("\0C\0a\0f\0\xE9\0\0", 10), "Caf\xC3\xA9"},
+      {0, "Caf\xE9", "Caf\xC3\xA9"},
+      {10004, "Caf\xE9", "Caf\xEF\xBF\xBD"},
+      {4711, "Caf\xE9\xE9", "Caf\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    const TOlePropertySet set = TOlePropertySet::parse(summaryStream(c.codePage, c.bytes + std::string(1, '\0')));
+    EXPECT_EQ(set.value(olepid::kTitle).displayText(), c.title) << c.codePage;
+  }
+  // The crafted property set (title "Café crème", author "Zoë" in Mac Roman) read as 1252
+  // gave "CafŽ crme".
+  const std::string fixture = test::readFile(std::string(FOLIANT_SOURCE_DIR) +
+                                             "/tests/fuzz/ole_property_set/regressions/mac-roman-title.bin");
+  const TOlePropertySet mac = TOlePropertySet::parse(fixture);
+  EXPECT_EQ(mac.value(olepid::kTitle).displayText(), "Caf\xC3\xA9 cr\xC3\xA8me");
+  EXPECT_EQ(mac.value(olepid::kAuthor).displayText(), "Zo\xC3\xAB");
 }
 
 TEST(OlePropertySet, TimesTheColumnCannotShowAreNoTime) {
