@@ -38,5 +38,30 @@ TEST(PageColumnWidths, FittingShrinksAllInProportionButNotBelowTheLeast) {
   }
 }
 
+TEST(PageColumnWidths, FittingTheWidestFirstKeepsTheNarrowColumnsWhole) {
+  struct Case {
+    const char* what;
+    std::vector<int> widths;
+    int page;
+    int least;
+    std::vector<int> fitted;
+  };
+  const Case cases[] = {
+      {"narrow enough: kept", {100, 200}, 1000, 30, {100, 200}},
+      {"one long text: capped only", {2000, 100, 200}, 1000, 30, {400, 100, 200}},
+      {"capped, then the two widest lowered to one limit", {60, 80, 300, 350}, 600, 30, {60, 80, 230, 230}},
+      {"the limit reaches a middle column", {50, 300, 350, 400}, 800, 30, {50, 250, 250, 250}},
+      {"twenty columns: the short ones stay whole", {45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45,
+                                                     45, 45, 45, 300, 300},
+       1000, 40, {45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 95, 95}},
+      {"below the least: shared in proportion as before", {100, 100, 100, 100}, 100, 30, {30, 30, 30, 30}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> widths = c.widths;
+    FitWidestColumns(widths, c.page, c.least);
+    EXPECT_EQ(widths, c.fitted) << c.what;
+  }
+}
+
 } // namespace
 } // namespace foliant
