@@ -6,6 +6,7 @@
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/gridpreview/TGridPreviewDialog.h"
+#include "bench/support/BenchTiming.h"
 #include "bench/support/FileListGrid.h"
 #include "bench/support/StallMeter.h"
 #include "gridout/TCellGrid.h"
@@ -57,11 +58,6 @@ Opening openPreview(TCellGrid& grid) {
   return opening;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +93,8 @@ int main(int argc, char** argv) {
       stall.push_back(o.longestStallMs);
     }
     std::printf("%8d %6d  %6.2f / %6.2f s  %7.0f / %7.0f ms\n", rows, runs[rows].front().pages,
-                *std::min_element(first.begin(), first.end()), median(first),
-                *std::min_element(stall.begin(), stall.end()), median(stall));
+                *std::min_element(first.begin(), first.end()), bench::median(first),
+                *std::min_element(stall.begin(), stall.end()), bench::median(stall));
   }
   return 0;
 }

@@ -102,12 +102,6 @@ Figures runOnce(int rows, bool kept, const std::filesystem::path& file) {
   return f;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -143,8 +137,8 @@ int main(int argc, char** argv) {
     for (const Figures& f : runs[rows])
       growth.push_back(f.peakMb - f.baseMb);
     std::printf("%8d %6d  %7.2f / %7.2f s  %7.2f s  %7.1f / %7.1f MB  +%7.1f MB  (%.1f MB)\n", rows,
-                runs[rows].front().pages, *std::min_element(seconds.begin(), seconds.end()), median(seconds),
-                median(cpu), *std::min_element(peak.begin(), peak.end()), median(peak), median(growth),
+                runs[rows].front().pages, *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds),
+                bench::median(cpu), *std::min_element(peak.begin(), peak.end()), bench::median(peak), bench::median(growth),
                 runs[rows].front().baseMb);
   }
   std::filesystem::remove(file);

@@ -71,16 +71,21 @@ int widestWordPx(TGDIPages& report, std::string_view text) {
 class RepeatedHeadings {
 public:
   RepeatedHeadings(TGDIPages& report, std::vector<std::string> headings, const TCustomPrefs& prefs)
-      : m_report(report), m_headings(std::move(headings)) {
-    m_report.OnNewPage = [this, &prefs](TGDIPages& r, int) { DrawReportHeaderRow(r, m_headings, prefs); };
+      : m_report(report), m_headings(std::move(headings)), m_before(report.OnNewPage) {
+    m_report.OnNewPage = [this, &prefs](TGDIPages& r, int page) {
+      if (m_before)
+        m_before(r, page);
+      DrawReportHeaderRow(r, m_headings, prefs);
+    };
   }
-  ~RepeatedHeadings() { m_report.OnNewPage = nullptr; }
+  ~RepeatedHeadings() { m_report.OnNewPage = m_before; }
   RepeatedHeadings(const RepeatedHeadings&) = delete;
   RepeatedHeadings& operator=(const RepeatedHeadings&) = delete;
 
 private:
   TGDIPages& m_report;
   std::vector<std::string> m_headings;
+  std::function<void(TGDIPages&, int)> m_before;
 };
 
 // Header line, then the footer: date and time at the left margin, the page number at the

@@ -8,6 +8,15 @@
 namespace foliant {
 namespace {
 
+// Widths fitted into a page of text width `page`, none below `least` where they can.
+struct Case {
+  const char* what;
+  std::vector<int> widths;
+  int page;
+  int least;
+  std::vector<int> fitted;
+};
+
 TEST(PageColumnWidths, OnlyColumnsWiderThanTheirShareAreCapped) {
   std::vector<int> widths{50, 900, 400, 401};
   EXPECT_EQ(CapColumnWidths(widths, 1000), (std::vector<bool>{false, true, false, true}));
@@ -15,13 +24,6 @@ TEST(PageColumnWidths, OnlyColumnsWiderThanTheirShareAreCapped) {
 }
 
 TEST(PageColumnWidths, FittingShrinksAllInProportionButNotBelowTheLeast) {
-  struct Case {
-    const char* what;
-    std::vector<int> widths;
-    int page;
-    int least;
-    std::vector<int> fitted;
-  };
   const Case cases[] = {
       {"narrow enough: kept", {100, 200}, 1000, 30, {100, 200}},
       {"one long text: capped only", {2000, 100, 200}, 1000, 30, {400, 100, 200}},
@@ -39,13 +41,6 @@ TEST(PageColumnWidths, FittingShrinksAllInProportionButNotBelowTheLeast) {
 }
 
 TEST(PageColumnWidths, FittingTheWidestFirstKeepsTheNarrowColumnsWhole) {
-  struct Case {
-    const char* what;
-    std::vector<int> widths;
-    int page;
-    int least;
-    std::vector<int> fitted;
-  };
   const Case cases[] = {
       {"narrow enough: kept", {100, 200}, 1000, 30, {100, 200}},
       {"one long text: capped only", {2000, 100, 200}, 1000, 30, {400, 100, 200}},
