@@ -56,4 +56,30 @@ void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth) {
     widths[i] = stays[i] ? std::min(widths[i], minWidth) : static_cast<int>(std::floor(widths[i] * scale));
 }
 
+void FitWidestColumns(std::span<int> widths, int textWidth, int minWidth) {
+  CapColumnWidths(widths, textWidth);
+  if (std::accumulate(widths.begin(), widths.end(), 0LL) <= textWidth)
+    return;
+  // From the narrowest up, each column keeps its width while the rest could still have at
+  // least as much each; the first that could not sets the limit for itself and all wider.
+  std::vector<int> ascending(widths.begin(), widths.end());
+  std::sort(ascending.begin(), ascending.end());
+  long long room = textWidth;
+  long long limit = 0;
+  for (std::size_t i = 0; i < ascending.size(); ++i) {
+    const auto left = static_cast<long long>(ascending.size() - i);
+    if (ascending[i] * left > room) {
+      limit = room / left;
+      break;
+    }
+    room -= ascending[i];
+  }
+  if (limit < minWidth) {
+    FitColumnWidths(widths, textWidth, minWidth);
+    return;
+  }
+  for (int& width : widths)
+    width = static_cast<int>(std::min<long long>(width, limit));
+}
+
 } // namespace foliant

@@ -25,4 +25,10 @@ std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth);
 // leave the total above `textWidth`).
 void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth);
 
+// Caps the widths, then, when they still add up to more than `textWidth`, lowers the widest
+// to one limit that makes them fit: columns narrower than the limit keep their widths, so
+// short texts (a size, a date) stay on one line while long names wrap. When that limit
+// would fall below `minWidth`, the page is shared as FitColumnWidths does.
+void FitWidestColumns(std::span<int> widths, int textWidth, int minWidth);
+
 } // namespace foliant

@@ -250,6 +250,7 @@ void TGDIPages::AppendPageText(std::string_view line) {
 void TGDIPages::ClearDocument() {
   m_recorder.reset();
   m_pages.clear();
+  m_sentPages = 0;
   m_pageText.clear();
   m_unpacked.clear();
   m_bookmarks.clear();

@@ -188,6 +188,10 @@ public:
   [[nodiscard]] std::pair<int, int> GetTextLimitsPx() const;
   void SplitTextAtWidth(std::string& text, std::string& rest, int width);
   int WrapCellText(std::string_view text, int width, std::vector<std::string>* lines = nullptr);
+  // The width of one line of `text` in the current font.
+  [[nodiscard]] int TextWidthPx(std::string_view text);
+  // The room a column row leaves free at the right edge of every cell.
+  [[nodiscard]] int ColumnSpacingPx() { return TextWidthPx(")"); }
   void DrawRule(int x1, int x2, bool doubleLine);
 
   // --- Columns and rows.
@@ -207,6 +211,19 @@ public:
   // when given, hears after each page how many characters of TextLength() are placed.
   void WriteRichEditContent(const TRichTextDocument& content,
                             const std::function<void(int placed, int length)>& progress = {});
+
+  // --- Streaming: a report too long to keep hands each page on as it is finished.
+  // `page` carries the page's geometry and text (its PackedMetafile is empty), `metafile`
+  // its recorded drawing; both are gone when the sink returns.
+  using PageSink = std::function<void(const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile)>;
+  // Set before BeginDocument: every finished page goes to `sink` instead of the store (which
+  // then holds only the page being written), so memory stays flat in the page count. The
+  // page-number footer shows `pageTotal` as the count (0: no number is stamped, as in a run
+  // that only counts the pages; the same layout run twice gives the same pages). An empty
+  // sink keeps the pages again.
+  void SetPageSink(PageSink sink, int pageTotal = 0);
+  // Pages finished since BeginDocument: stored or handed to the sink.
+  [[nodiscard]] int FinishedPageCount() const { return m_sentPages + (PageOpen() ? PageCount() - 1 : PageCount()); }
 
   // --- The page store.
   [[nodiscard]] int PageCount() const { return static_cast<int>(m_pages.size()); }
@@ -292,6 +309,9 @@ private:
   void ApplyFontTo(Canvas& canvas) const;
   void SetClearBrush();
   void StampPageNumbers();
+  [[nodiscard]] FontSpec PageNumberFont();
+  void DrawPageNumber(Canvas& canvas, const TGDIPageContent& page, const FontSpec& font, int number, int count) const;
+  void SendPage(TGDIPageContent& page);
   void AddPageReference(std::vector<TNamedPageReference>& list, std::string_view name, int page, const Rect& rect);
   void DefineLinkPx(std::string_view name, const Rect& rectPx, int pageNumber);
   void DrawRowCell(const TColRec& column, const std::string& cell, int rowTop, int rowBottom, int pad);
@@ -339,6 +359,9 @@ private:
   int m_layoutCount = 0;
 
   std::vector<TGDIPageContent> m_pages;
+  PageSink m_pageSink;
+  int m_pageTotal = 0;
+  int m_sentPages = 0;
   std::unique_ptr<EmfRecorder> m_recorder;
   std::string m_pageText;
   std::vector<std::uint8_t> m_unpacked;

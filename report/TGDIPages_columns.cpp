@@ -43,6 +43,8 @@ int TGDIPages::WrapCellText(std::string_view text, int width, std::vector<std::s
   return foliant::WrapCellText(TextCanvas(), text, width, lines);
 }
 
+int TGDIPages::TextWidthPx(std::string_view text) { return TextCanvas().textWidth(text); }
+
 void TGDIPages::SetClearBrush() {
   Canvas& canvas = PageCanvas();
   canvas.setBrush({BS_NULL, clWhite});
@@ -59,7 +61,7 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
   Canvas& measure = PageCanvas();
   // The spacing of the columns: wrapped text keeps it free at a column's right edge, so
   // neighbouring cells never touch.
-  const int pad = measure.textWidth(")");
+  const int pad = ColumnSpacingPx();
 
   // Wrapped cells are broken once, here, and drawn from the same lines below.
   std::vector<std::vector<std::string>> wrapped(last + 1);

@@ -59,7 +59,34 @@ void TGDIPages::SaveCurrentPage() {
   page.DpiY = m_device.DpiY;
   page.MarginsPx = m_margins;
   page.OffsetPx = {m_device.OffsetXPx, m_device.OffsetYPx};
+  if (m_pageSink) {
+    SendPage(page);
+    return;
+  }
   page.PackedMetafile = PackedEmf::pack(FinishPageCanvas());
+}
+
+// The page gets its number on its own recorder, after the page's saved state is restored,
+// so it is drawn as the stamp of a stored page is; then it leaves the store.
+void TGDIPages::SendPage(TGDIPageContent& page) {
+  const bool stamp = m_pageTotal > 0 && !m_pageNumber.format.empty();
+  const FontSpec font = stamp ? PageNumberFont() : FontSpec{};
+  while (m_recorder->saveDepth() > 0)
+    m_recorder->restore();
+  ++m_sentPages;
+  if (stamp)
+    DrawPageNumber(*m_recorder, page, font, m_sentPages, m_pageTotal);
+  const std::vector<std::uint8_t> metafile = FinishPageCanvas();
+  const TGDIPageContent sent = std::move(page);
+  m_pages.pop_back();
+  m_pageSink(sent, metafile);
+  if (OnPageNumbered && stamp)
+    OnPageNumbered(*this, m_sentPages, m_pageTotal);
+}
+
+void TGDIPages::SetPageSink(PageSink sink, int pageTotal) {
+  m_pageSink = std::move(sink);
+  m_pageTotal = m_pageSink ? pageTotal : 0;
 }
 
 void TGDIPages::EnsureHeaderDrawn() {
@@ -138,7 +165,7 @@ void TGDIPages::EndDocument() {
   if (!PageOpen())
     return;
   DrawPageFooter();
-  if (m_pages.size() > 1 && !m_headerDrawn) {
+  if (static_cast<std::size_t>(m_sentPages) + m_pages.size() > 1 && !m_headerDrawn) {
     m_recorder.reset();
     m_pages.pop_back();
     m_pageText.clear();
@@ -151,24 +178,38 @@ void TGDIPages::EndDocument() {
     OnDocumentProduced(*this);
 }
 
+// The font of the page-number footer as it was when the footer was defined; the report's
+// own layout state is left as it is.
+FontSpec TGDIPages::PageNumberFont() {
+  PushLayout();
+  SetLayoutState(m_pageNumber.state);
+  const FontSpec font = m_font;
+  PopLayout();
+  return font;
+}
+
+void TGDIPages::DrawPageNumber(Canvas& canvas, const TGDIPageContent& page, const FontSpec& font, int number,
+                               int count) const {
+  const std::string text = FormatIntegers(m_pageNumber.format, {number, count});
+  canvas.setFont(LogFont::fromFontSpec(font, page.DpiY));
+  canvas.setTextColor(font.color);
+  int x = m_pageNumber.xPx == -1 ? page.WidthPx - page.MarginsPx.right : m_pageNumber.xPx;
+  if (FlagsAlign(m_pageNumber.state.Flags) == raRight)
+    x -= canvas.textWidth(text);
+  const int y = page.HeightPx - page.MarginsPx.bottom - m_footerGap + m_footerOffset + m_pageNumber.footerGap;
+  canvas.textOut({x, y}, text);
+}
+
 // Each stored page gets its number as text records spliced in before its end: the page
 // itself is never replayed, so it stays exactly as recorded, and its packed body is never
 // unpacked (only its header and end change).
 void TGDIPages::StampPageNumbers() {
-  SetLayoutState(m_pageNumber.state);
-  const bool rightAligned = FlagsAlign(m_pageNumber.state.Flags) == raRight;
+  const FontSpec font = PageNumberFont();
   const int count = PageCount();
   for (int i = 0; i < count; ++i) {
     TGDIPageContent& page = m_pages[static_cast<std::size_t>(i)];
-    const std::string text = FormatIntegers(m_pageNumber.format, {i + 1, count});
     EmfRecorder stamp(DeviceInfo{page.DpiX, page.DpiY, page.WidthPx, page.HeightPx});
-    stamp.setFont(LogFont::fromFontSpec(m_font, page.DpiY));
-    stamp.setTextColor(m_font.color);
-    int x = m_pageNumber.xPx == -1 ? page.WidthPx - page.MarginsPx.right : m_pageNumber.xPx;
-    if (rightAligned)
-      x -= stamp.textWidth(text);
-    const int y = page.HeightPx - page.MarginsPx.bottom - m_footerGap + m_footerOffset + m_pageNumber.footerGap;
-    stamp.textOut({x, y}, text);
+    DrawPageNumber(stamp, page, font, i + 1, count);
     page.PackedMetafile.appendDrawing(stamp.finish());
     if (OnPageNumbered)
       OnPageNumbered(*this, i + 1, count);

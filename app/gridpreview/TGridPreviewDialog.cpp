@@ -4,10 +4,12 @@
 
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrinter.h"
+#include "platform/gfx/MeasuringCanvas.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/print/Printer.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -65,7 +67,10 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   };
 }
 
-TGridPreviewDialog::~TGridPreviewDialog() = default;
+TGridPreviewDialog::~TGridPreviewDialog() {
+  if (m_worker)
+    m_worker->join();
+}
 
 void TGridPreviewDialog::preparePreview() {
   m_grid.SetPreviewPage(1);
@@ -77,7 +82,41 @@ void TGridPreviewDialog::preparePreview() {
 
 int TGridPreviewDialog::exec() {
   preparePreview();
-  return QDialog::exec();
+  startLayout();
+  const int result = QDialog::exec();
+  if (m_worker)
+    finishLayout(); // closed before the layout was there
+  return result;
+}
+
+void TGridPreviewDialog::startLayout() {
+  if (m_worker)
+    return;
+  const PrinterCaps caps = m_printer.caps();
+  m_layoutError = nullptr;
+  m_worker = std::make_unique<std::thread>([this, caps] {
+    try {
+      MeasuringCanvas canvas(caps.device());
+      m_grid.LayOutPreview(canvas, caps.pageRect());
+    } catch (...) {
+      m_layoutError = std::current_exception();
+    }
+    QMetaObject::invokeMethod(this, [this] { finishLayout(); }, Qt::QueuedConnection);
+  });
+  updateButtons();
+}
+
+void TGridPreviewDialog::finishLayout() {
+  if (!m_worker)
+    return;
+  m_worker->join();
+  m_worker.reset();
+  // A failed layout is laid out again by the paint, which shows the error on the page.
+  if (m_layoutError)
+    m_grid.InvalidateLayout();
+  m_pageView->update();
+  updateButtons();
+  emit layoutFinished();
 }
 
 int TGridPreviewDialog::currentPage() const { return m_grid.FromPage(); }
@@ -85,6 +124,10 @@ int TGridPreviewDialog::pageCount() const { return m_grid.PrintPageCount(); }
 
 void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
+  if (layingOut()) {
+    painter.drawText(area, Qt::AlignCenter, "Laying out the pages...");
+    return;
+  }
   const PrinterCaps caps = m_printer.caps();
   const Rect paper = caps.paperRect();
   if (paper.width() <= 0 || paper.height() <= 0 || area.isEmpty())
@@ -126,6 +169,12 @@ QImage TGridPreviewDialog::renderPage(const QSize& size) {
 }
 
 void TGridPreviewDialog::updateButtons() {
+  if (layingOut()) {
+    for (QPushButton* b : {m_previous, m_next, m_print})
+      b->setEnabled(false);
+    return;
+  }
+  m_print->setEnabled(true);
   const int count = m_grid.PrintPageCount();
   if (count > 0 && m_grid.FromPage() > count)
     turnTo(count);
@@ -134,6 +183,8 @@ void TGridPreviewDialog::updateButtons() {
 }
 
 void TGridPreviewDialog::turnTo(int page) {
+  if (layingOut())
+    return;
   m_grid.SetPreviewPage(std::clamp(page, 1, std::max(1, m_grid.PrintPageCount())));
   m_pageView->update();
 }
@@ -148,7 +199,27 @@ void TGridPreviewDialog::nextPage() {
   updateButtons();
 }
 
+void TGridPreviewDialog::firstPage() {
+  turnTo(1);
+  updateButtons();
+}
+
+void TGridPreviewDialog::lastPage() {
+  turnTo(m_grid.PrintPageCount());
+  updateButtons();
+}
+
+void TGridPreviewDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+  case Qt::Key_Home: firstPage(); return;
+  case Qt::Key_End: lastPage(); return;
+  default: QDialog::keyPressEvent(event);
+  }
+}
+
 void TGridPreviewDialog::printGrid() {
+  if (layingOut())
+    return;
   const int shown = m_grid.FromPage();
   m_grid.SetFast(false);
   m_grid.SetPreviewPage(-1);

@@ -1,10 +1,14 @@
 #pragma once
 // The print preview window of the staging grid: one page at a time, scaled to the window,
-// with Previous, Next, Print and Close. Pages are drawn by the grid's print engine on the
+// with Previous, Next, Print and Close; Home and End (with or without Ctrl) turn to the
+// first and the last page. Pages are drawn by the grid's print engine on the
 // printer's page size, so the preview shows what Print puts on paper.
 //
 // The window keeps nothing of its own: page, page count and layout live in the
 // TGridPrinter, which keeps the layout between pages (turning a page lays out nothing).
+// exec() lays the pages out on a worker thread, so a grid of a million rows never holds
+// up the window: until the layout is there the page shows "Laying out the pages..." and
+// the buttons wait; closing the window waits for the worker.
 //
 // Print: clears the fast flag, asks for the printer setup (QPrintDialog for a QtPrinter;
 // Cancel returns to the preview, silently), prints with the printer's orientation, and
@@ -14,8 +18,11 @@
 #include <QDialog>
 #include <QImage>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 class QPushButton;
 
@@ -46,10 +53,15 @@ public:
   // Shows a print error; replaceable (tests). The default is a warning message box.
   std::function<void(const std::string& message)> ShowError;
 
-  // Resets to page 1 and the dialog's fast flag, then runs the window modally.
+  // Resets to page 1 and the dialog's fast flag, starts laying out the pages on a worker,
+  // then runs the window modally.
   int exec() override;
-  // The same reset without running modally (for a window shown with show()).
+  // The same reset without running modally (for a window shown with show()); the first
+  // paint then lays the pages out on the window thread.
   void preparePreview();
+  // Lays the pages out on a worker thread; layoutFinished() follows on this thread.
+  void startLayout();
+  [[nodiscard]] bool layingOut() const { return m_worker != nullptr; }
 
   [[nodiscard]] int currentPage() const;
   [[nodiscard]] int pageCount() const;
@@ -62,10 +74,18 @@ public:
   [[nodiscard]] QPushButton* closeButton() const { return m_close; }
   [[nodiscard]] QWidget* pageView() const { return m_pageView; }
 
+signals:
+  void layoutFinished();
+
 public slots:
   void previousPage();
   void nextPage();
+  void firstPage();
+  void lastPage();
   void printGrid();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   class PageView;
@@ -74,6 +94,7 @@ private:
   void paintPage(QPainter& painter, const QRect& area);
   void updateButtons();
   void turnTo(int page);
+  void finishLayout();
 
   TGridPrinter& m_grid;
   Printer& m_printer;
@@ -82,6 +103,8 @@ private:
   QPushButton* m_print = nullptr;
   QPushButton* m_close = nullptr;
   QWidget* m_pageView = nullptr; // a PageView
+  std::unique_ptr<std::thread> m_worker; // while the pages are laid out
+  std::exception_ptr m_layoutError;
 };
 
 } // namespace foliant

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -40,6 +41,15 @@ inline RunTimes peerTimes(const std::string& command) {
     times = {-1, -1};
   ::pclose(pipe);
   return times;
+}
+
+// The median of a few repeats (the mean of the middle two for an even count).
+inline double median(std::vector<double> values) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 inline double processCpuSeconds() {

@@ -87,6 +87,34 @@ void TGridPrinter::DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& r
   drawPreview(canvas, rect, wholeGrid(), 1);
 }
 
+void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect) {
+  canvas.save();
+  canvas.setMapMode(MM_LOMETRIC);
+  canvas.setWindowOrg({0, 0});
+  canvas.setViewportOrg({rect.left, rect.top});
+  const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
+  canvas.restore();
+  const TGridPrintJob job{insideGrid(wholeGrid()), 0, page.right - page.left, page.bottom - page.top, false};
+  TGridPrintEngine engine(m_grid, m_events, job);
+  (void)previewLayout(engine, job, 0);
+}
+
+const TGridPrintLayout& TGridPrinter::previewLayout(TGridPrintEngine& engine, const TGridPrintJob& job,
+                                                    int selectionKind) {
+  LayoutKey key{job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
+                m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
+                m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
+                m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(),
+                m_grid.MergedRanges().size()};
+  // A fast preview lays out only as far as the page it shows.
+  const int needed = m_fast ? std::max(m_fromPage, 1) : INT_MAX;
+  const bool reusable = m_cache && m_cache->Key == key &&
+                        (m_cache->Layout.Complete || m_cache->Layout.PageCount() > needed);
+  if (!reusable)
+    m_cache.reset(new CachedLayout{std::move(key), engine.Layout(needed)});
+  return m_cache->Layout;
+}
+
 void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind) {
   const PreviewScope scope(canvas, m_events);
   // The page's corner is the rectangle's corner.
@@ -95,22 +123,10 @@ void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect
   canvas.setViewportOrg({rect.left, rect.top});
   const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
   const TGridPrintJob job{insideGrid(range), selectionKind, page.right - page.left, page.bottom - page.top, false};
-
-  LayoutKey key{job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
-                m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
-                m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
-                m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(),
-                m_grid.MergedRanges().size()};
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)
     engine.SetPrintTime(*m_printTime);
-  // A fast preview lays out only as far as the page it shows.
-  const int needed = m_fast ? std::max(m_fromPage, 1) : INT_MAX;
-  const bool reusable = m_cache && m_cache->Key == key &&
-                        (m_cache->Layout.Complete || m_cache->Layout.PageCount() > needed);
-  if (!reusable)
-    m_cache.reset(new CachedLayout{std::move(key), engine.Layout(needed)});
-  const TGridPrintLayout& layout = m_cache->Layout;
+  const TGridPrintLayout& layout = previewLayout(engine, job, selectionKind);
 
   int pages = 1;
   if (!m_fast) {

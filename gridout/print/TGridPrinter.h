@@ -29,6 +29,8 @@ namespace foliant {
 
 class Printer;
 class TCellGrid;
+class TGridPrintEngine;
+struct TGridPrintJob;
 
 class TGridPrinter {
 public:
@@ -58,6 +60,11 @@ public:
   void DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& rect);
   // Forgets the kept page layout.
   void InvalidateLayout() { m_cache.reset(); }
+  // Lays out the pages DrawPreviewPage(canvas, rect) draws for the whole grid and keeps the
+  // layout, drawing nothing: the slow part of a preview of many rows, which a window may
+  // run on another thread (with `canvas` a measuring canvas of the same device) while no
+  // other call is made on this object or the grid. Raises no event beyond the layout's own.
+  void LayOutPreview(Canvas& canvas, const Rect& rect);
 
   // ---- Print --------------------------------------------------------------------------
   // The whole grid / the selection rectangle / the selected rows or columns on `printer`.
@@ -81,6 +88,7 @@ private:
   [[nodiscard]] TGridRect wholeGrid() const;
   [[nodiscard]] TGridRect insideGrid(const TGridRect& range) const;
   void drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind);
+  const TGridPrintLayout& previewLayout(TGridPrintEngine& engine, const TGridPrintJob& job, int selectionKind);
   void notifyProgress(TPrintProgressState state) const;
 
   TCellGrid& m_grid;

@@ -25,11 +25,21 @@ struct TGridReportRequest {
 };
 
 // The report font's size for a grid of `columnCount` columns: 14 minus the column count,
-// and never below 6 points, so that wide lists stay readable.
+// and never below 8 points, so that wide lists stay readable.
 [[nodiscard]] int GridReportFontSize(int columnCount);
 
 // Relative column widths: 18 for a column whose row-0 text begins with "Size", else 35.
 [[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
+
+// Column widths in pixels of the report's page (BeginDocument done, report font set) from
+// the texts the columns show: the widest text of rows sampled evenly over the grid, plus
+// the column spacing; none narrower than a four-digit number nor wider than MaxColumnWidth
+// of the text width; when they do not fit across the page the widest are lowered first
+// (FitWidestColumns), so short texts such as sizes and dates stay on one line and long
+// names wrap. Room left over widens columns whose heading (bold, when `showHeaders`) has a
+// longer word, so headings break between words where the page allows.
+[[nodiscard]] std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGrid& grid,
+                                                              bool showHeaders);
 
 // The start that the program's directory reports share: the report font (`fontName` at
 // GridReportFontSize(columnCount)), the caption "FoliantPro" and the printer's orientation,
@@ -42,8 +52,9 @@ void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int co
 // regular black again; a separator line below when the preferences show grid lines.
 void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs);
 
-// Lays out the whole document into `report` (BeginDocument to EndDocument). `progress` is
-// told twice the row number after each row.
+// Lays out the whole document into `report` (BeginDocument to EndDocument): the columns
+// sized by MeasuredGridReportColumnWidths, the headings (with `request.ShowHeaders`) at the
+// top of every page, then the rows. `progress` is told twice the row number after each row.
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
                       const TGridReportRequest& request, const std::function<void(int)>& progress = {});
 

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kFirstShellOpenSuccess = 33;
 
+void throwUnlessWritten(const TReportPdfExportResult& result, const std::filesystem::path& file) {
+  if (!result.Written())
+    throw std::runtime_error(result.Error.empty() ? "The PDF file " + file.string() + " was not written" : result.Error);
+}
+
 } // namespace
 
 void AttachReportHost(TGDIPages& report, IOutputHost& host) {
@@ -24,9 +29,12 @@ void AttachReportHost(TGDIPages& report, IOutputHost& host) {
 }
 
 void SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file) {
-  const TReportPdfExportResult result = host.pdfExporter().Export(report, file, false, false);
-  if (!result.Written())
-    throw std::runtime_error(result.Error.empty() ? "The PDF file " + file.string() + " was not written" : result.Error);
+  throwUnlessWritten(host.pdfExporter().Export(report, file, false, false), file);
+}
+
+void SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
+                          const std::function<void(TGDIPages& report, bool countingRun)>& layOut) {
+  throwUnlessWritten(host.pdfExporter().ExportLaidOut(report, file, layOut, false, false), file);
 }
 
 TOutputStatus WritePreviewFile(IOutputHost& host, const std::string& fileName,

@@ -23,6 +23,12 @@ void AttachReportHost(TGDIPages& report, IOutputHost& host);
 // when the file was not written (an existing file then stays as it was).
 void SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file);
 
+// Lays the report out through `layOut` twice (counting, then writing each page into
+// `file` as it is finished: memory flat in the page count) and saves it. Throws as
+// SaveReportPdf.
+void SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
+                          const std::function<void(TGDIPages& report, bool countingRun)>& layOut);
+
 // Writes "<fileName>" in the host's temporary folder through `write` and opens it with its
 // program. A file that cannot be opened is reported ("Unable to create preview" and the
 // system's reason) and gives Failed. Throws when there is no private temporary folder, and

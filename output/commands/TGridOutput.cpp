@@ -179,13 +179,20 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
   TGDIPages report(m_host.reportPrinter());
   AttachReportHost(report, m_host);
   const TGridReportRequest layout{request.Caption, request.ShowHeaders, request.FooterDateTime};
-  LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
-  switch (mode) {
-  case mdPrint: return report.PrintPageRange(-1, -1) ? TOutputStatus::Done : TOutputStatus::Cancelled;
-  case mdPreview: report.ShowPreview(); return TOutputStatus::Done;
-  default: break;
+  if (mode == mdSave) {
+    // The file is written page by page as the layout goes, so no list is too long to keep:
+    // a first run counts the pages for "Page i of N". Progress goes once over both runs.
+    const int rows = m_grid.RowCount();
+    SaveLaidOutReportPdf(report, m_host, *file, [&](TGDIPages& pages, bool countingRun) {
+      LayOutGridReport(pages, m_grid, prefs, layout,
+                       [&](int position) { m_host.setProgress((countingRun ? 0 : rows) + position / 2); });
+    });
+    return TOutputStatus::Done;
   }
-  SaveReportPdf(report, m_host, *file);
+  LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
+  if (mode == mdPrint)
+    return report.PrintPageRange(-1, -1) ? TOutputStatus::Done : TOutputStatus::Cancelled;
+  report.ShowPreview();
   return TOutputStatus::Done;
 }
 

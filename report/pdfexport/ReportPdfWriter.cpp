@@ -105,11 +105,10 @@ void addBackground(TPdfDocument& document, const TReportPdfBackground& backgroun
   document.AddXObject(kBackgroundName, std::move(image));
 }
 
-void writePage(TPdfDocument& document, TGDIPages& report, int index, bool background) {
-  const std::vector<std::uint8_t>& metafile = report.LoadPageMetafile(index);
+void writePage(TPdfDocument& document, const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile,
+               bool background) {
   if (metafile.empty())
     throw ReportPdfExportError("the page is still being written (the report was not ended)");
-  const TGDIPageContent& page = report.Page(index);
   const int width = ReportPagePoints(page.WidthPx, page.DpiX);
   const int height = ReportPagePoints(page.HeightPx, page.DpiY);
   document.SetPageWidthPt(width);
@@ -135,28 +134,48 @@ int ReportPagePoints(int pixels, int dpi) {
   return static_cast<int>(std::lround(kPointsPerMm * mm));
 }
 
+TReportPdfPageWriter::TReportPdfPageWriter(const TGDIPages& report, const TReportPdfExportOptions& options,
+                                           TPdfOutput& out, std::string_view applicationTitle)
+    : m_background(!options.PdfExportBackground.IsEmpty()) {
+  m_document = inStep("building the document", [&] {
+    std::unique_ptr<TPdfDocument> made = makeDocument(report, options);
+    fillInformation(made->Info(), report, options, applicationTitle);
+    applyFontOptions(*made, options);
+    if (m_background)
+      addBackground(*made, options.PdfExportBackground);
+    return made;
+  });
+  inStep("starting the file", [&] { m_document->SaveToStreamDirectBegin(out); });
+}
+
+TReportPdfPageWriter::~TReportPdfPageWriter() = default;
+
+void TReportPdfPageWriter::WritePage(const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile,
+                                     int pageCount) {
+  ++m_pages;
+  const std::string where =
+      "page " + std::to_string(m_pages) + (pageCount > 0 ? " of " + std::to_string(pageCount) : std::string());
+  inStep(where, [&] { writePage(*m_document, page, metafile, m_background); });
+}
+
+void TReportPdfPageWriter::Finish() {
+  if (m_pages == 0)
+    throw ReportPdfExportError("PDF export: the report has no pages");
+  inStep("finishing the file", [&] { m_document->SaveToStreamDirectEnd(); });
+}
+
 void WritePdfToStream(TGDIPages& report, const TReportPdfExportOptions& options, TPdfOutput& out,
                       std::string_view applicationTitle, const std::function<void(int page, int pageCount)>& pageWritten) {
   const int pages = report.PageCount();
   if (pages == 0)
     throw ReportPdfExportError("PDF export: the report has no pages");
-  const bool background = !options.PdfExportBackground.IsEmpty();
-  std::unique_ptr<TPdfDocument> document = inStep("building the document", [&] {
-    std::unique_ptr<TPdfDocument> made = makeDocument(report, options);
-    fillInformation(made->Info(), report, options, applicationTitle);
-    applyFontOptions(*made, options);
-    if (background)
-      addBackground(*made, options.PdfExportBackground);
-    return made;
-  });
-  inStep("starting the file", [&] { document->SaveToStreamDirectBegin(out); });
+  TReportPdfPageWriter writer(report, options, out, applicationTitle);
   for (int i = 0; i < pages; ++i) {
-    inStep("page " + std::to_string(i + 1) + " of " + std::to_string(pages),
-           [&] { writePage(*document, report, i, background); });
+    writer.WritePage(report.Page(i), report.LoadPageMetafile(i), pages);
     if (pageWritten)
       pageWritten(i + 1, pages);
   }
-  inStep("finishing the file", [&] { document->SaveToStreamDirectEnd(); });
+  writer.Finish();
 }
 
 } // namespace foliant

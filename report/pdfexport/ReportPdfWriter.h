@@ -7,13 +7,45 @@
 
 #include "report/pdfexport/TReportPdfExportOptions.h"
 
+#include "report/ReportTypes.h"
+
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace foliant {
 
 class TGDIPages;
+class TPdfDocument;
 class TPdfOutput;
+
+// The document written one page at a time, by WritePdfToStream over stored pages and by a
+// report that streams its pages (TGDIPages::SetPageSink) as each is finished. Errors are
+// ReportPdfExportError naming the step or page; what reached `out` must then be thrown away.
+class TReportPdfPageWriter {
+public:
+  // Starts the file: information, fonts and options from `report` (its caption and
+  // outlines) and `options`.
+  TReportPdfPageWriter(const TGDIPages& report, const TReportPdfExportOptions& options, TPdfOutput& out,
+                       std::string_view applicationTitle);
+  ~TReportPdfPageWriter();
+  TReportPdfPageWriter(const TReportPdfPageWriter&) = delete;
+  TReportPdfPageWriter& operator=(const TReportPdfPageWriter&) = delete;
+
+  // One page of the paper's size from its recorded drawing, flushed to `out`. `pageCount`,
+  // when known, names the page in errors as "page 2 of 3".
+  void WritePage(const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile, int pageCount = 0);
+  // Fonts, outlines, the cross-reference table and the trailer.
+  void Finish();
+  [[nodiscard]] int PagesWritten() const { return m_pages; }
+
+private:
+  std::unique_ptr<TPdfDocument> m_document;
+  bool m_background = false;
+  int m_pages = 0;
+};
 
 // Writes the whole document to `out`. `applicationTitle` is the /Creator when the options
 // name no application. Raises ReportPdfExportError, naming the step or page at fault and

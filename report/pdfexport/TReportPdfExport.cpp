@@ -4,6 +4,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/ShellOpen.h"
 #include "report/TGDIPages.h"
+#include "report/pdfexport/ReportPdfExportError.h"
 #include "report/pdfexport/ReportPdfWriter.h"
 #include "report/pdfexport/SafeFileNameFromCaption.h"
 
@@ -71,6 +72,19 @@ bool canWrite(const fs::path& file) {
   return true;
 }
 
+// The report's pages go to the store again however the export ends (the sinks refer to
+// the export's own objects).
+class PageSinkScope {
+public:
+  explicit PageSinkScope(TGDIPages& report) : m_report(report) {}
+  ~PageSinkScope() { m_report.SetPageSink({}); }
+  PageSinkScope(const PageSinkScope&) = delete;
+  PageSinkScope& operator=(const PageSinkScope&) = delete;
+
+private:
+  TGDIPages& m_report;
+};
+
 fs::path absolutePath(const fs::path& file) {
   std::error_code error;
   fs::path absolute = fs::absolute(file, error);
@@ -84,7 +98,19 @@ TReportPdfExport::TReportPdfExport(TGDIPages& report, TReportPdfExportOptions op
 
 TReportPdfExportResult TReportPdfExport::ExportPdfFile(const fs::path& fileName, bool showErrorOnFailure,
                                                        bool launchAfter) {
-  const BusyCursor busy(m_hooks.SetBusyCursor, m_report.PageCount() > kBusyCursorPages);
+  return exportWith(fileName, showErrorOnFailure, launchAfter, m_report.PageCount() > kBusyCursorPages,
+                    [this](TPdfOutput& out) { WritePdfToStream(out); });
+}
+
+TReportPdfExportResult TReportPdfExport::ExportLaidOutPdfFile(const fs::path& fileName, const LayOut& layOut,
+                                                              bool showErrorOnFailure, bool launchAfter) {
+  return exportWith(fileName, showErrorOnFailure, launchAfter, true,
+                    [&](TPdfOutput& out) { WriteLaidOutPdfToStream(out, layOut); });
+}
+
+TReportPdfExportResult TReportPdfExport::exportWith(const fs::path& fileName, bool showErrorOnFailure,
+                                                    bool launchAfter, bool busyCursor, const StreamWriter& write) {
+  const BusyCursor busy(m_hooks.SetBusyCursor, busyCursor);
   fs::path file = fileName;
   if (file.empty()) {
     if (!m_hooks.AskFileName)
@@ -99,7 +125,7 @@ TReportPdfExportResult TReportPdfExport::ExportPdfFile(const fs::path& fileName,
   }
   file = absolutePath(file);
   try {
-    writeFile(file);
+    writeFile(file, write);
   } catch (const std::exception& e) {
     return failed(file, e.what(), showErrorOnFailure);
   }
@@ -113,6 +139,27 @@ TReportPdfExportResult TReportPdfExport::ExportPdfFile(const fs::path& fileName,
 
 void TReportPdfExport::WritePdfToStream(TPdfOutput& out) {
   foliant::WritePdfToStream(m_report, m_options, out, m_hooks.ApplicationTitle, m_hooks.PageWritten);
+}
+
+void TReportPdfExport::WriteLaidOutPdfToStream(TPdfOutput& out, const LayOut& layOut) {
+  const PageSinkScope scope(m_report);
+  m_report.SetPageSink([](const TGDIPageContent&, const std::vector<std::uint8_t>&) {});
+  layOut(m_report, true);
+  const int pageCount = m_report.FinishedPageCount();
+  TReportPdfPageWriter writer(m_report, m_options, out, m_hooks.ApplicationTitle);
+  m_report.SetPageSink(
+      [&](const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile) {
+        writer.WritePage(page, metafile, pageCount);
+        if (m_hooks.PageWritten)
+          m_hooks.PageWritten(writer.PagesWritten(), pageCount);
+      },
+      pageCount);
+  layOut(m_report, false);
+  // The numbers printed say "of pageCount": a layout that came out otherwise must not pass.
+  if (writer.PagesWritten() != pageCount)
+    throw ReportPdfExportError("PDF export: the layout gave " + std::to_string(writer.PagesWritten()) +
+                               " pages after counting " + std::to_string(pageCount));
+  writer.Finish();
 }
 
 std::optional<fs::path> TReportPdfExport::askForWritableFile() {
@@ -136,10 +183,10 @@ std::optional<fs::path> TReportPdfExport::askForWritableFile() {
 std::string OpenFailedText(const fs::path& file) { return "Unable to open " + file.string() + ": "; }
 
 // The document goes to a temporary file that replaces the target only once it is whole.
-void TReportPdfExport::writeFile(const fs::path& file) {
+void TReportPdfExport::writeFile(const fs::path& file, const StreamWriter& write) {
   AtomicFileWriter writer(file);
   TPdfFileOutput out(writer);
-  WritePdfToStream(out);
+  write(out);
   writer.commit();
 }
 

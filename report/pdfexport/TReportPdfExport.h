@@ -92,9 +92,22 @@ public:
   // ReportPdfWriter.h).
   void WritePdfToStream(TPdfOutput& out);
 
+  // Lays out a report too long to keep: `layOut` runs the whole layout on the report
+  // (BeginDocument to EndDocument) and is called twice, first only to count the pages
+  // (`countingRun` true), then to write each page into the file as soon as it is finished,
+  // numbered against that count. Memory holds one page at a time, whatever the page count;
+  // the report keeps no pages afterwards. The file name and the result as ExportPdfFile.
+  using LayOut = std::function<void(TGDIPages& report, bool countingRun)>;
+  [[nodiscard]] TReportPdfExportResult ExportLaidOutPdfFile(const std::filesystem::path& fileName, const LayOut& layOut,
+                                                            bool showErrorOnFailure, bool launchAfter);
+  void WriteLaidOutPdfToStream(TPdfOutput& out, const LayOut& layOut);
+
 private:
+  using StreamWriter = std::function<void(TPdfOutput& out)>;
+  [[nodiscard]] TReportPdfExportResult exportWith(const std::filesystem::path& fileName, bool showErrorOnFailure,
+                                                  bool launchAfter, bool busy, const StreamWriter& write);
   [[nodiscard]] std::optional<std::filesystem::path> askForWritableFile();
-  void writeFile(const std::filesystem::path& file);
+  void writeFile(const std::filesystem::path& file, const StreamWriter& write);
   void openWrittenFile(TReportPdfExportResult& result, bool showErrorOnFailure);
   [[nodiscard]] TReportPdfExportResult failed(std::filesystem::path file, std::string error, bool show) const;
   void showError(const std::string& message) const;

@@ -12,4 +12,11 @@ TReportPdfExportResult TReportPdfExporter::Export(TGDIPages& report, const std::
   return TReportPdfExport(report, m_options, m_hooks).ExportPdfFile(fileName, showErrorOnFailure, launchAfter);
 }
 
+TReportPdfExportResult TReportPdfExporter::ExportLaidOut(TGDIPages& report, const std::filesystem::path& fileName,
+                                                         const TReportPdfExport::LayOut& layOut,
+                                                         bool showErrorOnFailure, bool launchAfter) {
+  return TReportPdfExport(report, m_options, m_hooks)
+      .ExportLaidOutPdfFile(fileName, layOut, showErrorOnFailure, launchAfter);
+}
+
 } // namespace foliant

@@ -27,6 +27,12 @@ public:
   [[nodiscard]] TReportPdfExportResult Export(TGDIPages& report, const std::filesystem::path& fileName,
                                               bool showErrorOnFailure, bool launchAfter);
 
+  // A report laid out twice, its pages written as they are finished (see
+  // TReportPdfExport::ExportLaidOutPdfFile).
+  [[nodiscard]] TReportPdfExportResult ExportLaidOut(TGDIPages& report, const std::filesystem::path& fileName,
+                                                     const TReportPdfExport::LayOut& layOut, bool showErrorOnFailure,
+                                                     bool launchAfter);
+
 private:
   TReportPdfExportOptions m_options;
   TReportPdfExportHooks m_hooks;

@@ -3,11 +3,16 @@
 
 #include "../../gridout/GridPrintTestSupport.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
+#include "tests/support/EventGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -50,6 +55,52 @@ TEST_F(GridPreview, StepsThroughThePages) {
   EXPECT_TRUE(dialog.previousButton()->isEnabled());
   dialog.previousButton()->click();
   EXPECT_EQ(dialog.currentPage(), 2);
+}
+
+// Home and End reach the first and the last page at once, with Ctrl too, wherever the
+// focus is in the window.
+TEST_F(GridPreview, HomeAndEndTurnToTheFirstAndTheLastPage) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;
+  };
+  dialog.show();
+  dialog.nextButton()->setFocus();
+  for (const Case& c : {Case{Qt::Key_End, Qt::NoModifier, 3}, Case{Qt::Key_Home, Qt::NoModifier, 1},
+                        Case{Qt::Key_End, Qt::ControlModifier, 3}, Case{Qt::Key_Home, Qt::ControlModifier, 1}}) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, c.key, c.modifiers);
+    EXPECT_EQ(dialog.currentPage(), c.page) << "key " << c.key << " modifiers " << c.modifiers.toInt();
+    EXPECT_EQ(dialog.nextButton()->isEnabled(), c.page < 3);
+    EXPECT_EQ(dialog.previousButton()->isEnabled(), c.page > 1);
+  }
+}
+
+// Laid out on a worker, the pages come when the window says so: the page and the buttons
+// wait meanwhile, and the paint after it lays out nothing again.
+TEST_F(GridPreview, LaysThePagesOutOnAWorkerAndShowsThemWhenDone) {
+  std::atomic<int> layouts = 0;
+  printer.Events().OnPrintSetColumnWidth = [&](int col, int&) {
+    if (col == 0)
+      ++layouts;
+  };
+  printer.InvalidateLayout();
+  dialog.nextButton()->click(); // page 2 of the old layout
+  dialog.show();
+  QSignalSpy finished(&dialog, &TGridPreviewDialog::layoutFinished);
+  dialog.startLayout();
+  EXPECT_TRUE(dialog.layingOut());
+  EXPECT_FALSE(dialog.nextButton()->isEnabled());
+  EXPECT_FALSE(dialog.printButton()->isEnabled());
+  ASSERT_TRUE(finished.wait(test::kEventGuardMs));
+  EXPECT_FALSE(dialog.layingOut());
+  EXPECT_EQ(layouts, 1);
+  (void)dialog.renderPage(QSize(210, 297));
+  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(dialog.pageCount(), 3);
+  EXPECT_EQ(dialog.currentPage(), 2);
+  EXPECT_TRUE(dialog.nextButton()->isEnabled());
+  EXPECT_TRUE(dialog.printButton()->isEnabled());
 }
 
 TEST_F(GridPreview, APageBeyondTheCountIsBroughtBack) {

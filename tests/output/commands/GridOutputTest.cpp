@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace foliant;
 namespace fs = std::filesystem;
 
@@ -33,6 +36,29 @@ protected:
     FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, fill);
   }
 };
+
+// The file list of `entries` rows in the columns `captions`, as the window fills it.
+void fillList(TCellGrid& grid, const TCustomPrefs& prefs, const std::vector<std::string>& captions, int entries,
+              const std::function<std::vector<std::string>(int entry)>& cells) {
+  TListSnapshot list(captions);
+  for (int i = 0; i < entries; ++i) {
+    std::vector<std::string> row = cells(i);
+    const std::string path = "/d/" + row[0];
+    list.Items.push_back({std::move(row), false, path});
+  }
+  FillGridFromFileList(grid, list, prefs, TGridStyleContext{"/d"}, TGridFillRequest{});
+}
+
+int pdfPageCount(const fs::path& file) {
+  const std::string info = test::runCommand("pdfinfo " + test::shellQuoted(file) + " 2>&1");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+}
+
+std::string pdfPageText(const fs::path& file, int page) {
+  const std::string n = std::to_string(page);
+  return test::runCommand("pdftotext -layout -f " + n + " -l " + n + " " + test::shellQuoted(file) + " - 2>&1");
+}
 
 } // namespace
 
@@ -188,4 +214,55 @@ TEST_F(GridOutputTest, ThePdfReportPrintsThroughThePrintDialog) {
   host.ui.printAnswer.reset();
   EXPECT_EQ(output.Run(TOutputRequest{fmtPDF, mdPrint, "File List", true, "now"}, prefs), TOutputStatus::Cancelled);
   EXPECT_EQ(host.printer.finishedJobs(), 1);
+}
+
+// A list long enough for many pages is written page by page: every page starts with the
+// column headings, the numbers count to the last page, and the file passes qpdf.
+TEST_F(GridOutputTest, ALongPdfListRepeatsTheHeadingsAndNumbersEveryPageAgainstTheLast) {
+  fillList(grid, prefs, {"Name", "Size", "Item Type"}, 3000, [](int i) {
+    return std::vector<std::string>{"entry" + std::to_string(i) + ".txt", std::to_string(i) + " bytes", "Text"};
+  });
+  host.saveAnswer = temp / "long.pdf";
+  ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
+  const fs::path file = temp / "long.pdf";
+  EXPECT_NE(test::runCommand("qpdf --check " + test::shellQuoted(file) + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const int pages = pdfPageCount(file);
+  ASSERT_GT(pages, 2);
+  for (const int page : {1, 2, pages}) {
+    const std::string text = pdfPageText(file, page);
+    for (const char* heading : {"Name", "Size", "Item Type"})
+      EXPECT_NE(text.find(heading), std::string::npos) << heading << " on page " << page << ":\n" << text;
+    EXPECT_NE(text.find("Page " + std::to_string(page) + " of " + std::to_string(pages)), std::string::npos)
+        << "page " << page << ":\n" << text;
+  }
+  EXPECT_NE(pdfPageText(file, pages).find("entry2999.txt"), std::string::npos);
+  // The progress goes once over both layout runs, up to twice the row count.
+  ASSERT_FALSE(host.progress.empty());
+  EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
+  EXPECT_LE(host.progress.back(), 2 * grid.RowCount());
+}
+
+// With twenty columns the columns are sized from their texts: a size stays on one line
+// while the long folder names wrap in their own column.
+TEST_F(GridOutputTest, AWideListKeepsShortTextsOnOneLine) {
+  std::vector<std::string> captions{"Name", "Size"};
+  for (int c = 2; c < 20; ++c)
+    captions.push_back("Column " + std::to_string(c));
+  fillList(grid, prefs, captions, 40, [](int i) {
+    std::vector<std::string> cells{"name" + std::to_string(i) + ".txt", "11 bytes"};
+    for (int c = 2; c < 20; ++c)
+      cells.push_back(c == 19 ? "/home/user/a/rather/long/folder/name/that/must/wrap/" + std::to_string(i)
+                              : "v" + std::to_string(c));
+    return cells;
+  });
+  host.saveAnswer = temp / "wide.pdf";
+  ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
+  const std::string text = pdfPageText(temp / "wide.pdf", 1);
+  std::size_t sizes = 0;
+  for (std::size_t at = text.find("11 bytes"); at != std::string::npos; at = text.find("11 bytes", at + 1))
+    ++sizes;
+  EXPECT_GE(sizes, 20u) << text;
+  for (std::size_t at = text.find("bytes"); at != std::string::npos; at = text.find("bytes", at + 1))
+    EXPECT_EQ(text.compare(at - 3, 3, "11 "), 0) << "a size broken at " << at << ":\n" << text;
 }

@@ -46,8 +46,8 @@ TEST(GridReport, ColumnWidthsAndFontSize) {
   fill(grid, {{"Name", "Size", "Item Type"}, {"a", "1", "x"}});
   EXPECT_EQ(GridReportColumnWidths(grid), (std::vector<int>{35, 18, 35}));
   EXPECT_EQ(GridReportFontSize(3), 11);
-  EXPECT_EQ(GridReportFontSize(8), 6);
-  EXPECT_EQ(GridReportFontSize(20), 6);
+  EXPECT_EQ(GridReportFontSize(6), 8);
+  EXPECT_EQ(GridReportFontSize(20), 8);
 }
 
 TEST(GridReport, HeaderRowFootersAndRowsOnThePages) {
@@ -74,6 +74,29 @@ TEST(GridReport, HeaderRowFootersAndRowsOnThePages) {
   EXPECT_NE(bare.find("Footer text"), std::string::npos) << bare;
   // Without headers the first row is an ordinary row.
   EXPECT_NE(bare.find("Name"), std::string::npos) << bare;
+}
+
+// The pages the preview and the print show start with the headings, each once, and only
+// with headers on.
+TEST(GridReport, EveryKeptPageStartsWithTheHeadings) {
+  TCellGrid grid;
+  std::vector<std::vector<std::string>> rows{{"Name", "Size"}};
+  for (int i = 0; i < 200; ++i)
+    rows.push_back({"file" + std::to_string(i) + ".txt", std::to_string(i) + " KB"});
+  fill(grid, rows);
+  for (const bool headers : {true, false}) {
+    TGDIPages report(nullptr);
+    LayOutGridReport(report, grid, TCustomPrefs(), {"Music", headers, "now"});
+    ASSERT_GE(report.PageCount(), 3);
+    for (int page = 0; page < report.PageCount(); ++page) {
+      const std::string& text = report.Page(page).Text;
+      const std::size_t heading = text.find("Name\tSize\r\n");
+      EXPECT_EQ(heading != std::string::npos, headers) << "page " << page + 1 << ":\n" << text;
+      if (headers) {
+        EXPECT_EQ(text.find("Name\tSize\r\n", heading + 1), std::string::npos) << "page " << page + 1;
+      }
+    }
+  }
 }
 
 // A 250-character name wraps inside its column; every cell keeps to its own column with a
@@ -120,7 +143,7 @@ TEST(GridReport, LongTextsWrapInTheirColumnsAndNoCellTouchesItsNeighbour) {
         gap = std::min(gap, other.xMin - word.xMax);
     EXPECT_GT(gap, 0.5) << "at y " << word.yMin;
   }
-  EXPECT_GE(worksheets, 40);
+  EXPECT_GE(worksheets, 25);
 }
 
 TEST(ReportPdfSettings, TheOwnerPasswordIsASettingWithItsOldValueAsDefault) {

@@ -7,9 +7,11 @@
 #include "platform/print/FakePrinter.h"
 #include "report/pdfexport/TReportPdfExport.h"
 #include "tests/pdf/PdfTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -76,6 +78,70 @@ TEST(ReportPdfFile, ThreePagesReadBackByTheOutsideReaders) {
   EXPECT_TRUE(fonts.WinAnsiTrueType);
   EXPECT_TRUE(fonts.UnicodeIdentityH);
   EXPECT_FALSE(fonts.AllEmbedded);
+}
+
+// Written page by page as a second layout run finishes them, the report reads back as the
+// same report kept whole: the text of every page, its number against the count of the
+// first run, outlines and a link to a later page; no run keeps more than its open page.
+TEST(ReportPdfFile, AReportWrittenAsItsPagesAreFinishedReadsBackAsTheWholeOne) {
+  FakePrinter printer;
+  pdftest::TempDir dir;
+  const std::unique_ptr<TGDIPages> whole = MakeThreePageReport(&printer);
+  ASSERT_TRUE(exportTo(*whole, dir.File("whole.pdf")).Written());
+
+  const std::unique_ptr<TGDIPages> streamed = MakeEmptyReport(&printer);
+  std::vector<bool> runs;
+  int mostKept = 0;
+  streamed->OnNewPage = [&](TGDIPages& r, int) { mostKept = std::max(mostKept, r.PageCount()); };
+  TReportPdfExportHooks hooks;
+  hooks.ApplicationTitle = "FoliantPro";
+  const TReportPdfExportResult result =
+      TReportPdfExport(*streamed, {}, hooks)
+          .ExportLaidOutPdfFile(
+              dir.File("streamed.pdf"),
+              [&](TGDIPages& r, bool countingRun) {
+                runs.push_back(countingRun);
+                LayOutThreePageReport(r);
+              },
+              false, false);
+  ASSERT_TRUE(result.Written()) << result.Error;
+  EXPECT_EQ(runs, (std::vector<bool>{true, false}));
+  EXPECT_EQ(mostKept, 1);
+  EXPECT_EQ(streamed->PageCount(), 0);
+
+  const fs::path& pdf = result.FileName;
+  EXPECT_EQ(pdftest::QpdfCheck(pdf), "");
+  for (int i = 1; i <= 3; ++i) {
+    const std::string text = PageText(pdf, i);
+    EXPECT_EQ(text, PageText(dir.File("whole.pdf"), i)) << "page " << i;
+    EXPECT_EQ(countOf(text, "Page " + std::to_string(i) + " of 3"), 1) << "page " << i << ":\n" << text;
+  }
+  EXPECT_TRUE(Contains(PdfInfo(pdf), "Pages:           3\n"));
+  EXPECT_EQ(pdftest::OutlineLines(pdf), kOutline);
+  EXPECT_EQ(LinkTargets(pdf), LinkTargets(dir.File("whole.pdf")));
+}
+
+// Numbers printed against a count the second run does not reach would be wrong: such a
+// layout fails and the file already there stays as it was.
+TEST(ReportPdfFile, ALayoutThatComesOutOtherwiseTheSecondTimeWritesNothing) {
+  pdftest::TempDir dir;
+  const fs::path file = dir.File("kept.pdf");
+  test::writeFile(file, "the old file");
+  const std::unique_ptr<TGDIPages> report = MakeEmptyReport(nullptr);
+  const TReportPdfExportResult result = TReportPdfExport(*report).ExportLaidOutPdfFile(
+      file,
+      [](TGDIPages& r, bool countingRun) {
+        r.BeginDocument();
+        r.AddPageNumberFooterAt("Page %d of %d", -1);
+        for (int i = 0; r.PageCounter() < (countingRun ? 2 : 3); ++i)
+          r.WriteText("Line " + std::to_string(i));
+        r.EndDocument();
+      },
+      false, false);
+  EXPECT_FALSE(result.Written());
+  EXPECT_TRUE(Contains(result.Error, "3 pages after counting 2")) << result.Error;
+  EXPECT_EQ(test::readFile(file), "the old file");
+  EXPECT_EQ(FolderEntries(dir.path()), "kept.pdf\n");
 }
 
 TEST(ReportPdfFile, ScreenResolutionPagesHaveThePapersSizeInEveryOrientation) {

@@ -31,26 +31,32 @@ void addHeaderAndFooters(TGDIPages& report) {
 
 } // namespace
 
+void LayOutThreePageReport(TGDIPages& report) {
+  report.SetDocumentCaption(kCaption);
+  report.BeginDocument();
+  addHeaderAndFooters(report);
+  report.WriteTitle("Chapter one", true, 1);
+  report.DrawTextLine("Go to the list", 0, "", "later");
+  report.WriteTitle("Section A", false, 2);
+  report.WriteText(kJournal);
+  report.WriteText(kEuro);
+  report.WriteTitle("Section B", false, 2);
+  report.WriteText(kOddName);
+  report.WriteText(kSnowman);
+  for (int i = 0; report.PageCounter() < 3; ++i)
+    report.WriteText("Body line " + std::to_string(i));
+  report.WriteTitle(kListTitle, false, 1, "later");
+  report.WriteText("Last line");
+  report.EndDocument();
+}
+
 std::unique_ptr<TGDIPages> MakeThreePageReport(Printer* printer) {
   std::unique_ptr<TGDIPages> report = newReport(printer);
-  report->SetDocumentCaption(kCaption);
-  report->BeginDocument();
-  addHeaderAndFooters(*report);
-  report->WriteTitle("Chapter one", true, 1);
-  report->DrawTextLine("Go to the list", 0, "", "later");
-  report->WriteTitle("Section A", false, 2);
-  report->WriteText(kJournal);
-  report->WriteText(kEuro);
-  report->WriteTitle("Section B", false, 2);
-  report->WriteText(kOddName);
-  report->WriteText(kSnowman);
-  for (int i = 0; report->PageCount() < 3; ++i)
-    report->WriteText("Body line " + std::to_string(i));
-  report->WriteTitle(kListTitle, false, 1, "later");
-  report->WriteText("Last line");
-  report->EndDocument();
+  LayOutThreePageReport(*report);
   return report;
 }
+
+std::unique_ptr<TGDIPages> MakeEmptyReport(Printer* printer) { return newReport(printer); }
 
 std::unique_ptr<TGDIPages> MakeReportOfPages(int pages) {
   std::unique_ptr<TGDIPages> report = newReport(nullptr);

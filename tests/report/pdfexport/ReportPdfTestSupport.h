@@ -24,6 +24,9 @@ inline const std::string kOutline = "1 Chapter one\n2 Section A\n2 Section B\n1 
 // footer text and "Page %d of %d"; titles at outline levels 1, 2, 2 on page 1 and 1 on
 // page 3, where the last one is the bookmark "later" that a line on page 1 links to.
 std::unique_ptr<TGDIPages> MakeThreePageReport(Printer* printer);
+// The same layout on `report` (BeginDocument to EndDocument), and a report ready for it.
+void LayOutThreePageReport(TGDIPages& report);
+std::unique_ptr<TGDIPages> MakeEmptyReport(Printer* printer);
 // A plain report of `pages` pages.
 std::unique_ptr<TGDIPages> MakeReportOfPages(int pages);
 
