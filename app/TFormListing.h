@@ -8,6 +8,7 @@
 // setCommandLineSave() (the output commands), adoptPart() and the views' accessors.
 
 #include "app/ListingHooks.h"
+#include "app/columns/TPropertyColumnFeed.h"
 #include "app/listing/IListingWindow.h"
 #include "platform/fs/TFileSearch.h"
 
@@ -25,7 +26,6 @@ namespace foliant {
 
 class TForm1;
 class TListingController;
-class TPropertyColumnFeed;
 class TSearchFileList;
 class TShellCombo;
 class TShellList;

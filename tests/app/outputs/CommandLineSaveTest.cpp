@@ -2,6 +2,7 @@
 // waits for the property columns (a PNG's and a JPEG's dimensions, a link's target, a
 // file's comment) instead of writing them empty.
 #include "app/TForm1.h"
+#include "app/core/TaskbarProgress.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/TFormColumns.h"
 #include "platform/props/samples/SampleFiles.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -82,6 +84,6 @@ TEST_F(CommandLineSaveTest, TheRunSavesTheValuesTheWindowsSaveHolds) {
   const std::string run = test::readFile(m_temp / "run.csv");
   EXPECT_EQ(run, test::readFile(m_temp / "window.csv"));
   // The property values are there, not only equally empty.
-  for (const std::string value : {"3 x 2", "40 x 30", (m_folder / "picture.png").string(), "a note", "EOS 5", "0 bytes"})
+  for (const std::string& value : std::vector<std::string>{"3 x 2", "40 x 30", (m_folder / "picture.png").string(), "a note", "EOS 5", "0 bytes"})
     EXPECT_NE(run.find(value), std::string::npos) << value << " in\n" << run;
 }
