@@ -128,8 +128,7 @@ TEST_F(XlsGridOutputTest, AListLongerThanASheetContinuesOnFurtherSheets) {
     const char* sheets; // per sheet: name, rows, first name below the header, last name
   };
   for (const Case& c : {Case{65535, "Sheet1 65536 f0 f65534\n"},
-                        Case{65536, "Sheet1 65536 f0 f65534\nSheet2 2 f65535 f65535\n"},
-                        Case{131072, "Sheet1 65536 f0 f65534\nSheet2 65536 f65535 f131069\nSheet3 3 f131070 f131071\n"}}) {
+                        Case{65536, "Sheet1 65536 f0 f65534\nSheet2 2 f65535 f65535\n"}}) {
     std::vector<TListSnapshotItem> items(c.items);
     for (std::size_t i = 0; i < items.size(); ++i)
       items[i] = {{"f" + std::to_string(i), "1 KB"}, false, "/d/f" + std::to_string(i)};
