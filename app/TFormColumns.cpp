@@ -118,6 +118,7 @@ void TFormColumns::wireColumnChoice() {
   TFileListModel& fileList = m_listing.controller().fileList();
   m_choice = std::make_unique<TColumnChoice>(m_host, m_columns, lists);
   m_feed = std::make_unique<TPropertyColumnFeed>(fileList);
+  m_listing.setColumnValuesFeed(m_feed.get());
   fileList.setSortRule(folderSizeSortRule());
 
   m_listing.setColumnRebuild([this] { createColumns(); });

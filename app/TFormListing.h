@@ -8,6 +8,7 @@
 // setCommandLineSave() (the output commands), adoptPart() and the views' accessors.
 
 #include "app/ListingHooks.h"
+#include "app/columns/TPropertyColumnFeed.h"
 #include "app/listing/IListingWindow.h"
 #include "platform/fs/TFileSearch.h"
 
@@ -51,6 +52,10 @@ public:
   // Saves the list at the end of the first file-list search of a command-line run. After
   // it (or without one) the run ends: CommandLineRun is cleared and the window closes.
   void setCommandLineSave(std::function<void()> save) { m_commandLineSave = std::move(save); }
+  // The feed that fills the file list's property columns after the listing (the column
+  // choice's): a command-line run's save waits for it, as a user waits before saving.
+  void setColumnValuesFeed(TPropertyColumnFeed* feed) { m_columnValuesFeed = feed; }
+  [[nodiscard]] TPropertyColumnFeed* columnValuesFeed() const { return m_columnValuesFeed; }
   // Keeps a part of the window that works on the listing's models and views; parts go
   // before the models do.
   void adoptPart(std::unique_ptr<QObject> part) { m_parts.push_back(std::move(part)); }
@@ -101,6 +106,7 @@ private:
   QPointer<TShellList> m_shellListView;
   std::function<void()> m_columnRebuild;
   std::function<void()> m_commandLineSave;
+  QPointer<TPropertyColumnFeed> m_columnValuesFeed;
   bool m_recursive = false;
   // Declared last: the parts go first, while the controller and the views still exist.
   std::vector<std::unique_ptr<QObject>> m_parts;

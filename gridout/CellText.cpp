@@ -135,10 +135,13 @@ std::string CRToTilde(std::string_view text) {
   });
 }
 
-std::string CRToLF(std::string_view text) {
-  std::string out(text);
-  std::replace(out.begin(), out.end(), '\r', '\n');
-  return out;
+std::string LineBreaksToLF(std::string_view text) {
+  return mapChars(text, [](std::string& out, std::string_view t, std::size_t i) {
+    if (t[i] != '\r')
+      out.push_back(t[i]);
+    else if (i + 1 >= t.size() || t[i + 1] != '\n')
+      out.push_back('\n');
+  });
 }
 
 std::string CRToHTMLBreak(std::string_view text) {

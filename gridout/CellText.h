@@ -30,8 +30,8 @@ std::string QuoteMultilineCell(std::string_view text);
 std::string StripCRFromCRLF(std::string_view text);
 // Each CR becomes "~", each LF is removed.
 std::string CRToTilde(std::string_view text);
-// Each CR becomes LF.
-std::string CRToLF(std::string_view text);
+// Each line break (CR LF, a lone CR or LF) becomes one LF.
+std::string LineBreaksToLF(std::string_view text);
 // Each CR becomes "<br>" (an LF after it stays).
 std::string CRToHTMLBreak(std::string_view text);
 

@@ -62,7 +62,10 @@ std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules
   if (rules.OemConvert)
     s = ToOEMText(s);
   bool quoted = false;
-  if (rules.QuoteAllCells || (!contains(s, rules.Delimiter) && contains(s, "\""))) {
+  const bool guarded = OpensAsFormula(s);
+  if (guarded)
+    s.insert(s.begin(), '\'');
+  if (rules.QuoteAllCells || guarded || (!contains(s, rules.Delimiter) && contains(s, "\""))) {
     s = '"' + s + '"';
     quoted = true;
   }
@@ -101,7 +104,7 @@ void TDelimitedCellWriter::appendCarefully(std::string& out, std::string_view te
     out.append(EncodeDelimitedCell(text, m_rules));
     return;
   }
-  if (!m_special.foundIn(text)) {
+  if (!m_special.foundIn(text) && !OpensAsFormula(text)) {
     if (text.empty() && !m_rules.QuoteAllCells) {
       if (m_rules.EmptyCellQuotes)
         out.append("\"\"");
@@ -128,13 +131,16 @@ void TDelimitedCellWriter::appendSpecial(std::string& out, std::string_view text
   const bool hasQuote = (has & kHasQuote) != 0;
   const bool hasDelimiter = (has & kHasDelimiter) != 0;
   const bool hasCR = (has & kHasCR) != 0;
-  const bool quoted = m_rules.QuoteAllCells || (hasQuote && !hasDelimiter);
+  const bool guarded = OpensAsFormula(text);
+  const bool quoted = m_rules.QuoteAllCells || guarded || (hasQuote && !hasDelimiter);
   const bool broken = hasDelimiter || hasCR || (has & kHasLF) != 0;
   if (!quoted && !broken) {
     out.append(text);
     return;
   }
   out.push_back('"');
+  if (guarded)
+    out.push_back('\'');
   if (hasQuote || hasCR)
     appendQuotedBody(out, text, quoted ? '\0' : '\v');
   else

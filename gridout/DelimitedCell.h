@@ -24,10 +24,22 @@ struct TDelimitedCellRules {
   static TDelimitedCellRules FromOptions(const TGridSaveOptions& options);
 };
 
+// True for a text that a spreadsheet program opening the file would take for a formula (or,
+// for a leading tab or CR, strip and then read as one): it begins with "=", "+", "-", "@",
+// a tab or a CR.
+inline bool OpensAsFormula(std::string_view text) {
+  if (text.empty())
+    return false;
+  const char c = text.front();
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
 // The cell as written, step by step:
 // 1. the text made well-formed UTF-8 (U+FFFD for bytes that are not), every double quote
 //    doubled, and with OemConvert the OEM round trip;
-// 2. with QuoteAllCells, or when it holds a double quote but not the delimiter: quoted;
+// 2. a text that OpensAsFormula gets an apostrophe before it and is quoted, so spreadsheet
+//    programs show it as text (the usual advice against CSV injection); so is every cell
+//    with QuoteAllCells, or one that holds a double quote but not the delimiter;
 // 3. still empty: "^" with CaretEscapes, else two double quotes with EmptyCellQuotes;
 // 4. holding the delimiter, a CR or an LF: with CaretEscapes CR becomes "~" and LF goes;
 //    otherwise, if not quoted yet, each CR LF becomes character 11 and the text is quoted;
@@ -44,7 +56,7 @@ public:
   void Append(std::string& out, std::string_view text) const {
     if (!m_onePass || text.empty() || m_rules.QuoteAllCells)
       appendCarefully(out, text);
-    else if (!m_special.foundIn(text))
+    else if (!m_special.foundIn(text) && !OpensAsFormula(text))
       out.append(text); // the usual cell: nothing to quote, no line break, plain ASCII
     else
       appendSpecial(out, text);
@@ -59,7 +71,7 @@ public:
 private:
   void appendCarefully(std::string& out, std::string_view text) const;
   // A cell of the one-pass rules that holds a quote, the delimiter, a control character or
-  // a byte from 0x80 up.
+  // a byte from 0x80 up, or that OpensAsFormula.
   void appendSpecial(std::string& out, std::string_view text) const;
 
   TDelimitedCellRules m_rules;
@@ -97,8 +109,9 @@ void TDelimitedCellWriter::AppendRow(std::string& out, std::string_view block, i
       }
       continue;
     }
-    if (m_special.foundIn(text, block)) {
-      // Quotes, line breaks or non-ASCII: written through the string, room made again after.
+    if (m_special.foundIn(text, block) || OpensAsFormula(text)) {
+      // Quotes, line breaks, non-ASCII or a formula's lead: written through the string, room
+      // made again after.
       out.resize(static_cast<std::size_t>(w - out.data()));
       appendSpecial(out, text);
       const std::size_t at = out.size();

@@ -12,7 +12,7 @@ std::string clipboardCell(const TCellGrid& grid, int col, int row) {
   std::string s = grid.CellSaveText(col, row);
   const TCellKind kind = grid.CellKind(col, row);
   if (HasLineBreak(s))
-    s = '"' + DoubleQuoteChars(CRToLF(s)) + '"';
+    s = '"' + DoubleQuoteChars(LineBreaksToLF(s)) + '"';
   if (!grid.Navigation().CopyHTMLTagsToClipboard && kind == ckMarkup && s.find("</") != std::string::npos)
     s = grid.StrippedCell(col, row);
   else if (kind == ckRichText && s.find("{\\") != std::string::npos)

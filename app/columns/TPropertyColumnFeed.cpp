@@ -34,7 +34,7 @@ TPropertyColumnFeed::~TPropertyColumnFeed() {
 }
 
 bool TPropertyColumnFeed::busy() const {
-  return !m_list.valueKeys().empty() && (m_nextEntry < m_list.result().size() || !m_reader->idle());
+  return !m_list.valueKeys().empty() && (m_nextEntry < m_list.result().size() || !m_reader->settled());
 }
 
 void TPropertyColumnFeed::restart() {

@@ -30,7 +30,8 @@ public:
   static constexpr std::uint32_t kSlice = 4096;
   static constexpr int kRetryMs = 2;
 
-  [[nodiscard]] bool busy() const;  // entries wait to be handed over or read
+  // Entries wait to be handed over or read, or their values to reach the list.
+  [[nodiscard]] bool busy() const;
   [[nodiscard]] std::uint64_t filesDelivered() const { return m_delivered; }
   // The longest single step this feed took on the user-interface thread (handing over a
   // slice or taking a delivery), in milliseconds.

@@ -18,28 +18,70 @@ std::time_t secondsOf(std::int64_t ms) { return static_cast<std::time_t>(ms >= 0
 // A probe second whose two digits are easy to find in a time text.
 constexpr int kProbeSecond = 37;
 
+// Calls `each` for every run of one pattern letter outside quoted text; what it returns
+// replaces the run.
+template <class Each>
+QString mapLetterRuns(const QString& pattern, Each each) {
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('\'')) {
+      quoted = !quoted;
+      out += c;
+      ++i;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    out += quoted || !c.isLetter() ? pattern.mid(i, run) : each(c, run);
+    i += run;
+  }
+  return out;
+}
+
+// The locale's short date with the century: a two-digit year loses what a file list of
+// decades needs ("dd.MM.yy" becomes "dd.MM.yyyy").
+QString dateFormatOf(const QLocale& locale) {
+  return mapLetterRuns(locale.dateFormat(QLocale::ShortFormat), [](QChar c, qsizetype run) {
+    return c == QLatin1Char('y') && run == 2 ? QStringLiteral("yyyy") : QString(run, c);
+  });
+}
+
+// The locale's long time (it keeps the seconds) without its time zone, which the list's
+// local times do not need: "HH:mm:ss t" becomes "HH:mm:ss".
+QString timeFormatOf(const QLocale& locale) {
+  QString format = mapLetterRuns(locale.timeFormat(QLocale::LongFormat), [](QChar c, qsizetype run) {
+    return c == QLatin1Char('t') ? QString() : QString(run, c);
+  });
+  format.remove(QStringLiteral("()"));
+  while (format.contains(QStringLiteral("  "))) format.replace(QStringLiteral("  "), QStringLiteral(" "));
+  return format.trimmed();
+}
+
 } // namespace
 
 TDateTimeTexts::TDateTimeTexts(QLocale locale)
-    : m_locale(std::move(locale)),
-      m_dateFormat(m_locale.dateFormat(QLocale::ShortFormat)),
-      m_timeFormat(m_locale.timeFormat(QLocale::ShortFormat)) {
+    : m_locale(std::move(locale)), m_dateFormat(dateFormatOf(m_locale)), m_timeFormat(timeFormatOf(m_locale)) {
   // The time zone as it is now: local times below come from it without asking again.
   tzset();
   m_timeShowsSeconds = m_timeFormat.contains(QLatin1Char('s'));
   m_cached = splitMatchesFullText();
 }
 
-QString TDateTimeTexts::fullText(std::int64_t ns, const QLocale& locale) {
-  const QDateTime time = QDateTime::fromMSecsSinceEpoch(millisecondsOf(ns)).toLocalTime();
-  return locale.toString(time, QLocale::ShortFormat);
+QString TDateTimeTexts::formatOf(const QLocale& locale) {
+  return dateFormatOf(locale) + QLatin1Char(' ') + timeFormatOf(locale);
 }
 
-// The parts are trusted only when they give the locale's own text for times across the
-// year (both sides of a daylight-saving change) and the day: a format with a time zone or an
-// order of its own is made the slow way.
+QString TDateTimeTexts::fullText(std::int64_t ns, const QLocale& locale) {
+  const QDateTime time = QDateTime::fromMSecsSinceEpoch(millisecondsOf(ns)).toLocalTime();
+  return locale.toString(time, formatOf(locale));
+}
+
+// The parts are trusted only when they give the full text for times across the year (both
+// sides of a daylight-saving change) and the day: a locale whose texts change with the
+// context is made the slow way.
 bool TDateTimeTexts::splitMatchesFullText() const {
-  if (m_locale.dateTimeFormat(QLocale::ShortFormat) != m_dateFormat + QLatin1Char(' ') + m_timeFormat) return false;
   const std::int64_t probes[] = {0, 946'684'799, 1'690'000'000 + 13 * 3600 + 7 * 60 + 9, 1'700'000'000};
   for (const std::int64_t seconds : probes) {
     const std::int64_t ns = seconds * 1'000'000'000;

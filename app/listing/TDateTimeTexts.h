@@ -1,6 +1,7 @@
 #pragma once
-// The listing's times as texts: local time in a locale's short date-time format, as
-// QLocale writes it. A list of 10^5 files asks for one text per row; a full conversion
+// The listing's times as texts: local time in a locale's short date (with a four-digit
+// year) and long time (with seconds, without a time zone), as QLocale writes them: the
+// locale chooses the order and the separators, not the precision. A list of 10^5 files asks for one text per row; a full conversion
 // costs a time-zone check (a stat of /etc/localtime) and a format run each time, so the
 // date part is made once per day and the time part once per minute of the day (a format
 // with seconds puts their two digits into the minute's text).
@@ -30,6 +31,8 @@ public:
 
   // The text made the slow way, with no cache: what every text must equal.
   [[nodiscard]] static QString fullText(std::int64_t ns, const QLocale& locale);
+  // The date-time pattern of the texts ("dd.MM.yyyy HH:mm:ss" for German).
+  [[nodiscard]] static QString formatOf(const QLocale& locale);
 
 private:
   // The time part of one minute of the day; with seconds shown, where their digits go.

@@ -3,6 +3,7 @@
 #include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
+#include "app/columns/TPropertyColumnFeed.h"
 #include "app/UserMessages.h"
 #include "app/core/SaveFolder.h"
 #include "app/gridpreview/PrinterDialogs.h"
@@ -51,6 +52,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <climits>
 
 namespace foliant {
 namespace {
@@ -165,7 +167,29 @@ TOutputStatus TFormOutputs::btnReportClick(TReportAction action) {
   return status;
 }
 
+void TFormOutputs::waitForColumnValues() {
+  TPropertyColumnFeed* feed = m_listing.columnValuesFeed();
+  if (feed == nullptr || !feed->busy() || m_form.state().StopRequested)
+    return;
+  const std::uint64_t first = feed->filesDelivered();
+  const auto entries = static_cast<int>(std::min<std::size_t>(m_listing.controller().fileList().result().size(), INT_MAX));
+  m_form.showProgress(entries);
+  QProgressDialog& progress = *m_form.progressDialog();
+  const QString label = progress.labelText();
+  progress.setLabelText(tr("Reading file properties. Please Wait..."));
+  progress.setCancelButtonText(tr("Stop"));
+  // Stop ends the wait: the list is saved with the values read so far.
+  while (feed->busy() && !progress.wasCanceled() && !m_form.state().StopRequested) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_form.setProgressPosition(static_cast<int>(std::min<std::uint64_t>(feed->filesDelivered() - first, INT_MAX)));
+  }
+  progress.setCancelButtonText(QString());
+  progress.setLabelText(label);
+  m_form.hideProgress();
+}
+
 void TFormOutputs::commandLineSave() {
+  waitForColumnValues();
   const TCustomPrefs* prefs = m_form.prefs();
   const TContextSave save = ContextSaveOf(prefs ? prefs->ContextSaveType : std::string());
   const TOutputStatus status =
@@ -240,6 +264,7 @@ TSummaryReportRequest TFormOutputs::summaryRequest() const {
   // follows what was listed.
   request.Scope.Recursive = ui.SearchSubfolders->isChecked() || listed.folderCount() > 1;
   request.Scope.FoldersOnly = ui.cbSearchFilesFolders->currentIndex() == kFoldersOnlyIndex;
+  request.Scope.Hidden = ui.cbHidden->isChecked();
   if (listed.folderCount() > 0)
     request.Scope.ListedFolder = listed.folderPath(0);
   return request;

@@ -66,7 +66,8 @@ public:
   // The directory summary report of the report menu (and of command-line runs that store
   // "PDF Report" or "Text Report") over the file list.
   TOutputStatus btnReportClick(TReportAction action);
-  // At the end of the first listing of a command-line run: saves the list once in the
+  // At the end of the first listing of a command-line run: once the property columns are
+  // read (the progress dialog shows it; its Stop ends the wait), saves the list once in the
   // export type stored for such runs and notes the exit status.
   void commandLineSave();
 
@@ -105,6 +106,9 @@ private:
 
   TFormOutputs(TForm1& form, TFormListing& listing);
   void connectControls();
+  // Waits, with the progress shown, until the property columns hold every listed entry's
+  // values, or until the user stops.
+  void waitForColumnValues();
   // Runs a command that fills the grid; failures are reported here.
   TOutputStatus reportingFailures(const std::function<TOutputStatus()>& command);
   // Fills the grid from the list and runs the output.

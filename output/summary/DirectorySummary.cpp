@@ -113,8 +113,8 @@ std::vector<std::string> sectionFolders(const RowIndex& index, const TSummarySco
   return folders;
 }
 
-void addSubfolders(TSummarySection& section, const RowIndex& index) {
-  const std::vector<std::string> subfolders = ListSubfolders(section.Folder);
+void addSubfolders(TSummarySection& section, const RowIndex& index, bool includeHidden) {
+  const std::vector<std::string> subfolders = ListSubfolders(section.Folder, includeHidden);
   section.HasSubfolders = !subfolders.empty();
   for (const std::string& subfolder : subfolders) {
     const std::vector<int>* rows = index.folderRowsOf(subfolder + '/');
@@ -187,7 +187,7 @@ TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& sco
   for (std::string& folder : sectionFolders(index, scope)) {
     TSummarySection& section = summary.Sections.emplace_back();
     section.Folder = std::move(folder);
-    addSubfolders(section, index);
+    addSubfolders(section, index, scope.Hidden);
     addFiles(section, index, grid);
     summary.TotalFolders += section.FolderCount();
     summary.TotalFiles += section.FileCount();

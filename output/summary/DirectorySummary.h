@@ -26,6 +26,8 @@ struct TSummaryScope {
   // the first section of a recursive one even when it holds no files. When empty, the
   // first folder of the grid stands for it.
   std::string ListedFolder;
+  // "Hidden" was ticked: hidden subfolders were listed, so they are counted as well.
+  bool Hidden = false;
 };
 
 struct TSummarySection {

@@ -26,9 +26,11 @@ bool isRealFolder(DIR* dir, const dirent& entry) {
   return fstatat(dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isDotEntry(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
+
 } // namespace
 
-std::vector<std::string> ListSubfolders(const std::string& folder) {
+std::vector<std::string> ListSubfolders(const std::string& folder, bool includeHidden) {
   std::vector<std::string> names;
   if (folder.empty())
     return names;
@@ -36,7 +38,7 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
   if (!dir)
     return names;
   while (const dirent* entry = readdir(dir.get())) {
-    if (entry->d_name[0] == '.' || !isRealFolder(dir.get(), *entry))
+    if (isDotEntry(entry->d_name) || (!includeHidden && entry->d_name[0] == '.') || !isRealFolder(dir.get(), *entry))
       continue;
     names.emplace_back(entry->d_name);
   }

@@ -23,10 +23,12 @@ std::optional<std::int64_t> sizeLimitFromKilobytesText(std::string_view text) {
   std::int64_t kilobytes = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kilobytes);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max() / 1000;
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min() / 1000;
+  // A KB of 1,024 bytes, the unit the list's Size column shows.
+  constexpr std::int64_t kBytesPerKB = 1024;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max() / kBytesPerKB;
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min() / kBytesPerKB;
   if (kilobytes > kMax || kilobytes < kMin) return std::nullopt;
-  return kilobytes * 1000;
+  return kilobytes * kBytesPerKB;
 }
 
 } // namespace foliant

@@ -7,8 +7,8 @@
 namespace foliant {
 namespace {
 
-// "#.##": the value rounded half away from zero to two decimals; an integer part of 0 and
-// trailing zeros of the fraction are left out.
+// The value rounded half away from zero to two decimals, trailing zeros of the fraction left
+// out. A zero keeps its digit: an empty folder reads "0 bytes", never " bytes".
 std::string formatTwoDecimals(double value, std::string_view separator) {
   const bool negative = value < 0;
   const auto hundredths = static_cast<std::int64_t>(std::llround(std::fabs(value) * 100.0));
@@ -17,7 +17,7 @@ std::string formatTwoDecimals(double value, std::string_view separator) {
   std::string text;
   if (negative && hundredths != 0)
     text += '-';
-  if (whole != 0)
+  if (whole != 0 || fraction == 0)
     text += std::to_string(whole);
   if (fraction != 0) {
     text.append(separator);

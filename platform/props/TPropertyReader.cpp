@@ -92,6 +92,11 @@ std::vector<TPropertyReader::Result> TPropertyReader::takeResults() {
 
 bool TPropertyReader::idle() const { return m_pending.load() == 0; }
 
+bool TPropertyReader::settled() const {
+  std::lock_guard lock(m_lock);
+  return m_pending.load() == 0 && m_results.empty();
+}
+
 std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
   std::vector<ProviderStats> out;
   for (std::size_t i = 0; i < m_providers.size(); ++i) {

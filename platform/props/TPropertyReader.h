@@ -67,6 +67,9 @@ public:
   [[nodiscard]] const std::vector<TPropertyKey>& keys() const { return m_keys; }
   // No request waits or is being read.
   [[nodiscard]] bool idle() const;
+  // Idle, and every result taken: what a caller waiting for all values asks. (Waits for the
+  // lock a worker holds while it hands over a result.)
+  [[nodiscard]] bool settled() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
   void clearCache() { m_cache.clear(); }
 

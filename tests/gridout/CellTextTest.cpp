@@ -54,7 +54,7 @@ TEST(GridoutCellText, LineHelpers) {
   EXPECT_EQ(QuoteMultilineCell("x\r\ny\rz"), "\"x\vy\rz\"");
   EXPECT_EQ(StripCRFromCRLF("x\r\ny\r"), "x\ny\r");
   EXPECT_EQ(CRToTilde("x\r\ny"), "x~y");
-  EXPECT_EQ(CRToLF("x\r\ny"), "x\n\ny");
+  EXPECT_EQ(LineBreaksToLF("x\r\ny\rz\n\r\n"), "x\ny\nz\n\n");
   EXPECT_EQ(CRToHTMLBreak("a\r\nb"), "a<br>\nb");
   EXPECT_EQ(DoubleQuoteChars("a\"b"), "a\"\"b");
 }

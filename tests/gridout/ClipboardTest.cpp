@@ -45,7 +45,8 @@ TEST_F(GridoutClipboard, PlainCopyPublishesTheTextWithLinuxLineEnds) {
   CopyAsText(grid);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->text().toStdString(), "Name\tSize\ncaf\xC3\xA9 <b>x</b>\t\"two\n\nlines\"\n");
+  // One line break in a cell stays one: CR LF must not paste as an empty line.
+  EXPECT_EQ(data->text().toStdString(), "Name\tSize\ncaf\xC3\xA9 <b>x</b>\t\"two\nlines\"\n");
 }
 
 TEST_F(GridoutClipboard, HTMLCopyPublishesThreeFormats) {

@@ -60,7 +60,16 @@ TEST_F(GridoutDelimitedText, CellRules) {
       {"ends in CR LF", "end\r\n", "\"end\v\""},
       {"quote and CR LF", "a\"b\r\nc", "\"a\"\"b\nc\""},
       {"invalid UTF-8", "x\xFFy", "x\xEF\xBF\xBDy"},
-      {"formula text", "=1+1", "=1+1"},
+      // A cell a spreadsheet would run is written as text: apostrophe first, in quotes.
+      {"formula", "=1+1", "\"'=1+1\""},
+      {"plus", "+1", "\"'+1\""},
+      {"minus", "-1.txt", "\"'-1.txt\""},
+      {"at sign", "@SUM(1+1)", "\"'@SUM(1+1)\""},
+      {"leading tab under tab", "\tx", "\"'\tx\"", tab},
+      {"leading CR", "\rx", "\"'\rx\""},
+      {"formula with a quote and the delimiter", "=\"a\",b", "\"'=\"\"a\"\",b\""},
+      {"formula with caret escapes", "=a,b\r\nc", "\"'=a,b~c\"", caret},
+      {"lead inside the text only", "a=1", "a=1"},
   };
   for (const CellCase& c : cases) {
     TCellGrid grid = gridOf({{c.text, "z"}});
@@ -71,7 +80,7 @@ TEST_F(GridoutDelimitedText, CellRules) {
   }
 }
 
-const std::vector<std::string> kCellPieces = {"a", ",", "\"", "\r", "\n", "\r\n", " ", ";", "\xC3\xA9", "\xFF", "\t"};
+const std::vector<std::string> kCellPieces = {"a", ",", "\"", "\r", "\n", "\r\n", " ", ";", "\xC3\xA9", "\xFF", "\t", "=", "-"};
 
 std::string randomCell(std::mt19937& random, int maxPieces) {
   std::string text;

@@ -16,9 +16,9 @@ TEST(GridoutRangeAsText, TabsBetweenCellsAndLineEndsBetweenRows) {
 }
 
 TEST(GridoutRangeAsText, CellsWithLineBreaksPasteAsOneCell) {
-  TCellGrid g = gridOf({{"x\r\ny", "bare\nLF", "say \"hi\"\r\n", "\xFF"}});
+  TCellGrid g = gridOf({{"x\r\ny", "bare\nLF", "say \"hi\"\r\n", "lone\rCR", "\xFF"}});
   EXPECT_EQ(g.RangeAsText(g.SaveRange(), false),
-            "\"x\n\ny\"\t\"bare\nLF\"\t\"say \"\"hi\"\"\n\n\"\t\xEF\xBF\xBD");
+            "\"x\ny\"\t\"bare\nLF\"\t\"say \"\"hi\"\"\n\"\t\"lone\nCR\"\t\xEF\xBF\xBD");
 }
 
 TEST(GridoutRangeAsText, MarkupKeepsItsTagsUnlessTheGridStripsThem) {

@@ -3,18 +3,20 @@ expected ones. Usage: check_csv.py FILE EXPECTED DELIMITER QUOTE_ALL
 
 EXPECTED holds the grid's raw cells (hex, "-" for empty). A cell is expected back as its
 bytes decoded as UTF-8 with replacement characters; a CR LF pair inside it comes back as
-character 11, or as LF when the cell went in quotes because of a double quote (or all cells
-are quoted)."""
+character 11, or as LF when the cell went in quotes because of a double quote, a formula's
+lead (or all cells are quoted). A cell that begins like a formula comes back with an
+apostrophe before it."""
 import csv
 import sys
 
 
 def expected_cell(raw, delimiter, quote_all):
     text = raw.decode("utf-8", "replace")
+    guarded = text[:1] in ("=", "+", "-", "@", "\t", "\r")
     if "\r\n" in text:
-        quoted_by_quote = quote_all or ('"' in text and delimiter not in text)
+        quoted_by_quote = quote_all or guarded or ('"' in text and delimiter not in text)
         text = text.replace("\r\n", "\n" if quoted_by_quote else "\v")
-    return text
+    return "'" + text if guarded else text
 
 
 def main():

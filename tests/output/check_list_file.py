@@ -4,7 +4,8 @@ usage: check_list_file.py KIND FILE ROOT [--flat] [--hidden] [--hyperlinks] [--c
   KIND csv   read with the csv module: a header row, then one row per listed entry
        html  parsed by html.parser (xmllint runs separately): the same rows; each anchor's
              href names the entry's file, its text the path; markup in names stays text
-       xls   read with xlrd: the first sheet's rows, as the csv kind
+       xls   read with xlrd: every sheet's rows (the header row again on each), as the
+             csv kind
        text  fixed-width text: every line as long as the header; with --cells=CSV (the
              same list saved as CSV) every line is its cells' first lines (tabs shown as
              U+2192), each padded to its column's width and one blank
@@ -48,8 +49,12 @@ def compare(got, want):
 
 
 def read_csv(path):
+    # A cell that would run as a formula is written with an apostrophe before it.
+    def unguarded(cell):
+        return cell[1:] if cell[:1] == "'" and cell[1:2] in ("=", "+", "-", "@", "\t", "\r") else cell
+
     with open(path, encoding="utf-8-sig", newline="") as f:
-        return list(csv.reader(f))
+        return [[unguarded(cell) for cell in row] for row in csv.reader(f)]
 
 
 class TableParser(html.parser.HTMLParser):
@@ -135,10 +140,17 @@ def check_text(path, names, cells):
 
 
 def read_xls(path):
+    """Every sheet's rows; a list longer than a sheet goes on in the next sheets, each of
+    them starting with the first sheet's header row again."""
     import xlrd
 
-    sheet = xlrd.open_workbook(path).sheet_by_index(0)
-    return [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+    rows = []
+    for sheet in xlrd.open_workbook(path).sheets():
+        cells = [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+        if rows and (not cells or cells[0] != rows[0]):
+            return rows + [["no header row on sheet " + sheet.name]]
+        rows += cells[1:] if rows else cells
+    return rows
 
 
 def path_option(options, prefix):

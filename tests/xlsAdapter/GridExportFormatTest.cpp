@@ -148,8 +148,15 @@ TEST_F(GridExportFormatTest, HeaderFooterAndPrintSetUpComeFromThePageSetup) {
   const TXlsHeaderFooter texts = XlsHeaderFooterTexts(print);
   EXPECT_EQ(texts.Header, "&C&18&\"Tahoma\"&UList && co\nsecond line");
   EXPECT_EQ(texts.Footer, "&R&10&\"Arial,Bold Italic\"&KFF0000&D Page  &P of &N ");
+  EXPECT_EQ(texts.HeaderLines, 2);
+  EXPECT_EQ(texts.FooterLines, 1);
 
   TXLSFile& file = ExportAndOpen();
+  // The table starts below the header's two 18-point lines; the one-line footer fits the
+  // default bottom margin.
+  const TXlsMargins margins = file.GetMargins();
+  EXPECT_NEAR(margins.Top, margins.Header + 2 * 18 * 1.25 / 72 + 0.1, 1e-9);
+  EXPECT_NEAR(margins.Bottom, kDefaultTopBottomMargin, 1e-9);
   EXPECT_EQ(file.GetPageHeader(), texts.Header);
   EXPECT_EQ(file.GetPageFooter(), texts.Footer);
   EXPECT_EQ(file.GetPrintScale(), 100);

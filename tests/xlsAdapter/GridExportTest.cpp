@@ -284,8 +284,8 @@ TEST_F(GridExportTest, ASheetHoldsAtMost65536RowsAnd256Columns) {
   };
   const Case cases[] = {
       {65536, 2, "size 65536 2", "last r65535c0 r0c1", {}},
-      {65537, 1, "size 65536 1", "last r65535c0 r0c0",
-       {"An Excel 97-2003 sheet holds at most 65,536 rows: only the first 65536 of the 65537 rows were written."}},
+      // The row past the first sheet goes on in a second one (read in the list outputs' tests).
+      {65537, 1, "size 65536 1", "last r65535c0 r0c0", {}},
       {2, 300, "size 2 256", "last r1c0 r0c255",
        {"An Excel 97-2003 sheet holds at most 256 columns: only the first 256 of the 300 columns were written."}},
   };

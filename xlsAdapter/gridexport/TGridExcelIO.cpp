@@ -28,6 +28,15 @@ enum TInsertMode : std::uint8_t {
   imInsertColsInside = 5,
 };
 
+// Names no final sheet name can meet, for sheets First to Last of a new file, so that the
+// final names can be given in any order.
+void GiveInterimSheetNames(TXLSFile& file, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    file.SetActiveSheet(i);
+    file.SetActiveSheetName("_xx_@" + std::to_string(i) + "__" + std::to_string(i));
+  }
+}
+
 // Puts the grid workbook's active sheet back however the export ends.
 class TRestoreActiveGridSheet {
 public:
@@ -99,19 +108,17 @@ bool TGridExcelIO::ExportToXls(const std::filesystem::path& fileName, std::strin
   file.CreateWorkbook();
   if (multiSheet) {
     WriteGridWorkbook(file);
-  } else {
-    if (intoExisting) {
-      file.OpenFile(fileName);
-      PrepareExistingFile(file, sheetName, insertAtSheet, insertMode);
-    } else {
-      file.NewFile(1);
-    }
+  } else if (intoExisting) {
+    file.OpenFile(fileName);
+    PrepareExistingFile(file, sheetName, insertAtSheet, insertMode);
     m_sheetNumber = 1;
     m_sheetTotal = 1;
     WriteGrid(file);
-  }
-  if (!sheetName.empty()) {
-    file.SetActiveSheetName(sheetName);
+    if (!sheetName.empty()) {
+      file.SetActiveSheetName(sheetName);
+    }
+  } else {
+    WriteGridAcrossSheets(file, sheetName);
   }
   file.SelectSheet(selectSheet);
   if (!intoExisting && m_formulaResultsKnown) {
@@ -130,11 +137,7 @@ void TGridExcelIO::WriteGridWorkbook(TXLSFile& file) {
   TGridWorkbook& workbook = *m_gridWorkbook;
   const int count = workbook.SheetCount();
   file.NewFile(count);
-  // Interim names no grid sheet's name can meet.
-  for (int i = 1; i <= count; ++i) {
-    file.SetActiveSheet(i);
-    file.SetActiveSheetName("_xx_@" + std::to_string(i) + "__" + std::to_string(i));
-  }
+  GiveInterimSheetNames(file, 1, count);
   m_sheetTotal = count;
   const TRestoreActiveGridSheet restore(workbook);
   for (int i = 1; i <= count; ++i) {
@@ -144,6 +147,41 @@ void TGridExcelIO::WriteGridWorkbook(TXLSFile& file) {
     WriteGrid(file);
     file.SetActiveSheetName(workbook.SheetName(i - 1));
   }
+}
+
+void TGridExcelIO::WriteGridAcrossSheets(TXLSFile& file, std::string_view sheetName) {
+  const TCellGrid& grid = *CurrentGrid();
+  const int room = kSheetRows - m_xlsStartRow + 1;
+  const int rows = grid.RowCount() - m_gridStartRow;
+  // The fixed rows inside the written range head every sheet.
+  const int headerRows = std::clamp(grid.FixedRows() - m_gridStartRow, 0, std::max(0, room - 1));
+  const int laterRoom = room - headerRows;
+  const int sheets = rows <= room || laterRoom <= 0 ? 1 : 1 + (rows - room + laterRoom - 1) / laterRoom;
+  file.NewFile(sheets);
+  m_sheetTotal = sheets;
+  // The sheets added to the template are named by their own rules ("Sheet", "Sheet2"...).
+  GiveInterimSheetNames(file, 2, sheets);
+  int first = m_gridStartRow;
+  for (int sheet = 1; sheet <= sheets; ++sheet) {
+    m_sheetNumber = sheet;
+    file.SetActiveSheet(sheet);
+    TSheetRows part;
+    part.First = first;
+    if (sheets > 1) {
+      part.HeaderRows = sheet == 1 ? 0 : headerRows;
+      part.Last = std::min(grid.RowCount() - 1, first + (sheet == 1 ? room : laterRoom) - 1);
+      first = part.Last + 1;
+    }
+    WriteGridRows(file, part);
+    if (!sheetName.empty()) {
+      // A name holds at most 31 characters; a later sheet's keeps room for its number.
+      const std::string number = sheet == 1 ? std::string() : " " + std::to_string(sheet);
+      file.SetActiveSheetName(std::string(sheetName.substr(0, 31 - number.size())) + number);
+    } else if (sheet > 1) {
+      file.SetActiveSheetName("Sheet" + std::to_string(sheet));
+    }
+  }
+  file.SetActiveSheet(1);
 }
 
 void TGridExcelIO::PrepareExistingFile(TXLSFile& file, std::string_view sheetName, int insertAtSheet,
@@ -189,12 +227,14 @@ void TGridExcelIO::InsertRoomForGrid(TXLSFile& file, std::uint8_t insertMode) {
   }
 }
 
-void TGridExcelIO::WriteGrid(TExcelFile& file) {
+void TGridExcelIO::WriteGrid(TExcelFile& file) { WriteGridRows(file, TSheetRows{}); }
+
+void TGridExcelIO::WriteGridRows(TExcelFile& file, const TSheetRows& rows) {
   const TCellGrid* grid = CurrentGrid();
   if (grid == nullptr) {
     throw std::logic_error("CellGrid can't be nil");
   }
-  TGridSheetWriteResult result = TGridSheetWriter(*this, file, *grid, m_sheetNumber, m_sheetTotal).Write();
+  TGridSheetWriteResult result = TGridSheetWriter(*this, file, *grid, m_sheetNumber, m_sheetTotal, rows).Write();
   m_formulaResultsKnown = m_formulaResultsKnown && result.FormulaResultsKnown;
   for (std::string& warning : result.Warnings) {
     m_warnings.push_back(std::move(warning));

@@ -90,6 +90,8 @@ struct TGridExcelIOEvents {
   std::function<bool(int gridCol, int gridRow, int& degrees)> OnGetCellRotation;
 };
 
+struct TSheetRows;
+
 class TGridExcelIO {
 public:
   static constexpr std::string_view kVersion = "3.8.2";
@@ -150,6 +152,9 @@ public:
   //   (or after the last one).
   // - A grid workbook (with an empty SheetName and InsertAtSheet -1) becomes a new workbook
   //   with one sheet per grid, named as the grids.
+  // - A grid longer than a sheet written into a new file continues on further sheets
+  //   ("Sheet2" ..., or SheetName with the sheet's number), each starting with the grid's
+  //   fixed rows; SelectSheet 1 then opens the first.
   // - SelectSheet is the sheet the file opens with; ExportShowInExcel opens the file.
   // Throws EExcelException without a grid ("There is no CellGrid assigned to this
   // component") and for the engine's errors (a file that is no workbook, a file that cannot
@@ -170,6 +175,9 @@ private:
   void PrepareExistingFile(TXLSFile& file, std::string_view sheetName, int insertAtSheet, std::uint8_t insertMode);
   void InsertRoomForGrid(TXLSFile& file, std::uint8_t insertMode);
   void WriteGridWorkbook(TXLSFile& file);
+  // A new file's sheets: as many as the grid's rows need.
+  void WriteGridAcrossSheets(TXLSFile& file, std::string_view sheetName);
+  void WriteGridRows(TExcelFile& file, const TSheetRows& rows);
   void OpenResult(const std::filesystem::path& fileName) const;
 
   const TCellGrid* m_grid = nullptr;

@@ -110,9 +110,9 @@ std::size_t TGridSheetWriter::TFormatKeyHash::operator()(const TFormatKey& key) 
 }
 
 TGridSheetWriter::TGridSheetWriter(const TGridExcelIO& io, TExcelFile& file, const TCellGrid& grid, int sheetNumber,
-                                   int sheetTotal)
+                                   int sheetTotal, TSheetRows rows)
     : m_io(io), m_options(io.Options()), m_events(io.Events()), m_file(file), m_grid(grid), m_sheetNumber(sheetNumber),
-      m_sheetTotal(sheetTotal), m_palette(file, !io.Options().UseExcelStandardColorPalette) {
+      m_sheetTotal(sheetTotal), m_rows(rows), m_palette(file, !io.Options().UseExcelStandardColorPalette) {
   m_cacheFormats = !m_events.OnCellFormat;
 }
 
@@ -135,11 +135,12 @@ TGridSheetWriteResult TGridSheetWriter::Write() {
   m_borders.assign(m_columns.size() + 2, TOneRowBorder{});
   m_lastFormats.assign(m_columns.size(), TLastFormat{});
   ReadColumnFormats();
-  m_file.ExpectTextCells(static_cast<std::size_t>(std::max(0, m_lastRow - m_io.GridStartRow() + 1)) * m_columns.size());
-  for (int row = m_io.GridStartRow(); row <= m_lastRow; ++row) {
+  m_file.ExpectTextCells(static_cast<std::size_t>(std::max(0, m_rows.HeaderRows + m_lastRow - m_firstRow + 1)) *
+                         m_columns.size());
+  ForEachRow([this](int row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     WriteRow(row);
-  }
+  });
   if (m_formulasAsText > 0) {
     m_result.Warnings.push_back(std::to_string(m_formulasAsText) +
                                 " formula(s) could not be stored as formulas and were written as text.");
@@ -161,6 +162,10 @@ void TGridSheetWriter::WritePrintOptions() {
   const TXlsHeaderFooter texts = XlsHeaderFooterTexts(m_grid.PrintSettings());
   m_file.SetPageHeader(texts.Header);
   m_file.SetPageFooter(texts.Footer);
+  const TXlsMargins margins = m_file.GetMargins();
+  if (const TXlsMargins roomy = MarginsAroundHeaderFooter(margins, texts, m_grid.PrintSettings()); roomy != margins) {
+    m_file.SetMargins(roomy);
+  }
   WritePrintTitles();
 }
 
@@ -208,21 +213,39 @@ void TGridSheetWriter::PlanColumnsAndRows() {
                                 " columns were written.");
     m_columns.resize(columnRoom);
   }
-  const int rows = m_grid.RowCount() - m_io.GridStartRow();
-  const int rowRoom = std::max(0, kSheetRows - m_io.XlsStartRow() + 1);
-  m_lastRow = m_io.GridStartRow() + std::min(rows, rowRoom) - 1;
-  if (rows > rowRoom) {
+  m_firstRow = m_rows.First >= 0 ? m_rows.First : m_io.GridStartRow();
+  const int rows = m_grid.RowCount() - m_firstRow;
+  const int rowRoom = std::max(0, kSheetRows - m_io.XlsStartRow() + 1 - m_rows.HeaderRows);
+  m_lastRow = m_firstRow + std::min(rows, rowRoom) - 1;
+  if (m_rows.Last >= 0) {
+    m_lastRow = std::min(m_lastRow, m_rows.Last);
+  } else if (rows > rowRoom) {
     m_result.Warnings.push_back("An Excel 97-2003 sheet holds at most 65,536 rows: only the first " +
                                 std::to_string(rowRoom) + " of the " + std::to_string(rows) + " rows were written.");
   }
 }
 
-void TGridSheetWriter::WriteSizes() {
-  for (int row = m_io.GridStartRow(); row <= m_lastRow; ++row) {
-    const double twips = (m_grid.RowHeight(row) - m_margins.Y) * 15.0;
-    m_file.SetRowHeight(m_io.XlsStartRow() + row - m_io.GridStartRow(),
-                        static_cast<std::int32_t>(std::clamp<std::int64_t>(RoundEven(twips), 0, kMaxRowHeight)));
+template <class Each>
+void TGridSheetWriter::ForEachRow(Each each) const {
+  for (int row = m_io.GridStartRow(); row < m_io.GridStartRow() + m_rows.HeaderRows; ++row) {
+    each(row);
   }
+  for (int row = m_firstRow; row <= m_lastRow; ++row) {
+    each(row);
+  }
+}
+
+int TGridSheetWriter::XlsRowOf(int gridRow) const {
+  return gridRow < m_firstRow ? m_io.XlsStartRow() + gridRow - m_io.GridStartRow()
+                              : m_io.XlsStartRow() + m_rows.HeaderRows + gridRow - m_firstRow;
+}
+
+void TGridSheetWriter::WriteSizes() {
+  ForEachRow([this](int row) {
+    const double twips = (m_grid.RowHeight(row) - m_margins.Y) * 15.0;
+    m_file.SetRowHeight(XlsRowOf(row),
+                        static_cast<std::int32_t>(std::clamp<std::int64_t>(RoundEven(twips), 0, kMaxRowHeight)));
+  });
   for (std::size_t k = 0; k < m_columns.size(); ++k) {
     const int col = m_io.XlsStartCol() + static_cast<int>(k);
     const double units = (m_grid.ColWidth(m_columns[k]) - m_margins.X) * 256.0 / 7.0;
@@ -236,7 +259,7 @@ void TGridSheetWriter::WriteSizes() {
 // ---- cells ----
 
 void TGridSheetWriter::WriteRow(int gridRow) {
-  m_rowFormat = m_file.GetRowFormat(m_io.XlsStartRow() + gridRow - m_io.GridStartRow());
+  m_rowFormat = m_file.GetRowFormat(XlsRowOf(gridRow));
   for (std::size_t k = 0; k < m_columns.size(); ++k) {
     WriteCell(gridRow, k);
   }
@@ -247,7 +270,7 @@ void TGridSheetWriter::WriteCell(int gridRow, std::size_t column) {
   if (m_grid.IsCoveredCell(gridCol, gridRow)) {
     return;
   }
-  const int xlsRow = m_io.XlsStartRow() + gridRow - m_io.GridStartRow();
+  const int xlsRow = XlsRowOf(gridRow);
   const int xlsCol = m_io.XlsStartCol() + static_cast<int>(column);
   const TCellSpan span = m_grid.CellSpan(gridCol, gridRow);
   const int lastRow = std::min(xlsRow + span.Y, kSheetRows);
@@ -276,7 +299,8 @@ void TGridSheetWriter::WriteCell(int gridRow, std::size_t column) {
     WriteCellPicture(gridCol, gridRow, column, xlsCol, xlsRow, span);
   }
   WriteCellComment(gridCol, gridRow, xlsCol, xlsRow);
-  if (m_events.OnProgress) {
+  // The header rows repeated on a later sheet are no progress.
+  if (m_events.OnProgress && gridRow >= m_firstRow) {
     m_events.OnProgress(m_sheetNumber, m_sheetTotal, gridRow - m_io.GridStartRow(),
                         m_grid.RowCount() - 1 - m_io.GridStartRow());
   }

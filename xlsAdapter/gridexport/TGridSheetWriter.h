@@ -20,6 +20,17 @@ class TGridExcelIO;
 struct TGridIOOptions;
 struct TGridExcelIOEvents;
 
+// The grid rows one sheet receives. A list longer than a sheet continues on further sheets,
+// each starting with the header rows again.
+struct TSheetRows {
+  // The first HeaderRows rows of the written range, put on top of the sheet.
+  int HeaderRows = 0;
+  // The rows that follow them, First to Last; First -1: from the first row written, Last -1:
+  // as many as the sheet holds (the rows past it are reported as not written).
+  int First = -1;
+  int Last = -1;
+};
+
 struct TGridSheetWriteResult {
   // Rows or columns the sheet could not hold, formulas written as text.
   std::vector<std::string> Warnings;
@@ -30,8 +41,10 @@ struct TGridSheetWriteResult {
 class TGridSheetWriter {
 public:
   // Reads the export's options, events and start positions; File's active sheet receives
-  // Grid. SheetNumber and SheetTotal go to OnProgress.
-  TGridSheetWriter(const TGridExcelIO& io, TExcelFile& file, const TCellGrid& grid, int sheetNumber, int sheetTotal);
+  // Grid's rows (all that fit, unless Rows says which). SheetNumber and SheetTotal go to
+  // OnProgress.
+  TGridSheetWriter(const TGridExcelIO& io, TExcelFile& file, const TCellGrid& grid, int sheetNumber, int sheetTotal,
+                   TSheetRows rows = {});
   ~TGridSheetWriter();
   TGridSheetWriter(const TGridSheetWriter&) = delete;
   TGridSheetWriter& operator=(const TGridSheetWriter&) = delete;
@@ -72,6 +85,11 @@ private:
   void WritePrintTitles();
   void PlanColumnsAndRows();
   void WriteSizes();
+  // Calls Each for every grid row of the sheet, the header rows first.
+  template <class Each>
+  void ForEachRow(Each each) const;
+  // The sheet row (1-based) of a grid row of this sheet.
+  [[nodiscard]] int XlsRowOf(int gridRow) const;
   void WriteRow(int gridRow);
   void WriteCell(int gridRow, std::size_t column);
   // The cell's text, in a buffer the next call reuses.
@@ -105,10 +123,13 @@ private:
   const TCellGrid& m_grid;
   int m_sheetNumber;
   int m_sheetTotal;
+  TSheetRows m_rows;
   TTextOffset m_margins{0, 0};
   TXlsPaletteMatcher m_palette;
-  // The real grid columns written, in order, and the last grid row written.
+  // The real grid columns written, in order, and the first and last grid rows written
+  // below the header rows.
   std::vector<int> m_columns;
+  int m_firstRow = 0;
   int m_lastRow = -1;
   std::vector<TOneRowBorder> m_borders;
   std::unordered_map<TFormatKey, std::int32_t, TFormatKeyHash> m_formats;

@@ -1,7 +1,9 @@
 #include "xlsAdapter/gridexport/XlsHeaderFooter.h"
 
 #include "gridout/TPrintSettings.h"
+#include "xlsAdapter/sheet/XlsMargins.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -75,6 +77,24 @@ std::string Sections(const TSections& sections, std::size_t first, const FontSpe
   return text;
 }
 
+int SectionLines(const TSections& sections, std::size_t first) {
+  int lines = 0;
+  for (std::size_t k = first; k < first + 3; ++k) {
+    if (!sections[k].empty()) {
+      lines = std::max(lines, 1 + static_cast<int>(std::count(sections[k].begin(), sections[k].end(), '\n')));
+    }
+  }
+  return lines;
+}
+
+// The height of Lines lines of a Points font in inches: the line spacing readers use is
+// about 1.2 times the size; the rest is room for underlines and a gap to the table.
+double BlockHeight(int lines, int points) {
+  constexpr double kLineSpacing = 1.25;
+  constexpr double kGap = 0.1;
+  return lines == 0 ? 0 : lines * std::max(points, 1) * kLineSpacing / 72.0 + kGap;
+}
+
 std::string StyleText(const FontSpec& font) {
   if (font.bold() && font.italic()) {
     return ",Bold Italic";
@@ -111,7 +131,19 @@ TXlsHeaderFooter XlsHeaderFooterTexts(const TPrintSettings& settings) {
   Append(sections, settings.PageNr,
          Escaped(settings.PagePrefix) + " &P" + Escaped(settings.PageNumSep) + "&N " + Escaped(settings.PageSuffix));
   Append(sections, settings.Title, TitleText(settings));
-  return {Sections(sections, kHeaderLeft, settings.HeaderFont), Sections(sections, kFooterLeft, settings.FooterFont)};
+  return {Sections(sections, kHeaderLeft, settings.HeaderFont), Sections(sections, kFooterLeft, settings.FooterFont),
+          SectionLines(sections, kHeaderLeft), SectionLines(sections, kFooterLeft)};
+}
+
+TXlsMargins MarginsAroundHeaderFooter(TXlsMargins margins, const TXlsHeaderFooter& texts,
+                                      const TPrintSettings& settings) {
+  if (texts.HeaderLines > 0) {
+    margins.Top = std::max(margins.Top, margins.Header + BlockHeight(texts.HeaderLines, settings.HeaderFont.size));
+  }
+  if (texts.FooterLines > 0) {
+    margins.Bottom = std::max(margins.Bottom, margins.Footer + BlockHeight(texts.FooterLines, settings.FooterFont.size));
+  }
+  return margins;
 }
 
 } // namespace foliant

@@ -10,16 +10,27 @@ namespace foliant {
 
 class TPrintSettings;
 struct FontSpec;
+struct TXlsMargins;
 
 struct TXlsHeaderFooter {
   std::string Header;
   std::string Footer;
+  // Lines of the tallest section of each (0 when empty).
+  int HeaderLines = 0;
+  int FooterLines = 0;
 };
 
 // Time, date, page number and title go to the sections of their positions (several in one
 // section separated by a space); each non-empty section gets the font code of HeaderFont
 // or FooterFont. Every "&" of a text is doubled.
 [[nodiscard]] TXlsHeaderFooter XlsHeaderFooterTexts(const TPrintSettings& settings);
+
+// The sheet's margins with room for the header and footer: the top margin reaches below
+// the header's lines (printed from the header margin down) and the bottom margin above the
+// footer's, so a reader printing the sheet does not draw the table over them. A margin
+// already larger stays.
+[[nodiscard]] TXlsMargins MarginsAroundHeaderFooter(TXlsMargins margins, const TXlsHeaderFooter& texts,
+                                                    const TPrintSettings& settings);
 
 // The size, font, style, underline, strike-out and colour codes of a font.
 [[nodiscard]] std::string XlsFontCode(const FontSpec& font);

@@ -49,5 +49,29 @@ TEST(DateTimeTexts, EveryTextEqualsTheLocalesOwnConversion) {
   tzset();
 }
 
+// The locale chooses the order and the separators; the year keeps its century and the time
+// its seconds, and no time zone is added.
+TEST(DateTimeTexts, KeepCenturyAndSecondsInEveryLocale) {
+  {
+  test::ScopedEnvironment environment;
+  environment.set("TZ", "UTC");
+  tzset();
+  constexpr std::int64_t kOctober25th2026 = 1'792'895'400LL * 1'000'000'000; // 2026-10-25 02:30:00 UTC
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"C", "25 Oct 2026 02:30:00"},
+      {"de_DE", "25.10.2026 02:30:00"},
+      {"en_US", "10/25/2026 2:30:00 AM"},
+      {"en_GB", "25/10/2026 02:30:00"},
+      {"zh_CN", "2026/10/25 02:30:00"},
+  };
+  for (const auto& [name, expected] : cases) {
+    const QLocale locale(QString::fromLatin1(name));
+    EXPECT_EQ(TDateTimeTexts(locale).text(kOctober25th2026).toStdString(), expected) << name;
+    EXPECT_EQ(TDateTimeTexts::fullText(kOctober25th2026, locale).toStdString(), expected) << name;
+  }
+  }
+  tzset();
+}
+
 } // namespace
 } // namespace foliant

@@ -48,7 +48,7 @@ TEST(ListingController, CountsPanelAfterEachFilter) {
        "Files: 3-Size: 12.79 KB, Dirs: 0"},
       {"mask without wildcard", [](TListingControls& c) { c.mask = "c.lo"; }, "Files: 1-Size: 50 bytes, Dirs: 0"},
       {"Files only", [](TListingControls& c) { c.filesFolders = 0; }, "Files: 3-Size: 6.01 KB, Dirs: 0"},
-      {"Folders only", [](TListingControls& c) { c.filesFolders = 1; }, "Files: 0-Size:  bytes, Dirs: 1"},
+      {"Folders only", [](TListingControls& c) { c.filesFolders = 1; }, "Files: 0-Size: 0 bytes, Dirs: 1"},
       {"> 5 KB drops folders", [](TListingControls& c) { c.searchSize = true; c.sizeText = "5"; },
        "Files: 1-Size: 5.86 KB, Dirs: 0"},
       {"< 1 KB keeps folders", [](TListingControls& c) { c.searchSize = true; c.sizeComparison = 1; c.sizeText = "1"; },

@@ -5,6 +5,7 @@
 // their files there before they list it.
 
 #include "app/TForm1.h"
+#include "app/TFormColumns.h"
 #include "app/TFormListing.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
@@ -44,6 +45,8 @@ protected:
     options.messages = m_messages;
     auto form = std::make_unique<TForm1>(std::move(options));
     m_listing = &TFormListing::install(*form);
+    if (m_withColumns)
+      TFormColumns::install(*form, *m_listing);
     m_outputs = &TFormOutputs::install(*form, *m_listing);
     m_outputs->SaveDialog = [this](const TSaveDialogRequest& saveRequest) {
       m_dialogs.push_back(saveRequest);
@@ -70,6 +73,8 @@ protected:
   ScopedEnvironment m_env;
   std::filesystem::path m_folder;
   std::shared_ptr<RecordingMessages> m_messages = std::make_shared<RecordingMessages>();
+  // The column commands too: the check lists and the property columns' feed.
+  bool m_withColumns = false;
   TFormListing* m_listing = nullptr;
   TFormOutputs* m_outputs = nullptr;
   TForm1* m_formShown = nullptr;

@@ -1,7 +1,7 @@
 // The list as an Excel 97-2003 workbook through the output commands: the save asks before
 // replacing, the preview replaces its file in the private folder and has it opened, the
 // hyperlink column holds HYPERLINK formulas (a path too long for one stays text), names
-// stay text, and a list longer than a sheet is cut with a message.
+// stay text, and a list longer than a sheet continues on further sheets.
 #include "tests/output/commands/GridOutputFixture.h"
 
 #include "gridout/TCellGrid.h"
@@ -120,14 +120,33 @@ TEST_F(XlsGridOutputTest, APreviewReplacesItsFileInThePrivateFolderAndOpensIt) {
   EXPECT_NE(readCells(file).find("1 0 1 " + test::toHex("=1+1")), std::string::npos);
 }
 
-TEST_F(XlsGridOutputTest, AListLongerThanASheetIsCutAndTheUserTold) {
-  std::vector<TListSnapshotItem> items(65536);
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i] = {{"f" + std::to_string(i), "1 KB"}, false, "/d/f" + std::to_string(i)};
-  fill(std::move(items));
-  host.saveAnswer = temp / "long.xls";
-  ASSERT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
-  EXPECT_EQ(host.informations, std::vector<std::string>{"An Excel 97-2003 sheet holds at most 65,536 rows: only the "
-                                                        "first 65536 of the 65537 rows were written."});
-  EXPECT_NE(readCells(temp / "long.xls").find("Sheet1 65536 3"), std::string::npos);
+// A sheet holds 65,536 rows; the rows past it continue on further sheets, each starting
+// with the header row, and nothing is lost or reported.
+TEST_F(XlsGridOutputTest, AListLongerThanASheetContinuesOnFurtherSheets) {
+  struct Case {
+    std::size_t items;
+    const char* sheets; // per sheet: name, rows, first name below the header, last name
+  };
+  for (const Case& c : {Case{65535, "Sheet1 65536 f0 f65534\n"},
+                        Case{65536, "Sheet1 65536 f0 f65534\nSheet2 2 f65535 f65535\n"}}) {
+    std::vector<TListSnapshotItem> items(c.items);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i] = {{"f" + std::to_string(i), "1 KB"}, false, "/d/f" + std::to_string(i)};
+    fill(std::move(items));
+    host.saveAnswer = temp / "long.xls";
+    host.informations.clear();
+    ASSERT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
+    EXPECT_TRUE(host.informations.empty()) << c.items;
+    const fs::path script = temp / "sheets.py";
+    test::writeFile(script,
+        "import sys,xlrd\n"
+        "b=xlrd.open_workbook(sys.argv[1])\n"
+        "for s in b.sheets():\n"
+        "  assert [s.cell_value(0,c) for c in range(3)]==['Name','Size','Hyperlinks'], s.name\n"
+        "  print(s.name,s.nrows,s.cell_value(1,0),s.cell_value(s.nrows-1,0))\n");
+    EXPECT_EQ(test::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " '" + script.string() + "' '" +
+                               (temp / "long.xls").string() + "' 2>&1"),
+              c.sheets)
+        << c.items;
+  }
 }

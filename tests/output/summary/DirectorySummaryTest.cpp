@@ -91,12 +91,30 @@ TEST(DirectorySummary, ARecursiveListingHasASectionPerFolderTheListedOneFirst) {
   EXPECT_EQ(names(grid, summary.Sections[2].FileRows), (Names{"d.txt"}));
   EXPECT_EQ(summary.Sections[3].Folder, r + "sub2/");
   EXPECT_TRUE(summary.Sections[3].FileRows.empty());
-  EXPECT_EQ(summary.Sections[3].FilesLine(), "Files: 0  Size:  bytes (0 bytes)");
+  EXPECT_EQ(summary.Sections[3].FilesLine(), "Files: 0  Size: 0 bytes (0 bytes)");
 
   EXPECT_EQ(summary.TotalFolders, 3);
   EXPECT_EQ(summary.TotalFiles, 4);
   EXPECT_EQ(summary.TotalLine(), "TOTAL  Folders: 3   Files: 4");
   EXPECT_EQ(TotalStatusLine("7 items"), "TOTAL: 7 items");
+}
+
+// With "Hidden" ticked a dot-folder gets its own section and counts in its parent's
+// "Folders:" and in the total, as every section the report lists does.
+TEST(DirectorySummary, HiddenFoldersListedAreCountedWhereTheyAreListed) {
+  test::SummaryFixture tree;
+  const std::string r = tree.root();
+  TListSnapshot list = tree.recursiveListing();
+  list.Items.push_back(test::SummaryFixture::folder(r, ".hidden", 1));
+  list.Items.push_back(test::SummaryFixture::file(r + ".hidden/", "x.txt", "1 bytes", 1));
+  TCellGrid grid;
+  TSummaryScope scope{true, false, r};
+  scope.Hidden = true;
+  const TDirectorySummary summary = summarize(grid, list, scope);
+  ASSERT_EQ(summary.Sections.size(), 5u);
+  EXPECT_EQ(names(grid, summary.Sections[0].SubfolderRows), (Names{".hidden", "sub1", "sub2"}));
+  EXPECT_EQ(summary.Sections[0].FoldersLine(), "Folders: 3  Size: 7 bytes (7 bytes)");
+  EXPECT_EQ(summary.TotalLine(), "TOTAL  Folders: 4   Files: 5");
 }
 
 TEST(DirectorySummary, ARecursiveListingOfAFolderWithoutFilesStillStartsWithIt) {
@@ -210,6 +228,7 @@ TEST(ListSubfolders, RealVisibleFoldersInNameOrder) {
   const std::vector<std::string> expected{r + "/Alpha", r + "/beta", r + "/gamma"};
   EXPECT_EQ(ListSubfolders(r), expected);
   EXPECT_EQ(ListSubfolders(r + "/"), expected);
+  EXPECT_EQ(ListSubfolders(r, true), (std::vector<std::string>{r + "/.dot", r + "/Alpha", r + "/beta", r + "/gamma"}));
   EXPECT_TRUE(ListSubfolders(r + "/missing").empty());
   EXPECT_TRUE(ListSubfolders(r + "/file.txt").empty());
   EXPECT_TRUE(ListSubfolders("").empty());

@@ -95,10 +95,10 @@ TEST(SummaryReportText, TheLinesOfARecursiveListing) {
       rule, "", r + "sub1/", rule, "Folders:", row("deep", ""), rule, "Files:", row("c.txt", "5 bytes"), "",
       "Folders: 1  Size: 1 bytes (1 bytes)", "Files: 1  Size: 5 bytes (5 bytes)", "",
       // No subfolder on disk: no "Folders:" part.
-      rule, "", r + "sub1/deep/", rule, "Files:", row("d.txt", "1 bytes"), "", "Folders: 0  Size:  bytes (0 bytes)",
+      rule, "", r + "sub1/deep/", rule, "Files:", row("d.txt", "1 bytes"), "", "Folders: 0  Size: 0 bytes (0 bytes)",
       "Files: 1  Size: 1 bytes (1 bytes)", "",
       // Nothing in it at all.
-      rule, "", r + "sub2/", "", "Folders: 0  Size:  bytes (0 bytes)", "Files: 0  Size:  bytes (0 bytes)", "",
+      rule, "", r + "sub2/", "", "Folders: 0  Size: 0 bytes (0 bytes)", "Files: 0  Size: 0 bytes (0 bytes)", "",
       rule, "", "TOTAL  Folders: 3   Files: 4", "", "TOTAL: 4 Files  3 Folders", rule, "", "Footer text"};
   EXPECT_EQ(lines(test::readFile(file)), expected);
 }
@@ -131,7 +131,7 @@ TEST(SummaryReportText, WithoutHeadersOrDateAndForFoldersOnly) {
                                           "sub2" + std::string(2, ' ') + std::string(6, ' ') + empty,
                                           "",
                                           "Folders: 2  Size: 6 bytes (6 bytes)",
-                                          "Files: 0  Size:  bytes (0 bytes)",
+                                          "Files: 0  Size: 0 bytes (0 bytes)",
                                           "",
                                           "",
                                           "",

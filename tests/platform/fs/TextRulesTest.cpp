@@ -78,15 +78,15 @@ TEST(FileMask, AMaskWithoutASlashMatchesTheNameOneWithASlashThePath) {
 
 TEST(SizeFilterText, WholeNumbersOfKilobytesOnly) {
   const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
-      {"5", 5000},
+      {"5", 5120},
       {"0", 0},
-      {" 7 ", 7000},
-      {"-2", -2000},
+      {" 7 ", 7168},
+      {"-2", -2048},
       {"abc", std::nullopt},
       {"", std::nullopt},
       {"5.5", std::nullopt},
-      {"9223372036854775", 9223372036854775000},
-      {"9223372036854776", std::nullopt},       // times 1000 passes 2^63
+      {"9007199254740991", 9223372036854774784},
+      {"9007199254740992", std::nullopt},       // times 1024 reaches 2^63
       {"99999999999999999999", std::nullopt},   // passes 2^64 already
   };
   for (const auto& [text, bytes] : cases) EXPECT_EQ(sizeLimitFromKilobytesText(text), bytes) << text;

@@ -28,7 +28,7 @@ constexpr std::int64_t kMB = kKB * 1024;
 constexpr std::int64_t kGB = kMB * 1024;
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, FormatFileSizeTable,
-                         ::testing::Values(SizeCase {0, " bytes"}, SizeCase {1, "1 bytes"}, SizeCase {1024, "1024 bytes"},
+                         ::testing::Values(SizeCase {0, "0 bytes"}, SizeCase {1, "1 bytes"}, SizeCase {1024, "1024 bytes"},
                                            SizeCase {1025, "1 KB"}, SizeCase {1536, "1.5 KB"},
                                            SizeCase {6150, "6.01 KB"}, SizeCase {1075, "1.05 KB"},
                                            SizeCase {kMB, "1024 KB"}, SizeCase {kMB + 1, "1 MB"},

@@ -131,6 +131,22 @@ TEST_F(CommandLineRunUnderX, ExcelWorkbookOfATreeWithHostileNames) {
   EXPECT_EQ(checkList("xls", xls, hostileTree()), "");
 }
 
+TEST_F(CommandLineRunUnderX, ExcelWorkbookOfATreeLongerThanASheetHoldsEveryEntry) {
+  // 70,000 files and their folders: the rows past a sheet's 65,536 go on in a second sheet.
+  const fs::path tree = m_temp / "big tree";
+  runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tools/make_tree.py " +
+             test::shellQuoted(tree) + " 70000 >/dev/null");
+  const fs::path xls = m_temp / "out" / "long.xls";
+  fs::create_directories(xls.parent_path());
+  ASSERT_EQ(saveThroughTheDialog("<ContextSaveType>Excel Spreadsheet (XLS)</ContextSaveType>", xls, tree), 0)
+      << test::readFile(m_temp / "stderr.txt");
+  EXPECT_EQ(checkList("xls", xls, tree), "");
+  EXPECT_EQ(runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " -c 'import sys,xlrd; print(xlrd.open_workbook(sys.argv[1]).nsheets)' " +
+                       test::shellQuoted(xls)),
+            "2\n");
+  EXPECT_EQ(test::readFile(m_temp / "messages.txt"), "");
+}
+
 TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   // Once the save dialog is gone, the error box (captioned "FoliantPro") is answered.
   std::atomic<bool> ended{false};
