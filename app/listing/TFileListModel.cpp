@@ -53,6 +53,8 @@ void TFileListModel::clear() {
 }
 
 void TFileListModel::appendBatch(const TSearchBatch& batch) {
+  // A sort's worker may still be reading the entries for its keys.
+  if (m_sortKeysMade.valid()) m_sortKeysMade.wait();
   if (batch.entries.empty()) {
     m_result.append(batch);  // folder announcements only
     return;
@@ -371,7 +373,7 @@ struct TFileListModel::SortKeys {
   std::vector<QString> texts;
 };
 
-std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
+std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn, bool foldNamesLater) const {
   auto keys = std::make_shared<SortKeys>();
   const std::uint32_t n = m_result.size();
   if (m_sortRule) {
@@ -401,21 +403,9 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
   }
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
-    case TListColumn::Name: {
-      // Sized once: growing the folded copy of 10^5 names by doubling touched twice the
-      // memory, fresh pages each time.
-      std::size_t bytes = 0;
-      for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
-      keys->folded.resize(bytes);
-      keys->offsets.resize(n + 1);
-      std::size_t at = 0;
-      for (std::uint32_t e = 0; e < n; ++e) {
-        keys->offsets[e] = static_cast<std::uint32_t>(at);
-        for (const char c : m_result.name(e)) keys->folded[at++] = foldAscii(c);
-      }
-      keys->offsets[n] = static_cast<std::uint32_t>(at);
+    case TListColumn::Name:
+      if (!foldNamesLater) foldNames(*keys, n);
       break;
-    }
     case TListColumn::Size:
     case TListColumn::DateModified:
     case TListColumn::DateCreated:
@@ -438,6 +428,21 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
       }
   }
   return keys;
+}
+
+void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
+  // Sized once: growing the folded copy of 10^5 names by doubling touched twice the memory,
+  // fresh pages each time.
+  std::size_t bytes = 0;
+  for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
+  keys.folded.resize(bytes);
+  keys.offsets.resize(n + 1);
+  std::size_t at = 0;
+  for (std::uint32_t e = 0; e < n; ++e) {
+    keys.offsets[e] = static_cast<std::uint32_t>(at);
+    for (const char c : m_result.name(e)) keys.folded[at++] = foldAscii(c);
+  }
+  keys.offsets[n] = static_cast<std::uint32_t>(at);
 }
 
 std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
@@ -489,15 +494,24 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   m_sortOrder = order;
   finishBackgroundSort();
   const std::uint64_t epoch = ++m_sortEpoch;
-  auto keys = makeSortKeys(column);
   const bool descending = order == Qt::DescendingOrder;
   if (rowCount() < kBackgroundSortRows) {
-    applyOrder(sortedOrder(m_order, *keys, descending));
+    applyOrder(sortedOrder(m_order, *makeSortKeys(column, false), descending));
     emit sortFinished();
     return;
   }
+  // The names, the largest keys, are folded on the worker: the window would wait a tenth of a
+  // second for a million of them at the end of a listing. They read the listing's entries,
+  // which appendBatch leaves alone until they are folded.
+  std::shared_ptr<SortKeys> keys = makeSortKeys(column, true);
+  const bool foldNamesHere = keys->kind == SortKeys::Kind::Name;
+  std::promise<void> keysMade;
+  m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
+  m_sortThread = std::thread([this, epoch, keys, foldNamesHere, n = m_result.size(), keysMade = std::move(keysMade),
+                              descending, rows = m_order]() mutable {
+    if (foldNamesHere) foldNames(*keys, n);
+    keysMade.set_value();
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
       // A new sort or listing since the start owns the state now: this one ends unheard.

@@ -162,9 +162,12 @@ struct RunTimes {
   int rows = 0;
   double nameBytes = 0;
   double rssBeforeListingKb = 0, rssKb = 0, peakKb = 0;
-  [[nodiscard]] double step(int moment) const { return at[moment] - (moment == 0 ? 0 : at[moment - 1]); }
-  [[nodiscard]] double cpuStep(int moment) const { return cpu[moment] - (moment == 0 ? 0 : cpu[moment - 1]); }
-  [[nodiscard]] long faultStep(int moment) const { return faults[moment] - (moment == 0 ? 0 : faults[moment - 1]); }
+  // Each step starts at its predecessor's moment: the paint and the listing both follow
+  // the shown window (a tiny listing ends before the first paint).
+  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kAsked};
+  [[nodiscard]] double step(int m) const { return at[m] - (m == 0 ? 0 : at[kStepStart[m]]); }
+  [[nodiscard]] double cpuStep(int m) const { return cpu[m] - (m == 0 ? 0 : cpu[kStepStart[m]]); }
+  [[nodiscard]] long faultStep(int m) const { return faults[m] - (m == 0 ? 0 : faults[kStepStart[m]]); }
 };
 
 std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree, const char* platform) {
@@ -225,8 +228,9 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
   std::printf("%s: \"/y\" to the painted save dialog, %d rows listed, %zu runs\n", platform, best.rows, ours.size());
   std::printf("  ours: best %.3f s, median %.3f s   ratio to find (best) %.2f, (median) %.2f\n", best.total,
               median.total, best.total / bestFind, median.total / medianFind);
-  static const char* const names[kMoments] = {"start-up to the shown window", "its first paint", "listing",
-                                             "grid fill to the dialog asked", "the dialog to its first paint"};
+  static const char* const names[kMoments] = {"start-up to the shown window", "shown to its first paint",
+                                             "shown to the end of the listing", "grid fill to the dialog asked",
+                                             "the dialog to its first paint"};
   std::printf("  %-32s %9s %9s %9s %8s\n", "step (best run; cpu: least)", "wall s", "median s", "ui cpu s",
               "faults");
   for (int m = 0; m < kMoments; ++m) {
