@@ -445,6 +445,47 @@ void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
   keys.offsets[n] = static_cast<std::uint32_t>(at);
 }
 
+namespace {
+
+// The first eight bytes of a name as a number that orders as the bytes do (names hold no NUL,
+// so a shorter name's zero padding orders it first, as a prefix orders before its longer
+// names).
+std::uint64_t orderedPrefix(std::string_view name) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return prefix;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                        bool descending) {
+  // Each row sorts with its name's first bytes inline: most comparisons of a large list then
+  // read no name at all, where following every row to its name missed the cache each time.
+  // Equal names keep their order (the place), as a stable sort would keep it.
+  struct Row {
+    std::uint64_t prefix;
+    std::uint32_t entry;
+    std::uint32_t place;
+  };
+  const std::string_view all(keys.folded);
+  const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
+  std::vector<Row> rows(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    rows[i] = {orderedPrefix(name(order[i])), order[i], static_cast<std::uint32_t>(i)};
+  const auto compare = [&](const Row& a, const Row& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    return name(a.entry).compare(name(b.entry));
+  };
+  std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    const int c = descending ? compare(b, a) : compare(a, b);
+    return c != 0 ? c < 0 : a.place < b.place;
+  });
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].entry;
+  return order;
+}
+
 std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                        bool descending) {
   const auto sortBy = [&](auto less) {
@@ -455,14 +496,9 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
     }
   };
   switch (keys.kind) {
-    case SortKeys::Kind::Name: {
-      const std::string_view all(keys.folded);
-      const auto name = [&](std::uint32_t e) {
-        return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]);
-      };
-      sortBy([&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+    case SortKeys::Kind::Name:
+      order = sortedByName(std::move(order), keys, descending);
       break;
-    }
     case SortKeys::Kind::Number:
       sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.numbers[a] < keys.numbers[b]; });
       break;

@@ -120,6 +120,8 @@ private:
   void foldNames(SortKeys& keys, std::uint32_t n) const;
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);
+  static std::vector<std::uint32_t> sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                 bool descending);
   void applyOrder(std::vector<std::uint32_t> order);
   void updateValueKeys();
   [[nodiscard]] int sortColumnAmong(const std::vector<TListColumn>& columns,

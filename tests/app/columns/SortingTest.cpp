@@ -82,16 +82,23 @@ TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) 
   const int name = list.columnOf(TListColumn::Name);
   list.sort(name, Qt::AscendingOrder);
   ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 1; }));
-  std::vector<std::string> names;
-  for (int row = 0; row < list.rowCount(); ++row) names.push_back(list.caption(row).toLower().toStdString());
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  const auto foldedNames = [&] {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.rowCount(); ++row) names.push_back(list.caption(row).toLower().toStdString());
+    return names;
+  };
+  const std::vector<std::string> ascending = foldedNames();
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+  list.sort(name, Qt::DescendingOrder);
+  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 2; }));
+  EXPECT_EQ(foldedNames(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 
   // The next batch waits for the worker to have read the names it sorts, then is added.
-  list.sort(name, Qt::DescendingOrder);
+  list.sort(name, Qt::AscendingOrder);
   TSearchBatch more = test::batchOf("/data", {{"late.txt", false, 2}});
   more.folders.clear(); // the folder came with the first batch
   list.appendBatch(more);
-  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 2; }));
+  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 3; }));
   ASSERT_EQ(list.rowCount(), static_cast<int>(entries.size()) + 1);
   int late = 0;
   for (int row = 0; row < list.rowCount(); ++row) late += list.caption(row) == "late.txt";
