@@ -447,36 +447,44 @@ void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
 
 namespace {
 
-// The first eight bytes of a name as a number that orders as the bytes do (names hold no NUL,
-// so a shorter name's zero padding orders it first, as a prefix orders before its longer
+// Eight bytes of a name from `from` on as a number that orders as the bytes do (names hold no
+// NUL, so a shorter name's zero padding orders it first, as a prefix orders before its longer
 // names).
-std::uint64_t orderedPrefix(std::string_view name) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-  return prefix;
+std::uint64_t orderedBytes(std::string_view name, std::size_t from) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    bytes = (bytes << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return bytes;
 }
 
 } // namespace
 
 std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                         bool descending) {
-  // Each row sorts with its name's first bytes inline: most comparisons of a large list then
-  // read no name at all, where following every row to its name missed the cache each time.
-  // Equal names keep their order (the place), as a stable sort would keep it.
+  // Each row sorts with its name's first sixteen bytes inline: most comparisons of a large
+  // list then read no name at all (names of a listing often share their first eight bytes),
+  // where following every row to its name missed the cache each time. Equal names keep their
+  // order (the place), as a stable sort would keep it.
+  constexpr std::size_t kInlineBytes = 16;
   struct Row {
-    std::uint64_t prefix;
+    std::uint64_t head;
+    std::uint64_t next;
     std::uint32_t entry;
     std::uint32_t place;
   };
   const std::string_view all(keys.folded);
   const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
   std::vector<Row> rows(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    rows[i] = {orderedPrefix(name(order[i])), order[i], static_cast<std::uint32_t>(i)};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::string_view n = name(order[i]);
+    rows[i] = {orderedBytes(n, 0), orderedBytes(n, 8), order[i], static_cast<std::uint32_t>(i)};
+  }
   const auto compare = [&](const Row& a, const Row& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    return name(a.entry).compare(name(b.entry));
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.next != b.next) return a.next < b.next ? -1 : 1;
+    const std::string_view x = name(a.entry), y = name(b.entry);
+    if (x.size() <= kInlineBytes && y.size() <= kInlineBytes) return 0;
+    return x.compare(y);
   };
   std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
     const int c = descending ? compare(b, a) : compare(a, b);
