@@ -4,9 +4,10 @@
 // with --child) holding the real main window with every part installed; the first paint of
 // the real save dialog ends it. Runs offscreen, and under X as well when DISPLAY is set
 // (interleaved). Also prints where the time goes: start-up to the shown window and its
-// first paint, the listing, the grid fill up to the save request and the dialog up to its
-// first paint, in wall time and in the user-interface thread's processor time (steadier
-// than wall time on a loaded machine); and the memory at the dialog.
+// first paint, the listing, the list's final order (a sort on a worker), the grid fill up to
+// the save request and the dialog up to its first paint, in wall time and in the
+// user-interface thread's processor time (steadier than wall time on a loaded machine); and
+// the memory at the dialog.
 //
 // usage: bench_commandline_run [TREE [FILES [RUNS]]]
 //        (default /tmp/foliant-bench-tree-plain, 200000 files, 5 runs; the tree is made
@@ -40,6 +41,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/listing/TFileListModel.h"
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
@@ -86,7 +88,7 @@ protected:
 };
 
 // The moments of one run, in the order they come.
-enum MomentIndex { kShown, kPainted, kListed, kAsked, kDialogShown, kMoments };
+enum MomentIndex { kShown, kPainted, kListed, kSorted, kAsked, kDialogShown, kMoments };
 
 // One run in this process: prints the monotonic clock readings (s), the user-interface
 // thread's processor time (s) and page faults at each moment, then the listed row count,
@@ -111,7 +113,16 @@ int runChild(int argc, char** argv, const std::string& tree) {
   // The same save the outputs plug in, with the end of the listing noted first.
   parts.listing.setCommandLineSave([&] {
     moments[kListed] = Moment::now();
+    if (moments[kSorted].wall < moments[kListed].wall)
+      moments[kSorted] = moments[kListed];
     parts.outputs.commandLineSave();
+  });
+  // The list's final order, which the fill waits for (a large list sorts on a worker after
+  // the end of the listing; a small one before the save).
+  QObject::connect(&parts.listing.controller().fileList(), &TFileListModel::sortFinished, [&] {
+    moments[kSorted] = Moment::now();
+    if (moments[kSorted].wall < moments[kListed].wall || moments[kListed].wall == Clock::time_point{})
+      moments[kSorted] = moments[kListed];
   });
   // The real dialog, with the moment it is asked for noted first.
   parts.outputs.SaveDialog = [&](const TSaveDialogRequest& request) {
@@ -164,7 +175,7 @@ struct RunTimes {
   double rssBeforeListingKb = 0, rssKb = 0, peakKb = 0;
   // Each step starts at its predecessor's moment: the paint and the listing both follow
   // the shown window (a tiny listing ends before the first paint).
-  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kAsked};
+  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kSorted, kAsked};
   [[nodiscard]] double step(int m) const { return at[m] - (m == 0 ? 0 : at[kStepStart[m]]); }
   [[nodiscard]] double cpuStep(int m) const { return cpu[m] - (m == 0 ? 0 : cpu[kStepStart[m]]); }
   [[nodiscard]] long faultStep(int m) const { return faults[m] - (m == 0 ? 0 : faults[kStepStart[m]]); }
@@ -229,8 +240,8 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
   std::printf("  ours: best %.3f s, median %.3f s   ratio to find (best) %.2f, (median) %.2f\n", best.total,
               median.total, best.total / bestFind, median.total / medianFind);
   static const char* const names[kMoments] = {"start-up to the shown window", "shown to its first paint",
-                                             "shown to the end of the listing", "grid fill to the dialog asked",
-                                             "the dialog to its first paint"};
+                                             "shown to the end of the listing", "the list's final order",
+                                             "grid fill to the dialog asked", "the dialog to its first paint"};
   std::printf("  %-32s %9s %9s %9s %8s\n", "step (best run; cpu: least)", "wall s", "median s", "ui cpu s",
               "faults");
   for (int m = 0; m < kMoments; ++m) {
