@@ -244,7 +244,8 @@ public:
   // Sizes columns to their widest shown text (each line with Multilinecells) plus
   // `padding` pixels, fixed rows included; rows to their number of lines times the line
   // height of their fonts, plus `padding`. Text is measured with Measurer() at
-  // referenceScreenDpi(); one pass over the cells.
+  // referenceScreenDpi(). AutoSizeCells sizes both in one pass over the cells.
+  void AutoSizeCells(int padding = 4);
   void AutoSizeColumns(int padding = 4);
   void AutoSizeColumn(int realCol, int padding = 4);
   void AutoSizeRows(int padding = 4);
@@ -388,7 +389,9 @@ private:
   using TLineHeightCache = std::vector<std::pair<const FontSpec*, int>>;
   [[nodiscard]] int cellTextWidth(int col, int row) const;
   [[nodiscard]] int textWidth(std::string_view text, const FontSpec& font) const;
+  [[nodiscard]] int lineHeight(const FontSpec* font, TLineHeightCache& cache) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;
+  void sizeCells(bool columns, bool rows, int padding);
 
   std::vector<TGridRow> m_rows;
   std::vector<int> m_rowHeights;

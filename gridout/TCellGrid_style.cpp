@@ -33,36 +33,45 @@ void forEachLine(std::string_view text, bool multiline, F&& line) {
   while (!text.empty());
 }
 
+int lineCount(std::string_view text, bool multiline) {
+  int lines = 0;
+  forEachLine(text, multiline, [&lines](std::string_view) { ++lines; });
+  return lines;
+}
+
 // The widths of the texts one column repeats (the folders, types and dates of a file list):
 // each is measured once. A column whose texts hardly repeat (names) stops remembering after
-// a sample, so it costs little more than measuring every cell. Only cells in the column's
-// first font are remembered; the texts are views into the grid, which stays unchanged while
-// its columns are sized.
+// a sample, so it costs little more than measuring every cell; a column that repeats keeps
+// at most kMostTexts texts, so a million distinct dates neither grow nor rehash the table.
+// Only cells in the column's first font are remembered; the texts are views into the grid,
+// which stays unchanged while its columns are sized.
 class TColumnWidthMemo {
 public:
   template <class Measure>
   int width(std::string_view text, const FontSpec* font, Measure&& measure) {
     if (m_font == nullptr)
       m_font = font;
-    if (!m_remembering || font != m_font)
-      return measure();
-    ++m_asked;
-    const auto [known, added] = m_widths.try_emplace(text, 0);
-    if (!added) {
-      ++m_found;
-      return known->second;
-    }
-    known->second = measure();
-    const int width = known->second;
     if (m_asked == kSample && m_found * 2 < m_asked) {
       m_remembering = false;
       m_widths = {};
     }
+    if (!m_remembering || font != m_font)
+      return measure();
+    if (m_asked++ == 0)
+      m_widths.reserve(kMostTexts);
+    if (const auto known = m_widths.find(text); known != m_widths.end()) {
+      ++m_found;
+      return known->second;
+    }
+    const int width = measure();
+    if (m_widths.size() < kMostTexts)
+      m_widths.emplace(text, width);
     return width;
   }
 
 private:
   static constexpr int kSample = 4096;
+  static constexpr std::size_t kMostTexts = 4096;
   std::unordered_map<std::string_view, int> m_widths;
   const FontSpec* m_font = nullptr;
   int m_asked = 0;
@@ -144,38 +153,55 @@ int TCellGrid::textWidth(std::string_view text, const FontSpec& font) const {
   return widest;
 }
 
+int TCellGrid::lineHeight(const FontSpec* font, TLineHeightCache& cache) const {
+  // Line heights are asked once per distinct font object.
+  auto known = std::find_if(cache.begin(), cache.end(), [font](const auto& entry) { return entry.first == font; });
+  if (known == cache.end())
+    known = cache.insert(cache.end(), {font, Measurer().lineHeight(*font, referenceScreenDpi())});
+  return known->second;
+}
+
 int TCellGrid::rowTextHeight(int row, TLineHeightCache& cache) const {
   const bool multiline = m_saveOptions.Multilinecells || m_wordWrap;
   int tallest = 0;
   for (int col = 0; col < m_allColCount; ++col) {
-    int lines = 0;
-    forEachLine(ShownText(col, row), multiline, [&lines](std::string_view) { ++lines; });
-    const FontSpec* font = CellAppearance(col, row).Font;
-    // Line heights are asked once per distinct font object.
-    auto known = std::find_if(cache.begin(), cache.end(), [font](const auto& entry) { return entry.first == font; });
-    if (known == cache.end())
-      known = cache.insert(cache.end(), {font, Measurer().lineHeight(*font, referenceScreenDpi())});
-    tallest = std::max(tallest, lines * known->second);
+    const int lines = lineCount(ShownText(col, row), multiline);
+    tallest = std::max(tallest, lines * lineHeight(CellAppearance(col, row).Font, cache));
   }
   return tallest;
 }
 
-void TCellGrid::AutoSizeColumns(int padding) {
+void TCellGrid::AutoSizeColumns(int padding) { sizeCells(true, false, padding); }
+
+void TCellGrid::AutoSizeRows(int padding) { sizeCells(false, true, padding); }
+
+void TCellGrid::AutoSizeCells(int padding) { sizeCells(true, true, padding); }
+
+void TCellGrid::sizeCells(bool columns, bool rows, int padding) {
+  const bool multiline = m_saveOptions.Multilinecells || m_wordWrap;
   std::vector<int> widest(static_cast<std::size_t>(m_allColCount), 0);
-  std::vector<TColumnWidthMemo> memos(static_cast<std::size_t>(m_allColCount));
-  for (int row = 0; row < RowCount(); ++row)
+  std::vector<TColumnWidthMemo> memos(columns ? static_cast<std::size_t>(m_allColCount) : 0);
+  TLineHeightCache heights;
+  for (int row = 0; row < RowCount(); ++row) {
+    int tallest = 0;
     for (int col = 0; col < m_allColCount; ++col) {
       const std::string_view text = ShownText(col, row);
-      if (text.empty())
-        continue;
       const FontSpec* font = CellAppearance(col, row).Font;
+      if (rows)
+        tallest = std::max(tallest, lineCount(text, multiline) * lineHeight(font, heights));
+      if (!columns || text.empty())
+        continue;
       const auto measure = [&] { return textWidth(text, *font); };
       const auto c = static_cast<std::size_t>(col);
       // The header rows' font is not the column's: they are measured as they are.
       widest[c] = std::max(widest[c], row < m_fixedRows ? measure() : memos[c].width(text, font, measure));
     }
-  for (int col = 0; col < m_allColCount; ++col)
-    m_colWidths[static_cast<std::size_t>(col)] = widest[static_cast<std::size_t>(col)] + padding;
+    if (rows)
+      m_rowHeights[static_cast<std::size_t>(row)] = tallest + padding;
+  }
+  if (columns)
+    for (int col = 0; col < m_allColCount; ++col)
+      m_colWidths[static_cast<std::size_t>(col)] = widest[static_cast<std::size_t>(col)] + padding;
 }
 
 void TCellGrid::AutoSizeColumn(int realCol, int padding) {
@@ -185,12 +211,6 @@ void TCellGrid::AutoSizeColumn(int realCol, int padding) {
   for (int row = 0; row < RowCount(); ++row)
     widest = std::max(widest, cellTextWidth(realCol, row));
   m_colWidths[static_cast<std::size_t>(realCol)] = widest + padding;
-}
-
-void TCellGrid::AutoSizeRows(int padding) {
-  TLineHeightCache cache;
-  for (int row = 0; row < RowCount(); ++row)
-    m_rowHeights[static_cast<std::size_t>(row)] = rowTextHeight(row, cache) + padding;
 }
 
 void TCellGrid::AutoSizeRow(int row, int padding) {

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -162,7 +163,20 @@ void TDirTreeFrame::connectControls() {
         (m_controller.get()->*handler)();
     });
   };
-  const auto change = command(&TDirTreeController::peDirChange);
+  // A change behind another tab waits for the tab: nobody sees a tree nobody shows (a
+  // command-line run, which puts its folder in the box, never shows it).
+  const auto change = m_form.guarded([this](auto&&...) {
+    m_scanWaiting = !tabShown();
+    if (!m_scanWaiting && m_controller)
+      m_controller->peDirChange();
+  });
+  connect(m_form.controls().PageControl1, &QTabWidget::currentChanged, this, m_form.guarded([this](auto&&...) {
+            if (m_scanWaiting && tabShown()) {
+              m_scanWaiting = false;
+              if (m_controller)
+                m_controller->peDirChange();
+            }
+          }));
   connect(peDir, &QLineEdit::textChanged, this, change);
   connect(cbDirTreeHidden, &QCheckBox::clicked, this, change);
   connect(cbDirTreeSearchSubfolders, &QCheckBox::clicked, this, change);

@@ -46,7 +46,7 @@ public:
   };
 
   // Makes the frame, puts it into the window's Dir Tree tab and hands it the folder box
-  // (with the folder of the command line, which starts the first scan).
+  // (with the folder of the command line, scanned when the tab is first shown).
   static TDirTreeFrame& install(TForm1& form, Hooks hooks = {});
   ~TDirTreeFrame() override;
 
@@ -121,6 +121,9 @@ private:
   QTimer* m_poll = nullptr;
   std::unique_ptr<TReportPreviewUi> m_reportUi;
   bool m_busyCursor = false;
+  // The folder box or a scan control changed while the tab was hidden: the scan waits for
+  // the tab to be shown.
+  bool m_scanWaiting = false;
   std::unique_ptr<TDirTreeController> m_controller;
 };
 

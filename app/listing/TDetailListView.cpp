@@ -1,6 +1,7 @@
 #include "app/listing/TDetailListView.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -36,9 +37,14 @@ bool TDetailListView::showGrid() const { return m_delegate->showGrid(); }
 
 void TDetailListView::sizeColumnsToContents() {
   if (model() == nullptr) return;
+  // Measured here, not by resizeColumnToContents, which first lays out every row of the list:
+  // at the end of a listing of a million entries that held the window a tenth of a second.
+  const int top = verticalScrollMode() == ScrollPerItem ? verticalScrollBar()->value() : 0;
   const int columns = model()->columnCount();
   for (int column = 0; column < columns; ++column) {
-    if (!isColumnHidden(column)) resizeColumnToContents(column);
+    if (!isColumnHidden(column))
+      setColumnWidth(column, std::max(header()->sectionSizeHint(column),
+                                      contentsWidth(column, top, top + kRowsMeasuredForWidth - 1)));
   }
   if (columns > 0) setColumnWidth(0, kFirstColumnWidth);
 }
@@ -46,16 +52,21 @@ void TDetailListView::sizeColumnsToContents() {
 void TDetailListView::widenColumnToFit(int column, int firstRow, int lastRow) {
   if (model() == nullptr || isColumnHidden(column))
     return;
+  const int wanted = contentsWidth(column, firstRow, lastRow);
+  if (wanted > columnWidth(column))
+    setColumnWidth(column, wanted);
+}
+
+int TDetailListView::contentsWidth(int column, int firstRow, int lastRow) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   const int last = std::min({lastRow, firstRow + kRowsMeasuredForWidth - 1, model()->rowCount() - 1});
-  int wanted = columnWidth(column);
+  int widest = 0;
   for (int row = std::max(firstRow, 0); row <= last; ++row) {
     const QModelIndex cell = model()->index(row, column);
-    wanted = std::max(wanted, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+    widest = std::max(widest, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
   }
-  if (wanted > columnWidth(column))
-    setColumnWidth(column, wanted);
+  return widest;
 }
 
 } // namespace foliant

@@ -29,6 +29,10 @@ public:
   void widenColumnToFit(int column, int firstRow, int lastRow);
 
 private:
+  // The widest cell of `column` in rows firstRow..lastRow, measuring at most
+  // kRowsMeasuredForWidth of them.
+  [[nodiscard]] int contentsWidth(int column, int firstRow, int lastRow) const;
+
   TGridLineDelegate* m_delegate;
 };
 

@@ -53,6 +53,8 @@ void TFileListModel::clear() {
 }
 
 void TFileListModel::appendBatch(const TSearchBatch& batch) {
+  // A sort's worker may still be reading the entries for its keys.
+  if (m_sortKeysMade.valid()) m_sortKeysMade.wait();
   if (batch.entries.empty()) {
     m_result.append(batch);  // folder announcements only
     return;
@@ -371,7 +373,7 @@ struct TFileListModel::SortKeys {
   std::vector<QString> texts;
 };
 
-std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
+std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn, bool foldNamesLater) const {
   auto keys = std::make_shared<SortKeys>();
   const std::uint32_t n = m_result.size();
   if (m_sortRule) {
@@ -401,21 +403,9 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
   }
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
-    case TListColumn::Name: {
-      // Sized once: growing the folded copy of 10^5 names by doubling touched twice the
-      // memory, fresh pages each time.
-      std::size_t bytes = 0;
-      for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
-      keys->folded.resize(bytes);
-      keys->offsets.resize(n + 1);
-      std::size_t at = 0;
-      for (std::uint32_t e = 0; e < n; ++e) {
-        keys->offsets[e] = static_cast<std::uint32_t>(at);
-        for (const char c : m_result.name(e)) keys->folded[at++] = foldAscii(c);
-      }
-      keys->offsets[n] = static_cast<std::uint32_t>(at);
+    case TListColumn::Name:
+      if (!foldNamesLater) foldNames(*keys, n);
       break;
-    }
     case TListColumn::Size:
     case TListColumn::DateModified:
     case TListColumn::DateCreated:
@@ -440,6 +430,70 @@ std::shared_ptr<const TFileListModel::SortKeys> TFileListModel::makeSortKeys(int
   return keys;
 }
 
+void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
+  // Sized once: growing the folded copy of 10^5 names by doubling touched twice the memory,
+  // fresh pages each time.
+  std::size_t bytes = 0;
+  for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
+  keys.folded.resize(bytes);
+  keys.offsets.resize(n + 1);
+  std::size_t at = 0;
+  for (std::uint32_t e = 0; e < n; ++e) {
+    keys.offsets[e] = static_cast<std::uint32_t>(at);
+    for (const char c : m_result.name(e)) keys.folded[at++] = foldAscii(c);
+  }
+  keys.offsets[n] = static_cast<std::uint32_t>(at);
+}
+
+namespace {
+
+// Eight bytes of a name from `from` on as a number that orders as the bytes do (names hold no
+// NUL, so a shorter name's zero padding orders it first, as a prefix orders before its longer
+// names).
+std::uint64_t orderedBytes(std::string_view name, std::size_t from) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    bytes = (bytes << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return bytes;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                        bool descending) {
+  // Each row sorts with its name's first sixteen bytes inline: most comparisons of a large
+  // list then read no name at all (names of a listing often share their first eight bytes),
+  // where following every row to its name missed the cache each time. Equal names keep their
+  // order (the place), as a stable sort would keep it.
+  constexpr std::size_t kInlineBytes = 16;
+  struct Row {
+    std::uint64_t head;
+    std::uint64_t next;
+    std::uint32_t entry;
+    std::uint32_t place;
+  };
+  const std::string_view all(keys.folded);
+  const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
+  std::vector<Row> rows(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::string_view n = name(order[i]);
+    rows[i] = {orderedBytes(n, 0), orderedBytes(n, 8), order[i], static_cast<std::uint32_t>(i)};
+  }
+  const auto compare = [&](const Row& a, const Row& b) {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.next != b.next) return a.next < b.next ? -1 : 1;
+    const std::string_view x = name(a.entry), y = name(b.entry);
+    if (x.size() <= kInlineBytes && y.size() <= kInlineBytes) return 0;
+    return x.compare(y);
+  };
+  std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    const int c = descending ? compare(b, a) : compare(a, b);
+    return c != 0 ? c < 0 : a.place < b.place;
+  });
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].entry;
+  return order;
+}
+
 std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                        bool descending) {
   const auto sortBy = [&](auto less) {
@@ -450,14 +504,9 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
     }
   };
   switch (keys.kind) {
-    case SortKeys::Kind::Name: {
-      const std::string_view all(keys.folded);
-      const auto name = [&](std::uint32_t e) {
-        return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]);
-      };
-      sortBy([&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+    case SortKeys::Kind::Name:
+      order = sortedByName(std::move(order), keys, descending);
       break;
-    }
     case SortKeys::Kind::Number:
       sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.numbers[a] < keys.numbers[b]; });
       break;
@@ -489,15 +538,24 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   m_sortOrder = order;
   finishBackgroundSort();
   const std::uint64_t epoch = ++m_sortEpoch;
-  auto keys = makeSortKeys(column);
   const bool descending = order == Qt::DescendingOrder;
   if (rowCount() < kBackgroundSortRows) {
-    applyOrder(sortedOrder(m_order, *keys, descending));
+    applyOrder(sortedOrder(m_order, *makeSortKeys(column, false), descending));
     emit sortFinished();
     return;
   }
+  // The names, the largest keys, are folded on the worker: the window would wait a tenth of a
+  // second for a million of them at the end of a listing. They read the listing's entries,
+  // which appendBatch leaves alone until they are folded.
+  std::shared_ptr<SortKeys> keys = makeSortKeys(column, true);
+  const bool foldNamesHere = keys->kind == SortKeys::Kind::Name;
+  std::promise<void> keysMade;
+  m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  m_sortThread = std::thread([this, epoch, keys, descending, rows = m_order]() mutable {
+  m_sortThread = std::thread([this, epoch, keys, foldNamesHere, n = m_result.size(), keysMade = std::move(keysMade),
+                              descending, rows = m_order]() mutable {
+    if (foldNamesHere) foldNames(*keys, n);
+    keysMade.set_value();
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
       // A new sort or listing since the start owns the state now: this one ends unheard.

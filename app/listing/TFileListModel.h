@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <optional>
@@ -112,9 +113,15 @@ private:
   void appendPropertyText(std::uint32_t entry, const TPropertyKey& key, std::string& out) const;
   const std::string& ownerText(std::uint32_t uid) const;
   const std::string& folderText(std::uint32_t folder) const;
-  [[nodiscard]] std::shared_ptr<const SortKeys> makeSortKeys(int modelColumn) const;
+  // The keys of a sort by `modelColumn`; with foldNamesLater, those of the name column are
+  // left for foldNames.
+  [[nodiscard]] std::shared_ptr<SortKeys> makeSortKeys(int modelColumn, bool foldNamesLater) const;
+  // The names of the first `n` entries, folded to A-Z, as the name column's keys.
+  void foldNames(SortKeys& keys, std::uint32_t n) const;
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);
+  static std::vector<std::uint32_t> sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                 bool descending);
   void applyOrder(std::vector<std::uint32_t> order);
   void updateValueKeys();
   [[nodiscard]] int sortColumnAmong(const std::vector<TListColumn>& columns,
@@ -139,6 +146,8 @@ private:
   FolderSizeRequest m_requestSize;
   std::thread m_sortThread;
   std::atomic<bool> m_sortDone{true};
+  // Set once the running sort's worker no longer reads the entries (m_result).
+  std::future<void> m_sortKeysMade;
   std::uint64_t m_sortEpoch = 0;  // bumped by every sort and clear: late results are dropped
   int m_sortColumn = -1;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

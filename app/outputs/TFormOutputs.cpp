@@ -229,7 +229,7 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
     return TOutputStatus::NotAvailable;
   const TGridStyleContext style = styleContext();
   const TForm1Controls& ui = m_form.controls();
-  TGridFillRequest fill{format, ui.cbHeaders->isChecked(), ui.cbHyperlink->isChecked(), ui.cbDbl->isChecked()};
+  TGridFillRequest fill{format, mode, ui.cbHeaders->isChecked(), ui.cbHyperlink->isChecked(), ui.cbDbl->isChecked()};
   if (list == ListChoice::FileList || m_listing.fileListVisible()) {
     const TFileListSource source(fileListForFill(), m_listing.fileListView());
     FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });

@@ -1,14 +1,17 @@
 // The command-line run as a user meets it: "foliantpro /y TREE" from the start of the
 // process until the save dialog is asked for, against find(1) printing path, size and time
 // of every entry of the same warm tree. Each run is a fresh process (this program again,
-// with --child) holding the real main window with every part installed; the save request
-// ends it. Also prints where the time goes: start-up to the shown window, the listing, and
-// the grid fill up to the save request, in wall time and in the user-interface thread's
-// processor time (steadier than wall time on a loaded machine).
+// with --child) holding the real main window with every part installed; the first paint of
+// the real save dialog ends it. Runs offscreen, and under X as well when DISPLAY is set
+// (interleaved). Also prints where the time goes: start-up to the shown window and its
+// first paint, the listing, the list's final order (a sort on a worker), the grid fill up to
+// the save request and the dialog up to its first paint, in wall time and in the
+// user-interface thread's processor time (steadier than wall time on a loaded machine); and
+// the memory at the dialog.
 //
 // usage: bench_commandline_run [TREE [FILES [RUNS]]]
 //        (default /tmp/foliant-bench-tree-plain, 200000 files, 5 runs; the tree is made
-//        with tools/make_tree.py, without --odd, when missing)
+//        with tools/make_tree.py, without --odd, when missing; DISPLAY set: also under X)
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,25 +20,34 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/FoliantApplication.h"
 #include "app/MainWindowParts.h"
+#include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/listing/TFileListModel.h"
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
+#include "output/commands/OutputFiles.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchTree.h"
+#include "bench/support/ProcessMemory.h"
 #include "bench/support/SilentMessages.h"
 
 extern char** environ;
@@ -61,9 +73,27 @@ struct Moment {
   }
 };
 
-// One run in this process: prints "shown listed asked" (monotonic clock readings in seconds),
-// the thread's processor time and page faults at the same three moments and the listed row
-// count once the save dialog is asked for, then ends at once.
+// The first paint of a window (any widget inside it): the moment the user sees it.
+class FirstPaint : public QObject {
+public:
+  std::function<void(QWidget* window)> painted;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType())
+      if (QWidget* window = static_cast<QWidget*>(watched)->window(); window->isVisible())
+        painted(window);
+    return false;
+  }
+};
+
+// The moments of one run, in the order they come.
+enum MomentIndex { kShown, kPainted, kListed, kSorted, kAsked, kDialogShown, kMoments };
+
+// One run in this process: prints the monotonic clock readings (s), the user-interface
+// thread's processor time (s) and page faults at each moment, then the listed row count,
+// the bytes of their names, the process's resident set before the listing and at the
+// dialog and its peak until then (kB), once the save dialog has been painted; then ends at once.
 int runChild(int argc, char** argv, const std::string& tree) {
   FoliantApplication app(argc, argv);
   const std::filesystem::path settings = std::filesystem::temp_directory_path() /
@@ -76,38 +106,82 @@ int runChild(int argc, char** argv, const std::string& tree) {
                                                          QStringLiteral("foliantpro.desktop"));
   TForm1 form(std::move(options));
   const TMainWindowParts parts = installMainWindowParts(form);
-  Moment shown, listed;
+  Moment moments[kMoments];
+  long rssBeforeListingKb = 0;
+  bool windowPainted = false;
+  QWidget* dialog = nullptr;
   // The same save the outputs plug in, with the end of the listing noted first.
   parts.listing.setCommandLineSave([&] {
-    listed = Moment::now();
+    moments[kListed] = Moment::now();
+    if (moments[kSorted].wall < moments[kListed].wall)
+      moments[kSorted] = moments[kListed];
     parts.outputs.commandLineSave();
   });
-  parts.outputs.SaveDialog = [&](const TSaveDialogRequest&) -> std::optional<std::filesystem::path> {
-    const Moment asked = Moment::now();
-    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %ld %ld %ld %d\n", sinceEpoch(shown.wall), sinceEpoch(listed.wall),
-                sinceEpoch(asked.wall), shown.cpu, listed.cpu, asked.cpu, shown.faults, listed.faults, asked.faults,
-                parts.listing.controller().fileList().rowCount());
+  // The list's final order, which the fill waits for (a large list sorts on a worker after
+  // the end of the listing; a small one before the save).
+  QObject::connect(&parts.listing.controller().fileList(), &TFileListModel::sortFinished, [&] {
+    moments[kSorted] = Moment::now();
+    if (moments[kSorted].wall < moments[kListed].wall || moments[kListed].wall == Clock::time_point{})
+      moments[kSorted] = moments[kListed];
+  });
+  // The real dialog, with the moment it is asked for noted first.
+  parts.outputs.SaveDialog = [&](const TSaveDialogRequest& request) {
+    moments[kAsked] = Moment::now();
+    return form.askSaveFileName({.fileName = request.FileName,
+                                 .defaultExtension = request.DefaultExtension,
+                                 .filter = request.Filter,
+                                 .filterIndex = request.FilterIndex});
+  };
+  FirstPaint firstPaint;
+  firstPaint.painted = [&](QWidget* window) {
+    if (window == &form && !windowPainted) {
+      windowPainted = true;
+      moments[kPainted] = Moment::now();
+      rssBeforeListingKb = bench::statusKb("VmRSS");
+    }
+    if (window->objectName() != QLatin1String("DlgSave") || dialog != nullptr)
+      return;
+    dialog = window;
+    moments[kDialogShown] = Moment::now();
+    const TListingResult& result = parts.listing.controller().fileList().result();
+    std::uint64_t nameBytes = 0;
+    for (std::uint32_t i = 0; i < result.size(); ++i)
+      nameBytes += result.name(i).size();
+    for (const Moment& m : moments)
+      std::printf("%.6f %.6f %ld ", sinceEpoch(m.wall), m.cpu, m.faults);
+    std::printf("%d %llu %ld %ld %ld\n", parts.listing.controller().fileList().rowCount(),
+                static_cast<unsigned long long>(nameBytes), rssBeforeListingKb, bench::statusKb("VmRSS"),
+                bench::statusKb("VmHWM"));
     std::fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove(settings, ignored);
     _exit(0);
   };
+  app.installEventFilter(&firstPaint);
   form.show();
-  shown = Moment::now();
+  moments[kShown] = Moment::now();
   return app.exec();
 }
 
 struct RunTimes {
-  double total = 0;     // process start to the save request
-  double startUp = 0;   // to the shown window
-  double listing = 0;   // to the end of the listing
-  double fill = 0;      // the grid fill, to the save request
-  double startUpCpu = 0, listingCpu = 0, fillCpu = 0;  // the user-interface thread's share
-  long startUpFaults = 0, listingFaults = 0, fillFaults = 0;
+  double total = 0; // process start to the painted save dialog
+  // From the process start to each moment, and the user-interface thread's processor
+  // time and page faults until then.
+  double at[kMoments] {};
+  double cpu[kMoments] {};
+  long faults[kMoments] {};
   int rows = 0;
+  double nameBytes = 0;
+  double rssBeforeListingKb = 0, rssKb = 0, peakKb = 0;
+  // Each step starts at its predecessor's moment: the paint and the listing both follow
+  // the shown window (a tiny listing ends before the first paint).
+  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kSorted, kAsked};
+  [[nodiscard]] double step(int m) const { return at[m] - (m == 0 ? 0 : at[kStepStart[m]]); }
+  [[nodiscard]] double cpuStep(int m) const { return cpu[m] - (m == 0 ? 0 : cpu[kStepStart[m]]); }
+  [[nodiscard]] long faultStep(int m) const { return faults[m] - (m == 0 ? 0 : faults[kStepStart[m]]); }
 };
 
-std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree) {
+std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree, const char* platform) {
   int out[2];
   if (pipe(out) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -118,9 +192,15 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = {std::string("QT_QPA_PLATFORM=") + platform};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!std::string_view(*e).starts_with("QT_QPA_PLATFORM=")) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   const Clock::time_point start = Clock::now();
-  const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (!spawned) {
@@ -128,29 +208,55 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
     return std::nullopt;
   }
   std::string line;
-  char buffer[256];
+  char buffer[512];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  double shown = 0, listed = 0, asked = 0, shownCpu = 0, listedCpu = 0, askedCpu = 0;
-  long shownFaults = 0, listedFaults = 0, askedFaults = 0;
   RunTimes times;
-  if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %ld %ld %ld %d", &shown, &listed, &asked, &shownCpu,
-                  &listedCpu, &askedCpu, &shownFaults, &listedFaults, &askedFaults, &times.rows) != 10)
-    return std::nullopt;
   const double begun = sinceEpoch(start);
-  times.total = asked - begun;
-  times.startUp = shown - begun;
-  times.listing = listed - shown;
-  times.fill = asked - listed;
-  times.startUpCpu = shownCpu;
-  times.listingCpu = listedCpu - shownCpu;
-  times.fillCpu = askedCpu - listedCpu;
-  times.startUpFaults = shownFaults;
-  times.listingFaults = listedFaults - shownFaults;
-  times.fillFaults = askedFaults - listedFaults;
+  std::istringstream fields(line);
+  for (int m = 0; m < kMoments; ++m) {
+    double wall = 0;
+    fields >> wall >> times.cpu[m] >> times.faults[m];
+    times.at[m] = wall - begun;
+  }
+  long before = 0, rss = 0, peak = 0;
+  fields >> times.rows >> times.nameBytes >> before >> rss >> peak;
+  if (!fields) return std::nullopt;
+  times.rssBeforeListingKb = static_cast<double>(before);
+  times.rssKb = static_cast<double>(rss);
+  times.peakKb = static_cast<double>(peak);
+  times.total = times.at[kDialogShown];
   return times;
+}
+
+void report(const char* platform, std::vector<RunTimes> ours, const std::vector<double>& finds) {
+  std::sort(ours.begin(), ours.end(), [](const RunTimes& a, const RunTimes& b) { return a.total < b.total; });
+  const RunTimes& best = ours.front();
+  const RunTimes& median = ours[ours.size() / 2];
+  const double bestFind = finds.front(), medianFind = finds[finds.size() / 2];
+  std::printf("%s: \"/y\" to the painted save dialog, %d rows listed, %zu runs\n", platform, best.rows, ours.size());
+  std::printf("  ours: best %.3f s, median %.3f s   ratio to find (best) %.2f, (median) %.2f\n", best.total,
+              median.total, best.total / bestFind, median.total / medianFind);
+  static const char* const names[kMoments] = {"start-up to the shown window", "shown to its first paint",
+                                             "shown to the end of the listing", "the list's final order",
+                                             "grid fill to the dialog asked", "the dialog to its first paint"};
+  std::printf("  %-32s %9s %9s %9s %8s\n", "step (best run; cpu: least)", "wall s", "median s", "ui cpu s",
+              "faults");
+  for (int m = 0; m < kMoments; ++m) {
+    double leastCpu = ours.front().cpuStep(m);
+    for (const RunTimes& run : ours) leastCpu = std::min(leastCpu, run.cpuStep(m));
+    std::printf("  %-32s %9.3f %9.3f %9.3f %8ld\n", names[m], best.step(m), median.step(m), leastCpu,
+                best.faultStep(m));
+  }
+  const auto beyondNames = [&](double kb) {
+    return ((kb - best.rssBeforeListingKb) * 1024.0 - best.nameBytes) / std::max(1, best.rows);
+  };
+  std::printf("  memory: %.1f MB before the listing; at the dialog %.1f MB (peak %.1f MB) = %.0f (peak %.0f) bytes a "
+              "row beyond the names (%.1f MB)\n",
+              best.rssBeforeListingKb / 1024.0, best.rssKb / 1024.0, best.peakKb / 1024.0, beyondNames(best.rssKb),
+              beyondNames(best.peakKb), best.nameBytes / 1e6);
 }
 
 } // namespace
@@ -162,40 +268,32 @@ int main(int argc, char** argv) {
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-bench-tree-plain";
   const std::string files = argc > 2 ? argv[2] : "200000";
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  if (!bench::ensureTree(tree, files, false)) return 1;
+  // A tree that is there is listed as it is (a flat folder too); a missing one is made.
+  if (!std::filesystem::is_directory(tree) && !bench::ensureTree(tree, files, false)) return 1;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  // Offscreen always; under X as well when there is a display.
+  std::vector<const char*> platforms = {"offscreen"};
+  if (qEnvironmentVariableIsSet("DISPLAY")) platforms.push_back("xcb");
 
   bench::timeFind(tree);  // warm the cache
-  if (!runOnce(self, tree)) {
-    std::fprintf(stderr, "the command-line run did not reach its save\n");
-    return 1;
-  }
+  for (const char* platform : platforms)
+    if (!runOnce(self, tree, platform)) {
+      std::fprintf(stderr, "the command-line run (%s) did not reach its save dialog\n", platform);
+      return 1;
+    }
   std::vector<double> finds;
-  std::vector<RunTimes> ours;
+  std::vector<std::vector<RunTimes>> ours(platforms.size());
   for (int i = 0; i < runs; ++i) {
     finds.push_back(bench::timeFind(tree));
-    if (const std::optional<RunTimes> run = runOnce(self, tree)) ours.push_back(*run);
+    for (std::size_t p = 0; p < platforms.size(); ++p)
+      if (const std::optional<RunTimes> run = runOnce(self, tree, platforms[p])) ours[p].push_back(*run);
   }
-  if (ours.empty()) return 1;
   std::sort(finds.begin(), finds.end());
-  std::sort(ours.begin(), ours.end(), [](const RunTimes& a, const RunTimes& b) { return a.total < b.total; });
-  const RunTimes& best = ours.front();
-  const RunTimes& median = ours[ours.size() / 2];
-  std::printf("command-line run \"/y\" to the save request, %d rows listed, %d runs\n", best.rows, runs);
-  std::printf("  find -printf: best %.3f s, median %.3f s\n", finds.front(), finds[finds.size() / 2]);
-  std::printf("  ours:         best %.3f s, median %.3f s   ratio (best) %.2f, (median) %.2f\n", best.total,
-              median.total, best.total / finds.front(), median.total / finds[finds.size() / 2]);
-  std::printf("  best run: start-up to the shown window %.3f s, listing %.3f s, grid fill %.3f s\n", best.startUp,
-              best.listing, best.fill);
-  const auto fewest = [&](double RunTimes::*part) {
-    double least = ours.front().*part;
-    for (const RunTimes& run : ours) least = std::min(least, run.*part);
-    return least;
-  };
-  std::printf("  user-interface thread's processor time (least of the runs): start-up %.3f s, listing %.3f s, "
-              "grid fill %.3f s\n",
-              fewest(&RunTimes::startUpCpu), fewest(&RunTimes::listingCpu), fewest(&RunTimes::fillCpu));
-  std::printf("  its page faults in the best run: start-up %ld, listing %ld, grid fill %ld\n", best.startUpFaults,
-              best.listingFaults, best.fillFaults);
+  std::printf("%s: find -printf best %.3f s, median %.3f s, %d runs interleaved\n", tree.c_str(), finds.front(),
+              finds[finds.size() / 2], runs);
+  for (std::size_t p = 0; p < platforms.size(); ++p) {
+    if (ours[p].empty()) return 1;
+    report(platforms[p], ours[p], finds);
+  }
   return 0;
 }

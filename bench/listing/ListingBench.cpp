@@ -4,7 +4,8 @@
 // model on one folder of 10^5 subfolders, against QFileSystemModel; then the same listing
 // in the main window with its views, and a sort by a header click there.
 //
-// usage: bench_listing [TREE [FILES]]   (default /tmp/foliant-bench-tree, 200000)
+// usage: bench_listing [TREE [FILES [window]]]   (default /tmp/foliant-bench-tree, 200000;
+//        "window": only the listing in the main window)
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -217,9 +219,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-bench-tree";
   const std::string files = argc > 2 ? argv[2] : "200000";
-  if (!bench::ensureTree(tree, files, true)) return 1;
-  benchListing(tree);
-  benchFolderModel(tree + "-wide", 100000);
+  const bool windowOnly = argc > 3 && std::string(argv[3]) == "window";
+  // The window alone lists any tree as it is (a flat folder too).
+  if (!(windowOnly && std::filesystem::is_directory(tree)) && !bench::ensureTree(tree, files, true)) return 1;
+  if (!windowOnly) {
+    benchListing(tree);
+    benchFolderModel(tree + "-wide", 100000);
+  }
   benchWindow(tree);
   return 0;
 }

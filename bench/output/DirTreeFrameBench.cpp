@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   hooks.saveDialog = [&](const TDirTreeSaveDialog&) { return std::optional<std::filesystem::path>(pdf); };
   TDirTreeFrame& frame = TDirTreeFrame::install(form, std::move(hooks));
   frame.cbDirTreeSearchSubfolders->setChecked(true);
+  // The tab scans only while it is shown.
+  form.controls().PageControl1->setCurrentWidget(form.controls().tsDirTree);
 
   bench::StallMeter stalls;
   QTimer watcher;

@@ -25,6 +25,12 @@ TOutputFormat FormatOfExportType(int itemIndex) {
   return kFormatOfExportType[static_cast<std::size_t>(itemIndex)];
 }
 
+bool OutputDrawsGridSizes(TOutputFormat format, TOutputMode mode) {
+  if (format == fmtPDF || mode == mdClipboard)
+    return false;
+  return mode == mdPrint || format == fmtGridPrint || format == fmtXLS || format == fmtRTF;
+}
+
 TContextSave ContextSaveOf(std::string_view contextSaveType) {
   if (contextSaveType == "PDF Report")
     return {fmtPDF, raPDFSave};

@@ -36,6 +36,12 @@ enum TExportTypeIndex : std::uint8_t {
 // The summary report's commands, by the tag of their menu items.
 enum TReportAction : std::uint8_t { raPDFPreview = 1, raPDFSave = 2, raTextPreview = 3, raTextSave = 4 };
 
+// Whether an output draws the staging grid's column widths and row heights: the grid's own
+// print and preview (every format printed, but the PDF list), the workbook and the RTF
+// table. Delimited text, HTML, fixed-width text, the clipboard and the PDF list lay their
+// columns out by their own rules.
+[[nodiscard]] bool OutputDrawsGridSizes(TOutputFormat format, TOutputMode mode);
+
 // The format an export-type list index selects; delimited text for an index outside the list.
 [[nodiscard]] TOutputFormat FormatOfExportType(int itemIndex);
 

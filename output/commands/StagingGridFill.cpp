@@ -48,8 +48,8 @@ void sizeGrid(TCellGrid& grid, const IOutputList& list, bool hyperlinks) {
 }
 
 // The close of both fills: one fixed row in the header look, written when headers are shown;
-// then the sizes.
-void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, bool showHeaders) {
+// then the sizes, for an output that draws them (fitting them reads every cell again).
+void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, const TGridFillRequest& request) {
   grid.SetFixedRows(1);
   FontSpec fixed = grid.FixedFont();
   fixed.name = prefs.FontName;
@@ -58,9 +58,9 @@ void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, bool showHeaders) {
   fixed.size = prefs.FontSize;
   grid.SetFixedFont(fixed);
   grid.SetFixedColor(prefs.HeaderBackColor);
-  grid.SaveOptions().IncludeFixedRows = showHeaders;
-  grid.AutoSizeColumns(kSizePadding);
-  grid.AutoSizeRows(kSizePadding);
+  grid.SaveOptions().IncludeFixedRows = request.ShowHeaders;
+  if (OutputDrawsGridSizes(request.Format, request.Mode))
+    grid.AutoSizeCells(kSizePadding);
 }
 
 void styleHyperlinkColumn(TCellGrid& grid, int column) {
@@ -108,7 +108,7 @@ void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCusto
   }
   if (request.Hyperlinks && request.Format == fmtXLS)
     styleHyperlinkColumn(grid, columns);
-  finishGrid(grid, prefs, request.ShowHeaders);
+  finishGrid(grid, prefs, request);
 }
 
 void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
@@ -125,7 +125,7 @@ void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCust
       cell = DropControlChars(std::move(cell));
     row.store(grid, item + 1);
   }
-  finishGrid(grid, prefs, request.ShowHeaders);
+  finishGrid(grid, prefs, request);
 }
 
 } // namespace foliant

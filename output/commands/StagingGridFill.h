@@ -1,7 +1,8 @@
 #pragma once
 // Copying the current list into the staging grid: a header row with the column captions,
 // one row per item, each item's texts kept as its own cells (a name holding ";", quotes or
-// non-ASCII letters stays one intact cell), then the fixed header look and column sizes.
+// non-ASCII letters stays one intact cell), then the fixed header look and, for the outputs
+// that draw them, the column widths and row heights.
 
 #include "output/commands/OutputCodes.h"
 
@@ -16,6 +17,9 @@ struct TGridStyleContext;
 
 struct TGridFillRequest {
   TOutputFormat Format = fmtDelimited;
+  // What follows the fill: column widths and row heights are fitted only for the outputs
+  // that draw them (OutputDrawsGridSizes).
+  TOutputMode Mode = mdSave;
   // The header row is part of what the writers write ("Show Column Headers").
   bool ShowHeaders = true;
   // File list only: a last column "Hyperlinks" with each item's full path, as a link in

@@ -220,6 +220,16 @@ TEST(GridoutCellGrid, AutosizeMeasuresShownTexts) {
   grid.AutoSizeRows(4);
   EXPECT_EQ(grid.RowHeight(0), 32 + 4);
   EXPECT_EQ(grid.RowHeight(1), 16 + 4);
+  // Both in one pass: the same sizes.
+  for (int i = 0; i < 2; ++i) {
+    grid.SetColWidth(i, 1);
+    grid.SetRowHeight(i, 1);
+  }
+  grid.AutoSizeCells(4);
+  EXPECT_EQ(grid.ColWidth(0), 48 + 4);
+  EXPECT_EQ(grid.ColWidth(1), 8 + 4);
+  EXPECT_EQ(grid.RowHeight(0), 32 + 4);
+  EXPECT_EQ(grid.RowHeight(1), 16 + 4);
   grid.SaveOptions().Multilinecells = true;
   grid.AutoSizeColumn(1, 0);
   grid.AutoSizeRow(1, 0);
@@ -234,7 +244,7 @@ TEST(GridoutCellGrid, AutosizeFindsTheWidestTextOfLongColumnsWhereverItIs) {
   constexpr int kRows = 10'000;
   TCellGrid grid;
   grid.SetMeasurer(&fixed);
-  grid.SetColCount(3);
+  grid.SetColCount(4);
   grid.SetRowCount(kRows);
   grid.SetFixedRows(1);
   grid.SetFont({.name = "Arial", .size = 10});
@@ -245,7 +255,10 @@ TEST(GridoutCellGrid, AutosizeFindsTheWidestTextOfLongColumnsWhereverItIs) {
     grid.SetCell(0, row, "name" + std::to_string(row));                  // unique
     grid.SetCell(1, row, row == 9'500 ? "dddddddd" : repeated[row % 3]); // repeats
     grid.SetCell(2, row, "x");                                           // one text
+    // Repeats at first, then more distinct texts than the column remembers.
+    grid.SetCell(3, row, row < 5'000 ? std::string(repeated[row % 3]) : std::to_string(row));
   }
+  grid.SetCell(3, kRows - 2, "a late wide text");
   grid.SetCell(0, kRows - 1, "the longest name of all");
   TCellStyle bigger;
   bigger.Font = big;
@@ -258,6 +271,7 @@ TEST(GridoutCellGrid, AutosizeFindsTheWidestTextOfLongColumnsWhereverItIs) {
   EXPECT_EQ(grid.ColWidth(0), width(grid.Font(), "the longest name of all"));
   EXPECT_EQ(grid.ColWidth(1), width(grid.Font(), "dddddddd"));
   EXPECT_EQ(grid.ColWidth(2), width(big, "x"));
+  EXPECT_EQ(grid.ColWidth(3), width(grid.Font(), "a late wide text"));
   grid.SetCell(1, 0, "header text");
   grid.AutoSizeColumns(4);
   EXPECT_EQ(grid.ColWidth(1), width(grid.FixedFont(), "header text"));

@@ -72,6 +72,39 @@ TEST(FileListSort, ASortStartedDuringAnotherEndsTheWait) {
   EXPECT_EQ(finished.count(), 1);
 }
 
+TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) {
+  std::vector<test::TestEntry> entries;
+  for (int i = 0; i < 2 * TFileListModel::kBackgroundSortRows; ++i)
+    entries.push_back({(i % 2 ? "F" : "f") + std::to_string((i * 7919) % 20'011), false, 1});
+  TFileListModel list;
+  list.appendBatch(test::batchOf("/data", entries));
+  QSignalSpy finished(&list, &TFileListModel::sortFinished);
+  const int name = list.columnOf(TListColumn::Name);
+  list.sort(name, Qt::AscendingOrder);
+  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 1; }));
+  const auto foldedNames = [&] {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.rowCount(); ++row) names.push_back(list.caption(row).toLower().toStdString());
+    return names;
+  };
+  const std::vector<std::string> ascending = foldedNames();
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+  list.sort(name, Qt::DescendingOrder);
+  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 2; }));
+  EXPECT_EQ(foldedNames(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
+
+  // The next batch waits for the worker to have read the names it sorts, then is added.
+  list.sort(name, Qt::AscendingOrder);
+  TSearchBatch more = test::batchOf("/data", {{"late.txt", false, 2}});
+  more.folders.clear(); // the folder came with the first batch
+  list.appendBatch(more);
+  ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 3; }));
+  ASSERT_EQ(list.rowCount(), static_cast<int>(entries.size()) + 1);
+  int late = 0;
+  for (int row = 0; row < list.rowCount(); ++row) late += list.caption(row) == "late.txt";
+  EXPECT_EQ(late, 1);
+}
+
 TEST(SFLCompare, MixedListKeepsFoldersTogether) {
   TFileListModel list;
   list.setSortRule(folderSizeSortRule());

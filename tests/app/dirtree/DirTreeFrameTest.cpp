@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 
 namespace foliant {
 namespace {
@@ -82,6 +83,7 @@ protected:
   }
   void showDirTreeTab() { m_form->controls().PageControl1->setCurrentWidget(m_form->controls().tsDirTree); }
   void scanFixture() {
+    showDirTreeTab();
     m_frame->cbDirTreeSearchSubfolders->click();
     m_frame->peDir->setText(QString::fromStdString(m_root.string()));
     waitForScan();
@@ -190,15 +192,32 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   EXPECT_TRUE(m_frame->lblUnreadable->text().contains("locked")) << m_frame->lblUnreadable->text().toStdString();
 }
 
-TEST_F(DirTreeFrameTest, ScanBehindAnotherTabKeepsItsStatusTextForTheTab) {
+TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
   makeWindow();
+  std::atomic<int> entries = 0;
+  m_reader->beforeEntry = [&](std::string_view) { ++entries; };
   m_form->setStatusText(0, "Items: 3");
-  scanFixture();
+  m_frame->cbDirTreeSearchSubfolders->click();
+  m_frame->peDir->setText(QString::fromStdString(m_root.string()));
+  m_frame->edDirTreeMask->setText("*");
+  EXPECT_FALSE(m_frame->controller().scanning());
+  EXPECT_EQ(entries, 0);
+  EXPECT_EQ(m_frame->model().rowCount(), 0);
+  EXPECT_TRUE(m_frame->reTree->document()->isEmpty());
   EXPECT_EQ(m_form->statusText(0), "Items: 3");
-  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+
   showDirTreeTab();
+  waitForScan();
+  const int oneScan = entries;
+  EXPECT_EQ(m_frame->model().rowCount(), 9);
   EXPECT_EQ(m_form->statusText(0), "Ready...");
   EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+  // Back and forth between the tabs with nothing changed: no new scan.
+  m_form->controls().PageControl1->setCurrentIndex(0);
+  showDirTreeTab();
+  EXPECT_FALSE(m_frame->controller().scanning());
+  EXPECT_EQ(entries, oneScan);
 }
 
 TEST_F(DirTreeFrameTest, CancelWhileTheWindowStaysResponsive) {
@@ -255,6 +274,7 @@ TEST_F(DirTreeFrameTest, TrackBarZoomsTheText) {
 
 TEST_F(DirTreeFrameTest, ShortMaskIsReplacedOnce) {
   makeWindow();
+  showDirTreeTab();
   m_frame->edDirTreeMask->setText("ab");
   m_frame->peDir->setText(QString::fromStdString(m_root.string()));
   waitForScan();
@@ -291,9 +311,12 @@ TEST_F(DirTreeFrameTest, PrintWithoutAPrinterSaysSo) {
   EXPECT_TRUE(m_messages->errors[0].endsWith("No printer driver is currently installed.")) << m_messages->errors[0].toStdString();
 }
 
-TEST_F(DirTreeFrameTest, CommandLineFolderIsScannedAtStart) {
+TEST_F(DirTreeFrameTest, CommandLineFolderIsScannedWhenTheTabIsShown) {
   makeWindow({"/n", m_root.string()});
   EXPECT_EQ(m_frame->peDir->text().toStdString(), m_root.string());
+  EXPECT_FALSE(m_frame->controller().scanning());
+  EXPECT_EQ(m_frame->model().rowCount(), 0);
+  showDirTreeTab();
   waitForScan();
   EXPECT_EQ(m_frame->model().rowCount(), 9);
   EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 5");

@@ -143,8 +143,40 @@ TEST_F(GridFill, HeaderLookAndWrittenRange) {
   EXPECT_EQ(grid.FixedFont().color, 0x0000FFu);
   EXPECT_EQ(grid.FixedColor(), 0x00FF00u);
   EXPECT_FALSE(grid.SaveOptions().IncludeFixedRows);
-  for (int c = 0; c < grid.ColCount(); ++c)
-    EXPECT_GT(grid.ColWidth(c), 4) << c;
+}
+
+TEST_F(GridFill, SizesAreFittedOnlyForTheOutputsThatDrawThem) {
+  struct Case {
+    TOutputFormat format;
+    TOutputMode mode;
+    bool sized;
+  };
+  const Case cases[] = {
+      {fmtXLS, mdSave, true},           {fmtXLS, mdPreview, true},        {fmtRTF, mdSave, true},
+      {fmtGridPrint, mdPreview, true},  {fmtGridPrint, mdPrint, true},    {fmtDelimited, mdPrint, true},
+      {fmtDelimited, mdSave, false},    {fmtHTML, mdPreview, false},      {fmtFormattedText, mdSave, false},
+      {fmtPDF, mdSave, false},          {fmtPDF, mdPrint, false},         {fmtClipboardText, mdClipboard, false},
+      {fmtClipboardHTML, mdClipboard, false},
+  };
+  for (const Case& c : cases) {
+    TCellGrid filled;
+    TGridFillRequest request;
+    request.Format = c.format;
+    request.Mode = c.mode;
+    FillGridFromFileList(filled, sampleList(), prefs, style, request);
+    const int nameWidth = filled.ColWidth(0);
+    if (c.sized) {
+      // Fitted: the names are wider than the sizes, every row as tall as its text.
+      EXPECT_GT(nameWidth, filled.ColWidth(2)) << c.format << "," << c.mode;
+      EXPECT_NE(nameWidth, filled.DefaultColWidth()) << c.format << "," << c.mode;
+      EXPECT_NE(filled.RowHeight(1), filled.DefaultRowHeight()) << c.format << "," << c.mode;
+    } else {
+      for (int col = 0; col < filled.ColCount(); ++col)
+        EXPECT_EQ(filled.ColWidth(col), filled.DefaultColWidth()) << c.format << "," << c.mode << " column " << col;
+      for (int row = 0; row < filled.RowCount(); ++row)
+        EXPECT_EQ(filled.RowHeight(row), filled.DefaultRowHeight()) << c.format << "," << c.mode << " row " << row;
+    }
+  }
 }
 
 TEST_F(GridFill, StyleTakesEveryPreferenceAndLeavesNothingFromTheLastOutput) {
