@@ -102,8 +102,8 @@ void TForm1::FormCreate() {
     m_messages->error(this, QString::fromUtf8(*m_storage->loadWarning()));
 
   m_commandLine = ParseCommandLine(m_arguments, [](const std::string& path) { return FolderExists(path); });
-  if (m_commandLine.folderError)
-    m_messages->information(this, QString::fromLatin1(kSelectedDirectoryError));
+  if (m_commandLine.hasArgumentError())
+    m_messages->warning(this, QString::fromLocal8Bit(ArgumentErrorText(m_commandLine).c_str()));
   if (m_commandLine.isCommandLineRun()) {
     m_ui.peDir->setText(QString::fromLocal8Bit(m_commandLine.folder.c_str()));
     m_state.CommandLineRun = true;
@@ -293,6 +293,9 @@ void TForm1::showProgress(int maximum) {
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
   }
+  // The dialog takes the keyboard focus while it shows; it goes back where it was.
+  if (!m_progress->isVisible())
+    m_focusBeforeProgress = QApplication::focusWidget();
   m_progress->setRange(0, maximum);
   m_progress->setValue(0);
   m_progress->show();
@@ -312,6 +315,20 @@ void TForm1::hideProgress() {
     return;
   m_progress->hide();
   m_taskbar->progressClosed();
+  restoreFocusAfterProgress();
+}
+
+// Hiding a window-modal dialog leaves the window manager to pick the next active window,
+// and one that saw the dialog only flash may pick none: the main window would then take
+// no more keys. It asks for the activation itself and gives the focus back.
+void TForm1::restoreFocusAfterProgress() {
+  QWidget* focus = m_focusBeforeProgress.data();
+  m_focusBeforeProgress.clear();
+  if (!isVisible() || (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != this))
+    return;
+  activateWindow();
+  if (focus != nullptr && focus->window() == this && focus->isVisible() && focus->isEnabled())
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::showHelp(int helpContext) {

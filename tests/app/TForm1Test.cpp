@@ -435,8 +435,13 @@ TEST_F(TForm1Test, ACorruptSettingsFileGivesDefaultsAndIsKept) {
 }
 
 TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
-  auto form = makeForm({"/y", (m_temp / "no/such/folder").string()});
-  ASSERT_EQ(m_messages->informations, QStringList {"Error with Selected Directory"});
+  const std::string missing = (m_temp / "no/such/folder").string();
+  auto form = makeForm({"/y", missing});
+  // A warning that names the wrong argument and shows how to call the program.
+  ASSERT_EQ(m_messages->warnings, QStringList {QString::fromStdString(
+                                      "Error with Selected Directory\n\nThe folder \"" + missing +
+                                      "\" does not exist.\n\nUsage: foliantpro [/y | /n] FOLDER")});
+  EXPECT_TRUE(m_messages->informations.isEmpty());
   EXPECT_FALSE(form->state().CommandLineRun);
   EXPECT_FALSE(form->commandLine().recursive);
   form->show();

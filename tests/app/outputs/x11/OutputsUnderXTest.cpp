@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 
 #include <atomic>
@@ -201,5 +203,48 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   EXPECT_EQ(clipboard("text/plain"), text);
   EXPECT_EQ(clipboard("UTF8_STRING"), text);
   EXPECT_EQ(clipboard("application/x-qt-windows-mime;value=\"HTML Format\"").substr(0, 12), "Version:1.0\r");
+  form.close();
+}
+
+// The progress dialog of a copy used to leave the window without the keyboard: clicks
+// still worked, typed keys went nowhere. Real key presses through the X server show that
+// the focus is back in the Filter box after each copy.
+TEST_F(ClipboardUnderX, TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
+  const fs::path folder = m_temp / "list me";
+  test::writeFile(folder / "a.txt", "x");
+  TForm1::StartupOptions options;
+  options.settingsFile = m_temp / "FoliantPro.xml";
+  options.messages = std::make_shared<test::RecordingMessages>();
+  TForm1 form(std::move(options));
+  TFormListing& listing = TFormListing::install(form);
+  TFormOutputs::install(form, listing);
+  form.show();
+  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
+  ASSERT_TRUE(listing.tree()->selectFolder(folder.string()));
+  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !listing.controller().searching(); }));
+  QLineEdit* filter = form.controls().edMask;
+  const auto clickFilterBox = [&] {
+    const QPoint centre = filter->mapToGlobal(filter->rect().center());
+    runCommand("xdotool mousemove --sync " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == filter; }));
+  };
+  const auto typeAndSee = [&](const std::string& typed) {
+    runCommand("xdotool type --delay 5 " + typed);
+    EXPECT_TRUE(test::waitUntil([&] { return filter->text().endsWith(QString::fromStdString(typed)); }))
+        << "the Filter box holds \"" << filter->text().toStdString() << "\"";
+  };
+  runCommand("xdotool windowactivate --sync " + std::to_string(form.winId()));
+  clickFilterBox();
+  filter->clear();
+
+  // The focus comes back where it was: keys typed after the copy land in the box.
+  form.controls().actCopyPlainCB->trigger();
+  EXPECT_FALSE(form.progressDialog()->isVisible());
+  typeAndSee("ab");
+  // And a click into the box after a copy takes the keys too.
+  form.controls().actCopyFormattedCB->trigger();
+  clickFilterBox();
+  typeAndSee("cd");
+  EXPECT_EQ(filter->text(), "abcd");
   form.close();
 }
