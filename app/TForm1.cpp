@@ -292,6 +292,11 @@ void TForm1::showProgress(int maximum) {
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
+    // It has no button: the keyboard stays with the main window. A dialog that takes the
+    // focus and goes again at once leaves the window manager to pick the next window, and
+    // it may pick none.
+    m_progress->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    m_progress->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   // The dialog takes the keyboard focus while it shows; it goes back where it was.
   if (!m_progress->isVisible())
@@ -318,9 +323,8 @@ void TForm1::hideProgress() {
   restoreFocusAfterProgress();
 }
 
-// Hiding a window-modal dialog leaves the window manager to pick the next active window,
-// and one that saw the dialog only flash may pick none: the main window would then take
-// no more keys. It asks for the activation itself and gives the focus back.
+// The main window asks to be the active window again (should the window manager have given
+// the dialog the focus all the same) and the widget that had the focus gets it back.
 void TForm1::restoreFocusAfterProgress() {
   QWidget* focus = m_focusBeforeProgress.data();
   m_focusBeforeProgress.clear();

@@ -1,6 +1,9 @@
 # The Debian package (cpack -G DEB in the build folder): what cmake --install puts in place,
 # under /usr. Its dependencies are the packages of the shared libraries the program links
 # (dpkg-shlibdeps) and the programs and fonts it needs at run time.
+# The package takes the program and its files as built; making it does not first build the
+# tests and benchmarks too (build foliantpro, or everything, before cpack).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME foliantpro)
 set(CPACK_PACKAGE_VENDOR Northvale)

@@ -5,17 +5,12 @@
 namespace foliant {
 namespace {
 
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  return text;
+// "/y" or "/Y" for letter 'y'.
+bool isSwitch(const std::string& argument, char letter) {
+  return argument.size() == 2 && argument[0] == '/' && (argument[1] == letter || argument[1] == letter - 'a' + 'A');
 }
 
-bool isFolderSwitch(const std::string& argument) {
-  const std::string upper = upperCase(argument);
-  return upper == "/Y" || upper == "/N";
-}
+bool isFolderSwitch(const std::string& argument) { return isSwitch(argument, 'y') || isSwitch(argument, 'n'); }
 
 // "-x", "--x" or "/x" without a further slash: a switch, not a path.
 bool looksLikeSwitch(const std::string& argument) {
@@ -70,7 +65,7 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   }
   // Any switch other than "/y" lists one level deep: the file managers' entries pass "/n".
   request.folder = arguments[1];
-  request.recursive = upperCase(first) == "/Y";
+  request.recursive = isSwitch(first, 'y');
   return request;
 }
 

@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QProgressDialog>
@@ -234,7 +235,7 @@ TEST_F(OutputCommandsTest, ReportPreviewsPrintToTheFileChosenInPrintSetup) {
   const struct {
     const char* output;
     const char* expected;
-  } cases[] = {{"PDF list", "list me"}, {"summary report", "sub"}};
+  } cases[] = {{"PDF list", "..café;x.txt"}, {"summary report", "sub"}};
   for (const auto& c : cases) {
     auto form = makeForm();
     const fs::path pdf = m_temp / "printed" / (std::string(c.output) + ".pdf");
