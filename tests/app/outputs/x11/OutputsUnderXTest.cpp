@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace foliant;
@@ -167,24 +168,31 @@ protected:
     return xclip.readAllStandardOutput().toStdString();
   }
 
+  // The main window with the outputs, shown, once it has listed `folder`.
+  TForm1& windowListing(const fs::path& folder) {
+    TForm1::StartupOptions options;
+    options.settingsFile = m_temp / "FoliantPro.xml";
+    options.messages = std::make_shared<test::RecordingMessages>();
+    m_form = std::make_unique<TForm1>(std::move(options));
+    TFormListing& listing = TFormListing::install(*m_form);
+    TFormOutputs::install(*m_form, listing);
+    m_form->show();
+    EXPECT_TRUE(test::waitUntil([&] { return m_form->state().IsIdle; }));
+    EXPECT_TRUE(listing.tree()->selectFolder(folder.string()));
+    EXPECT_TRUE(test::waitUntil([&] { return m_form->state().IsIdle && !listing.controller().searching(); }));
+    return *m_form;
+  }
+
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
+  std::unique_ptr<TForm1> m_form;
 };
 
 TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   const fs::path folder = m_temp / "list me";
   for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b.txt"})
     test::writeFile(folder / name, "x");
-  TForm1::StartupOptions options;
-  options.settingsFile = m_temp / "FoliantPro.xml";
-  options.messages = std::make_shared<test::RecordingMessages>();
-  TForm1 form(std::move(options));
-  TFormListing& listing = TFormListing::install(form);
-  TFormOutputs::install(form, listing);
-  form.show();
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
-  ASSERT_TRUE(listing.tree()->selectFolder(folder.string()));
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !listing.controller().searching(); }));
+  TForm1& form = windowListing(folder);
 
   form.controls().actCopyPlainCB->trigger();
   const std::string text = clipboard("text/plain");
@@ -214,16 +222,7 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
 TEST_F(ClipboardUnderX, DISABLED_TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
   const fs::path folder = m_temp / "list me";
   test::writeFile(folder / "a.txt", "x");
-  TForm1::StartupOptions options;
-  options.settingsFile = m_temp / "FoliantPro.xml";
-  options.messages = std::make_shared<test::RecordingMessages>();
-  TForm1 form(std::move(options));
-  TFormListing& listing = TFormListing::install(form);
-  TFormOutputs::install(form, listing);
-  form.show();
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
-  ASSERT_TRUE(listing.tree()->selectFolder(folder.string()));
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !listing.controller().searching(); }));
+  TForm1& form = windowListing(folder);
   QLineEdit* filter = form.controls().edMask;
   const auto typeAndSee = [&](const std::string& typed) {
     runCommand("xdotool type --delay 5 " + typed);
