@@ -165,6 +165,11 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The window manager's close button during an output: the output finishes first.
+  if (m_progress != nullptr && m_progress->isVisible()) {
+    event->ignore();
+    return;
+  }
   if (!m_closed) {
     m_closed = true;
     FormClose();
@@ -288,7 +293,10 @@ void TForm1::showProgress(int maximum) {
     m_progress = new QProgressDialog(tr("Processing. Please Wait..."), QString(), 0, maximum, this);
     m_progress->setObjectName("aProgress");
     m_progress->setWindowTitle(QStringLiteral("FoliantPro"));
-    m_progress->setWindowModality(Qt::WindowModal);
+    // Not modal for Qt: a window that Qt holds blocked hands a focus it gets on to the
+    // dialog, and loses it when the dialog goes. The input is held back here instead
+    // (eventFilter).
+    m_progress->setWindowModality(Qt::NonModal);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
@@ -312,6 +320,10 @@ void TForm1::setProgressPosition(int position) {
   if (m_progress == nullptr)
     return;
   m_progress->setValue(position);
+  // What a modal progress dialog does by itself: the windows repaint while the work goes
+  // on (the input to the main window is held back meanwhile).
+  if (m_progress->isVisible())
+    QCoreApplication::processEvents();
   m_taskbar->progressMoved(position, m_progress->maximum());
 }
 
@@ -359,7 +371,26 @@ void TForm1::runGuarded(const std::function<void()>& action) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     m_taskbar->mousePressed();
+  if (m_progress != nullptr && m_progress->isVisible() && isUserInput(*event) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    return true;
   return QMainWindow::eventFilter(watched, event);
+}
+
+// What the user does to a window: held back from the main window while the progress shows.
+bool TForm1::isUserInput(const QEvent& event) {
+  switch (event.type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::Wheel:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::ShortcutOverride:
+  case QEvent::Shortcut:
+  case QEvent::ContextMenu: return true;
+  default: return false;
+  }
 }
 
 void TForm1::connectCommands() {

@@ -176,6 +176,7 @@ private:
   void btnSettingsClick();
   void btnAboutClick();
   void restoreFocusAfterProgress();
+  [[nodiscard]] static bool isUserInput(const QEvent& event);
 
   TForm1Controls m_ui;
   MainWindowState m_state;

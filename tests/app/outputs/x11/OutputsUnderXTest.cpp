@@ -219,7 +219,7 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
 // nowhere. Real key presses through the X server type into the Filter box that had the
 // focus before each copy. Still open: after the second copy the X server keeps the window
 // active while Qt takes it for inactive, and the keys are lost; enable once that is mended.
-TEST_F(ClipboardUnderX, DISABLED_TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
+TEST_F(ClipboardUnderX, TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
   const fs::path folder = m_temp / "list me";
   test::writeFile(folder / "a.txt", "x");
   TForm1& form = windowListing(folder);
