@@ -1,22 +1,38 @@
 #include "app/FoliantApplication.h"
 
 #include "app/core/ErrorText.h"
+#include "prefs/ProductInfo.h"
+#include "resources/icon/ProgramIcon.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 
 namespace foliant {
 
 FoliantApplication::FoliantApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName("FoliantPro");
-  setApplicationVersion("2.1");
-  setDesktopFileName("foliantpro");
+  // The class of the windows (StartupWMClass of the launcher) and the launcher's id.
+  setApplicationName(QString::fromLatin1(kProductName.data(), kProductName.size()));
+  setApplicationVersion(QString::fromLatin1(ProgramVersion.data(), ProgramVersion.size()));
+  setDesktopFileName(QString::fromLatin1(kProgramIconName.data(), kProgramIconName.size()));
   // Outside a desktop session Qt looks for icons in hicolor only, which holds no action
   // icons ("edit-copy"); the theme the system names as its default fills what the
   // current theme lacks. (Set before any icon is looked up: a miss is remembered.)
   if (QIcon::fallbackThemeName() == QLatin1String("hicolor"))
     QIcon::setFallbackThemeName(QStringLiteral("default"));
+  setWindowIcon(programIcon());
+}
+
+// The installed theme icon, else the same drawing made here (a run from the build folder).
+QIcon FoliantApplication::programIcon() {
+  const QString name = QString::fromLatin1(kProgramIconName.data(), kProgramIconName.size());
+  if (QIcon::hasThemeIcon(name))
+    return QIcon::fromTheme(name);
+  QIcon drawn;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    drawn.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+  return drawn;
 }
 
 FoliantApplication* FoliantApplication::instance() { return qobject_cast<FoliantApplication*>(QCoreApplication::instance()); }

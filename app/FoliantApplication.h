@@ -3,6 +3,7 @@
 // and handed to the main window, which tells the user instead of failing silently.
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <functional>
@@ -24,6 +25,7 @@ public:
 
 private:
   void handle(std::exception_ptr error);
+  [[nodiscard]] static QIcon programIcon();
 
   ErrorHandler m_handler;
   bool m_handling = false;

@@ -102,8 +102,8 @@ void TForm1::FormCreate() {
     m_messages->error(this, QString::fromUtf8(*m_storage->loadWarning()));
 
   m_commandLine = ParseCommandLine(m_arguments, [](const std::string& path) { return FolderExists(path); });
-  if (m_commandLine.folderError)
-    m_messages->information(this, QString::fromLatin1(kSelectedDirectoryError));
+  if (m_commandLine.hasArgumentError())
+    m_messages->warning(this, QString::fromLocal8Bit(ArgumentErrorText(m_commandLine).c_str()));
   if (m_commandLine.isCommandLineRun()) {
     m_ui.peDir->setText(QString::fromLocal8Bit(m_commandLine.folder.c_str()));
     m_state.CommandLineRun = true;
@@ -165,6 +165,11 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The window manager's close button during an output: the output finishes first.
+  if (m_progress != nullptr && m_progress->isVisible()) {
+    event->ignore();
+    return;
+  }
   if (!m_closed) {
     m_closed = true;
     FormClose();
@@ -290,11 +295,22 @@ void TForm1::showProgress(int maximum) {
     m_progress = new QProgressDialog(tr("Processing. Please Wait..."), QString(), 0, maximum, this);
     m_progress->setObjectName("aProgress");
     m_progress->setWindowTitle(QStringLiteral("FoliantPro"));
-    m_progress->setWindowModality(Qt::WindowModal);
+    // Not modal for Qt: a window that Qt holds blocked hands a focus it gets on to the
+    // dialog, and loses it when the dialog goes. The input is held back here instead
+    // (eventFilter).
+    m_progress->setWindowModality(Qt::NonModal);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
+    // It has no button: the keyboard stays with the main window. A dialog that takes the
+    // focus and goes again at once leaves the window manager to pick the next window, and
+    // it may pick none.
+    m_progress->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    m_progress->setAttribute(Qt::WA_ShowWithoutActivating);
   }
+  // The dialog takes the keyboard focus while it shows; it goes back where it was.
+  if (!m_progress->isVisible())
+    m_focusBeforeProgress = QApplication::focusWidget();
   m_progress->setRange(0, maximum);
   m_progress->setValue(0);
   m_progress->show();
@@ -306,6 +322,10 @@ void TForm1::setProgressPosition(int position) {
   if (m_progress == nullptr)
     return;
   m_progress->setValue(position);
+  // What a modal progress dialog does by itself: the windows repaint while the work goes
+  // on (the input to the main window is held back meanwhile).
+  if (m_progress->isVisible())
+    QCoreApplication::processEvents();
   m_taskbar->progressMoved(position, m_progress->maximum());
 }
 
@@ -314,6 +334,19 @@ void TForm1::hideProgress() {
     return;
   m_progress->hide();
   m_taskbar->progressClosed();
+  restoreFocusAfterProgress();
+}
+
+// The main window asks to be the active window again (should the window manager have given
+// the dialog the focus all the same) and the widget that had the focus gets it back.
+void TForm1::restoreFocusAfterProgress() {
+  QWidget* focus = m_focusBeforeProgress.data();
+  m_focusBeforeProgress.clear();
+  if (!isVisible() || (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != this))
+    return;
+  activateWindow();
+  if (focus != nullptr && focus->window() == this && focus->isVisible() && focus->isEnabled())
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::showHelp(int helpContext) {
@@ -340,7 +373,26 @@ void TForm1::runGuarded(const std::function<void()>& action) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     m_taskbar->mousePressed();
+  if (m_progress != nullptr && m_progress->isVisible() && isUserInput(*event) && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this)
+    return true;
   return QMainWindow::eventFilter(watched, event);
+}
+
+// What the user does to a window: held back from the main window while the progress shows.
+bool TForm1::isUserInput(const QEvent& event) {
+  switch (event.type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::Wheel:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::ShortcutOverride:
+  case QEvent::Shortcut:
+  case QEvent::ContextMenu: return true;
+  default: return false;
+  }
 }
 
 void TForm1::connectCommands() {

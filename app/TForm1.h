@@ -16,6 +16,7 @@
 #include "app/core/MainWindowState.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <exception>
 #include <filesystem>
@@ -151,6 +152,7 @@ protected:
 
 private:
   void buildWindow();
+  void fitFirstSizeToScreen();
   void buildHomeTab();
   QWidget* buildFolderPane();
   QWidget* buildOptionsRow();
@@ -173,6 +175,8 @@ private:
   [[nodiscard]] MainTab currentTab() const;
   void btnSettingsClick();
   void btnAboutClick();
+  void restoreFocusAfterProgress();
+  [[nodiscard]] static bool isUserInput(const QEvent& event);
 
   TForm1Controls m_ui;
   MainWindowState m_state;
@@ -191,6 +195,8 @@ private:
   PrefsDialog m_settingsDialog;
   AboutBox m_aboutBox;
   QProgressDialog* m_progress = nullptr;
+  // The widget that had the keyboard focus when the progress dialog came up.
+  QPointer<QWidget> m_focusBeforeProgress;
   HelpWindow* m_help = nullptr;
   bool m_shown = false;
   bool m_busyCursor = false;

@@ -16,12 +16,14 @@
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -83,6 +85,9 @@ TCheckListBoxEx* checkList(const char* name, const QStringList& items, int tag) 
 
 TRollOutPanel* rollOut(const char* name, const QString& caption) { return named(new TRollOutPanel(caption), name); }
 
+// Room left on the screen for the window manager's frame and title bar.
+constexpr QSize kFrameRoom(16, 48);
+
 QTreeView* standInView(const char* name) {
   auto* view = named(new QTreeView, name);
   view->setRootIsDecorated(false);
@@ -94,9 +99,18 @@ QTreeView* standInView(const char* name) {
 
 } // namespace
 
+// 1000 x 700 with a minimum of 810 x 610, both within the screen's available area: a
+// small screen or a large scale factor leaves less room than that.
+void TForm1::fitFirstSizeToScreen() {
+  const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QSize room = shownOn != nullptr ? (shownOn->availableGeometry().size() - kFrameRoom).expandedTo(QSize(320, 240))
+                                        : QSize(1000, 700);
+  setMinimumSize(QSize(810, 610).boundedTo(room));
+  resize(QSize(1000, 700).boundedTo(room));
+}
+
 void TForm1::buildWindow() {
-  setMinimumSize(810, 610);
-  resize(1000, 700);
+  fitFirstSizeToScreen();
   m_ui.PageControl1 = named(new QTabWidget(this), "PageControl1");
   m_ui.tsHome = named(new QWidget, "tsHome");
   m_ui.tsDirTree = named(new QWidget, "tsDirTree");

@@ -36,6 +36,11 @@ void MessageBoxMessages::information(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, caption(), text);
 }
 
+void MessageBoxMessages::warning(QWidget* parent, const QString& text) {
+  LogShownMessage("warning", text);
+  QMessageBox::warning(parent, caption(), text);
+}
+
 void MessageBoxMessages::error(QWidget* parent, const QString& text) {
   LogShownMessage("error", text);
   QMessageBox::critical(parent, caption(), text);

@@ -14,6 +14,8 @@ public:
   virtual ~UserMessages() = default;
   // An information box with an OK button.
   virtual void information(QWidget* parent, const QString& text) = 0;
+  // A warning box with an OK button.
+  virtual void warning(QWidget* parent, const QString& text) = 0;
   // An error box with an OK button.
   virtual void error(QWidget* parent, const QString& text) = 0;
   // A warning with Yes and No; true for Yes.
@@ -25,6 +27,7 @@ public:
 class MessageBoxMessages : public UserMessages {
 public:
   void information(QWidget* parent, const QString& text) override;
+  void warning(QWidget* parent, const QString& text) override;
   void error(QWidget* parent, const QString& text) override;
   bool question(QWidget* parent, const QString& text, const QString& caption) override;
 };

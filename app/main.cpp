@@ -2,11 +2,14 @@
 #include "app/MainWindowParts.h"
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/core/CommandLine.h"
 #include "app/outputs/TFormOutputs.h"
+#include "platform/os/FileChecks.h"
 #include "platform/os/XdgFolders.h"
 #include "prefs/SettingsLocation.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,18 @@ int main(int argc, char** argv) {
   // The command line keeps its bytes: a folder name need not be valid UTF-8.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   foliant::settleHomeVariable();
+  // The usage and the version are answered on the console before anything needs a display.
+  const foliant::CommandLineRequest request =
+      foliant::ParseCommandLine(arguments, [](const std::string& path) { return foliant::FolderExists(path); });
+  switch (request.action) {
+  case foliant::CommandLineAction::Help: std::fputs(foliant::CommandLineHelp().c_str(), stdout); return 0;
+  case foliant::CommandLineAction::Version: std::printf("%s\n", foliant::CommandLineVersion().c_str()); return 0;
+  case foliant::CommandLineAction::Start: break;
+  }
+  // A wrong argument is said on the console too (the window tells it in a box and starts).
+  if (request.hasArgumentError())
+    std::fprintf(stderr, "foliantpro: %s\n%s\nTry 'foliantpro --help' for more.\n", request.argumentError.c_str(),
+                 foliant::CommandLineUsage().c_str());
   foliant::FoliantApplication app(argc, argv);
   // Typed texts, dates and numbers in workbooks follow the user's locale.
   foliant::SetFormatSettings(foliant::UserFormatSettings());

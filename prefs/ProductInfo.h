@@ -8,6 +8,11 @@ namespace foliant {
 
 inline constexpr std::string_view kProductName = "FoliantPro";
 inline constexpr std::string_view ProgramVersion = "2.1";
+// The program's icon in the icon theme, its executable and its desktop entry's id (without
+// ".desktop"): the launcher, the desktop shortcut and the file managers' entries name it.
+inline constexpr std::string_view kProgramIconName = "foliantpro";
+// One line on what the program does: the shortcuts' comment.
+inline constexpr std::string_view kProductSummary = "List a folder's files and print or export the list";
 inline constexpr std::string_view kMakerShortName = "Northvale";
 // The maker's home page: the default footer of the outputs and the About box's link.
 inline constexpr std::string_view kMakerHomePage = "https://www.northvale.example/foliantpro";

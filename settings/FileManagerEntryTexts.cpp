@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf8.h"
 #include "platform/os/DesktopEntryText.h"
+#include "prefs/ProductInfo.h"
 
 namespace foliant {
 namespace {
@@ -72,7 +73,7 @@ std::string DolphinServiceMenu(const FileManagerEntry& entry) {
          "\n"
          "[Desktop Action " + entry.id + "]\n"
          "Name=" + DesktopEntryString(entry.caption) + "\n"
-         "Icon=folder\n"
+         "Icon=" + std::string(kProgramIconName) + "\n"
          "Exec=" + DesktopExecArgument(entry.executable) + " " + entry.folderSwitch + " %f\n";
 }
 
@@ -81,7 +82,7 @@ std::string NemoAction(const FileManagerEntry& entry) {
          "Active=true\n"
          "Name=" + DesktopEntryString(entry.caption) + "\n"
          "Comment=" + DesktopEntryString(entry.caption) + "\n"
-         "Icon-Name=folder\n"
+         "Icon-Name=" + std::string(kProgramIconName) + "\n"
          "Exec=" + DesktopEntryString(shellLikeCommand(entry)) + " %F\n"
          "Quote=single\n"
          "Selection=s\n"
@@ -110,7 +111,7 @@ std::string ThunarCommand(const FileManagerEntry& entry) { return shellLikeComma
 std::string ThunarAction(const FileManagerEntry& entry) {
   // Only elements that every Thunar knows: an unknown one makes it refuse the whole file.
   return "<action>\n"
-         "\t<icon>folder</icon>\n"
+         "\t<icon>" + std::string(kProgramIconName) + "</icon>\n"
          "\t<name>" + xmlText(entry.caption) + "</name>\n"
          "\t<unique-id>" + xmlText(entry.id) + "</unique-id>\n"
          "\t<command>" + xmlText(ThunarCommand(entry)) + "</command>\n"

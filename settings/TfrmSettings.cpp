@@ -8,6 +8,7 @@
 #include "platform/os/DesktopShortcut.h"
 #include "platform/os/FileChecks.h"
 #include "platform/os/UserFolders.h"
+#include "prefs/ProductInfo.h"
 #include "settings/SettingsPage.h"
 #include "settings/SettingsSample.h"
 #include "settings/TColorButton.h"
@@ -71,6 +72,12 @@ TfrmSettings::Options withDefaults(TfrmSettings::Options options, TForm1& form) 
   if (!options.restartProgram)
     options.restartProgram = restartBy(options.executable);
   return options;
+}
+
+// The shortcuts show the name and icon of the installed launcher.
+ShortcutLabel ProgramShortcutLabel() {
+  return {std::string(kProductName), std::string(kProductSummary), std::string(kProgramIconName),
+          std::string(kProductName)};
 }
 
 } // namespace
@@ -323,7 +330,7 @@ void TfrmSettings::shortcutBoxClick(QCheckBox* box, const std::string& folder) {
   const std::filesystem::path shortcut = std::filesystem::path(folder) / ShortcutFileName(m_options.executable);
   if (box->isChecked()) {
     if (!fileExists(shortcut))
-      m_options.prompts->information(this, CreateShortcut(m_options.executable, folder) ? tr("Link Created")
+      m_options.prompts->information(this, CreateShortcut(m_options.executable, folder, {}, ProgramShortcutLabel()) ? tr("Link Created")
                                                                                        : tr("Link could not be created"));
   } else if (fileExists(shortcut)) {
     std::error_code error;

@@ -11,6 +11,7 @@ namespace foliant::bench {
 class SilentMessages : public UserMessages {
 public:
   void information(QWidget*, const QString&) override {}
+  void warning(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
   void error(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
   bool question(QWidget*, const QString&, const QString&) override { return true; }
 };

@@ -26,7 +26,8 @@ std::string ShortcutFileName(const std::string& target) {
   return entryName(std::filesystem::path(target)) + ".desktop";
 }
 
-bool CreateShortcut(const std::string& target, const std::string& folder, const std::vector<std::string>& arguments) {
+bool CreateShortcut(const std::string& target, const std::string& folder, const std::vector<std::string>& arguments,
+                    const ShortcutLabel& label) {
   const std::filesystem::path targetPath(target);
   if (target.empty() || folder.empty() || !targetPath.has_filename())
     return false;
@@ -34,13 +35,19 @@ bool CreateShortcut(const std::string& target, const std::string& folder, const 
   std::string exec = DesktopExecArgument(target);
   for (const std::string& argument : arguments)
     exec += " " + DesktopExecArgument(argument);
+  const auto optionalKey = [](const char* key, const std::string& value) {
+    return value.empty() ? std::string() : key + DesktopEntryString(value) + "\n";
+  };
   const std::string content = "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Version=1.0\n"
-                              "Name=" + DesktopEntryString(entryName(targetPath)) + "\n"
+                              "Name=" + DesktopEntryString(label.name.empty() ? entryName(targetPath) : label.name) + "\n" +
+                              optionalKey("Comment=", label.comment) +
+                              optionalKey("Icon=", label.icon) +
                               "Exec=" + exec + "\n"
                               "Path=" + DesktopEntryString(targetPath.parent_path().string()) + "\n"
-                              "Terminal=false\n";
+                              "Terminal=false\n" +
+                              optionalKey("StartupWMClass=", label.wmClass);
   try {
     std::filesystem::create_directories(folder);
     writeFileAtomically(entry, content);

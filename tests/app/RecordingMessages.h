@@ -10,6 +10,7 @@ namespace foliant::test {
 class RecordingMessages : public UserMessages {
 public:
   void information(QWidget*, const QString& text) override { informations << text; }
+  void warning(QWidget*, const QString& text) override { warnings << text; }
   void error(QWidget*, const QString& text) override { errors << text; }
   bool question(QWidget*, const QString& text, const QString&) override {
     questions << text;
@@ -17,6 +18,7 @@ public:
   }
 
   QStringList informations;
+  QStringList warnings;
   QStringList errors;
   QStringList questions;
   bool answer = true;

@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -117,7 +118,13 @@ QString textOf(QWidget* widget) {
 TEST_F(TForm1Test, WindowCaptionSizeTabsAndStatusBar) {
   auto form = makeForm();
   EXPECT_EQ(form->windowTitle(), "FoliantPro V2.1  -  Northvale");
-  EXPECT_EQ(form->minimumSize(), QSize(810, 610));
+  // 810 x 610 where the screen has room; the offscreen screen is 800 pixels wide, so the
+  // minimum width leaves room for the window frame there.
+  const QSize room = form->screen()->availableGeometry().size();
+  ASSERT_GE(room.height(), 610 + 48);
+  EXPECT_EQ(form->minimumSize(), QSize(std::min(810, room.width() - 16), 610));
+  EXPECT_LE(form->width(), room.width());
+  EXPECT_LE(form->height(), room.height());
   const TForm1Controls& ui = form->controls();
   ASSERT_EQ(ui.PageControl1->count(), 4);
   EXPECT_EQ(ui.PageControl1->tabText(0), "Home");
@@ -460,8 +467,13 @@ TEST_F(TForm1Test, ACutOffSettingsFileStartsFromItsBackup) {
 }
 
 TEST_F(TForm1Test, CommandLineWithAMissingFolderTellsTheUserAndStartsNormally) {
-  auto form = makeForm({"/y", (m_temp / "no/such/folder").string()});
-  ASSERT_EQ(m_messages->informations, QStringList {"Error with Selected Directory"});
+  const std::string missing = (m_temp / "no/such/folder").string();
+  auto form = makeForm({"/y", missing});
+  // A warning that names the wrong argument and shows how to call the program.
+  ASSERT_EQ(m_messages->warnings, QStringList {QString::fromStdString(
+                                      "Error with Selected Directory\n\nThe folder \"" + missing +
+                                      "\" does not exist.\n\nUsage: foliantpro [/y | /n] FOLDER")});
+  EXPECT_TRUE(m_messages->informations.isEmpty());
   EXPECT_FALSE(form->state().CommandLineRun);
   EXPECT_FALSE(form->commandLine().recursive);
   form->show();

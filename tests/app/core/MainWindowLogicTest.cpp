@@ -18,31 +18,51 @@ TEST(ProductInfo, CaptionNamesProductVersionAndMaker) {
 }
 
 TEST(CommandLine, SwitchAndFolder) {
-  const auto exists = [](const std::string& path) { return path == "/data" || path == "/data dir"; };
+  const auto exists = [](const std::string& path) { return path == "/data" || path == "/data dir" || path == "data"; };
   struct Case {
     std::vector<std::string> args;
     std::string folder;
     bool recursive;
-    bool error;
+    std::string error;
   };
   const std::vector<Case> cases {
-      {{}, "", false, false},
-      {{"/y", "/data"}, "/data", true, false},
-      {{"/Y", "/data dir"}, "/data dir", true, false},
-      {{"/n", "/data"}, "/data", false, false},
-      {{"-y", "/data"}, "/data", false, false},
-      {{"/y"}, "", false, true},
-      {{"/y", "/no/such/folder"}, "", false, true},
-      {{"/y", ""}, "", false, true},
-      {{"/data"}, "", false, true},
+      {{}, "", false, ""},
+      {{"/y", "/data"}, "/data", true, ""},
+      {{"/Y", "/data dir"}, "/data dir", true, ""},
+      {{"/n", "/data"}, "/data", false, ""},
+      // Any other switch before an existing folder lists one level deep.
+      {{"-y", "/data"}, "/data", false, ""},
+      {{"/y"}, "", false, "The switch \"/y\" needs a folder after it."},
+      {{"/y", "/no/such/folder"}, "", false, "The folder \"/no/such/folder\" does not exist."},
+      {{"/y", ""}, "", false, "The folder after \"/y\" is empty."},
+      {{"/data"}, "", false, "The folder \"/data\" needs a switch before it (/y or /n)."},
+      {{"/no/such/folder"}, "", false, "The folder \"/no/such/folder\" does not exist."},
+      {{"--recursive"}, "", false, "Unknown switch \"--recursive\"."},
+      {{"/x"}, "", false, "Unknown switch \"/x\"."},
+      {{"-"}, "", false, "The folder \"-\" does not exist."},
   };
   for (const Case& c : cases) {
     const CommandLineRequest request = ParseCommandLine(c.args, exists);
+    EXPECT_EQ(request.action, CommandLineAction::Start);
     EXPECT_EQ(request.folder, c.folder);
     EXPECT_EQ(request.recursive, c.recursive);
-    EXPECT_EQ(request.folderError, c.error);
+    EXPECT_EQ(request.argumentError, c.error);
     EXPECT_EQ(request.isCommandLineRun(), !c.folder.empty());
   }
+}
+
+TEST(CommandLine, HelpAndVersionAreAnsweredWhateverFollows) {
+  const auto exists = [](const std::string&) { return true; };
+  for (const char* help : {"--help", "-h", "/?"})
+    EXPECT_EQ(ParseCommandLine({help, "/data"}, exists).action, CommandLineAction::Help) << help;
+  EXPECT_EQ(ParseCommandLine({"--version"}, exists).action, CommandLineAction::Version);
+  // "/H" is no help switch: it is a switch before a folder, listed one level deep.
+  EXPECT_EQ(ParseCommandLine({"/H", "/data"}, exists).action, CommandLineAction::Start);
+
+  const std::string help = CommandLineHelp();
+  for (const char* named : {"/y FOLDER", "/n FOLDER", "--version", "FoliantPro.xml"})
+    EXPECT_NE(help.find(named), std::string::npos) << named;
+  EXPECT_EQ(CommandLineVersion(), "FoliantPro 2.1");
 }
 
 TEST(TabStatus, TextsAndHelpContextPerTab) {

@@ -12,11 +12,13 @@
 #include "app/outputs/TShellListSource.h"
 #include "app/printing/TPrinterChoice.h"
 #include "app/printing/TPrinterSetupDialog.h"
+#include "app/reportpreview/TReportPreviewForm.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/OutputTexts.h"
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
 #include "prefs/TCustomPrefs.h"
+#include "report/TPreviewMenu.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/WindowWatch.h"
@@ -29,7 +31,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,6 +227,50 @@ TEST_F(OutputCommandsTest, PrintSetupPicksPrintingToAFileAndPrintWritesIt) {
   // The report engine prints on the same printer (its preview's Print is enabled).
   EXPECT_EQ(m_outputs->reportPrinter(), &form->printers().printer());
   form->close();
+}
+
+// The report previews (the PDF list and the summary report) used to show Print greyed even
+// with a PDF file chosen in Print Setup. Print is enabled there and prints to that file.
+TEST_F(OutputCommandsTest, ReportPreviewsPrintToTheFileChosenInPrintSetup) {
+  const struct {
+    const char* output;
+    const char* expected;
+  } cases[] = {{"PDF list", "..café;x.txt"}, {"summary report", "sub"}};
+  for (const auto& c : cases) {
+    auto form = makeForm();
+    const fs::path pdf = m_temp / "printed" / (std::string(c.output) + ".pdf");
+    fs::create_directories(pdf.parent_path());
+    form->printers().choose({.toFile = true, .file = pdf});
+    showListing(*form);
+    bool printEnabled = false;
+    const test::WhenShown printDialog([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); },
+                                      test::WhenShown::windowOf<QPrintDialog>());
+    const test::WhenShown preview(
+        [&](QWidget& window) {
+          QPushButton* print = static_cast<TReportPreviewForm&>(window).button(ptPrint);
+          printEnabled = print != nullptr && print->isEnabled();
+          if (printEnabled)
+            print->click();
+          window.close();
+        },
+        test::WhenShown::windowOf<TReportPreviewForm>());
+    if (std::string(c.output) == "PDF list") {
+      form->controls().cbExportType->setCurrentIndex(5);
+      form->controls().btnPreview->click();
+    } else {
+      form->controls().puReport->actions().at(0)->trigger();
+    }
+    ASSERT_EQ(preview.shownClass(), "foliant::TReportPreviewForm") << c.output;
+    EXPECT_TRUE(printEnabled) << c.output;
+    EXPECT_EQ(printDialog.shownClass(), "QPrintDialog") << c.output;
+    EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+    EXPECT_NE(test::runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
+              std::string::npos)
+        << c.output;
+    const std::string text = test::runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
+    EXPECT_NE(text.find(c.expected), std::string::npos) << c.output << ":\n" << text;
+    form->close();
+  }
 }
 
 // xdg-open runs on after it was started; only its exit status says that no program opens

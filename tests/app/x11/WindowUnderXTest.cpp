@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -68,18 +69,51 @@ TEST_F(ProgramUnderX, TitleIsExactAndClosingWritesTheSettingsFile) {
   test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
-TEST_F(ProgramUnderX, AMissingFolderIsReportedThenTheWindowOpens) {
-  start({"/y", "/no/such/folder"});
-  const std::string box = waitForWindow("^FoliantPro$");
-  ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
-  EXPECT_EQ(test::readFile(messageLog()), "message: Error with Selected Directory\n");
-  // The box says it; the console stays quiet.
-  EXPECT_EQ(test::readFile(stderrFile()).find("Error with Selected Directory"), std::string::npos);
-  EXPECT_TRUE(test::visibleWindow("^FoliantPro V2").empty());
-  acknowledge(box);
-  const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
-  ASSERT_FALSE(main.empty());
-  closeMainWindow(main);
+// A wrong argument is named in a warning box and on the console, with the usage; the window
+// then opens as without arguments.
+TEST_F(ProgramUnderX, AWrongArgumentIsNamedInTheBoxAndOnTheConsoleThenTheWindowOpens) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string named;
+  } cases[] = {
+      {{"/y", "/no/such/folder"}, "The folder \"/no/such/folder\" does not exist."},
+      {{"--recursive"}, "Unknown switch \"--recursive\"."},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(messageLog());
+    start(c.arguments);
+    const std::string box = waitForWindow("^FoliantPro$");
+    ASSERT_FALSE(box.empty()) << test::readFile(stderrFile());
+    EXPECT_EQ(test::readFile(messageLog()), "warning: Error with Selected Directory\\n\\n" + c.named +
+                                                "\\n\\nUsage: foliantpro [/y | /n] FOLDER\n");
+    EXPECT_EQ(test::readFile(stderrFile()).rfind("foliantpro: " + c.named + "\nUsage: foliantpro [/y | /n] FOLDER\n", 0),
+              0u)
+        << test::readFile(stderrFile());
+    EXPECT_TRUE(test::visibleWindow("^FoliantPro V2").empty());
+    acknowledge(box);
+    const std::string main = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
+    ASSERT_FALSE(main.empty());
+    closeMainWindow(main);
+    EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
+  }
+}
+
+// At twice the scale the 1280 x 1024 screen has room for 640 x 512: the first size fits it
+// (it used to open at 2000 x 1400 pixels). Its windows carry the launcher's class.
+TEST_F(ProgramUnderX, TheFirstSizeFitsAScaledScreen) {
+  m_env.set("QT_SCALE_FACTOR", "2");
+  start({});
+  const std::string id = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
+  ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+  const std::string geometry = runCommand("xdotool getwindowgeometry --shell " + id);
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("WIDTH=")).c_str(), "WIDTH=%d\nHEIGHT=%d", &width, &height), 2)
+      << geometry;
+  EXPECT_GT(width, 0);
+  EXPECT_LE(width, 1280);
+  EXPECT_LE(height, 1024);
+  EXPECT_EQ(firstLine(runCommand("xprop -id " + id + " WM_CLASS")), "WM_CLASS(STRING) = \"foliantpro\", \"FoliantPro\"");
+  closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
 }
 

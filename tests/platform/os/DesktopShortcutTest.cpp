@@ -28,6 +28,15 @@ TEST(DesktopShortcut, WritesAnExecutableApplicationEntry) {
   EXPECT_TRUE(info.st_mode & S_IXUSR);
 }
 
+TEST(DesktopShortcut, ShowsTheProgramsNameAndIcon) {
+  test::TempFolder temp;
+  ASSERT_TRUE(CreateShortcut("/usr/bin/foliantpro", temp.path().string(), {},
+                             {"FoliantPro", "Lists files\tand folders", "foliantpro", "FoliantPro"}));
+  EXPECT_EQ(test::readFile(temp / "foliantpro.desktop"),
+            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=FoliantPro\nComment=Lists files\\tand folders\n"
+            "Icon=foliantpro\nExec=\"/usr/bin/foliantpro\"\nPath=/usr/bin\nTerminal=false\nStartupWMClass=FoliantPro\n");
+}
+
 TEST(DesktopShortcut, QuotesEveryArgumentSoNoneAddsACommand) {
   test::TempFolder temp;
   ASSERT_TRUE(CreateShortcut("/opt/app", temp.path().string(), {"/y", "a\"b $(rm -rf ~) `x` 100% C:\\dir"}));

@@ -17,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace foliant;
@@ -180,24 +184,31 @@ protected:
     return xclip.readAllStandardOutput().toStdString();
   }
 
+  // The main window with the outputs, shown, once it has listed `folder`.
+  TForm1& windowListing(const fs::path& folder) {
+    TForm1::StartupOptions options;
+    options.settingsFile = m_temp / "FoliantPro.xml";
+    options.messages = std::make_shared<test::RecordingMessages>();
+    m_form = std::make_unique<TForm1>(std::move(options));
+    TFormListing& listing = TFormListing::install(*m_form);
+    TFormOutputs::install(*m_form, listing);
+    m_form->show();
+    EXPECT_TRUE(test::waitUntil([&] { return m_form->state().IsIdle; }));
+    EXPECT_TRUE(listing.tree()->selectFolder(folder.string()));
+    EXPECT_TRUE(test::waitUntil([&] { return m_form->state().IsIdle && !listing.controller().searching(); }));
+    return *m_form;
+  }
+
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
+  std::unique_ptr<TForm1> m_form;
 };
 
 TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   const fs::path folder = m_temp / "list me";
   for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b.txt"})
     test::writeFile(folder / name, "x");
-  TForm1::StartupOptions options;
-  options.settingsFile = m_temp / "FoliantPro.xml";
-  options.messages = std::make_shared<test::RecordingMessages>();
-  TForm1 form(std::move(options));
-  TFormListing& listing = TFormListing::install(form);
-  TFormOutputs::install(form, listing);
-  form.show();
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle; }));
-  ASSERT_TRUE(listing.tree()->selectFolder(folder.string()));
-  ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !listing.controller().searching(); }));
+  TForm1& form = windowListing(folder);
 
   form.controls().actCopyPlainCB->trigger();
   const std::string text = clipboard("text/plain");
@@ -217,5 +228,39 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   EXPECT_EQ(clipboard("text/plain"), text);
   EXPECT_EQ(clipboard("UTF8_STRING"), text);
   EXPECT_EQ(clipboard("application/x-qt-windows-mime;value=\"HTML Format\"").substr(0, 12), "Version:1.0\r");
+  form.close();
+}
+
+// The progress dialog of a copy leaves the window without the keyboard: typed keys go
+// nowhere. Real key presses through the X server type into the Filter box that had the
+// focus before each copy. Still open: after the second copy the X server keeps the window
+// active while Qt takes it for inactive, and the keys are lost; enable once that is mended.
+TEST_F(ClipboardUnderX, TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
+  const fs::path folder = m_temp / "list me";
+  test::writeFile(folder / "a.txt", "x");
+  TForm1& form = windowListing(folder);
+  QLineEdit* filter = form.controls().edMask;
+  const auto typeAndSee = [&](const std::string& typed) {
+    runCommand("xdotool type --delay 5 " + typed);
+    EXPECT_TRUE(test::waitUntil([&] { return filter->text().endsWith(QString::fromStdString(typed)); }))
+        << "the Filter box holds \"" << filter->text().toStdString() << "\"; the window is "
+        << (form.isActiveWindow() ? "" : "not ") << "active for Qt, the X server's active window is "
+        << runCommand("xdotool getactivewindow") << "(the window's is " << form.winId() << ")";
+  };
+  runCommand("xdotool windowactivate --sync " + std::to_string(form.winId()));
+  filter->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(test::waitUntil([&] { return form.isActiveWindow() && QApplication::focusWidget() == filter; }))
+      << "active " << form.isActiveWindow() << ", focus in "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << ", "
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
+  filter->clear();
+
+  // Keys typed after each copy land in the box that had the focus before it.
+  form.controls().actCopyPlainCB->trigger();
+  EXPECT_FALSE(form.progressDialog()->isVisible());
+  typeAndSee("ab");
+  form.controls().actCopyFormattedCB->trigger();
+  typeAndSee("cd");
+  EXPECT_EQ(filter->text(), "abcd");
   form.close();
 }
