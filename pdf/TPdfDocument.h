@@ -83,7 +83,7 @@ public:
   // "PDF/A-1 not allowed when encryption is enabled".
   explicit TPdfDocument(bool useOutlines = true, bool pdfA1 = false,
                         std::unique_ptr<TPdfEncryption> encryption = nullptr);
-  ~TPdfDocument();
+  virtual ~TPdfDocument();
   TPdfDocument(const TPdfDocument&) = delete;
   TPdfDocument& operator=(const TPdfDocument&) = delete;
 

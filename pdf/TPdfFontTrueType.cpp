@@ -15,6 +15,7 @@
 #include "platform/gfx/FontFace.h"
 #include "platform/gfx/TextShaping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace foliant {
@@ -56,21 +57,34 @@ public:
       : m_canvas(canvas), m_nextLine(nextLine), m_size(canvas.GetPage().FontSize()) {}
   ~GlyphRunWriter() = default;
 
-  void Add(TPdfFontTrueType& companion, std::uint16_t glyph) {
+  // `kerned`: the run moves glyphs by TJ numbers, so it is written as a TJ array.
+  void Add(TPdfFontTrueType& companion, std::uint16_t glyph, int kerning = 0, bool kerned = false) {
     if (m_open != &companion) {
       Close();
       m_canvas.SetPDFFont(&companion, m_size);
-      m_canvas.Contents().Add('<');
+      m_array = kerned;
+      m_canvas.Contents().Add(m_array ? "[<" : "<");
       m_open = &companion;
     }
-    m_canvas.Contents().AddHex4(glyph);
+    TPdfWrite& w = m_canvas.Contents();
+    if (m_kerning != 0) w.Add('>').AddInt(m_kerning).Add('<');
+    w.AddHex4(glyph);
+    m_kerning = kerning;
   }
 
   void Close() {
     if (m_open == nullptr) return;
     TPdfWrite& w = m_canvas.Contents();
-    w.Add('>');
-    CloseTextRun(w, m_nextLine);
+    if (m_array) {
+      // The last glyph's kerning moves the pen for whatever the line draws next.
+      w.Add('>');
+      if (m_kerning != 0) w.AddInt(m_kerning);
+      w.Add("] TJ\n");
+      m_kerning = 0;
+    } else {
+      w.Add('>');
+      CloseTextRun(w, m_nextLine);
+    }
     m_open = nullptr;
   }
 
@@ -79,6 +93,8 @@ private:
   bool& m_nextLine;
   double m_size;
   TPdfFontTrueType* m_open = nullptr;
+  bool m_array = false;
+  int m_kerning = 0;  // of the last glyph written, not yet applied
 };
 
 TPdfFontTrueType::TPdfFontTrueType(TPdfDocument& doc, std::string name, int familyIndex, TFontStyles style,
@@ -120,6 +136,10 @@ std::string TPdfFontTrueType::GetPostScriptName(const std::string& family, TFont
 
 int TPdfFontTrueType::GlyphWidth(std::uint16_t glyph) const {
   return toThousandths(m_face.glyphAdvance(glyph), m_face.metrics().unitsPerEm);
+}
+
+int TPdfFontTrueType::kerningOf(const ShapedGlyph& glyph) const {
+  return GlyphWidth(glyph.glyph) - toThousandths(glyph.advance, m_face.metrics().unitsPerEm);
 }
 
 void TPdfFontTrueType::initWinAnsi() {
@@ -270,7 +290,7 @@ double TPdfFontTrueType::TextWidth(std::u16string_view text) {
       continue;
     }
     const TPdfFontTrueType& font = *line->Fonts.at(item.face);
-    for (const ShapedGlyph& g : item.glyphs) sum += font.GlyphWidth(g.glyph);
+    for (const ShapedGlyph& g : item.glyphs) sum += font.GlyphWidth(g.glyph) - font.kerningOf(g);
   }
   return sum;
 }
@@ -305,6 +325,7 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
     }
     // Each cluster's first glyph carries its characters; readers put right-to-left text
     // back in logical order after mapping, so those are given in visual order.
+    TPdfFontTrueType& font = *line->Fonts.at(item.face);
     std::vector<TPdfGlyph> glyphs;
     glyphs.reserve(item.glyphs.size());
     for (const ShapedCluster& cluster : clustersOf(item)) {
@@ -312,11 +333,11 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
       std::u16string characters(text.substr(cluster.start, cluster.end - cluster.start));
       if (item.rightToLeft) characters = reversedCharacters(characters);
       for (const ShapedGlyph& g : cluster.glyphs) {
-        glyphs.push_back({g.glyph, std::move(characters)});
+        glyphs.push_back({g.glyph, std::move(characters), font.kerningOf(g)});
         characters.clear();
       }
     }
-    line->Fonts.at(item.face)->ShowGlyphRun(canvas, glyphs, nextLine);
+    font.ShowGlyphRun(canvas, glyphs, nextLine);
   }
   return true;
 }
@@ -388,9 +409,10 @@ void TPdfFontTrueType::ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyp
   if (glyphs.empty()) return;
   TPdfFontTrueType& companion = CreateAssociatedUnicodeFont();
   GlyphRunWriter writer(canvas, nextLine);
+  const bool kerned = std::any_of(glyphs.begin(), glyphs.end(), [](const TPdfGlyph& g) { return g.Kerning != 0; });
   for (const TPdfGlyph& g : glyphs) {
     companion.markGlyphUsed(g.Glyph, g.Text);
-    writer.Add(companion, g.Glyph);
+    writer.Add(companion, g.Glyph, g.Kerning, kerned);
   }
   writer.Close();
 }

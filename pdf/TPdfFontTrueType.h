@@ -11,6 +11,7 @@
 #include "pdf/TPdfFontWinAnsi.h"
 #include "platform/base/FontSpec.h"
 #include "platform/gfx/LogFont.h"
+#include "platform/gfx/TextShaping.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ struct TextItem;
 struct TPdfGlyph {
   std::uint16_t Glyph = 0;
   std::u16string Text;
+  // 1/1000 em the next glyph moves back from this one's width (a TJ number): how much
+  // shaping (kerning) shortened its advance.
+  int Kerning = 0;
 };
 
 class TPdfFontTrueType final : public TPdfFontWinAnsi {
@@ -78,6 +82,8 @@ public:
 
   // Width in 1/1000 em of a glyph: round(advance x 1000 / units per em).
   [[nodiscard]] int GlyphWidth(std::uint16_t glyph) const;
+  // How much shaping shortened a shaped glyph's advance from its width, in 1/1000 em.
+  [[nodiscard]] int kerningOf(const ShapedGlyph& glyph) const;
 
 protected:
   [[nodiscard]] bool CanShowUnicode() const override { return true; }

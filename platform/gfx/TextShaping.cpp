@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -98,7 +99,8 @@ std::vector<Run> splitRuns(const std::vector<Character>& chars, const std::vecto
 std::vector<std::size_t> visualOrder(const std::vector<Run>& runs) {
   std::vector<std::size_t> order(runs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  FriBidiLevel highest = 0, lowestOdd = 255;
+  // FriBidiLevel is signed: 255 would be -1, below every level.
+  FriBidiLevel highest = 0, lowestOdd = std::numeric_limits<FriBidiLevel>::max();
   for (const Run& r : runs) {
     highest = std::max(highest, r.level);
     if (r.level % 2 == 1) lowestOdd = std::min(lowestOdd, r.level);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -161,28 +162,56 @@ TEST_F(TForm1Test, StatusPanelsAreAsWideAsTheirTexts) {
   EXPECT_EQ(ui.statusPanel0->width(), 240);
 }
 
-// The options panel on the right was cut at its right edge (combos, date pickers and the
-// "Go" button) at the window's first size.
-TEST_F(TForm1Test, TheFirstSizeShowsTheControlsWhole) {
-  auto form = makeForm();
-  form->show();
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  const QList<QWidget*> controls = form->controls().tsHome->findChildren<QWidget*>();
-  int checked = 0;
-  for (QWidget* control : controls) {
+// The controls of `page` a user works with (buttons, combos, edits, spin boxes) that show,
+// each with what its panels cut off: its name and a reason when anything is cut. Side to
+// side every panel up to the page clips; up and down a scroll area's viewport may hide part
+// of its contents (the options panel scrolls only up and down).
+std::vector<std::string> cutControls(QWidget* page, int& checked) {
+  std::vector<std::string> cut;
+  checked = 0;
+  for (QWidget* control : page->findChildren<QWidget*>()) {
     if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
                                    qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)))
       continue;
     if (qobject_cast<QLineEdit*>(control) && qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
       continue;
     ++checked;
-    // Side to side nothing is cut (the options panel scrolls only up and down).
-    const QRect shown = control->visibleRegion().boundingRect();
-    if (!shown.isEmpty()) {
-      EXPECT_EQ(shown.width(), control->width()) << control->objectName().toStdString() << " cut at the side";
+    bool scrolledUpAndDown = false; // above a scroll area's viewport, the control may lie anywhere up and down
+    for (QWidget* panel = control->parentWidget(); panel != nullptr; panel = panel->parentWidget()) {
+      const QRect inPanel(control->mapTo(panel, QPoint(0, 0)), control->size());
+      const auto* scrollArea = qobject_cast<QAbstractScrollArea*>(panel->parentWidget());
+      scrolledUpAndDown = scrolledUpAndDown || (scrollArea != nullptr && scrollArea->viewport() == panel);
+      const bool sideCut = inPanel.left() < 0 || inPanel.right() >= panel->width();
+      const bool endCut = !scrolledUpAndDown && (inPanel.top() < 0 || inPanel.bottom() >= panel->height());
+      if (sideCut || endCut) {
+        cut.push_back(control->objectName().toStdString() + (sideCut ? " cut at the side by " : " cut at an end by ") +
+                      panel->objectName().toStdString() + " (" + panel->metaObject()->className() + ")");
+        break;
+      }
+      if (panel == page)
+        break;
     }
   }
+  return cut;
+}
+
+// The options panel on the right was cut at its right edge (combos, date pickers and the
+// "Go" button) at the window's first size; a control moved off its panel is seen as cut.
+TEST_F(TForm1Test, TheFirstSizeShowsTheControlsWhole) {
+  auto form = makeForm();
+  form->show();
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QWidget* home = form->controls().tsHome;
+  int checked = 0;
+  EXPECT_EQ(cutControls(home, checked), std::vector<std::string>{});
   EXPECT_GT(checked, 30);
+
+  QPushButton* go = form->controls().btnGoDateSize;
+  ASSERT_TRUE(go->isVisible());
+  go->move(go->parentWidget()->width() + 10, go->y());
+  const std::vector<std::string> cut = cutControls(home, checked);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_TRUE(cut[0].starts_with(go->objectName().toStdString() + " cut at the side")) << cut[0];
 }
 
 // The copy commands showed the floppy "save" glyph. The theme's copy icon is used, also

@@ -5,9 +5,12 @@
 
 #include "pdf/TPdfDocument.h"
 #include "platform/gfx/EmfRecorder.h"
+#include "tests/support/PdfWordBoxes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -201,19 +204,43 @@ TEST(PdfUnicodeText, RightToLeftNamesAreDrawnRightToLeftAndReadInLogicalOrder) {
 
 TEST(PdfUnicodeText, ShapedNamesKeepTheWidthsTheyWereMeasuredTo) {
   // The page's advances come from the drawing layer's measuring, the PDF's glyph widths
-  // from its fonts: shaped alike, they agree and no text is stretched.
+  // from its fonts: shaped alike, they agree, no text is stretched, and a reader finds each
+  // line as wide as it was measured.
+  pdftest::TempDir dir;
+  const auto pdf = dir.File("shaped.pdf");
+  const std::vector<std::string> names{kHebrew, kArabic, kArabicWords + ".txt", kHebrewWords + ".txt", kCyrillic};
+  constexpr int kLeft = 400, kTop = 400, kLineStep = 250;
+  std::vector<int> measured;
   TPdfDocument doc;
   pdftest::RenderPage(doc, pdftest::RecordPage([&](EmfRecorder& r) {
                         r.setFont(font());
-                        int y = 400;
-                        for (const std::string& name : {kHebrew, kArabic, kArabicWords + ".txt", kHebrewWords + ".txt"}) {
-                          r.textOut({400, y}, name);
-                          y += 250;
+                        int y = kTop;
+                        for (const std::string& name : names) {
+                          measured.push_back(r.textExtent(name).cx);
+                          r.textOut({kLeft, y}, name);
+                          y += kLineStep;
                         }
                       }));
   const std::string content = pdftest::PageContent(doc);
-  EXPECT_NE(content.find("> Tj"), std::string::npos);
   EXPECT_EQ(content.find(" Tz"), std::string::npos) << content;
+  pdftest::SaveToFile(doc, pdf);
+
+  // Each line's left and right edge as poppler reads them (a line may be several words).
+  constexpr double kPointsPerDot = 72.0 / pdftest::kPageDpi;
+  std::vector<std::pair<double, double>> lines(names.size(), {1e9, -1e9});
+  for (const test::PdfWord& word : test::pdfWordBoxes(pdf, 1)) {
+    const double dotsBelowTop = word.yMin / kPointsPerDot - kTop;
+    const auto line = static_cast<std::size_t>(std::max(0.0, std::floor(dotsBelowTop / kLineStep + 0.5)));
+    ASSERT_LT(line, lines.size()) << word.text;
+    lines[line].first = std::min(lines[line].first, word.xMin);
+    lines[line].second = std::max(lines[line].second, word.xMax);
+  }
+  // A tenth of a point: less than a dot of the page, far less than any glyph's width.
+  constexpr double kTolerance = 0.1 + kPointsPerDot;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_NEAR(lines[i].first, kLeft * kPointsPerDot, kTolerance) << names[i];
+    EXPECT_NEAR(lines[i].second - lines[i].first, measured[i] * kPointsPerDot, kTolerance) << names[i];
+  }
 }
 
 // A character the name's face lacks comes from an installed face that has it (an emoji from

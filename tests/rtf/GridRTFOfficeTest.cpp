@@ -1,11 +1,12 @@
 // LibreOffice reads our document as a table: rows = items + 1, captions in the first row.
 // LibreOffice does not run under the sanitizers' preload, so this program carries the
-// no-sanitizer label; it installs Writer when it is missing, or skips saying why.
+// no-sanitizer label.
 
 #include "rtf/TGridRTFIO.h"
 
 #include "GridRTFTestSupport.h"
 #include "tests/gridout/GridTestSupport.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ namespace {
 
 class GridRTFOfficeTest : public foliant::test::TempFolderTest {
 protected:
-  // Empty when soffice is there (installed now if need be), else why it is not.
-  std::string ensureSoffice() {
-    if (runCommandCapturing("command -v soffice").exitCode == 0)
-      return {};
-    const fs::path script = fs::path(FOLIANT_SOURCE_DIR) / "tests" / "rtf" / "install-office-reader.sh";
-    const auto install = runCommandCapturing(shellQuoted(script));
-    if (install.exitCode == 0 && runCommandCapturing("command -v soffice").exitCode == 0)
-      return {};
-    return "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing and could not be installed: " +
-           install.err.substr(0, 500);
-  }
-
   // The document's first table as LibreOffice reads it, one line per row and the cells
   // separated by TAB (with `escaped`, a cell's own tabs and line breaks as \t and \n).
   std::string readTable(const fs::path& file, bool escaped) {
@@ -66,8 +55,7 @@ std::vector<std::vector<std::string>> splitRows(const std::string& text) {
 } // namespace
 
 TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
-  if (const std::string why = ensureSoffice(); !why.empty())
-    GTEST_SKIP() << why;
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui");
   std::vector<std::vector<std::string>> items;
   const std::vector<std::string> odd = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "a{b}\\c.txt",
                                         "x{\\rtf}}}y", "caf\xC3\xA9.doc"};
@@ -94,8 +82,7 @@ TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
 // A name's tab and line break reach the reader as a tab and a line break, and a long name
 // comes back whole from a table that fits the page (GridRTFIOTest checks the widths).
 TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
-  if (const std::string why = ensureSoffice(); !why.empty())
-    GTEST_SKIP() << why;
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui");
   const std::string longName = std::string(246, 'n') + ".txt";
   TCellGrid grid = ListGrid({"Name", "Type"}, {{"tab\tname.txt", "Text"},
                                                {"new\nline.txt", "Microsoft Excel Worksheet"},

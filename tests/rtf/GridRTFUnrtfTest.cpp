@@ -2,6 +2,7 @@
 
 #include "GridRTFTestSupport.h"
 #include "RTFTestSupport.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/gridout/GridTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ class GridRTFUnrtfTest : public foliant::test::TempFolderTest {};
 } // namespace
 
 TEST_F(GridRTFUnrtfTest, ShowsTitleEveryCellAndFooterLiterallyInOrder) {
+  FOLIANT_REQUIRE_TOOLS("unrtf");
   const std::vector<std::string> names = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt",
                                           "a{b}\\c.txt",
                                           "x{\\rtf}}}y",
@@ -35,9 +37,7 @@ TEST_F(GridRTFUnrtfTest, ShowsTitleEveryCellAndFooterLiterallyInOrder) {
   const fs::path file = m_dir / "list.rtf";
   ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
 
-  const std::optional<std::string> text = UnrtfText(file, m_dir);
-  if (!text)
-    GTEST_SKIP() << "unrtf is not installed";
+  const std::string text = UnrtfText(file, m_dir);
   std::vector<std::string> expected = {rtf.Options().Title, "Name", "Size", "Hyperlinks"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     expected.push_back(names[i]);
@@ -46,7 +46,7 @@ TEST_F(GridRTFUnrtfTest, ShowsTitleEveryCellAndFooterLiterallyInOrder) {
       expected.push_back("/home/user/" + names[i]);
   }
   expected.push_back("Footer {end}");
-  const auto missing = MissingInOrder(*text, expected);
-  EXPECT_FALSE(missing) << "missing or out of order: " << *missing << "\n" << *text;
-  EXPECT_EQ(text->find("x{\\rtf}}}y", text->find("Footer {end}")), std::string::npos) << "the footer is last";
+  const auto missing = MissingInOrder(text, expected);
+  EXPECT_FALSE(missing) << "missing or out of order: " << *missing << "\n" << text;
+  EXPECT_EQ(text.find("x{\\rtf}}}y", text.find("Footer {end}")), std::string::npos) << "the footer is last";
 }

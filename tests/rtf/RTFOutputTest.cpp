@@ -1,6 +1,7 @@
 #include "rtf/RTFText.h"
 #include "rtf/TRTFEngine.h"
 #include "RTFTestSupport.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ TEST_F(RTFOutputTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
 }
 
 TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
+  FOLIANT_REQUIRE_TOOLS("unrtf");
   const std::vector<std::string> names = {"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xE2\x82\xAC.txt", "a{b}\\c.txt",
                                           "x{\\rtf}}}y", "caf\xC3\xA9 \xF0\x9F\x98\x80.doc", "plain.txt"};
   std::vector<std::vector<std::string>> rows = {{"Name", "Size"}};
@@ -104,9 +106,7 @@ TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
   const fs::path file = m_dir / "grid.rtf";
   rtf.SaveToFile(file);
 
-  const std::optional<std::string> text = UnrtfText(file, m_dir);
-  if (!text)
-    GTEST_SKIP() << "unrtf is not installed";
+  const std::string text = UnrtfText(file, m_dir);
   std::vector<std::string> expected = {"Listing title", "Name", "Size"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     expected.push_back(names[i]);
@@ -114,6 +114,6 @@ TEST_F(RTFOutputTest, UnrtfShowsEveryTextLiterallyAndInOrder) {
   }
   expected.push_back("Listing footer");
   expected.push_back("x{\\rtf}}}y");
-  const auto missing = MissingInOrder(*text, expected);
-  EXPECT_FALSE(missing) << "missing or out of order: " << *missing << "\n" << *text;
+  const auto missing = MissingInOrder(text, expected);
+  EXPECT_FALSE(missing) << "missing or out of order: " << *missing << "\n" << text;
 }

@@ -80,13 +80,11 @@ inline std::string DecodeNumericReferences(const std::string& text) {
   return out;
 }
 
-// The text unrtf reads from `file`, in UTF-8, from the line after its header on; nothing
-// when unrtf is not installed. `scratch` receives unrtf's configuration (its own text
-// configuration plus numeric output for characters beyond ASCII).
-inline std::optional<std::string> UnrtfText(const std::filesystem::path& file, const std::filesystem::path& scratch) {
+// The text unrtf reads from `file`, in UTF-8, from the line after its header on (callers
+// require the tool first: FOLIANT_REQUIRE_TOOLS("unrtf")). `scratch` receives unrtf's
+// configuration (its own text configuration plus numeric output for characters beyond ASCII).
+inline std::string UnrtfText(const std::filesystem::path& file, const std::filesystem::path& scratch) {
   namespace fs = std::filesystem;
-  if (test::runCommand("command -v unrtf").empty())
-    return std::nullopt;
   const fs::path config = scratch / "unrtf-config";
   fs::create_directories(config);
   for (const auto& entry : fs::directory_iterator("/usr/share/unrtf"))

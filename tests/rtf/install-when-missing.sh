@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # install-when-missing.sh COMMAND PACKAGE: installs the Debian PACKAGE when COMMAND is not on
-# the PATH. Exits non-zero when it cannot (no root, no package source); callers then skip.
+# the PATH. Exits non-zero when it cannot (no root, no package source).
 set -euo pipefail
 command=$1 package=$2
 command -v "$command" >/dev/null 2>&1 && exit 0

@@ -6,6 +6,7 @@
 #include "tests/xlsAdapter/CellStoreTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/formula/FormulaTokens.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,7 @@ TEST(XlsCellStoreWorkbook, XlrdReadsValuesMergesWidthsAndHeights) {
     EXPECT_EQ(cells.Dimensions(), (TSheetDimensions{0, 65536, 0, 256}));
   }
 
-  if (!xlstest::SystemPythonHas("xlrd")) {
-    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd");
   const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener(true) + R"(
 print(sheet.nrows, sheet.ncols)
 for row, col in [(0, 0), (0, 4), (1, 0), (1, 1), (1, 2), (1, 3), (1, 4), (2, 0), (2, 1), (2, 2), (2, 3), (5, 0), (65535, 255)]:

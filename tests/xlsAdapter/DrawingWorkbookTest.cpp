@@ -12,6 +12,7 @@
 #include "xlsAdapter/drawing/notes/NoteList.h"
 #include "xlsAdapter/records/CellRecords.h"
 #include "xlsAdapter/records/SheetInfo.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +136,7 @@ TEST(XlsDrawingWorkbook, OutsideReadersSeeTheMovedNoteAndLink) {
   sheet.drawing.GetPicture(0, picture, type);
   EXPECT_EQ(picture.Bytes(), kPicture);
 
-  if (!xlstest::SystemPythonHas("xlrd") || !xlstest::SystemPythonHas("olefile")) {
-    GTEST_SKIP() << "Debian's python3-xlrd or python3-olefile is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd", "python3-olefile");
   const auto result = xlstest::RunSystemPython(xlstest::XlrdObjectsPrinter() + R"(
 import io, sys, xlrd, olefile
 assert olefile.isOleFile(sys.argv[1])

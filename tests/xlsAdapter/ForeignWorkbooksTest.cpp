@@ -6,6 +6,7 @@
 
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/facade/TXLSFile.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,7 @@ std::vector<std::string> Lines(const std::string& report, std::string_view kind)
 class XlsForeignWorkbooks : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!xlstest::SystemPythonHas("xlrd") || !xlstest::SystemPythonHas("olefile")) {
-      GTEST_SKIP() << "Debian's python3-xlrd or python3-olefile is not installed";
-    }
+    FOLIANT_REQUIRE_TOOLS("python3-xlrd", "python3-olefile");
   }
 
   std::string Report(const fs::path& path) {
@@ -123,9 +122,7 @@ book.save(sys.argv[1])
 )";
 
 TEST_F(XlsForeignWorkbooks, AnXlwtWorkbookIsReadEditedAndSaved) {
-  if (!xlstest::SystemPythonHas("xlwt")) {
-    GTEST_SKIP() << "Debian's python3-xlwt is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlwt");
   const fs::path source = xlstest::TestFolder("foreign-xlwt") / "xlwt.xls";
   const auto written = xlstest::RunSystemPython(kXlwtWorkbook, {source.string()});
   ASSERT_EQ(written.exitCode, 0) << written.output;

@@ -6,6 +6,7 @@
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/formula/FormulaCells.h"
 #include "xlsAdapter/records/CellRecords.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,7 @@ TEST(XlsFormulaWorkbook, OutsideReaderSeesCachedResultsAndNames) {
   EXPECT_EQ(formulas, (std::vector<std::string>{"=A1*2", "=HYPERLINK(" + QuoteFormulaString(kPath) + ")", "=A1>1",
                                                 "='Sheet1'!A1+1"}));
 
-  if (!xlstest::SystemPythonHas("xlrd")) {
-    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd");
   const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(
 for col in range(sheet.ncols):
     cell = sheet.cell(0, col)

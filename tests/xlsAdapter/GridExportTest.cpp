@@ -5,6 +5,7 @@
 // and never lost on failure; a sheet's limits cut the grid with a warning.
 
 #include "gridout/TCellGrid.h"
+#include "tests/xlsAdapter/support/GridExportSetUp.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/facade/TXLSFile.h"
@@ -21,14 +22,14 @@ namespace foliant {
 namespace {
 
 namespace fs = std::filesystem;
+using xlstest::Hyperlink;
+using xlstest::kHeaderBack;
+using xlstest::SetUpLikeTheProgram;
 using xlstest::TextHex;
 
 const std::string kLongPath = "/home/ann/" + std::string(290, 'd') + "/x.txt"; // 300 characters
 const std::string kQuotedPath = "/d/a \"quoted\" name.txt";
-const TColor kHeaderBack = 0x00FFCC99;  // light blue (BGR)
 const TColor kHeaderText = 0x00000080;  // maroon
-
-std::string Hyperlink(const std::string& path) { return "=HYPERLINK(" + QuoteFormulaString(path) + ")"; }
 
 // A grid as the list fill makes it: a header row in its own look, then one row per file
 // with its name, size and hyperlink formula.
@@ -59,15 +60,6 @@ void FillListGrid(TCellGrid& grid) {
   grid.SetColWidth(0, 180);
   grid.SetColWidth(1, 72);
   grid.SetColWidth(2, 400);
-}
-
-// The program's set-up: every cell as text, formula cells as formulas.
-void SetUpLikeTheProgram(TGridExcelIO& xls) {
-  xls.SetGridStartRow(0);
-  xls.SetGridStartCol(0);
-  xls.Options().ExportCellFormats = false;
-  xls.Options().ExportHTMLTags = false;
-  xls.Options().ExportReadonlyCellsAsLocked = true;
 }
 
 const char* kReader = R"(
@@ -300,63 +292,6 @@ TEST_F(GridExportTest, ASheetHoldsAtMost65536RowsAnd256Columns) {
     const xlstest::CommandResult read = xlstest::RunSystemPython(kSizeReader, {file.string()});
     EXPECT_EQ(read.output, c.size + "\n" + c.last + "\nlog ''\n") << c.rows;
   }
-}
-
-// A folder's list as the program exports it, over several thousand rows: repeated and
-// unique texts, names in Cyrillic, a text that crosses the string table's CONTINUE records
-// in 8-bit characters and one that switches to 16-bit characters there, line breaks, empty
-// cells and the hyperlink column.
-void FillFolderListGrid(TCellGrid& grid) {
-  constexpr int kRows = 6000;
-  grid.SetColCount(6);
-  grid.SetRowCount(kRows + 1);
-  grid.SetRow(0, std::vector<std::string_view>{"Name", "Size", "Type", "Date Modified", "Attributes", "Hyperlinks"});
-  std::vector<std::string> texts(6);
-  std::vector<std::string_view> views(6);
-  for (int r = 1; r <= kRows; ++r) {
-    const int i = r - 1;
-    texts[0] = (i % 7 == 0 ? "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB_" : "IMG_") + std::to_string(i) + ".jpg";
-    texts[1] = std::to_string((i * 7919) % 100000) + " KB";
-    texts[2] = i % 3 == 0 ? "JPEG image" : "Text Document";
-    texts[3] = std::to_string(1 + i % 28) + "/" + std::to_string(1 + i % 12) + "/2023 " + std::to_string(i % 24) + ":00";
-    texts[4] = i % 5 == 0 ? "" : "A";
-    texts[5] = Hyperlink("/home/user/" + texts[0]);
-    if (i == 100) {
-      texts[0] = std::string(9000, 'x');
-    } else if (i == 200) {
-      texts[0] = std::string(4999, 'y') + "\xE2\x82\xAC";
-    } else if (i == 300) {
-      texts[2] = "two\r\nlines";
-    }
-    for (std::size_t c = 0; c < 6; ++c) {
-      views[c] = texts[c];
-    }
-    grid.SetRow(r, views);
-    grid.SetCell(5, r, texts[5], ckFormula);
-  }
-  FontSpec fixed = grid.FixedFont();
-  fixed.style = fsBold;
-  grid.SetFixedFont(fixed);
-  grid.SetFixedColor(kHeaderBack);
-  grid.SetColor(clWhite);
-  for (int c = 0; c < 6; ++c) {
-    grid.SetColWidth(c, 60 + 20 * c);
-  }
-  grid.PrintSettings() = TPrintSettings::StagingGridDefaults();
-}
-
-TEST_F(GridExportTest, AFolderListIsWrittenToTheSameBytesAsBefore) {
-  // Any change of these bytes must be deliberate: check the new file with the outside
-  // readers (the test above) before taking its digest here.
-  TCellGrid list;
-  FillFolderListGrid(list);
-  TGridExcelIO export_(&list);
-  SetUpLikeTheProgram(export_);
-  const fs::path file = folder / "list.xls";
-  ASSERT_TRUE(export_.ExportToXls(file));
-  const xlstest::Bytes bytes = xlstest::ReadFile(file);
-  EXPECT_TRUE(xlstest::CheckCompoundFile(bytes).empty());
-  EXPECT_EQ(xlstest::Sha256Hex(bytes), "c3494e7dc61aac3cfd07a434907ba1e0a0702c5f28fbb545d0657d4e4da79a47");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "xlsAdapter/ole2/Ole2File.h"
 #include "xlsAdapter/ole2/Ole2Sink.h"
 #include "xlsAdapter/ole2/Ole2Source.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,7 @@ TEST(XlsOle2CopyWrite, LargeStreamGetsDifatSectorsAndReadersAcceptIt) {
   const std::uint32_t difat = Le32(output, 68);
   EXPECT_EQ(Le32(output, 512 + std::size_t{difat} * 512 + 508), 0xFFFFFFFEu);
 
-  if (!xlstest::SystemPythonHas("olefile")) {
-    GTEST_SKIP() << "Debian's python3-olefile is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-olefile");
   const auto folder = xlstest::TestFolder("ole2-large");
   xlstest::WriteFile(folder / "large.xls", output);
   const auto result = xlstest::RunSystemPython(R"(

@@ -6,6 +6,7 @@
 
 #include "tests/xlsAdapter/WorkbookTestSupport.h"
 #include "xlsAdapter/base/EExcelException.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +118,7 @@ TEST(XlsWorkbookReaders, EditedWorkbookIsReadExactlyByOutsideReaders) {
     EXPECT_EQ(sheet.Ranges().CellMergedBounds(7, 2), (TXlsCellRange{0, 7, 2, 7}));
   }
 
-  if (!xlstest::SystemPythonHas("xlrd") || !xlstest::SystemPythonHas("olefile")) {
-    GTEST_SKIP() << "Debian's python3-xlrd or python3-olefile is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd", "python3-olefile");
   const auto path = xlstest::TestFolder("workbook-readers") / "edited.xls";
   xlstest::WriteFile(path, file);
   const auto result = xlstest::RunSystemPython(

@@ -134,7 +134,18 @@ TEST(XlsUnicode, RoundTripsAndClampsWithoutSplittingPairs) {
   EXPECT_EQ(Utf16ToUtf8(wide), text);
   EXPECT_EQ(ClampUtf16Length(wide, 4), 3u);  // the emoji's pair would be cut: it goes whole
   EXPECT_EQ(ClampUtf16Length(wide, 5), 5u);
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  // Ill-formed input as in every other output of the program: one U+FFFD per maximal
+  // subpart, so an overlong or surrogate form is one per byte and a cut sequence one.
+  const std::pair<std::string, std::u16string> illFormed[] = {
+      {"a\xFF" "b", u"a\uFFFDb"},
+      {"\xE2\x82" "b", u"\uFFFDb"},
+      {"\xC0\x80", u"\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& [bytes, expected] : illFormed) {
+    EXPECT_EQ(Utf8ToUtf16(bytes), expected) << bytes.size();
+  }
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 

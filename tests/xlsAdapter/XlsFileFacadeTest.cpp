@@ -9,6 +9,7 @@
 #include "xlsAdapter/facade/CellTextValue.h"
 #include "xlsAdapter/facade/TXLSFile.h"
 #include "xlsAdapter/formats/BuiltInFormats.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -207,9 +208,7 @@ TEST_F(XlsFileTest, FormulasOfAChangedWorkbookAreSavedWithTheirResults) {
     EXPECT_EQ(again.GetCellValue(1, static_cast<std::int32_t>(i) + 2), formulas[i].second) << formulas[i].first;
   }
 
-  if (!xlstest::SystemPythonHas("xlrd")) {
-    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd");
   const auto saved = xlstest::TestFolder("formula-results") / "results.xls";
   xlstest::WriteFile(saved, bytes);
   const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(

@@ -8,6 +8,7 @@
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/facade/TXLSFile.h"
 #include "xlsAdapter/formula/XlsNumberFormat.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -21,54 +22,15 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(FOLIANT_SOURCE_DIR) / "tests" / "xlsAdapter" / "fixtures";
 
-using Csv = std::vector<std::vector<std::string>>;
-
-// The rows of a CSV file (comma-separated, double quotes around fields that need them).
-Csv ReadCsv(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  Csv rows(1);
-  std::string field;
-  bool quoted = false;
-  const std::string all = text.str();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const char c = all[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < all.size() && all[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n') {
-      rows.back().push_back(std::move(field));
-      field.clear();
-      rows.emplace_back();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  if (rows.back().empty()) {
-    rows.pop_back();
-  }
-  return rows;
-}
+using xlstest::Csv;
+using xlstest::ReadCsv;
 
 // The CSV text of cell Row, Col (1-based), "" beyond the file.
 std::string CsvCell(const Csv& rows, std::size_t row, std::size_t col) {
   return row <= rows.size() && col <= rows[row - 1].size() ? rows[row - 1][col - 1] : std::string();
 }
 
-// Cells as shown (UTF-8 filter 76, US English 1033, "as shown" on).
-constexpr const char* kCsvAsShown = "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false";
+using xlstest::kCsvAsShown;
 
 struct FormatRow {
   std::string_view Format;
@@ -180,7 +142,7 @@ protected:
 };
 
 TEST_F(XlsOfficeReader, ShowsOurFormatsFormulaResultsAndAColumnDeletedFromItsOwnWorkbook) {
-  ASSERT_EQ(xlstest::LibreOfficeCalcMissing(), "");
+  FOLIANT_REQUIRE_TOOLS("libreoffice-calc-nogui");
   const fs::path folder = xlstest::TestFolder("office-reader");
   const std::vector<FormatRow> table = FormatTable();
   WriteFormatTable(table, folder / "formats.xls");

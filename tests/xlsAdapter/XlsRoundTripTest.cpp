@@ -5,6 +5,7 @@
 #include "tests/xlsAdapter/RecordTestSupport.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/strings/StringRecords.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,7 @@ TEST(XlsRoundTrip, TextsSurviveOurWriterAndOutsideReaders) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(loaded, expected);
 
-  if (!xlstest::SystemPythonHas("xlrd")) {
-    GTEST_SKIP() << "Debian's python3-xlrd is not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-xlrd");
   const auto result = xlstest::RunSystemPython(xlstest::XlrdFirstSheetOpener() + R"(
 for row in range(sheet.nrows):
     print(sheet.cell_value(row, 0).encode('utf-8').hex())

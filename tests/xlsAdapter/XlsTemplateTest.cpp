@@ -7,6 +7,7 @@
 #include "tools/xls-template/XlsTemplateBuilder.h"
 #include "xlsAdapter/ole2/Ole2File.h"
 #include "xlsAdapter/ole2/Ole2Source.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,7 @@ TEST(XlsTemplate, RecordTableAsPublished) {
 }
 
 TEST(XlsTemplate, OutsideReadersAcceptIt) {
-  if (!xlstest::SystemPythonHas("olefile") || !xlstest::SystemPythonHas("xlrd")) {
-    GTEST_SKIP() << "Debian's python3-olefile and python3-xlrd are not installed";
-  }
+  FOLIANT_REQUIRE_TOOLS("python3-olefile", "python3-xlrd");
   const auto folder = xlstest::TestFolder("template-readers");
   const auto path = folder / "template.xls";
   xlstest::WriteFile(path, Resource());

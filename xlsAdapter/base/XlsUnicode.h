@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 <-> UTF-16 conversion for the BIFF8 layer (the engine's texts are UTF-8; BIFF8
-// stores Latin-1 or UTF-16 code units). Invalid input becomes U+FFFD, never an error.
+// stores Latin-1 or UTF-16 code units). Invalid input becomes U+FFFD, never an error, as
+// everywhere else in the program (platform/base/Utf16.h: one per maximal subpart).
 
 #include <cstddef>
 #include <string>

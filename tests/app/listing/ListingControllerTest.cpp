@@ -176,8 +176,9 @@ TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
     QSignalSpy finished(&h.controller, &TListingController::listingFinished);
     h.controller.SHTChange();
     ASSERT_TRUE(reader->waitUntilHeld());
-    if (subfolders)
+    if (subfolders) {
       ASSERT_TRUE(test::waitUntil([&] { return h.controller.fileList().rowCount() > 0; }));
+    }
     h.controller.StopSearchButtonClick();
     reader->release();  // a listing that goes on reads the folder to its end
     ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; }));

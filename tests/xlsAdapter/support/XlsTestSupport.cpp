@@ -164,16 +164,6 @@ CommandResult RunCommand(const std::string& commandLine) {
   return result;
 }
 
-std::string LibreOfficeCalcMissing() {
-  if (RunCommand("command -v soffice").exitCode != 0) {
-    return "LibreOffice (soffice) is not installed";
-  }
-  if (!std::filesystem::exists("/usr/lib/libreoffice/program/libsclo.so")) {
-    return "LibreOffice Calc (Debian libreoffice-calc-nogui) is not installed";
-  }
-  return {};
-}
-
 std::string ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
                                    const std::filesystem::path& folder) {
   // The C locale: LibreOffice then shows numbers and dates the US way, whoever runs it.
@@ -190,6 +180,44 @@ std::string ConvertWithLibreOffice(const std::vector<std::filesystem::path>& fil
     }
   }
   return {};
+}
+
+Csv ReadCsv(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Csv rows(1);
+  std::string field;
+  bool quoted = false;
+  const std::string all = text.str();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const char c = all[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < all.size() && all[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) {
+    rows.pop_back();
+  }
+  return rows;
 }
 
 std::filesystem::path TestFolder(const std::string& name) {
@@ -224,10 +252,6 @@ CommandResult RunSystemPython(const std::string& script, const std::vector<std::
   CommandResult result = RunCommand(line);
   std::filesystem::remove(path);
   return result;
-}
-
-bool SystemPythonHas(const std::string& module) {
-  return RunCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " -c 'import " + module + "'").exitCode == 0;
 }
 
 // ---- structural checker ----

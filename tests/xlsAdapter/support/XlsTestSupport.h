@@ -25,7 +25,6 @@ struct CommandResult {
 [[nodiscard]] CommandResult RunCommand(const std::string& commandLine);
 // Runs Debian's Python on a script with arguments; the script is written to a temp file.
 [[nodiscard]] CommandResult RunSystemPython(const std::string& script, const std::vector<std::string>& args);
-[[nodiscard]] bool SystemPythonHas(const std::string& module);
 // Python defining print_objects(sheet) for scripts on Debian's xlrd: one line per hyperlink
 // ("link" first and last row and column, type, target, description, tip) and per note
 // ("note" row, column, text as UTF-8 hex).
@@ -38,13 +37,17 @@ struct CommandResult {
 // (formatting kept when asked), xlrd's messages collected in `log`, its first sheet as `sheet`.
 [[nodiscard]] std::string XlrdFirstSheetOpener(bool formattingInfo = false);
 
-// Why LibreOffice Calc cannot convert workbooks here, or "" when it can.
-[[nodiscard]] std::string LibreOfficeCalcMissing();
 // Converts Files with LibreOffice into Format ("fods", or "csv:" with its filter options)
 // in Folder, with a private profile and home there so that no user setting or running
 // instance takes part. Returns what soffice said when a converted file is missing, else "".
 [[nodiscard]] std::string ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files,
                                                  const std::string& format, const std::filesystem::path& folder);
+
+// LibreOffice's CSV export of cells as shown (UTF-8 filter 76, US English 1033, "as shown" on).
+inline constexpr const char* kCsvAsShown = "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false";
+using Csv = std::vector<std::vector<std::string>>;
+// The rows of a CSV file (comma-separated, double quotes around fields that need them).
+[[nodiscard]] Csv ReadCsv(const std::filesystem::path& path);
 
 // A fresh folder under the build tree for one test's files.
 [[nodiscard]] std::filesystem::path TestFolder(const std::string& name);
