@@ -127,8 +127,9 @@ TEST_F(AtomicFileTest, SavingOntoALinkReplacesTheFileItLeadsTo) {
     EXPECT_EQ(readFile(target), "new");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    if (c.targetExists)
+    if (c.targetExists) {
       EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
     for (const fs::path& folder : {m_dir / "links", m_dir / "archive"})
       for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
