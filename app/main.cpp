@@ -2,6 +2,7 @@
 #include "app/MainWindowParts.h"
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/core/ProcessSettings.h"
 #include "app/outputs/TFormOutputs.h"
 #include "prefs/SettingsLocation.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  foliant::ApplyProcessSettings();
   // The command line keeps its bytes: a folder name need not be valid UTF-8.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   foliant::FoliantApplication app(argc, argv);

@@ -24,8 +24,6 @@ TDateTimeTexts::TDateTimeTexts(QLocale locale)
     : m_locale(std::move(locale)),
       m_dateFormat(m_locale.dateFormat(QLocale::ShortFormat)),
       m_timeFormat(m_locale.timeFormat(QLocale::ShortFormat)) {
-  // The time zone as it is now: local times below come from it without asking again.
-  tzset();
   m_timeShowsSeconds = m_timeFormat.contains(QLatin1Char('s'));
   m_cached = splitMatchesFullText();
 }

@@ -32,6 +32,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/core/ProcessSettings.h"
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
 #include "bench/support/BenchTiming.h"
@@ -156,6 +157,7 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
 } // namespace
 
 int main(int argc, char** argv) {
+  foliant::ApplyProcessSettings();  // as the program's main
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, argv[2]);
 
