@@ -1,6 +1,7 @@
 #include "gridout/TCellGrid.h"
 
 #include "platform/base/TextMeasurer.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -117,21 +118,10 @@ TEST(GridoutCellGrid, CellByCellFillsCostAtMostHalfAgainTheRowFill) {
       ASSERT_EQ(byCell.Cells(c, r), byRow.Cells(c, r)) << c << ", " << r;
 }
 
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 // A row's texts end its block: a stray write just past them, or into a block the row has
 // given up, is caught in the sanitizer build.
 TEST(GridoutCellGridDeathTest, StrayWritesAroundARowBlockAreReported) {
-  if (!UnderAddressSanitizer())
+  if (!test::UnderAddressSanitizer())
     GTEST_SKIP() << "AddressSanitizer reports these in the sanitizer build";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TCellGrid grid;

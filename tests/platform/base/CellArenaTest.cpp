@@ -1,6 +1,7 @@
 #include "platform/base/CellArena.h"
 
 #include "platform/base/HugePageSlab.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,6 @@ bool Mapped(const void* address) {
   const long page = ::sysconf(_SC_PAGESIZE);
   void* start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~static_cast<std::uintptr_t>(page - 1));
   return ::msync(start, static_cast<std::size_t>(page), MS_ASYNC) == 0 || errno != ENOMEM;
-}
-
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
 }
 
 // Blocks of every size keep their bytes while others are freed in a random order and their
@@ -157,7 +147,7 @@ TEST(CellArena, MemoryGoesBackWithTheLastBlockOfASlabAndWithTheArena) {
 class CellArenaGuard : public testing::TestWithParam<std::size_t> {
 protected:
   void SetUp() override {
-    if (!UnderAddressSanitizer())
+    if (!test::UnderAddressSanitizer())
       GTEST_SKIP() << "AddressSanitizer reports these in the sanitizer build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
