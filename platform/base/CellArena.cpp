@@ -8,6 +8,7 @@
 #include <new>
 
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FOLIANT_CELL_ARENA_GUARD 1
@@ -50,6 +51,26 @@ void unpoison(void* at, std::size_t bytes) noexcept {
   ASAN_UNPOISON_MEMORY_REGION(at, bytes);
   static_cast<void>(at);
   static_cast<void>(bytes);
+}
+
+// The leak checker looks for pointers to heap memory in the heap, not in mappings: blocks
+// that hold such pointers (a record's data) must be shown to it.
+void showToLeakChecker(void* slab, std::size_t bytes) noexcept {
+#ifdef FOLIANT_CELL_ARENA_GUARD
+  __lsan_register_root_region(slab, bytes);
+#else
+  static_cast<void>(slab);
+  static_cast<void>(bytes);
+#endif
+}
+
+void hideFromLeakChecker(void* slab, std::size_t bytes) noexcept {
+#ifdef FOLIANT_CELL_ARENA_GUARD
+  __lsan_unregister_root_region(slab, bytes);
+#else
+  static_cast<void>(slab);
+  static_cast<void>(bytes);
+#endif
 }
 
 } // namespace
@@ -104,6 +125,7 @@ TCellArena::Slab* TCellArena::MapSlab(std::size_t bytes, bool ownBlock) {
   m_slabs = slab;
   m_mappedBytes += bytes;
   poison(reinterpret_cast<char*>(slab) + kHeaderBytes, bytes - kHeaderBytes);
+  showToLeakChecker(slab, bytes);
   return slab;
 }
 
@@ -118,6 +140,7 @@ void TCellArena::UnmapSlab(Slab* slab) noexcept {
     m_current = nullptr;
   const std::size_t bytes = slab->mappedBytes;
   m_mappedBytes -= bytes;
+  hideFromLeakChecker(slab, bytes);
   unpoison(slab, bytes);  // the addresses may be mapped again for anything
   slab->~Slab();
   UnmapHugePageSlab(slab, bytes);

@@ -20,7 +20,8 @@
 // it, when the arena is destroyed.
 //
 // Under AddressSanitizer, unused and freed space is poisoned and every block is followed by
-// a poisoned guard, so reads and writes past a block or after its release are reported.
+// a poisoned guard, so reads and writes past a block or after its release are reported; the
+// leak checker scans the slabs for pointers into the heap.
 //
 // Threads: an arena is not thread-safe. It is used by one thread at a time, like the
 // container that owns it; blocks may be read concurrently while nobody allocates or frees.

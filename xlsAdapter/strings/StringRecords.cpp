@@ -20,9 +20,9 @@ void TLabelSSTRecord::operator delete(void* block, TCellArena& /*arena*/) noexce
 }
 
 void TLabelSSTRecord::operator delete(TLabelSSTRecord* record, std::destroying_delete_t) noexcept {
-  TCellArena* const arena = record->m_arena;
+  const bool inArena = record->m_inArena;
   record->~TLabelSSTRecord();
-  if (arena != nullptr)
+  if (inArena)
     TCellArena::Free(record, sizeof(TLabelSSTRecord));
   else
     ::operator delete(record);
@@ -50,7 +50,7 @@ std::unique_ptr<TLabelSSTRecord> TLabelSSTRecord::CreateFromData(std::uint16_t r
   std::unique_ptr<TLabelSSTRecord> record;
   if (arena != nullptr) {
     record.reset(new (*arena) TLabelSSTRecord(kLabelSstRecordId, TRecordData(10, 0)));
-    record->m_arena = arena;
+    record->m_inArena = true;
   } else {
     record = std::make_unique<TLabelSSTRecord>(kLabelSstRecordId, TRecordData(10, 0));
   }

@@ -63,7 +63,7 @@ private:
 
   TSST* m_sst = nullptr;
   TSST::TEntryId m_entry = TSST::kNoEntry;
-  TCellArena* m_arena = nullptr;  // holds this record; null on the heap
+  bool m_inArena = false;  // else on the heap
 };
 
 // LABEL (0x0204): row, column, XF, a string with a 2-byte count.
