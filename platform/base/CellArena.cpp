@@ -53,23 +53,18 @@ void unpoison(void* at, std::size_t bytes) noexcept {
   static_cast<void>(bytes);
 }
 
-// The leak checker looks for pointers to heap memory in the heap, not in mappings: blocks
-// that hold such pointers (a record's data) must be shown to it.
-void showToLeakChecker(void* slab, std::size_t bytes) noexcept {
+// The leak checker looks for pointers to heap memory in the heap, not in mappings: slabs
+// whose blocks hold such pointers (a record's data) are shown to it while they are mapped.
+void showToLeakChecker(void* slab, std::size_t bytes, bool shown) noexcept {
 #ifdef FOLIANT_CELL_ARENA_GUARD
-  __lsan_register_root_region(slab, bytes);
+  if (shown)
+    __lsan_register_root_region(slab, bytes);
+  else
+    __lsan_unregister_root_region(slab, bytes);
 #else
   static_cast<void>(slab);
   static_cast<void>(bytes);
-#endif
-}
-
-void hideFromLeakChecker(void* slab, std::size_t bytes) noexcept {
-#ifdef FOLIANT_CELL_ARENA_GUARD
-  __lsan_unregister_root_region(slab, bytes);
-#else
-  static_cast<void>(slab);
-  static_cast<void>(bytes);
+  static_cast<void>(shown);
 #endif
 }
 
@@ -125,7 +120,7 @@ TCellArena::Slab* TCellArena::MapSlab(std::size_t bytes, bool ownBlock) {
   m_slabs = slab;
   m_mappedBytes += bytes;
   poison(reinterpret_cast<char*>(slab) + kHeaderBytes, bytes - kHeaderBytes);
-  showToLeakChecker(slab, bytes);
+  showToLeakChecker(slab, bytes, true);
   return slab;
 }
 
@@ -140,7 +135,7 @@ void TCellArena::UnmapSlab(Slab* slab) noexcept {
     m_current = nullptr;
   const std::size_t bytes = slab->mappedBytes;
   m_mappedBytes -= bytes;
-  hideFromLeakChecker(slab, bytes);
+  showToLeakChecker(slab, bytes, false);
   unpoison(slab, bytes);  // the addresses may be mapped again for anything
   slab->~Slab();
   UnmapHugePageSlab(slab, bytes);
