@@ -37,7 +37,9 @@ public:
   // rest (read or cloned) from the heap; the record remembers which.
   static void* operator new(std::size_t size) { return ::operator new(size); }
   static void* operator new(std::size_t size, TCellArena& arena) { return arena.Allocate(size); }
-  static void operator delete(void* block, TCellArena& arena) noexcept;  // a constructor threw
+  // A constructor threw (a delete expression takes the destroying form below).
+  static void operator delete(void* block) noexcept { ::operator delete(block); }
+  static void operator delete(void* block, TCellArena& arena) noexcept;
   static void operator delete(TLabelSSTRecord* record, std::destroying_delete_t) noexcept;
 
   // A new cell with no entry yet (its value is set right after), in `arena` when given.
