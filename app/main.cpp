@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/CommandLine.h"
+#include "app/core/ProcessSettings.h"
 #include "app/outputs/TFormOutputs.h"
 #include "platform/os/FileChecks.h"
 #include "platform/os/XdgFolders.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  foliant::ApplyProcessSettings();
   // The command line keeps its bytes: a folder name need not be valid UTF-8.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   foliant::settleHomeVariable();

@@ -14,62 +14,61 @@ void store(char* base, std::size_t index, std::uint32_t value) { std::memcpy(bas
 
 } // namespace
 
-void TGridRow::assign(std::span<const std::string_view> texts, std::span<const TCellKind> kinds) {
+template <class TextOf, class KindOf>
+void TGridRow::rebuild(TCellArena& arena, std::size_t count, TextOf textOf, KindOf kindOf) {
   // Trailing empty text cells need no room: cells past the count read as empty text.
-  std::size_t n = texts.size();
-  while (n > 0 && texts[n - 1].empty() && (kinds.empty() || kinds[n - 1] == ckText))
-    --n;
-  if (n == 0) {
-    m_data.reset();
+  while (count > 0 && textOf(count - 1).empty() && kindOf(count - 1) == ckText)
+    --count;
+  if (count == 0) {
+    clearCells();
     return;
   }
   std::size_t total = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    total += texts[i].size();
-  if (total > kMaxRowBytes || n > static_cast<std::size_t>(std::numeric_limits<int>::max() / 8))
+  for (std::size_t i = 0; i < count; ++i)
+    total += textOf(i).size();
+  if (total > kMaxRowBytes || count > static_cast<std::size_t>(std::numeric_limits<int>::max() / 8))
     throw std::length_error("A grid row cannot hold more than 4 GB of text");
-  const int count = static_cast<int>(n);
-  std::unique_ptr<char[], rowblocks::Release> data(rowblocks::allocate(textOffset(count) + total));
-  store(data.get(), 0, static_cast<std::uint32_t>(count));
-  char* text = data.get() + textOffset(count);
+  const int n = static_cast<int>(count);
+  // The texts may view the current block: it goes back only once they are copied.
+  char* data = static_cast<char*>(arena.Allocate(textOffset(n) + total));
+  store(data, 0, static_cast<std::uint32_t>(n));
+  char* text = data + textOffset(n);
   std::uint32_t end = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!texts[i].empty())
-      std::memcpy(text + end, texts[i].data(), texts[i].size());
-    end += static_cast<std::uint32_t>(texts[i].size());
-    store(data.get(), 1 + i, end);
-    data[kindsOffset(count) + i] = static_cast<char>(kinds.empty() ? ckText : kinds[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view cell = textOf(i);
+    if (!cell.empty())
+      std::memcpy(text + end, cell.data(), cell.size());
+    end += static_cast<std::uint32_t>(cell.size());
+    store(data, 1 + i, end);
+    data[kindsOffset(n) + i] = static_cast<char>(kindOf(i));
   }
-  m_data = std::move(data);
+  clearCells();
+  m_data = data;
 }
 
-void TGridRow::setCell(int col, std::string_view text, TCellKind kind) {
+void TGridRow::assign(TCellArena& arena, std::span<const std::string_view> texts, std::span<const TCellKind> kinds) {
+  rebuild(
+      arena, texts.size(), [&](std::size_t i) { return texts[i]; },
+      [&](std::size_t i) { return kinds.empty() ? ckText : kinds[i]; });
+}
+
+void TGridRow::setCell(TCellArena& arena, int col, std::string_view text, TCellKind kind) {
   if (col < 0)
     return;
-  const int n = std::max(cellCount(), col + 1);
-  // The views point into the current block (and `text` may too); assign() copies them all
-  // before it lets that block go.
-  std::vector<std::string_view> texts(static_cast<std::size_t>(n));
-  std::vector<TCellKind> kinds(static_cast<std::size_t>(n), ckText);
-  for (int c = 0; c < cellCount(); ++c) {
-    texts[c] = this->text(c);
-    kinds[c] = this->kind(c);
-  }
-  texts[col] = text;
-  kinds[col] = kind;
-  assign(texts, kinds);
+  const auto changed = static_cast<std::size_t>(col);
+  const int old = cellCount();
+  rebuild(
+      arena, std::max(old, col + 1),
+      [&](std::size_t i) { return i == changed ? text : this->text(static_cast<int>(i)); },
+      [&](std::size_t i) { return i == changed ? kind : this->kind(static_cast<int>(i)); });
 }
 
-void TGridRow::truncate(int count) {
+void TGridRow::truncate(TCellArena& arena, int count) {
   if (cellCount() <= count)
     return;
-  std::vector<std::string_view> texts;
-  std::vector<TCellKind> kinds;
-  for (int c = 0; c < count; ++c) {
-    texts.push_back(text(c));
-    kinds.push_back(kind(c));
-  }
-  assign(texts, kinds);
+  rebuild(
+      arena, static_cast<std::size_t>(std::max(count, 0)), [&](std::size_t i) { return text(static_cast<int>(i)); },
+      [&](std::size_t i) { return kind(static_cast<int>(i)); });
   if (m_extras) {
     std::erase_if(*m_extras, [count](const TCellExtras& e) { return e.Col >= count; });
     if (m_extras->empty())
@@ -108,7 +107,7 @@ void TGridRow::dropExtras(int col) {
 }
 
 std::size_t TGridRow::heapBytes() const {
-  std::size_t bytes = m_data ? textOffset(cellCount()) + textBytes() : 0;
+  std::size_t bytes = blockBytes();
   if (m_extras) {
     bytes += sizeof(*m_extras) + m_extras->capacity() * sizeof(TCellExtras);
     for (const TCellExtras& e : *m_extras)

@@ -1,13 +1,16 @@
 #pragma once
 // Storage of one grid row (used by TCellGrid; not meant for other code).
 //
-// A row keeps all its cell texts in one allocation: the cell count, the end offset of each
-// cell's text, one kind byte per cell, then the texts back to back. Cells past the count
-// are empty. The rarely used per-cell extras (shown-text overrides, styles, check boxes)
-// hang off the row in a separate, normally absent, list.
+// A row keeps all its cell texts in one block of its grid's arena: the cell count, the end
+// offset of each cell's text, one kind byte per cell, then the texts back to back. Cells past
+// the count are empty. The rarely used per-cell extras (shown-text overrides, styles, check
+// boxes) hang off the row in a separate, normally absent, list.
+//
+// The changes that make a new block take the arena to cut it from; the old block goes back
+// to the arena it came from (TCellArena::Free), also when the row is destroyed.
 
 #include "gridout/CellGridTypes.h"
-#include "gridout/RowBlocks.h"
+#include "platform/base/CellArena.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace foliant {
@@ -66,15 +70,24 @@ private:
 class TGridRow {
 public:
   TGridRow() = default;
-  TGridRow(TGridRow&&) noexcept = default;
-  TGridRow& operator=(TGridRow&&) noexcept = default;
+  TGridRow(TGridRow&& other) noexcept
+      : m_data(std::exchange(other.m_data, nullptr)), m_extras(std::move(other.m_extras)) {}
+  TGridRow& operator=(TGridRow&& other) noexcept {
+    if (this != &other) {
+      clearCells();
+      m_data = std::exchange(other.m_data, nullptr);
+      m_extras = std::move(other.m_extras);
+    }
+    return *this;
+  }
+  ~TGridRow() { clearCells(); }
 
   [[nodiscard]] int cellCount() const { return m_data ? static_cast<int>(load(0)) : 0; }
 
   [[nodiscard]] std::string_view text(int col) const { return texts().text(col); }
   [[nodiscard]] TRowTexts texts() const {
     const int n = cellCount();
-    return n > 0 ? TRowTexts(textBase(n), m_data.get() + 4, n) : TRowTexts();
+    return n > 0 ? TRowTexts(textBase(n), m_data + 4, n) : TRowTexts();
   }
 
   // True when every cell is a plain text cell (ckText).
@@ -93,11 +106,16 @@ public:
     return static_cast<TCellKind>(m_data[kindsOffset(n) + col]);
   }
 
-  void setCell(int col, std::string_view text, TCellKind kind);
+  void setCell(TCellArena& arena, int col, std::string_view text, TCellKind kind);
   // Replaces the row's cells by `texts`; `kinds` is empty (all text) or as long as `texts`.
-  void assign(std::span<const std::string_view> texts, std::span<const TCellKind> kinds);
-  void truncate(int count);
-  void clearCells() { m_data.reset(); }
+  void assign(TCellArena& arena, std::span<const std::string_view> texts, std::span<const TCellKind> kinds);
+  void truncate(TCellArena& arena, int count);
+  void clearCells() noexcept {
+    if (m_data != nullptr) {
+      const std::size_t bytes = blockBytes();
+      TCellArena::Free(std::exchange(m_data, nullptr), bytes);
+    }
+  }
 
   [[nodiscard]] const TCellExtras* extras(int col) const;
   TCellExtras* extras(int col);
@@ -114,9 +132,9 @@ public:
   void prefetch() const {
     if (!m_data)
       return;
-    const std::size_t bytes = textOffset(cellCount()) + textBytes();
+    const std::size_t bytes = blockBytes();
     for (std::size_t at = 0; at < bytes; at += 64)
-      __builtin_prefetch(m_data.get() + at);
+      __builtin_prefetch(m_data + at);
   }
 
   // Heap bytes the row owns (its cell block and extras), for memory accounting.
@@ -127,16 +145,20 @@ private:
   static std::size_t textOffset(int n) { return kindsOffset(n) + static_cast<std::size_t>(n); }
   [[nodiscard]] std::uint32_t load(std::size_t index) const {
     std::uint32_t v;
-    std::memcpy(&v, m_data.get() + 4 * index, 4);
+    std::memcpy(&v, m_data + 4 * index, 4);
     return v;
   }
-  [[nodiscard]] const char* textBase(int n) const { return m_data.get() + textOffset(n); }
+  [[nodiscard]] const char* textBase(int n) const { return m_data + textOffset(n); }
   [[nodiscard]] std::size_t textBytes() const {
     const int n = cellCount();
     return n > 0 ? load(static_cast<std::size_t>(n)) : 0;
   }
+  [[nodiscard]] std::size_t blockBytes() const { return m_data ? textOffset(cellCount()) + textBytes() : 0; }
+  // Puts the first `count` cells of textOf(col) / kindOf(col) into a new block.
+  template <class TextOf, class KindOf>
+  void rebuild(TCellArena& arena, std::size_t count, TextOf textOf, KindOf kindOf);
 
-  std::unique_ptr<char[], rowblocks::Release> m_data;
+  char* m_data = nullptr;  // from an arena; null for a row without cells
   std::unique_ptr<std::vector<TCellExtras>> m_extras; // sorted by column
 };
 

@@ -33,7 +33,8 @@ TCellGrid::TCellGrid() {
   m_hidden.assign(static_cast<std::size_t>(m_allColCount), false);
 }
 
-TCellGrid::~TCellGrid() = default;
+// The rows give their blocks back before the arena goes.
+TCellGrid::~TCellGrid() { m_rows.clear(); }
 
 // ---- Dimensions -------------------------------------------------------------------------
 
@@ -59,7 +60,7 @@ void TCellGrid::SetColCount(int count) {
     m_colSelected.resize(static_cast<std::size_t>(realCount));
   if (shrinking) {
     for (TGridRow& row : m_rows)
-      row.truncate(realCount);
+      row.truncate(cellArena(), realCount);
     std::erase_if(m_merges, [realCount](const TMergedRange& m) { return m.Col + m.Span.X >= realCount; });
     rebuildMergeIndex();
   }
@@ -128,6 +129,12 @@ void TCellGrid::RemoveRows(int row, int count) {
 
 // ---- Cells ------------------------------------------------------------------------------
 
+TCellArena& TCellGrid::cellArena() {
+  if (!m_cellArena)  // moved from
+    m_cellArena = std::make_unique<TCellArena>();
+  return *m_cellArena;
+}
+
 TGridRow& TCellGrid::writableRow(int col, int row) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= m_allColCount)
     throw std::out_of_range("Cell " + cellName(col, row) + " is outside the grid of " + std::to_string(m_allColCount) +
@@ -149,7 +156,7 @@ std::string_view TCellGrid::Cells(int col, int row) const {
 }
 
 void TCellGrid::SetCell(int col, int row, std::string_view text, TCellKind kind) {
-  writableRow(col, row).setCell(col, text, kind);
+  writableRow(col, row).setCell(cellArena(), col, text, kind);
 }
 
 void TCellGrid::SetRow(int row, std::span<const std::string_view> texts, std::span<const TCellKind> kinds) {
@@ -159,13 +166,13 @@ void TCellGrid::SetRow(int row, std::span<const std::string_view> texts, std::sp
   if (texts.size() > static_cast<std::size_t>(m_allColCount))
     throw std::out_of_range("SetRow: " + std::to_string(texts.size()) + " texts for a grid of " +
                             std::to_string(m_allColCount) + " columns");
-  writableRow(0, row).assign(texts, kinds);
+  writableRow(0, row).assign(cellArena(), texts, kinds);
 }
 
 void TCellGrid::SetCellKind(int col, int row, TCellKind kind) {
   TGridRow& r = writableRow(col, row);
   if (r.kind(col) != kind)
-    r.setCell(col, r.text(col), kind);
+    r.setCell(cellArena(), col, r.text(col), kind);
 }
 
 std::string_view TCellGrid::ShownText(int col, int row) const {

@@ -13,11 +13,12 @@
 // - Texts are UTF-8. They may hold anything a file name can: quotes, delimiters, CR, LF,
 //   tabs, non-ASCII and bytes that are not UTF-8; the writers make their files well formed.
 //
-// Storage: each row keeps its texts in one block with a 4-byte offset and a kind byte per
-// cell; looks are computed from rules (grid fonts and colours, fixed cells, bands, column
-// styles) with sparse per-cell overrides, so a million rows of file names cost little more
-// than their text. Reading is thread-compatible: const members may run concurrently as long
-// as nothing modifies the grid.
+// Storage: each row keeps its texts in one block of the grid's own arena (TCellArena), with
+// a 4-byte offset and a kind byte per cell; a changed cell gives its row a new block and the
+// old one's room is reused. Looks are computed from rules (grid fonts and colours, fixed
+// cells, bands, column styles) with sparse per-cell overrides, so a million rows of file
+// names cost little more than their text. Reading is thread-compatible: const members may
+// run concurrently as long as nothing modifies the grid.
 //
 // Failures: out-of-range reads give empty results; out-of-range writes throw
 // std::out_of_range; the writers throw FileWriteError (platform/os/AtomicFile.h) naming the
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -366,12 +368,15 @@ public:
   // Heap bytes held by the cells and the row and column tables (allocator overhead not
   // counted).
   [[nodiscard]] std::size_t MemoryBytes() const;
+  // Bytes the grid's cell blocks take from the system, free and unused room included.
+  [[nodiscard]] std::size_t CellMemoryBytes() const { return m_cellArena ? m_cellArena->MappedBytes() : 0; }
 
 private:
   std::string_view cellSaveTextCarefully(int col, int row, std::string& scratch) const;
   [[nodiscard]] const TGridRow* rowAt(int row) const;
   [[nodiscard]] TGridRow* rowAt(int row);
   TGridRow& writableRow(int col, int row);
+  TCellArena& cellArena();
   [[nodiscard]] const TCellExtras* extrasAt(int col, int row) const;
   TCellExtras& writableExtras(int col, int row);
   void dropEmptyExtras(int col, int row);
@@ -394,6 +399,10 @@ private:
   void sizeCells(bool columns, bool rows, int padding);
 
   std::vector<TGridRow> m_rows;
+  // The rows' cell blocks. Declared after m_rows, so a move assignment frees the old rows
+  // into the old arena before it goes; held by pointer, so blocks keep their arena when the
+  // grid moves.
+  std::unique_ptr<TCellArena> m_cellArena = std::make_unique<TCellArena>();
   std::vector<int> m_rowHeights;
   int m_allColCount = 5;
   int m_fixedRows = 1;

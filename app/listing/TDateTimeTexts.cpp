@@ -63,8 +63,6 @@ QString timeFormatOf(const QLocale& locale) {
 
 TDateTimeTexts::TDateTimeTexts(QLocale locale)
     : m_locale(std::move(locale)), m_dateFormat(dateFormatOf(m_locale)), m_timeFormat(timeFormatOf(m_locale)) {
-  // The time zone as it is now: local times below come from it without asking again.
-  tzset();
   m_timeShowsSeconds = m_timeFormat.contains(QLatin1Char('s'));
   m_cached = splitMatchesFullText();
 }

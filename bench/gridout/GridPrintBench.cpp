@@ -3,6 +3,7 @@
 // measuring text, and the layout time at growing row counts (it should grow linearly).
 //
 // Usage: gridprint_bench [rows] [output.pdf]   (a named output file is kept)
+#include "app/core/ProcessSettings.h"
 #include "bench/support/BenchTiming.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngine.h"
@@ -82,6 +83,7 @@ QImage previewImage(TGridPrinter& printer, const PrinterCaps& caps, int page) {
 } // namespace
 
 int main(int argc, char** argv) {
+  foliant::ApplyProcessSettings();  // as the program's main
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;

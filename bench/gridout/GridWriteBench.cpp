@@ -1,5 +1,6 @@
 // Times the grid's CSV, fixed-width and HTML writers on a file list of a million rows,
-// against Python's csv module writing the same rows, and measures the memory they take.
+// against Python's csv module writing the same rows, and measures the memory they take;
+// and the fill of a file list cell by cell against the fill by rows.
 //
 //   gridout_bench [ROWS] [FOLDER]   (defaults: 1000000 rows, /dev/shm or the temp folder)
 //
@@ -76,6 +77,39 @@ void reportTenColumnGrid(int rows) {
   ::waitpid(child, &status, 0);
 }
 
+// The same file list set cell by cell through the public API, against the row fill: time
+// and resident growth, each in a child of its own.
+void reportCellByCellFill(int rows) {
+  for (const bool byCell : {false, true}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const long before = statusKb("VmRSS");
+      TCellGrid grid;
+      const double time = seconds([&] {
+        if (!byCell) {
+          fill(grid, rows, kColumns);
+          return;
+        }
+        grid.SetColCount(kColumns);
+        grid.SetRowCount(rows + 1);
+        for (int c = 0; c < kColumns; ++c)
+          grid.SetCell(c, 0, kFileListCaptions[c]);
+        for (int r = 0; r < rows; ++r) {
+          const auto row = fileListRow(r);
+          for (int c = 0; c < kColumns; ++c)
+            grid.SetCell(c, r + 1, row[c]);
+        }
+      });
+      std::printf("%-12s %d rows x %d columns: %.3f s, %.1f MB resident\n", byCell ? "cell by cell" : "by rows", rows,
+                  kColumns, time, (statusKb("VmRSS") - before) / 1024.0);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+}
+
 bool sameFiles(const fs::path& a, const fs::path& b) {
   return std::system(("cmp -s '" + a.string() + "' '" + b.string() + "'").c_str()) == 0;
 }
@@ -92,6 +126,7 @@ int main(int argc, char** argv) {
   const fs::path folder = argc > 2 ? fs::path(argv[2]) : (fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path());
 
   reportTenColumnGrid(rows);
+  reportCellByCellFill(std::min(rows, 200'000));
 
   const long baseline = statusKb("VmRSS");
   TCellGrid grid;

@@ -41,6 +41,7 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/core/ProcessSettings.h"
 #include "app/listing/TFileListModel.h"
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
@@ -262,6 +263,7 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
 } // namespace
 
 int main(int argc, char** argv) {
+  foliant::ApplyProcessSettings();  // as the program's main
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, argv[2]);
 

@@ -13,7 +13,6 @@
 
 #include <fstream>
 #include <fcntl.h>
-#include <malloc.h>
 #include <iterator>
 #include <random>
 #include <unistd.h>
@@ -30,22 +29,6 @@ QPageSize::PageSizeId qtPaper(PaperSize paper) {
   case PaperSize::A4:
   default: return QPageSize::A4;
   }
-}
-
-// Qt's PDF engine (which also feeds the system's printers) takes two 16 MiB buffers to
-// compress every page and frees them again. With the C library's defaults each page then gets
-// fresh memory from the system and faults it in, which took half the time of a table print.
-// Taking buffers of up to 32 MiB from the heap and keeping up to 64 MiB of it free lets every
-// page reuse the last page's; the cost is at most that much memory held after a print.
-void keepPageBuffers() {
-#ifdef __GLIBC__
-  static const bool kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    return true;
-  }();
-  static_cast<void>(kept);
-#endif
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
@@ -167,7 +150,6 @@ void QtPrinter::beginDoc() {
                                            : temporaryBeside(m_pdfTarget);
     m_printer->setOutputFileName(QString::fromStdString(m_pdfTemporary.string()));
   }
-  keepPageBuffers();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(m_printer.get())) {
     const std::string printerName = name();

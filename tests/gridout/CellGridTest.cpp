@@ -1,6 +1,7 @@
 #include "gridout/TCellGrid.h"
 
 #include "platform/base/TextMeasurer.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,62 @@ TEST(GridoutCellGrid, RowsKeepTheirTextsWhateverHappensToTheirNeighbours) {
     const std::string second = r % 3 == 0 ? "replaced" : original % 20000 == 7 ? big : textOf(original, 1);
     ASSERT_EQ(kept.Cells(1, r), second) << r;
   }
+}
+
+// Setting cells one at a time through the public API costs about what whole rows cost: a
+// rewritten cell's old block is reused, not left behind.
+TEST(GridoutCellGrid, CellByCellFillsCostAtMostHalfAgainTheRowFill) {
+  constexpr int kRows = 100'000;
+  constexpr int kCols = 12;
+  const auto textOf = [](int row, int col, int pass) {
+    return std::to_string(row * 31 + col) + std::string(static_cast<std::size_t>(3 + (row + col + pass) % 17), 'n');
+  };
+  const auto sized = [](TCellGrid& grid) {
+    grid.SetColCount(kCols);
+    grid.SetRowCount(kRows);
+  };
+  TCellGrid byRow;
+  sized(byRow);
+  for (int r = 0; r < kRows; ++r) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < kCols; ++c)
+      cells.push_back(textOf(r, c, 0));
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    byRow.SetRow(r, views);
+  }
+  const double rowFill = static_cast<double>(byRow.CellMemoryBytes());
+
+  TCellGrid byCell;
+  sized(byCell);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      byCell.SetCell(c, r, textOf(r, c, 1));
+  EXPECT_LE(static_cast<double>(byCell.CellMemoryBytes()), 1.5 * rowFill) << "filled row by row";
+  for (int c = 0; c < kCols; ++c)
+    for (int r = 0; r < kRows; ++r)
+      byCell.SetCell(c, r, textOf(r, c, 0));
+  EXPECT_LE(static_cast<double>(byCell.CellMemoryBytes()), 1.5 * rowFill) << "rewritten column by column";
+  for (int r = 0; r < kRows; r += 7)
+    for (int c = 0; c < kCols; ++c)
+      ASSERT_EQ(byCell.Cells(c, r), byRow.Cells(c, r)) << c << ", " << r;
+}
+
+// A row's texts end its block: a stray write just past them, or into a block the row has
+// given up, is caught in the sanitizer build.
+TEST(GridoutCellGridDeathTest, StrayWritesAroundARowBlockAreReported) {
+  if (!test::UnderAddressSanitizer())
+    GTEST_SKIP() << "AddressSanitizer reports these in the sanitizer build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TCellGrid grid;
+  const std::vector<std::string_view> texts = {"first", "second", "third"};
+  grid.SetRow(1, texts);
+  grid.SetRow(2, texts);
+  const std::string_view row = grid.StoredRow(1).Texts.all();
+  auto* const end = const_cast<char*>(row.data() + row.size());
+  EXPECT_DEATH(*static_cast<volatile char*>(end) = 'x', "AddressSanitizer: use-after-poison");
+  grid.SetCell(0, 1, "a longer first text");  // the row moves to a new block
+  auto* const givenUp = const_cast<char*>(row.data());
+  EXPECT_DEATH(*static_cast<volatile char*>(givenUp) = 'x', "AddressSanitizer: use-after-poison");
 }
 
 TEST(GridoutCellGrid, HiddenColumnsMapDisplayedToRealIndexes) {

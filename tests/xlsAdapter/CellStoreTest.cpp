@@ -4,6 +4,7 @@
 
 #include "tests/xlsAdapter/CellStoreTestSupport.h"
 #include "tests/xlsAdapter/RecordTestSupport.h"
+#include "platform/base/HugePageSlab.h"
 #include "xlsAdapter/cells/DimensionsRecord.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,27 @@ TEST(CellStore, EmptyValuesRemoveCellsAndTheEmptyEndOfTheSheet) {
 
   s.Set(9, 0, {});  // nothing to remove: nothing is left behind either
   EXPECT_EQ(s.cells.Rows().Count(), 0u);
+}
+
+// The text cells a workbook makes live in its own arena: rewriting them reuses their room,
+// and deleting them gives it back.
+TEST(CellStore, TextCellsLiveInTheWorkbooksArenaAndRewritesReuseTheirRoom) {
+  TestSheet s;
+  const TCellArena& arena = s.Globals().CellArena();
+  constexpr int kRows = 20'000;
+  for (int r = 0; r < kRows; ++r)
+    s.Set(r, 0, TXlsValue::Text("name " + std::to_string(r)));
+  EXPECT_EQ(arena.LiveBlocks(), std::size_t{kRows});
+  const std::size_t filled = arena.MappedBytes();
+  for (int pass = 0; pass < 3; ++pass)
+    for (int r = 0; r < kRows; ++r)
+      s.Set(r, 0, TXlsValue::Text("renamed " + std::to_string(pass)));
+  EXPECT_EQ(arena.LiveBlocks(), std::size_t{kRows});
+  EXPECT_LE(arena.MappedBytes(), filled + kHugePageSlabBytes);
+  EXPECT_EQ(s.Value(kRows - 1, 0), TXlsValue::Text("renamed 2"));
+  for (int r = 0; r < kRows; ++r)
+    s.Set(r, 0, TXlsValue());
+  EXPECT_EQ(arena.LiveBlocks(), 0u);
 }
 
 TEST(CellStore, EmptyValueWithAnotherFormatLeavesABlank) {

@@ -143,7 +143,7 @@ std::unique_ptr<TCellRecord> TCellList::MakeTextRecord(std::uint16_t row, std::u
     }
     return nullptr;
   }
-  auto record = TLabelSSTRecord::CreateFromData(row, column, xf, m_globals.SST());
+  auto record = TLabelSSTRecord::CreateFromData(row, column, xf, m_globals.SST(), &m_globals.CellArena());
   if (runs.empty()) {
     record->SetText(text);
   } else {

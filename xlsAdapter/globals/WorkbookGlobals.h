@@ -5,6 +5,7 @@
 // interpret stay in file order; the XF, FONT and FORMAT records and the SST are written
 // from their lists.
 
+#include "platform/base/CellArena.h"
 #include "platform/base/Color.h"
 #include "xlsAdapter/base/XlsCellRange.h"
 #include "xlsAdapter/formats/FormatRecords.h"
@@ -105,6 +106,8 @@ public:
 
   // ---- parts, for the sheets and the facade ----
   [[nodiscard]] TSST& SST() { return m_sst; }
+  // Memory for the workbook's text cells (TLabelSSTRecord::CreateFromData).
+  [[nodiscard]] TCellArena& CellArena() { return m_cellArena; }
   [[nodiscard]] TXFRecordList& XF() { return m_xf; }
   [[nodiscard]] TFontRecordList& Fonts() { return m_fonts; }
   [[nodiscard]] TFormatRecordList& Formats() { return m_formats; }
@@ -124,6 +127,7 @@ private:
   void SaveSections(TXlsByteSink& stream, std::int32_t onlySheet);
   void ForgetReferences();
 
+  TCellArena m_cellArena;  // first, so it goes after every member whose records it holds
   TSST m_sst;
   std::unique_ptr<TReferences> m_references;
   TBoundSheetList m_boundSheets;

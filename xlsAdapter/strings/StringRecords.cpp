@@ -1,6 +1,5 @@
 #include "xlsAdapter/strings/StringRecords.h"
 
-#include "xlsAdapter/base/BlockPool.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsBiffStrings.h"
 #include "xlsAdapter/base/XlsUnicode.h"
@@ -14,25 +13,19 @@ TSSTRecord::TSSTRecord(std::uint16_t id, TRecordData data) : TBaseRecord(id, std
 
 std::unique_ptr<TBaseRecord> TSSTRecord::Clone() const { return std::make_unique<TSSTRecord>(*this); }
 
-namespace {
+static_assert(alignof(TLabelSSTRecord) <= TCellArena::kAlignment);
 
-// Never destroyed: records may outlive static objects.
-TBlockPool& LabelPool() {
-  static TBlockPool& pool = *new TBlockPool(sizeof(TLabelSSTRecord));
-  return pool;
+void TLabelSSTRecord::operator delete(void* block, TCellArena& /*arena*/) noexcept {
+  TCellArena::Free(block, sizeof(TLabelSSTRecord));
 }
 
-} // namespace
-
-void* TLabelSSTRecord::operator new(std::size_t size) {
-  return size <= LabelPool().BlockSize() ? LabelPool().Allocate() : ::operator new(size);
-}
-
-void TLabelSSTRecord::operator delete(void* block, std::size_t size) noexcept {
-  if (size <= LabelPool().BlockSize())
-    LabelPool().Free(block);
+void TLabelSSTRecord::operator delete(TLabelSSTRecord* record, std::destroying_delete_t) noexcept {
+  const bool inArena = record->m_inArena;
+  record->~TLabelSSTRecord();
+  if (inArena)
+    TCellArena::Free(record, sizeof(TLabelSSTRecord));
   else
-    ::operator delete(block);
+    ::operator delete(record);
 }
 
 TLabelSSTRecord::TLabelSSTRecord(std::uint16_t id, TRecordData data) : TCellRecord(id, std::move(data)) {
@@ -53,8 +46,17 @@ TLabelSSTRecord::~TLabelSSTRecord() {
 }
 
 std::unique_ptr<TLabelSSTRecord> TLabelSSTRecord::CreateFromData(std::uint16_t row, std::uint16_t column,
-                                                                 std::uint16_t xf, TSST& sst) {
-  auto record = TCellRecord::CreateFromData<TLabelSSTRecord>(kLabelSstRecordId, row, column, xf, 10);
+                                                                 std::uint16_t xf, TSST& sst, TCellArena* arena) {
+  std::unique_ptr<TLabelSSTRecord> record;
+  if (arena != nullptr) {
+    record.reset(new (*arena) TLabelSSTRecord(kLabelSstRecordId, TRecordData(10, 0)));
+    record->m_inArena = true;
+  } else {
+    record = std::make_unique<TLabelSSTRecord>(kLabelSstRecordId, TRecordData(10, 0));
+  }
+  record->SetRow(row);
+  record->SetColumn(column);
+  record->SetXF(xf);
   record->m_sst = &sst;
   return record;
 }

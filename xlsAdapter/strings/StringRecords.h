@@ -2,9 +2,12 @@
 // The records that carry texts of cells: SST (read into the shared string table), LABELSST
 // (a cell that refers to an SST entry), LABEL and RSTRING (a cell holding its own text).
 
+#include "platform/base/CellArena.h"
 #include "xlsAdapter/records/BaseRowColRecord.h"
 #include "xlsAdapter/strings/RichString.h"
 #include "xlsAdapter/strings/SST.h"
+
+#include <new>
 
 namespace foliant {
 
@@ -27,15 +30,22 @@ public:
 class TLabelSSTRecord final : public TCellRecord {
 public:
   TLabelSSTRecord(std::uint16_t id, TRecordData data);
-  TLabelSSTRecord(const TLabelSSTRecord& other);  // refers to the same entry
+  TLabelSSTRecord(const TLabelSSTRecord& other);  // refers to the same entry; on the heap
+  TLabelSSTRecord& operator=(const TLabelSSTRecord&) = delete;
   ~TLabelSSTRecord() override;
-  // A sheet holds one per text cell: they come from a pool of blocks (BlockPool.h).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size) noexcept;
+  // A sheet holds one per text cell: the cells a workbook makes come from its arena, the
+  // rest (read or cloned) from the heap; the record remembers which.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void* operator new(std::size_t size, TCellArena& arena) { return arena.Allocate(size); }
+  // A constructor threw (a delete expression takes the destroying form below).
+  static void operator delete(void* block) noexcept { ::operator delete(block); }
+  static void operator delete(void* block, TCellArena& arena) noexcept;
+  static void operator delete(TLabelSSTRecord* record, std::destroying_delete_t) noexcept;
 
-  // A new cell with no entry yet (its value is set right after).
+  // A new cell with no entry yet (its value is set right after), in `arena` when given.
   [[nodiscard]] static std::unique_ptr<TLabelSSTRecord> CreateFromData(std::uint16_t row, std::uint16_t column,
-                                                                       std::uint16_t xf, TSST& sst);
+                                                                       std::uint16_t xf, TSST& sst,
+                                                                       TCellArena* arena = nullptr);
   // Binds a loaded cell to its entry; an index beyond the table raises "Error reading Excel
   // records. File invalid".
   void AttachToSST(TSST& sst);
@@ -55,6 +65,7 @@ private:
 
   TSST* m_sst = nullptr;
   TSST::TEntryId m_entry = TSST::kNoEntry;
+  bool m_inArena = false;  // else on the heap
 };
 
 // LABEL (0x0204): row, column, XF, a string with a 2-byte count.

@@ -32,6 +32,7 @@ TEST(DateTimeTexts, EveryTextEqualsTheLocalesOwnConversion) {
   for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu"}) {
     test::ScopedEnvironment environment;
     environment.set("TZ", zone);
+    tzset();  // as main reads the zone at start
     for (const char* name : {"C", "en_US", "de_DE", "fr_CA", "ar_EG", "fa_IR"}) {
       const QLocale locale(QString::fromLatin1(name));
       const TDateTimeTexts texts(locale);

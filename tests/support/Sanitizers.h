@@ -1,0 +1,21 @@
+#pragma once
+// Whether the test program is built with AddressSanitizer (the sanitizer build), for tests
+// of what only it reports.
+
+namespace foliant::test {
+
+constexpr bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+} // namespace foliant::test
