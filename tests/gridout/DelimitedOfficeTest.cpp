@@ -4,13 +4,14 @@
 #include "GridTestSupport.h"
 
 #include "gridout/TCellGrid.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 
 namespace foliant::test {
 namespace {
 
 TEST(GridoutDelimitedOffice, NamesThatLookLikeFormulasOpenAsText) {
-  ASSERT_EQ(xlstest::LibreOfficeCalcMissing(), "");
+  FOLIANT_REQUIRE_TOOLS("libreoffice-calc-nogui");
   const fs::path folder = xlstest::TestFolder("office-csv");
   const std::vector<std::string> names = {"=2+3", "=1+1.txt", "@SUM(1+1)", "+1", "-2", "plain.txt"};
   std::vector<std::vector<std::string>> rows = {{"Name"}};

@@ -100,8 +100,7 @@ TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
 // The columns of a list with the standard, General and Documents details ticked: the table
 // must fit its page, so LibreOffice's first page shows the names and the first columns.
 TEST_F(GridRTFOfficeTest, AListOfManyColumnsFitsItsPage) {
-  ASSERT_EQ(runCommandCapturing("command -v soffice").exitCode, 0)
-      << "LibreOffice Writer (Debian libreoffice-writer-nogui) is missing";
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   const std::vector<std::string> captions = {
       "Name", "In Folder", "Size", "Type", "Date Modified", "Date Created", "Date Accessed", "Attributes",
       "Owner", "Computer", "Perceived Type", "Kind", "Rating", "Tags", "Comment", "Title", "Subject",

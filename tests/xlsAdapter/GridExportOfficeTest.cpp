@@ -4,6 +4,7 @@
 
 #include "gridout/TCellGrid.h"
 #include "gridout/TPrintSettings.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/gridexport/TGridExcelIO.h"
 
@@ -39,7 +40,7 @@ void Export(const TCellGrid& grid, const fs::path& file) {
 }
 
 TEST(GridExportOffice, AListLongerThanASheetIsReadWholeAcrossItsSheets) {
-  ASSERT_EQ(xlstest::LibreOfficeCalcMissing(), "");
+  FOLIANT_REQUIRE_TOOLS("libreoffice-calc-nogui");
   const fs::path folder = xlstest::TestFolder("office-sheets");
   TCellGrid grid;
   FillList(grid, 70000);
@@ -68,7 +69,7 @@ for _, table in ET.iterparse(sys.argv[1]):
 }
 
 TEST(GridExportOffice, ThePrintedPageHeaderStaysAboveTheTable) {
-  ASSERT_EQ(xlstest::LibreOfficeCalcMissing(), "");
+  FOLIANT_REQUIRE_TOOLS("libreoffice-calc-nogui");
   const fs::path folder = xlstest::TestFolder("office-header");
   TCellGrid grid;
   FillList(grid, 40);
