@@ -240,7 +240,7 @@ TEST_F(OutputCommandsTest, ReportPreviewsPrintToTheFileChosenInPrintSetup) {
     auto form = makeForm();
     const fs::path pdf = m_temp / "printed" / (std::string(c.output) + ".pdf");
     fs::create_directories(pdf.parent_path());
-    form->printers().choose({.toFile = true, .file = pdf});
+    form->printers().choose({.printerName = {}, .toFile = true, .file = pdf});
     showListing(*form);
     bool printEnabled = false;
     const test::WhenShown printDialog([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); },
