@@ -81,7 +81,7 @@ void GridRTFWriter::fitColumnsToPage() {
   }
   m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
   const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
-  FitWidestColumns(widths, m_page.TextWidth(), leastWidth);
+  FitColumnWidths(widths, m_page.TextWidth(), leastWidth);
   // The names are what the list is read by: their column is not squeezed with the others.
   // Where the others at their least leave less, it takes what they leave, unless the table
   // runs off the page anyway.
@@ -93,7 +93,7 @@ void GridRTFWriter::fitColumnsToPage() {
        std::lround(m_page.TextWidth() * kFirstColumnShareOfPage), leftByOthers}));
   if (widths.size() > 1 && widths[0] < firstFloor) {
     widths[0] = firstFloor;
-    FitWidestColumns(std::span(widths).subspan(1), m_page.TextWidth() - firstFloor, leastWidth);
+    FitColumnWidths(std::span(widths).subspan(1), m_page.TextWidth() - firstFloor, leastWidth);
   }
   m_tableAlignment = std::accumulate(widths.begin(), widths.end(), 0LL) <= m_page.TextWidth() ? TRTFAlignment::Center
                                                                                                : TRTFAlignment::Left;

@@ -400,9 +400,8 @@ TEST_F(GridRTFFileTest, StreamedFileIsTheWholeDocument) {
 }
 
 // A long name's column is capped at a share of the page, and the table is fitted to the
-// page's text width (8640 twips: Letter less the default margins) by narrowing the widest
-// columns: short texts stay on one line, long ones wrap; a narrow table keeps the grid's
-// widths.
+// page's text width (8640 twips: Letter less the default margins) keeping the other columns'
+// proportions; a narrow table keeps the grid's widths.
 TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   const std::string longName = std::string(246, 'n') + ".txt";
   TCellGrid grid = ListGrid({"Name", "Size", "Type", "Modified", "Folder"},
@@ -423,10 +422,8 @@ TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   for (std::size_t i = 1; i < edges.size(); ++i)
     widths.push_back(edges[i] - edges[i - 1]);
   EXPECT_LE(widths[0], 8640 * 2 / 5) << "the long name's column is capped";
-  EXPECT_EQ(widths[1], 60 * 14) << "a narrow column keeps its width";
-  EXPECT_EQ(widths[3], 120 * 14) << "so does one narrower than the share of the wide ones";
-  EXPECT_EQ(widths[2], widths[4]) << "the wide ones share what is left";
-  EXPECT_EQ(widths[0], widths[4]);
+  EXPECT_NEAR(static_cast<double>(widths[4]) / widths[2], 240.0 / 180, 0.01) << "the others keep their proportions";
+  EXPECT_EQ(widths[1], 2 * 108 + 432) << "a narrow column keeps room for a few characters";
 }
 
 // A table that portrait cannot hold readably goes on a landscape page, and one too wide for
