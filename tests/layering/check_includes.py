@@ -19,7 +19,7 @@ RULES = [
     ("platform/os", "platform/fs platform/gfx platform/print platform/props"),
     ("platform/fs", "platform/gfx platform/print platform/props"),
     ("platform/gfx", "platform/gfx/qt platform/os platform/fs platform/print platform/props"),
-    ("platform/props", "platform/os platform/fs platform/gfx platform/print"),
+    ("platform/props", "platform/fs platform/gfx platform/print"),
     ("platform/print", "platform/fs platform/props"),
     ("gridout", "report pdf rtf xlsAdapter prefs output settings app"),
     ("pdf", "report rtf xlsAdapter prefs output settings app"),

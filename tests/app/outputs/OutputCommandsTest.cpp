@@ -157,6 +157,8 @@ TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
   const test::WhenShown printFromThePreview(
       [&](QWidget& window) {
         auto& dialog = static_cast<TGridPreviewDialog&>(window);
+        // The pages are laid out on a worker; Print waits for them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.layingOut(); }, test::kEventGuardMs));
         (void)dialog.renderPage(QSize(400, 600));
         pages = dialog.pageCount();
         dialog.printGrid();

@@ -157,13 +157,14 @@ TEST(FontData, CharactersTheFaceLacksComeFromAFallbackFace) {
   EXPECT_TRUE(info.face->hasChar(U'\u2603'));
   EXPECT_GT(info.advanceEm, 0.2f);
   // A character outside the Basic Multilingual Plane that no face has: the replacement mark
-  // of a face that has one; an invisible one (a variation selector): the missing-glyph box.
+  // of a face that has one; an invisible one (a variation selector no face has): the
+  // missing-glyph box.
   const FontFace::CharInfo none = face.charInfo(U'\U0010FFFD');
   ASSERT_NE(none.face, nullptr);
   EXPECT_NE(none.glyph, 0);
   EXPECT_FALSE(none.face->hasChar(U'\U0010FFFD'));
   EXPECT_TRUE(none.face->hasChar(U'\uFFFD'));
-  const FontFace::CharInfo invisible = face.charInfo(U'\uFE0F');
+  const FontFace::CharInfo invisible = face.charInfo(U'\U000E01EF');
   EXPECT_EQ(invisible.glyph, 0);
   EXPECT_EQ(invisible.face, &face);
 }
