@@ -1,6 +1,6 @@
 #pragma once
 // The page of an RTF document: paper size and margins in twips. A document that sets none
-// gets the reader's default, US Letter with 1.25-inch side margins (the RTF specification's
+// gets the reader's default, US Letter with 1.25-inch side margins (the RTF format's
 // defaults), which is also what TRTFPage holds unless told otherwise.
 
 #include <string>
