@@ -1,6 +1,6 @@
 // A CSV of names that read like formulas, as LibreOffice opens it: no cell is a formula,
-// and every name is shown as text after the apostrophe that keeps it one. LibreOffice does not run under the sanitizers' preload:
-// no-sanitizer label.
+// and every name is shown as text after the apostrophe that keeps it one. LibreOffice does
+// not run under the sanitizers' preload: no-sanitizer label.
 #include "GridTestSupport.h"
 
 #include "gridout/TCellGrid.h"
