@@ -6,6 +6,8 @@
 
 namespace foliant {
 
+int WidthSampleStep(int rows) { return std::max(1, rows / kWidthSampleRows); }
+
 int MaxColumnWidth(int textWidth) {
   return std::max(1, static_cast<int>(std::floor(std::max(textWidth, 0) * kColumnShareOfPage)));
 }

@@ -13,6 +13,15 @@ namespace foliant {
 
 inline constexpr double kColumnShareOfPage = 0.4;
 
+// Column widths of a long grid are measured on a sample of its rows spread evenly over it,
+// so a list of a million rows is not measured cell by cell before its first page.
+inline constexpr int kWidthSampleRows = 4096;
+
+// The step between the rows measured for column widths among `rows` rows: every row while
+// there are fewer than twice kWidthSampleRows, else every step-th one (about
+// kWidthSampleRows of them).
+[[nodiscard]] int WidthSampleStep(int rows);
+
 // The widest a column may be on a page whose text is `textWidth` wide.
 [[nodiscard]] int MaxColumnWidth(int textWidth);
 

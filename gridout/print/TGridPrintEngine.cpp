@@ -49,14 +49,19 @@ int TGridPrintEngine::PointsToPrintHeight(int points) const {
 
 // ---- Layout ---------------------------------------------------------------------------
 
-TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
+TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& pageAdded) {
   TGridPrintLayout layout;
   layout.PageWidth = m_job.PageWidth;
   layout.PageBottom = m_job.PageBottom;
   const TGridRect& range = m_job.Range;
   if (range.Right < range.Left || range.Left < 0 || range.Right >= m_grid.ColCount())
     return layout;
+  // Measuring the widths wraps nothing yet.
+  m_widths.clear();
+  m_capped.clear();
+  m_widthsSampled = false;
   computeColumnWidths(layout.Widths);
+  layout.WidthsSampled = measuresSampleOfRows();
   capColumnWidths(layout);
   fitToPage(layout);
   for (int c = range.Left; c <= range.Right; ++c)
@@ -64,6 +69,7 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
       m_events.OnPrintSetColumnWidth(c, layout.Widths[static_cast<std::size_t>(c)]);
   m_widths = layout.Widths;
   m_capped = layout.Capped;
+  m_widthsSampled = layout.WidthsSampled;
   m_fitFactor = layout.FitFactor;
   m_cachedRow = -1;
   m_rowHeights.assign(static_cast<std::size_t>(m_grid.RowCount()), -1);
@@ -78,6 +84,12 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
     }
   } keep{*this, layout};
 
+  const auto addPage = [&](TGridPrintPageStart start) {
+    layout.Pages.push_back(start);
+    if (pageAdded && !pageAdded(layout))
+      layout.Complete = false;
+    return layout.Complete;
+  };
   int pageIndex = 0;
   for (int first = range.Left; first <= range.Right;) {
     const TGridPrintStrip strip = nextStrip(layout, first);
@@ -87,7 +99,8 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
     const Strip geometry = stripGeometry(layout, stripIndex);
     int row = range.Top;
     int pageInStrip = 0;
-    layout.Pages.push_back({stripIndex, row, 0});
+    if (!addPage({stripIndex, row, 0}))
+      return layout;
     for (;;) {
       if (layout.PageCount() > pagesNeeded) {
         layout.Complete = false;
@@ -98,7 +111,8 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
         break;
       ++pageIndex;
       row = walk.NextRow;
-      layout.Pages.push_back({stripIndex, row, ++pageInStrip});
+      if (!addPage({stripIndex, row, ++pageInStrip}))
+        return layout;
       if (row > range.Bottom)
         break;
     }
@@ -108,19 +122,37 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded) {
   return layout;
 }
 
+// Long ranges are measured on a sample of their rows; the heading and footer rows always.
 std::vector<int> TGridPrintEngine::rowsToMeasureForWidths() const {
   const TGridRect& range = m_job.Range;
   const bool repeat = m_settings.RepeatFixedRows;
   std::vector<int> rows;
-  if (repeat)
-    for (int r = 0; r < std::min(range.Top, m_grid.FixedRows()); ++r)
+  const auto addRows = [&](int from, int to, int step) {
+    for (int r = from; r <= to; r += step)
       rows.push_back(r);
-  for (int r = std::max(range.Top, 0); r <= range.Bottom && r < m_grid.RowCount(); ++r)
-    rows.push_back(r);
+  };
   if (repeat)
-    for (int r = std::max(range.Bottom + 1, 0); r <= m_grid.FixedRows() && r < m_grid.RowCount(); ++r)
-      rows.push_back(r);
+    addRows(0, std::min(range.Top, m_grid.FixedRows()) - 1, 1);
+  const int top = std::max(range.Top, 0);
+  const int bottom = std::min(range.Bottom, m_grid.RowCount() - 1);
+  const int step = WidthSampleStep(bottom - top + 1);
+  addRows(top, bottom, step);
+  if (step > 1) {
+    addRows(top, std::min(bottom, m_grid.FixedRows() - 1), 1);
+    addRows(std::max(top, m_grid.RowCount() - m_grid.FixedFooters()), bottom, 1);
+  }
+  if (repeat)
+    addRows(std::max(range.Bottom + 1, 0), std::min(m_grid.FixedRows(), m_grid.RowCount() - 1), 1);
   return rows;
+}
+
+// Whether the measured column widths come from a sample of the rows.
+bool TGridPrintEngine::measuresSampleOfRows() const {
+  if (m_settings.NoAutoSize || m_settings.UseFixedWidth)
+    return false;
+  const int top = std::max(m_job.Range.Top, 0);
+  const int bottom = std::min(m_job.Range.Bottom, m_grid.RowCount() - 1);
+  return WidthSampleStep(bottom - top + 1) > 1;
 }
 
 void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {

@@ -29,6 +29,7 @@
 
 #include <climits>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,14 @@ class TGridPrintEngine {
 public:
   TGridPrintEngine(const TCellGrid& grid, const TGridPrintEvents& events, const TGridPrintJob& job);
 
+  // Called with the layout so far each time a page start is added (the column widths and
+  // strips known by then); returning false stops the layout there (Complete is then false).
+  using PageAdded = std::function<bool(const TGridPrintLayout& sofar)>;
+
   // Counts the pages and records their starts. With `pagesNeeded`, the layout may stop once
-  // that many pages are known (Complete is then false).
-  [[nodiscard]] TGridPrintLayout Layout(int pagesNeeded = INT_MAX);
+  // that many pages are known (Complete is then false). Every page start is final when
+  // added, so `pageAdded` may hand the pages on while the rest are laid out.
+  [[nodiscard]] TGridPrintLayout Layout(int pagesNeeded = INT_MAX, const PageAdded& pageAdded = {});
 
   // Draws page `page` (1-based) of `layout` on a canvas in MM_LOMETRIC whose origin is the
   // top-left corner of the printable area. `totalPages` is the total shown in page numbers.
@@ -97,6 +103,7 @@ private:
   void computeColumnWidths(std::vector<int>& widths);
   void capColumnWidths(TGridPrintLayout& layout) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
+  [[nodiscard]] bool measuresSampleOfRows() const;
   void fitToPage(TGridPrintLayout& layout) const;
   [[nodiscard]] TGridPrintStrip nextStrip(const TGridPrintLayout& layout, int first) const;
   [[nodiscard]] bool repeatsFixedColumns(int first) const;
@@ -151,6 +158,7 @@ private:
   double m_fitFactor = 1.0;     // S
   std::vector<int> m_widths;    // W, by display column
   std::vector<bool> m_capped;   // by display column: capped at a share of the page, texts wrap
+  bool m_widthsSampled = false; // widths from a sample of the rows: wider texts wrap
   double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
   int m_headerFontHeight = 0;   // HFH
   int m_footerFontHeight = 0;   // FFH

@@ -66,20 +66,26 @@ void TGridPrintEngine::splitCellLines(std::string_view text, bool lineBreaks, st
 
 // The lines of a cell in a capped column that are wider than the column are broken into
 // several, measured in the cell's font at the current print scale; a gap of PAD stays on
-// either side. Measuring and drawing wrap alike, on the measuring canvas.
+// either side. Measuring and drawing wrap alike, on the measuring canvas. A column sized from
+// a sample of the rows breaks only the lines wider than the sample's widest (plus a little for
+// rounding at a fitted scale), so no text it measured wraps.
 void TGridPrintEngine::wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines) {
   const int display = m_grid.DisplayColIndex(col);
-  if (display < 0 || display >= static_cast<int>(m_capped.size()) || !m_capped[static_cast<std::size_t>(display)] ||
-      display >= static_cast<int>(m_widths.size()))
+  if (display < 0 || display >= static_cast<int>(m_capped.size()) || display >= static_cast<int>(m_widths.size()))
     return;
+  const bool capped = m_capped[static_cast<std::size_t>(display)];
+  if (!capped && !m_widthsSampled)
+    return;
+  const int columnWidth = m_widths[static_cast<std::size_t>(display)];
   // The text starts PAD and 2 units into the cell (drawCellText), which is W + SP wide.
-  const int width = m_widths[static_cast<std::size_t>(display)] + m_spacing - 2 * m_pad - 2;
+  const int width = columnWidth + m_spacing - 2 * m_pad - 2;
+  const int widestKept = capped ? width : std::max(width, columnWidth + m_pad);
   selectCellFont(m_measure, font);
   m_wrapped.clear();
   std::vector<std::string_view> pieces;
   for (const std::string_view line : lines) {
     const std::string_view shown = shownLine(line);
-    if (m_measure.textWidth(shown) <= width) {
+    if (m_measure.textWidth(shown) <= widestKept) {
       m_wrapped.push_back(line);
       continue;
     }

@@ -69,9 +69,11 @@ bool TGridPrintEngine::DrawPage(Canvas& canvas, const TGridPrintLayout& layout, 
   m_knownHeights = &layout.RowHeights;
   m_page = page;
   m_totalPages = totalPages;
-  if (m_widths != layout.Widths || m_capped != layout.Capped || m_fitFactor != layout.FitFactor) {
+  if (m_widths != layout.Widths || m_capped != layout.Capped || m_widthsSampled != layout.WidthsSampled ||
+      m_fitFactor != layout.FitFactor) {
     m_widths = layout.Widths;
     m_capped = layout.Capped;
+    m_widthsSampled = layout.WidthsSampled;
     m_fitFactor = layout.FitFactor;
     m_cachedRow = -1;
   }

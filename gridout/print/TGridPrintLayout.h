@@ -23,6 +23,9 @@ struct TGridPrintPageStart {
 struct TGridPrintLayout {
   std::vector<int> Widths;     // printed width of every display column, 0.1 mm
   std::vector<bool> Capped;    // by display column: capped at a share of the page (texts wrap)
+  // The measured widths come from a sample of the rows: a text wider than the widest of the
+  // sample wraps in its cell rather than being cut off.
+  bool WidthsSampled = false;
   std::vector<int> RowHeights; // by grid row: printed height measured while laying out, or -1
   double FitFactor = 1.0;      // scale of widths, row heights and printed fonts
   int PageWidth = 0;           // 0.1 mm

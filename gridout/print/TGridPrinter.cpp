@@ -32,6 +32,7 @@ struct TGridPrinter::LayoutKey {
 struct TGridPrinter::CachedLayout {
   LayoutKey Key;
   TGridPrintLayout Layout;
+  bool Growing = false; // LayOutPreview is still adding pages
 };
 
 void TGridPrinter::CacheDeleter::operator()(CachedLayout* p) const { delete p; }
@@ -87,7 +88,45 @@ void TGridPrinter::DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& r
   drawPreview(canvas, rect, wholeGrid(), 1);
 }
 
-void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect) {
+void TGridPrinter::InvalidateLayout() {
+  const std::lock_guard lock(m_cacheMutex);
+  m_cache.reset();
+  ++m_cacheGeneration;
+}
+
+int TGridPrinter::PreviewPagesLaidOut() const {
+  const std::lock_guard lock(m_cacheMutex);
+  return m_cache ? m_cache->Layout.PageCount() : 0;
+}
+
+bool TGridPrinter::PreviewLayoutComplete() const {
+  const std::lock_guard lock(m_cacheMutex);
+  return m_cache && !m_cache->Growing && m_cache->Layout.Complete;
+}
+
+namespace {
+
+// Brings `kept` up to `sofar`, a layout still being laid out: what is known before its first
+// page, then the strips and pages added since.
+void keepLaidOutPages(TGridPrintLayout& kept, const TGridPrintLayout& sofar) {
+  if (kept.Pages.empty()) {
+    kept.Widths = sofar.Widths;
+    kept.Capped = sofar.Capped;
+    kept.WidthsSampled = sofar.WidthsSampled;
+    kept.FitFactor = sofar.FitFactor;
+    kept.PageWidth = sofar.PageWidth;
+    kept.PageBottom = sofar.PageBottom;
+  }
+  kept.MoreThanOneStrip = sofar.MoreThanOneStrip;
+  kept.Strips.insert(kept.Strips.end(), sofar.Strips.begin() + static_cast<std::ptrdiff_t>(kept.Strips.size()),
+                     sofar.Strips.end());
+  kept.Pages.insert(kept.Pages.end(), sofar.Pages.begin() + static_cast<std::ptrdiff_t>(kept.Pages.size()),
+                    sofar.Pages.end());
+}
+
+} // namespace
+
+void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect, const std::function<bool(int pages)>& pageLaidOut) {
   canvas.save();
   canvas.setMapMode(MM_LOMETRIC);
   canvas.setWindowOrg({0, 0});
@@ -96,22 +135,65 @@ void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect) {
   canvas.restore();
   const TGridPrintJob job{insideGrid(wholeGrid()), 0, page.right - page.left, page.bottom - page.top, false};
   TGridPrintEngine engine(m_grid, m_events, job);
-  (void)previewLayout(engine, job, 0);
+  std::uint64_t generation = 0;
+  {
+    LayoutKey key = layoutKey(job, 0);
+    const std::lock_guard lock(m_cacheMutex);
+    if (m_cache && m_cache->Key == key && m_cache->Layout.Complete && !m_cache->Growing)
+      return;
+    TGridPrintLayout growing;
+    growing.Complete = false;
+    m_cache.reset(new CachedLayout{std::move(key), std::move(growing), true});
+    generation = ++m_cacheGeneration;
+  }
+  const auto keepPage = [&](const TGridPrintLayout& sofar) {
+    int pages = 0;
+    {
+      const std::lock_guard lock(m_cacheMutex);
+      if (m_cacheGeneration != generation)
+        return false; // invalidated, or replaced by another layout
+      keepLaidOutPages(m_cache->Layout, sofar);
+      pages = m_cache->Layout.PageCount();
+    }
+    return !pageLaidOut || pageLaidOut(pages);
+  };
+  try {
+    TGridPrintLayout layout = engine.Layout(INT_MAX, keepPage);
+    const std::lock_guard lock(m_cacheMutex);
+    if (m_cacheGeneration != generation)
+      return;
+    // Stopped half-way, it keeps the pages it has; a later preview lays them out anew.
+    m_cache->Layout = std::move(layout);
+    m_cache->Growing = false;
+  } catch (...) {
+    const std::lock_guard lock(m_cacheMutex);
+    if (m_cacheGeneration == generation) {
+      m_cache.reset();
+      ++m_cacheGeneration;
+    }
+    throw;
+  }
+}
+
+TGridPrinter::LayoutKey TGridPrinter::layoutKey(const TGridPrintJob& job, int selectionKind) const {
+  return {job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
+          m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
+          m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
+          m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(), m_grid.MergedRanges().size()};
 }
 
 const TGridPrintLayout& TGridPrinter::previewLayout(TGridPrintEngine& engine, const TGridPrintJob& job,
                                                     int selectionKind) {
-  LayoutKey key{job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
-                m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
-                m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
-                m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(),
-                m_grid.MergedRanges().size()};
-  // A fast preview lays out only as far as the page it shows.
+  LayoutKey key = layoutKey(job, selectionKind);
+  // A fast preview lays out only as far as the page it shows; a layout still growing on
+  // another thread is drawn as far as it has come.
   const int needed = m_fast ? std::max(m_fromPage, 1) : INT_MAX;
   const bool reusable = m_cache && m_cache->Key == key &&
-                        (m_cache->Layout.Complete || m_cache->Layout.PageCount() > needed);
-  if (!reusable)
+                        (m_cache->Growing || m_cache->Layout.Complete || m_cache->Layout.PageCount() > needed);
+  if (!reusable) {
     m_cache.reset(new CachedLayout{std::move(key), engine.Layout(needed)});
+    ++m_cacheGeneration;
+  }
   return m_cache->Layout;
 }
 
@@ -126,7 +208,9 @@ void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)
     engine.SetPrintTime(*m_printTime);
+  const std::lock_guard lock(m_cacheMutex);
   const TGridPrintLayout& layout = previewLayout(engine, job, selectionKind);
+  const bool growing = m_cache->Growing;
 
   int pages = 1;
   if (!m_fast) {
@@ -137,8 +221,9 @@ void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect
   int to = pages;
   if (m_events.OnPrintStart)
     m_events.OnPrintStart(pages, from, to);
+  // Until every page is laid out the total is not known: the page numbers show none.
   if (from >= 1 && to >= 1 && to >= from && m_fromPage >= 1 && m_fromPage <= layout.PageCount())
-    engine.DrawPage(canvas, layout, m_fromPage, pages);
+    engine.DrawPage(canvas, layout, m_fromPage, growing ? 1 : pages);
 }
 
 void TGridPrinter::PrintGrid(Printer& printer) { PrintPages(printer, wholeGrid(), 0); }

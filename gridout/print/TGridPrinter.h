@@ -21,8 +21,11 @@
 #include "gridout/print/TGridPrintLayout.h"
 #include "platform/gfx/Canvas.h"
 
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace foliant {
@@ -55,16 +58,27 @@ public:
   // ---- Preview ------------------------------------------------------------------------
   // Draws page FromPage() of the whole grid / the selection rectangle / the selected rows
   // or columns into `rect` (device pixels); the canvas's mapping mode is restored after.
+  // While LayOutPreview is still laying out the whole grid on another thread, a page it has
+  // not reached yet is not drawn, PrintPageCount() is the count so far and the page numbers
+  // show no total.
   void DrawPreviewPage(Canvas& canvas, const Rect& rect);
   void DrawPreviewPageSelection(Canvas& canvas, const Rect& rect);
   void DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& rect);
-  // Forgets the kept page layout.
-  void InvalidateLayout() { m_cache.reset(); }
+  // Forgets the kept page layout; a layout running on another thread (LayOutPreview) stops.
+  void InvalidateLayout();
   // Lays out the pages DrawPreviewPage(canvas, rect) draws for the whole grid and keeps the
-  // layout, drawing nothing: the slow part of a preview of many rows, which a window may
-  // run on another thread (with `canvas` a measuring canvas of the same device) while no
-  // other call is made on this object or the grid. Raises no event beyond the layout's own.
-  void LayOutPreview(Canvas& canvas, const Rect& rect);
+  // layout, drawing nothing: the slow part of a preview of many rows, which a window runs on
+  // another thread (with `canvas` a measuring canvas of the same device). Each page is kept
+  // as soon as it is laid out: meanwhile the window thread may draw (DrawPreviewPage) any
+  // page laid out so far, ask PreviewPagesLaidOut() and call InvalidateLayout(); no other
+  // call may be made on this object, and nothing may change the grid or its page setup.
+  // `pageLaidOut` is told the count so far after each page, on this thread; the layout
+  // stops when it returns false or when the layout is invalidated. Raises no event beyond
+  // the layout's own.
+  void LayOutPreview(Canvas& canvas, const Rect& rect, const std::function<bool(int pages)>& pageLaidOut = {});
+  // Pages of the kept preview layout so far, and whether it holds every page; from any thread.
+  [[nodiscard]] int PreviewPagesLaidOut() const;
+  [[nodiscard]] bool PreviewLayoutComplete() const;
 
   // ---- Print --------------------------------------------------------------------------
   // The whole grid / the selection rectangle / the selected rows or columns on `printer`.
@@ -88,6 +102,9 @@ private:
   [[nodiscard]] TGridRect wholeGrid() const;
   [[nodiscard]] TGridRect insideGrid(const TGridRect& range) const;
   void drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind);
+  [[nodiscard]] LayoutKey layoutKey(const TGridPrintJob& job, int selectionKind) const;
+  // The kept layout for `job`, laid out now unless it is kept or being laid out on another
+  // thread; call with m_cacheMutex held.
   const TGridPrintLayout& previewLayout(TGridPrintEngine& engine, const TGridPrintJob& job, int selectionKind);
   void notifyProgress(TPrintProgressState state) const;
 
@@ -98,7 +115,11 @@ private:
   int m_printPageCount = 0;
   bool m_fast = false;
   std::optional<std::time_t> m_printTime;
+  // The kept preview layout, shared with LayOutPreview's thread; a new generation for every
+  // layout kept, so a worker whose layout was replaced stops.
+  mutable std::mutex m_cacheMutex;
   std::unique_ptr<CachedLayout, CacheDeleter> m_cache;
+  std::uint64_t m_cacheGeneration = 0;
 };
 
 } // namespace foliant

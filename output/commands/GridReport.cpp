@@ -20,9 +20,6 @@ constexpr int kSmallestFontSize = 8;
 constexpr int kFooterFontSize = 10;
 constexpr int kSizeColumnWidth = 18;
 constexpr int kOtherColumnWidth = 35;
-// Column widths are measured on at most this many rows, spread evenly over the grid, so a
-// list of a million rows is not measured twice.
-constexpr int kWidthSampleRows = 4096;
 // No column is narrower than this text.
 constexpr std::string_view kLeastColumnText = "0000";
 constexpr const char* kRowCellSuffix = " ";
@@ -163,7 +160,7 @@ std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGr
     report.PopLayout();
   }
   const int rows = grid.RowCount() - firstRow;
-  const int step = std::max(1, rows / kWidthSampleRows);
+  const int step = WidthSampleStep(rows);
   for (int row = firstRow; row < grid.RowCount(); row += step)
     widenToRow(widths, report, grid, row, kRowCellSuffix);
   const int spacing = report.ColumnSpacingPx();

@@ -2,14 +2,20 @@
 // the preview's kept layout and failures of the print job.
 #include "GridPrintTestSupport.h"
 
+#include "tests/support/Gate.h"
+
+#include "gridout/PageColumnWidths.h"
 #include "gridout/print/PrintDateTime.h"
 #include "platform/gfx/EmfRecorder.h"
+#include "platform/gfx/MeasuringCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <numeric>
+#include <thread>
 
 namespace foliant {
 namespace {
@@ -106,6 +112,72 @@ TEST_F(GridPrint, PreviewLaysOutOnceUntilTheSetupChanges) {
   (void)preview(1);
   EXPECT_EQ(widthEvents, 6);
   EXPECT_GT(printer.PrintPageCount(), pages);
+}
+
+// Laid out on another thread, each page is kept as it comes: meanwhile the pages there are
+// can be drawn (their numbers without a total, which is not known yet) and a later one is
+// not drawn; invalidating the layout stops the worker at its next page.
+TEST_F(GridPrint, APreviewLaidOutOnAnotherThreadIsDrawnAsItGrows) {
+  grid.PrintSettings().PageNr = ppBottomRight;
+  grid.PrintSettings().PageNumSep = "/";
+  const auto layOutOnAWorker = [&](int holdAtPage, test::Gate& gate, std::atomic<int>& calls) {
+    return std::thread([&, holdAtPage] {
+      MeasuringCanvas canvas(paper.caps().device());
+      printer.LayOutPreview(canvas, paper.caps().pageRect(), [&](int pages) {
+        ++calls;
+        if (pages == holdAtPage)
+          gate.wait();
+        return true;
+      });
+    });
+  };
+  test::Gate held;
+  std::atomic<int> calls = 0;
+  std::thread worker = layOutOnAWorker(2, held, calls);
+  ASSERT_TRUE(held.waitUntilReached());
+  EXPECT_EQ(printer.PreviewPagesLaidOut(), 2);
+  EXPECT_FALSE(printer.PreviewLayoutComplete());
+  const auto second = preview(2);
+  EXPECT_TRUE(pageHas(second, "  2 ")) << ::testing::PrintToString(pageTexts(second));
+  EXPECT_EQ(printer.PrintPageCount(), 2);
+  EXPECT_TRUE(pageTexts(preview(3)).empty());
+  held.open();
+  worker.join();
+  EXPECT_TRUE(printer.PreviewLayoutComplete());
+  EXPECT_TRUE(pageHas(preview(2), "  2/3 "));
+  EXPECT_EQ(printer.PrintPageCount(), 3);
+
+  printer.InvalidateLayout();
+  test::Gate stopped;
+  std::atomic<int> callsAfter = 0;
+  worker = layOutOnAWorker(1, stopped, callsAfter);
+  ASSERT_TRUE(stopped.waitUntilReached());
+  printer.InvalidateLayout();
+  stopped.open();
+  worker.join();
+  EXPECT_EQ(callsAfter, 1);
+  EXPECT_EQ(printer.PreviewPagesLaidOut(), 0);
+}
+
+// A long grid's columns are as wide as the widest text among a sample of its rows; a longer
+// text on a row left out of the sample wraps in its cell, every word printed, rather than
+// being cut off, and the texts of the sample stay on one line.
+TEST_F(GridPrint, ALongGridSizesItsColumnsFromASampleAndWrapsTheTextsBeyondIt) {
+  fillGrid(grid, 2, 3 * kWidthSampleRows); // every third row measured, from row 0
+  ASSERT_EQ(WidthSampleStep(grid.RowCount()), 3);
+  const std::string longName = "a name far longer than any text of the sample";
+  grid.SetCell(0, 1001, longName);
+  const auto pages = print();
+  const auto withRow = std::find_if(pages.begin(), pages.end(), [](const auto& page) { return pageHas(page, "r1001c1"); });
+  ASSERT_NE(withRow, pages.end());
+  const std::vector<std::string> texts = pageTexts(*withRow);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), longName), 0) << "not wrapped";
+  std::string printed = " ";
+  for (const std::string& t : texts)
+    printed += t + " ";
+  for (const char* word : {"a", "name", "far", "longer", "than", "any", "text", "of", "the", "sample"})
+    EXPECT_NE(printed.find(std::string(" ") + word + " "), std::string::npos) << word << " in " << printed;
+  EXPECT_TRUE(pageHas(*withRow, "r1002c0"));
 }
 
 TEST_F(GridPrint, PrintedCellLinesArePaperWidthsAndPreviewLinesHairlines) {
