@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +20,11 @@
 #include <exception>
 
 namespace foliant {
+namespace {
+
+const char* const kLayingOutText = "Laying out the pages...";
+
+} // namespace
 
 class TGridPreviewDialog::PageView final : public QWidget {
 public:
@@ -48,11 +54,14 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   m_print = new QPushButton("Print", this);
   m_close = new QPushButton("Close", this);
   m_pageView = new PageView(*this);
+  m_layoutStatus = new QLabel(kLayingOutText, this);
+  m_layoutStatus->setVisible(false);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {m_previous, m_next, m_print, m_close}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
+  buttons->addWidget(m_layoutStatus);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
@@ -67,10 +76,7 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   };
 }
 
-TGridPreviewDialog::~TGridPreviewDialog() {
-  if (m_worker)
-    m_worker->join();
-}
+TGridPreviewDialog::~TGridPreviewDialog() { stopLayout(); }
 
 void TGridPreviewDialog::preparePreview() {
   m_grid.SetPreviewPage(1);
@@ -84,8 +90,7 @@ int TGridPreviewDialog::exec() {
   preparePreview();
   startLayout();
   const int result = QDialog::exec();
-  if (m_worker)
-    finishLayout(); // closed before the layout was there
+  stopLayout(); // closed before the layout was done
   return result;
 }
 
@@ -94,38 +99,88 @@ void TGridPreviewDialog::startLayout() {
     return;
   const PrinterCaps caps = m_printer.caps();
   m_layoutError = nullptr;
-  m_worker = std::make_unique<std::thread>([this, caps] {
+  m_stopLayout = false;
+  m_pagesPosted = false;
+  const unsigned run = ++m_layoutRun;
+  m_worker = std::make_unique<std::thread>([this, caps, run] {
     try {
       MeasuringCanvas canvas(caps.device());
-      m_grid.LayOutPreview(canvas, caps.pageRect());
+      m_grid.LayOutPreview(canvas, caps.pageRect(), [this](int) {
+        // One piece of news at a time: the window reads the count when it gets to it.
+        if (!m_pagesPosted.exchange(true))
+          QMetaObject::invokeMethod(this, [this] { showLaidOutPages(); }, Qt::QueuedConnection);
+        return !m_stopLayout;
+      });
     } catch (...) {
       m_layoutError = std::current_exception();
     }
-    QMetaObject::invokeMethod(this, [this] { finishLayout(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, run] { finishLayout(run); }, Qt::QueuedConnection);
   });
+  m_layoutStatus->setVisible(true);
   updateButtons();
 }
 
-void TGridPreviewDialog::finishLayout() {
-  if (!m_worker)
+void TGridPreviewDialog::showLaidOutPages() {
+  m_pagesPosted = false;
+  if (!layingOut())
+    return;
+  const int pages = m_grid.PreviewPagesLaidOut();
+  // Pages already shown do not change as more come: only a page that was waiting is drawn.
+  if (m_pageWaiting && m_grid.FromPage() <= pages)
+    m_pageView->update();
+  updateButtons();
+  emit pagesLaidOut(pages);
+}
+
+// Joins the worker `run` once it has ended; a later worker's news is its own.
+void TGridPreviewDialog::finishLayout(unsigned run) {
+  if (!m_worker || run != m_layoutRun)
     return;
   m_worker->join();
   m_worker.reset();
+  m_layoutStatus->setVisible(false);
   // A failed layout is laid out again by the paint, which shows the error on the page.
   if (m_layoutError)
     m_grid.InvalidateLayout();
+  // The page numbers now show the total.
   m_pageView->update();
   updateButtons();
   emit layoutFinished();
 }
 
+void TGridPreviewDialog::stopLayout() {
+  if (!m_worker)
+    return;
+  m_stopLayout = true;
+  finishLayout(m_layoutRun);
+}
+
+void TGridPreviewDialog::changePageSetup(const std::function<void()>& change) {
+  // Invalidating stops the worker at its next page; it reads the page setup until then.
+  m_grid.InvalidateLayout();
+  stopLayout();
+  change();
+  m_grid.InvalidateLayout();
+  startLayout();
+  m_pageView->update();
+}
+
 int TGridPreviewDialog::currentPage() const { return m_grid.FromPage(); }
-int TGridPreviewDialog::pageCount() const { return m_grid.PrintPageCount(); }
+
+int TGridPreviewDialog::pageCount() const {
+  // A fast preview counts no pages: the count stays that of the last full one. Before a
+  // layout is kept again (the grid changed), the count is that of the last paint.
+  if (m_grid.Fast())
+    return m_grid.PrintPageCount();
+  const int laidOut = m_grid.PreviewPagesLaidOut();
+  return laidOut > 0 || layingOut() ? laidOut : m_grid.PrintPageCount();
+}
 
 void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
-  if (layingOut()) {
-    painter.drawText(area, Qt::AlignCenter, "Laying out the pages...");
+  m_pageWaiting = layingOut() && m_grid.FromPage() > m_grid.PreviewPagesLaidOut();
+  if (m_pageWaiting) {
+    painter.drawText(area, Qt::AlignCenter, kLayingOutText);
     return;
   }
   const PrinterCaps caps = m_printer.caps();
@@ -149,6 +204,7 @@ void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
       m_grid.DrawPreviewPageSelection(canvas, caps.pageRect());
     else
       m_grid.DrawPreviewPage(canvas, caps.pageRect());
+    emit pageShown(m_grid.FromPage());
   } catch (const std::exception& e) {
     painter.resetTransform();
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(e.what()));
@@ -169,23 +225,17 @@ QImage TGridPreviewDialog::renderPage(const QSize& size) {
 }
 
 void TGridPreviewDialog::updateButtons() {
-  if (layingOut()) {
-    for (QPushButton* b : {m_previous, m_next, m_print})
-      b->setEnabled(false);
-    return;
-  }
   m_print->setEnabled(true);
-  const int count = m_grid.PrintPageCount();
-  if (count > 0 && m_grid.FromPage() > count)
+  const int count = pageCount();
+  // While the layout runs the page may still come; after it, the last page is the limit.
+  if (!layingOut() && count > 0 && m_grid.FromPage() > count)
     turnTo(count);
   m_previous->setEnabled(m_grid.FromPage() > 1);
   m_next->setEnabled(m_grid.FromPage() < count);
 }
 
 void TGridPreviewDialog::turnTo(int page) {
-  if (layingOut())
-    return;
-  m_grid.SetPreviewPage(std::clamp(page, 1, std::max(1, m_grid.PrintPageCount())));
+  m_grid.SetPreviewPage(std::clamp(page, 1, std::max(1, pageCount())));
   m_pageView->update();
 }
 
@@ -205,7 +255,7 @@ void TGridPreviewDialog::firstPage() {
 }
 
 void TGridPreviewDialog::lastPage() {
-  turnTo(m_grid.PrintPageCount());
+  turnTo(pageCount());
   updateButtons();
 }
 
@@ -218,20 +268,19 @@ void TGridPreviewDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGridPreviewDialog::printGrid() {
-  if (layingOut())
-    return;
   const int shown = m_grid.FromPage();
   m_grid.SetFast(false);
   m_grid.SetPreviewPage(-1);
+  if (PrinterSetupDialog && PrinterSetup && !PrinterSetup(m_printer)) {
+    m_grid.SetPreviewPage(shown);
+    return;
+  }
+  // The print lays the pages out again on this thread, for the printer's paper.
+  stopLayout();
   TPrintSettings& settings = m_grid.Grid().PrintSettings();
   const TPrintOrientation savedOrientation = settings.Orientation;
-  if (PrinterSetupDialog) {
-    if (PrinterSetup && !PrinterSetup(m_printer)) {
-      m_grid.SetPreviewPage(shown);
-      return;
-    }
+  if (PrinterSetupDialog)
     settings.Orientation = m_printer.orientation() == PrinterOrientation::Landscape ? poLandscape : poPortrait;
-  }
   bool printed = false;
   try {
     if (PrintSelectedRows || PrintSelectedCols)
@@ -251,8 +300,10 @@ void TGridPreviewDialog::printGrid() {
     accept();
     return;
   }
-  turnTo(std::max(shown, 1));
-  updateButtons();
+  // The paper may have changed in the setup: the preview is laid out anew.
+  m_grid.SetPreviewPage(std::max(shown, 1));
+  startLayout();
+  m_pageView->update();
 }
 
 } // namespace foliant

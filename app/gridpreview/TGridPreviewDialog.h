@@ -7,23 +7,27 @@
 // The window keeps nothing of its own: page, page count and layout live in the
 // TGridPrinter, which keeps the layout between pages (turning a page lays out nothing).
 // exec() lays the pages out on a worker thread, so a grid of a million rows never holds
-// up the window: until the layout is there the page shows "Laying out the pages..." and
-// the buttons wait; closing the window waits for the worker.
+// up the window. Each page is shown as soon as the worker has laid it out: the page count
+// grows, Next and End go as far as the pages laid out so far, and "Laying out the pages..."
+// stands beside the buttons (and on a page not laid out yet) until every page is there;
+// only then do the page numbers show the total. Closing the window stops the worker.
 //
 // Print: clears the fast flag, asks for the printer setup (QPrintDialog for a QtPrinter;
-// Cancel returns to the preview, silently), prints with the printer's orientation, and
-// closes the window when CloseAfterPrint is on. A print error is shown in a message box;
-// the job has been aborted by then.
+// Cancel returns to the preview, silently), stops a layout still running, prints with the
+// printer's orientation, and closes the window when CloseAfterPrint is on, else lays the
+// pages out anew. A print error is shown in a message box; the job has been aborted by then.
 
 #include <QDialog>
 #include <QImage>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+class QLabel;
 class QPushButton;
 
 namespace foliant {
@@ -59,11 +63,17 @@ public:
   // The same reset without running modally (for a window shown with show()); the first
   // paint then lays the pages out on the window thread.
   void preparePreview();
-  // Lays the pages out on a worker thread; layoutFinished() follows on this thread.
+  // Lays the pages out on a worker thread; pagesLaidOut() follows on this thread as they
+  // come, layoutFinished() at the end.
   void startLayout();
   [[nodiscard]] bool layingOut() const { return m_worker != nullptr; }
+  // Changes the page setup while the window is open: stops a layout still running, calls
+  // `change` (which may change the grid's page setup or the printer's paper), then lays
+  // the pages out anew on a worker.
+  void changePageSetup(const std::function<void()>& change);
 
   [[nodiscard]] int currentPage() const;
+  // The pages the window can turn to: those laid out so far while the layout runs.
   [[nodiscard]] int pageCount() const;
   // The current page as the window draws it, into an image of `size`.
   [[nodiscard]] QImage renderPage(const QSize& size);
@@ -73,9 +83,14 @@ public:
   [[nodiscard]] QPushButton* printButton() const { return m_print; }
   [[nodiscard]] QPushButton* closeButton() const { return m_close; }
   [[nodiscard]] QWidget* pageView() const { return m_pageView; }
+  // "Laying out the pages..." beside the buttons, shown while the worker lays out.
+  [[nodiscard]] QLabel* layoutStatus() const { return m_layoutStatus; }
 
 signals:
+  void pagesLaidOut(int pages);
   void layoutFinished();
+  // A paint drew page `page` (not the waiting text).
+  void pageShown(int page);
 
 public slots:
   void previousPage();
@@ -94,7 +109,9 @@ private:
   void paintPage(QPainter& painter, const QRect& area);
   void updateButtons();
   void turnTo(int page);
-  void finishLayout();
+  void showLaidOutPages();
+  void finishLayout(unsigned run);
+  void stopLayout();
 
   TGridPrinter& m_grid;
   Printer& m_printer;
@@ -103,7 +120,12 @@ private:
   QPushButton* m_print = nullptr;
   QPushButton* m_close = nullptr;
   QWidget* m_pageView = nullptr; // a PageView
+  QLabel* m_layoutStatus = nullptr;
   std::unique_ptr<std::thread> m_worker; // while the pages are laid out
+  unsigned m_layoutRun = 0;              // counts the workers started
+  std::atomic<bool> m_stopLayout = false;
+  std::atomic<bool> m_pagesPosted = false; // news of pages on its way to this thread
+  bool m_pageWaiting = false;            // the last paint's page was not laid out yet
   std::exception_ptr m_layoutError;
 };
 

@@ -3,11 +3,14 @@
 
 #include "../../gridout/GridPrintTestSupport.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
+#include "platform/gfx/MeasuringCanvas.h"
 #include "tests/support/EventGuard.h"
+#include "tests/support/Gate.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace foliant {
 namespace {
@@ -76,9 +80,9 @@ TEST_F(GridPreview, HomeAndEndTurnToTheFirstAndTheLastPage) {
   }
 }
 
-// Laid out on a worker, the pages come when the window says so: the page and the buttons
-// wait meanwhile, and the paint after it lays out nothing again.
-TEST_F(GridPreview, LaysThePagesOutOnAWorkerAndShowsThemWhenDone) {
+// Laid out on a worker, the pages come without holding up the window, "Laying out the
+// pages..." standing beside the buttons meanwhile; the paint after it lays out nothing again.
+TEST_F(GridPreview, LaysThePagesOutOnAWorker) {
   std::atomic<int> layouts = 0;
   printer.Events().OnPrintSetColumnWidth = [&](int col, int&) {
     if (col == 0)
@@ -90,10 +94,11 @@ TEST_F(GridPreview, LaysThePagesOutOnAWorkerAndShowsThemWhenDone) {
   QSignalSpy finished(&dialog, &TGridPreviewDialog::layoutFinished);
   dialog.startLayout();
   EXPECT_TRUE(dialog.layingOut());
-  EXPECT_FALSE(dialog.nextButton()->isEnabled());
-  EXPECT_FALSE(dialog.printButton()->isEnabled());
+  EXPECT_TRUE(dialog.layoutStatus()->isVisible());
+  EXPECT_EQ(dialog.layoutStatus()->text(), "Laying out the pages...");
   ASSERT_TRUE(finished.wait(test::kEventGuardMs));
   EXPECT_FALSE(dialog.layingOut());
+  EXPECT_FALSE(dialog.layoutStatus()->isVisible());
   EXPECT_EQ(layouts, 1);
   (void)dialog.renderPage(QSize(210, 297));
   EXPECT_EQ(layouts, 1);
@@ -101,6 +106,84 @@ TEST_F(GridPreview, LaysThePagesOutOnAWorkerAndShowsThemWhenDone) {
   EXPECT_EQ(dialog.currentPage(), 2);
   EXPECT_TRUE(dialog.nextButton()->isEnabled());
   EXPECT_TRUE(dialog.printButton()->isEnabled());
+}
+
+// A long list whose layout is held half-way by its worker: the first page is shown while
+// the rest are laid out, Next and End go as far as the pages there are, and once the layout
+// is done the count has grown and End reaches the last page.
+TEST_F(GridPreview, ShowsTheFirstPageBeforeTheLayoutOfALongListIsDone) {
+  test::fillGrid(grid, 3, 3000);
+  printer.InvalidateLayout();
+  test::Gate gate;
+  const std::thread::id window = std::this_thread::get_id();
+  printer.Events().OnPrintNewPage = [&](int row, bool&) {
+    if (row == 400 && std::this_thread::get_id() != window && !gate.isOpen())
+      gate.wait();
+  };
+  QSignalSpy shown(&dialog, &TGridPreviewDialog::pageShown);
+  QSignalSpy finished(&dialog, &TGridPreviewDialog::layoutFinished);
+  dialog.preparePreview();
+  dialog.startLayout();
+  dialog.show();
+  ASSERT_TRUE(gate.waitUntilReached());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > 0 && dialog.pageCount() > 1; }, test::kEventGuardMs));
+  EXPECT_EQ(shown.first().at(0).toInt(), 1);
+  EXPECT_TRUE(dialog.layingOut());
+  EXPECT_TRUE(dialog.layoutStatus()->isVisible());
+  const int laidOut = dialog.pageCount();
+  EXPECT_EQ(laidOut, printer.PreviewPagesLaidOut());
+  EXPECT_TRUE(dialog.nextButton()->isEnabled());
+  EXPECT_TRUE(dialog.printButton()->isEnabled());
+  QTest::keyClick(&dialog, Qt::Key_End);
+  EXPECT_EQ(dialog.currentPage(), laidOut);
+  EXPECT_FALSE(dialog.nextButton()->isEnabled());
+  (void)dialog.renderPage(QSize(210, 297));
+  EXPECT_EQ(shown.last().at(0).toInt(), laidOut);
+
+  gate.open();
+  ASSERT_TRUE(finished.wait(test::kEventGuardMs));
+  EXPECT_FALSE(dialog.layoutStatus()->isVisible());
+  EXPECT_GT(dialog.pageCount(), laidOut);
+  EXPECT_TRUE(dialog.nextButton()->isEnabled());
+  QTest::keyClick(&dialog, Qt::Key_End);
+  EXPECT_EQ(dialog.currentPage(), dialog.pageCount());
+  EXPECT_FALSE(dialog.nextButton()->isEnabled());
+}
+
+// A page setup change while the worker is half-way stops it, and the pages are laid out
+// anew for the new setup.
+TEST_F(GridPreview, APageSetupChangeDuringTheLayoutLaysThePagesOutAnew) {
+  test::fillGrid(grid, 3, 3000);
+  printer.InvalidateLayout();
+  std::atomic<int> layouts = 0;
+  std::atomic<bool> held = false;
+  const std::thread::id window = std::this_thread::get_id();
+  printer.Events().OnPrintSetColumnWidth = [&](int col, int&) {
+    if (col == 0)
+      ++layouts;
+  };
+  // The first worker waits half-way until the change has stopped its layout.
+  printer.Events().OnPrintNewPage = [&](int row, bool&) {
+    if (row == 400 && layouts == 1 && std::this_thread::get_id() != window && !held.exchange(true)) {
+      EXPECT_TRUE(test::pollUntil([&] { return printer.PreviewPagesLaidOut() == 0; }));
+    }
+  };
+  QSignalSpy finished(&dialog, &TGridPreviewDialog::layoutFinished);
+  dialog.preparePreview();
+  dialog.startLayout();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, test::kEventGuardMs));
+  dialog.changePageSetup([&] { grid.PrintSettings().RowSpacing = 40; });
+  EXPECT_TRUE(dialog.layingOut());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.layingOut(); }, test::kEventGuardMs));
+  EXPECT_EQ(layouts, 2);
+  EXPECT_TRUE(printer.PreviewLayoutComplete());
+
+  // As many pages as a layout of the new setup from the start.
+  TGridPrinter fresh(grid);
+  MeasuringCanvas canvas(paper.caps().device());
+  fresh.DrawPreviewPage(canvas, paper.caps().pageRect());
+  EXPECT_EQ(dialog.pageCount(), fresh.PrintPageCount());
+  EXPECT_GT(dialog.pageCount(), 3000 / 50);
 }
 
 TEST_F(GridPreview, APageBeyondTheCountIsBroughtBack) {
