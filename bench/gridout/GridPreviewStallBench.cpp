@@ -1,6 +1,7 @@
-// Opening the grid's Print Preview on a long list: how long until the first page is shown
-// and the longest time the window thread could not answer meanwhile (a 5 ms timer probe),
-// for each row count given; the best and the median of the repeats, runs interleaved.
+// Opening the grid's Print Preview on a long list: how long until the first page is shown,
+// how long until every page is laid out (End reaches the last page), and the longest time
+// the window thread could not answer meanwhile (a 5 ms timer probe), for each row count
+// given; the best and the median of the repeats, runs interleaved.
 //
 //   gridpreview_stall_bench [--repeats R] [rows ...]   (default 200000 1000000, 3 repeats)
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -16,7 +17,6 @@
 #include "platform/print/FakePrinter.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +31,7 @@ namespace {
 
 struct Opening {
   double firstPageSeconds = 0;
+  double allPagesSeconds = 0;
   double longestStallMs = 0;
   int pages = 0;
 };
@@ -41,18 +42,29 @@ Opening openPreview(TCellGrid& grid) {
   TGridPreviewDialog dialog(printer, paper);
   bench::StallMeter meter;
   Opening opening;
-  // The first page is shown once a paint has counted the pages; then the window closes.
-  QTimer watch;
-  watch.setInterval(5);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (dialog.pageCount() > 0 && opening.firstPageSeconds == 0) {
-      opening.firstPageSeconds = meter.elapsedSeconds();
-      opening.pages = dialog.pageCount();
+  bool shown = false;
+  bool laidOut = false;
+  // The window closes once it has shown a page and laid out every page.
+  const auto closeWhenDone = [&] {
+    if (shown && laidOut)
       dialog.accept();
-    }
+  };
+  QObject::connect(&dialog, &TGridPreviewDialog::pageShown, [&](int) {
+    if (shown)
+      return;
+    shown = true;
+    opening.firstPageSeconds = meter.elapsedSeconds();
+    closeWhenDone();
+  });
+  QObject::connect(&dialog, &TGridPreviewDialog::layoutFinished, [&] {
+    if (laidOut)
+      return;
+    laidOut = true;
+    opening.allPagesSeconds = meter.elapsedSeconds();
+    opening.pages = dialog.pageCount();
+    closeWhenDone();
   });
   meter.start();
-  watch.start();
   dialog.exec();
   opening.longestStallMs = meter.stopMs();
   return opening;
@@ -85,16 +97,17 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repeats; ++r)
     for (const int rows : sizes)
       runs[rows].push_back(openPreview(*grids[rows]));
-  std::printf("Print Preview: rows, pages, first page s best/median, longest stall ms best/median\n");
+  std::printf("Print Preview: rows, pages, first page s / all pages s / longest stall ms, each best / median\n");
   for (const int rows : sizes) {
-    std::vector<double> first, stall;
+    std::vector<double> first, all, stall;
     for (const Opening& o : runs[rows]) {
       first.push_back(o.firstPageSeconds);
+      all.push_back(o.allPagesSeconds);
       stall.push_back(o.longestStallMs);
     }
-    std::printf("%8d %6d  %6.2f / %6.2f s  %7.0f / %7.0f ms\n", rows, runs[rows].front().pages,
-                *std::min_element(first.begin(), first.end()), bench::median(first),
-                *std::min_element(stall.begin(), stall.end()), bench::median(stall));
+    const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%8d %6d  %6.2f / %6.2f s  %6.2f / %6.2f s  %5.0f / %5.0f ms\n", rows, runs[rows].front().pages,
+                best(first), bench::median(first), best(all), bench::median(all), best(stall), bench::median(stall));
   }
   return 0;
 }
