@@ -1,7 +1,10 @@
 #include "app/listing/TDetailListView.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -10,17 +13,26 @@
 namespace foliant {
 
 TDetailListView::TDetailListView(QWidget* parent)
-    : QTreeView(parent), m_delegate(new TGridLineDelegate(this)) {
+    : QTableView(parent), m_delegate(new TGridLineDelegate(this)) {
   setItemDelegate(m_delegate);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+  QTableView::setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  // Tab leaves the list, as from any other control.
+  setTabKeyNavigation(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QHeaderView* rows = verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  // The rows are as high as the delegate asks, even when that is less than a header needs.
+  rows->setMinimumSectionSize(0);
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(false);
+  header()->setHighlightSections(false);
+  header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header()->setSortIndicator(0, Qt::AscendingOrder);
   header()->setSortIndicatorShown(true);
   header()->setSectionsClickable(true);
@@ -37,9 +49,8 @@ bool TDetailListView::showGrid() const { return m_delegate->showGrid(); }
 
 void TDetailListView::sizeColumnsToContents() {
   if (model() == nullptr) return;
-  // Measured here, not by resizeColumnToContents, which first lays out every row of the list:
-  // at the end of a listing of a million entries that held the window a tenth of a second.
-  const int top = verticalScrollMode() == ScrollPerItem ? verticalScrollBar()->value() : 0;
+  // Measured here, not by resizeColumnToContents: the rows in view decide, never every row.
+  const int top = std::max(rowAt(0), 0);
   const int columns = model()->columnCount();
   for (int column = 0; column < columns; ++column) {
     if (!isColumnHidden(column))
@@ -57,6 +68,68 @@ void TDetailListView::widenColumnToFit(int column, int firstRow, int lastRow) {
     setColumnWidth(column, wanted);
 }
 
+QModelIndex TDetailListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || model() == nullptr)
+    return QTableView::moveCursor(cursorAction, modifiers);
+  switch (cursorAction) {
+  case MoveHome: return model()->index(0, current.column(), rootIndex());
+  case MoveEnd: return model()->index(model()->rowCount(rootIndex()) - 1, current.column(), rootIndex());
+  case MoveLeft:
+  case MoveRight: {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() + (cursorAction == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+    return current;
+  }
+  default: return QTableView::moveCursor(cursorAction, modifiers);
+  }
+}
+
+void TDetailListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QTableView::rowsInserted(parent, start, end);
+  if (start == 0) updateRowHeight();
+}
+
+void TDetailListView::reset() {
+  QTableView::reset();
+  updateRowHeight();
+}
+
+void TDetailListView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    updateRowHeight();
+}
+
+void TDetailListView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !(hasFocus() || viewport()->hasFocus())) return;
+  QStyleOptionViewItem rowOption;
+  initViewItemOption(&rowOption);
+  QStyleOptionFocusRect frame;
+  frame.QStyleOption::operator=(rowOption);
+  frame.state |= QStyle::State_KeyboardFocusChange;
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+  frame.backgroundColor =
+      palette().color(group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+  frame.rect = QRect(-header()->offset(), rowViewportPosition(current.row()), header()->length(),
+                     rowHeight(current.row()));
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void TDetailListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  updateRow(previous);
+  updateRow(current);
+}
+
+void TDetailListView::updateRow(const QModelIndex& index) {
+  if (index.isValid())
+    viewport()->update(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row()));
+}
+
 int TDetailListView::contentsWidth(int column, int firstRow, int lastRow) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
@@ -67,6 +140,27 @@ int TDetailListView::contentsWidth(int column, int firstRow, int lastRow) const 
     widest = std::max(widest, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
   }
   return widest;
+}
+
+void TDetailListView::updateRowHeight() {
+  if (model() == nullptr || model()->rowCount(rootIndex()) == 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  int height = 0;
+  for (int column = 0; column < model()->columnCount(rootIndex()); ++column) {
+    if (isColumnHidden(column)) continue;
+    const QModelIndex cell = model()->index(0, column, rootIndex());
+    height = std::max(height, itemDelegateForIndex(cell)->sizeHint(option, cell).height());
+  }
+  QHeaderView* rows = verticalHeader();
+  if (height <= 0 || height == rows->defaultSectionSize()) return;
+  {
+    // Silent: the header would say so once for every row of the list.
+    const QSignalBlocker quiet(rows);
+    rows->setDefaultSectionSize(height);
+  }
+  updateGeometries();
+  viewport()->update();
 }
 
 } // namespace foliant

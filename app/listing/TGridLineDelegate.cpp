@@ -11,6 +11,8 @@ void TGridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   // The text keeps clear of the pixel row and column the grid lines take.
   QStyleOptionViewItem cellOption(option);
   cellOption.rect.adjust(0, 0, -kGridLineWidth, -kGridLineWidth);
+  // The list draws one focus frame around the whole row.
+  cellOption.state &= ~QStyle::State_HasFocus;
   QStyledItemDelegate::paint(painter, cellOption, index);
   if (!m_showGrid) return;
   painter->save();

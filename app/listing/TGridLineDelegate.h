@@ -1,6 +1,7 @@
 #pragma once
 // Draws the cells of a list and, when asked, a thin grid line along their right and
-// bottom edges (the lists' "grid lines" preference).
+// bottom edges (the lists' "grid lines" preference). A cell draws no focus frame: the list
+// draws one around the whole current row.
 //
 // A row is as high as the font's line spacing plus a little room above and below, and the
 // grid line gets a pixel row of its own: descenders and underscores ("g", "_") are never

@@ -4,7 +4,7 @@
 
 namespace foliant {
 
-TFileListSource::TFileListSource(const TFileListModel& model, const QTreeView* view)
+TFileListSource::TFileListSource(const TFileListModel& model, const QTableView* view)
     : TModelListSource(model, view), m_model(model) {}
 
 int TFileListSource::nameColumn() const { return visibleIndexOf(m_model.columnOf(TListColumn::Name)); }

@@ -10,7 +10,7 @@ class TFileListModel;
 
 class TFileListSource final : public TModelListSource {
 public:
-  TFileListSource(const TFileListModel& model, const QTreeView* view);
+  TFileListSource(const TFileListModel& model, const QTableView* view);
 
   [[nodiscard]] int nameColumn() const override;
   [[nodiscard]] bool isFolder(int item) const override;

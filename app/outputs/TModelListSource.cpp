@@ -2,14 +2,14 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
-#include <QTreeView>
+#include <QTableView>
 
 namespace foliant {
 namespace {
 
-std::vector<int> visibleColumns(const QTreeView* view, int modelColumns) {
+std::vector<int> visibleColumns(const QTableView* view, int modelColumns) {
   std::vector<int> columns;
-  const QHeaderView* header = view ? view->header() : nullptr;
+  const QHeaderView* header = view ? view->horizontalHeader() : nullptr;
   for (int visual = 0; visual < modelColumns; ++visual) {
     const int logical = header ? header->logicalIndex(visual) : visual;
     if (logical < 0 || logical >= modelColumns || (view && view->isColumnHidden(logical)))
@@ -21,7 +21,7 @@ std::vector<int> visibleColumns(const QTreeView* view, int modelColumns) {
 
 } // namespace
 
-TModelListSource::TModelListSource(const QAbstractItemModel& model, const QTreeView* view)
+TModelListSource::TModelListSource(const QAbstractItemModel& model, const QTableView* view)
     : m_model(model), m_columns(visibleColumns(view, model.columnCount())) {}
 
 std::string TModelListSource::columnCaption(int column) const {

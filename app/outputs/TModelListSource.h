@@ -8,7 +8,7 @@
 #include <vector>
 
 class QAbstractItemModel;
-class QTreeView;
+class QTableView;
 
 namespace foliant {
 
@@ -22,7 +22,7 @@ public:
 protected:
   // `model` (and `view`, when given) must outlive the source and stay unchanged while it
   // is read; without a view every model column is read.
-  TModelListSource(const QAbstractItemModel& model, const QTreeView* view);
+  TModelListSource(const QAbstractItemModel& model, const QTableView* view);
   // The visible position of a model column, -1 when it is not shown.
   [[nodiscard]] int visibleIndexOf(int modelColumn) const;
   // Appends the text of one item in one model column, as UTF-8.

@@ -4,7 +4,7 @@
 
 namespace foliant {
 
-TShellListSource::TShellListSource(const TShellListModel& model, const QTreeView* view)
+TShellListSource::TShellListSource(const TShellListModel& model, const QTableView* view)
     : TModelListSource(model, view), m_model(model) {}
 
 void TShellListSource::appendText(int item, int modelColumn, std::string& out) const {

@@ -9,7 +9,7 @@ class TShellListModel;
 
 class TShellListSource final : public TModelListSource {
 public:
-  TShellListSource(const TShellListModel& model, const QTreeView* view);
+  TShellListSource(const TShellListModel& model, const QTableView* view);
 
   [[nodiscard]] int nameColumn() const override { return visibleIndexOf(0); }
   [[nodiscard]] bool isFolder(int item) const override;
