@@ -107,9 +107,15 @@ private:
   // One bit per byte of the sixteen at `p`, set for those looked for.
   [[nodiscard]] unsigned hits16(const char* p) const {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = m_highBit ? v : _mm_setzero_si128(); // bytes from 0x80 up have their high bit set
-    if (m_controls) // below 0x20 as signed bytes, and not negative (0x80 and up)
-      hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1))));
+    __m128i hit;
+    if (m_highBit != 0 && m_controls) {
+      // Below 0x20 or from 0x80 up, as every writer asks: as signed bytes, just below 0x20.
+      hit = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    } else {
+      hit = m_highBit ? v : _mm_setzero_si128(); // bytes from 0x80 up have their high bit set
+      if (m_controls) // below 0x20 as signed bytes, and not negative (0x80 and up)
+        hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1))));
+    }
     for (std::size_t k = 0; k < N; ++k)
       hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, m_vectors[k]));
     return static_cast<unsigned>(_mm_movemask_epi8(hit));

@@ -24,14 +24,20 @@ struct TDelimitedCellRules {
   static TDelimitedCellRules FromOptions(const TGridSaveOptions& options);
 };
 
+// The first bytes that make a text open as a formula. A table, since the delimited writer
+// asks for every cell: one load costs less there than six comparisons.
+inline constexpr std::array<bool, 256> kFormulaLeads = [] {
+  std::array<bool, 256> leads{};
+  for (const char c : {'=', '+', '-', '@', '\t', '\r'})
+    leads[static_cast<unsigned char>(c)] = true;
+  return leads;
+}();
+
 // True for a text that a spreadsheet program opening the file would take for a formula (or,
 // for a leading tab or CR, strip and then read as one): it begins with "=", "+", "-", "@",
 // a tab or a CR.
 inline bool OpensAsFormula(std::string_view text) {
-  if (text.empty())
-    return false;
-  const char c = text.front();
-  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+  return !text.empty() && kFormulaLeads[static_cast<unsigned char>(text.front())];
 }
 
 // The cell as written, step by step:
