@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace foliant;
 namespace fs = std::filesystem;
 
@@ -226,12 +228,31 @@ TEST(GridReport, TheCountingAndTheWritingRunBreakThePagesAsAKeptLayoutDoes) {
     for (int i = 0; i < kept.PageCount(); ++i)
       EXPECT_EQ(writtenTexts[static_cast<std::size_t>(i)], kept.Page(i).Text) << "page " << i + 1;
 
-    // The save, both runs in turn, numbers every page against the count.
+    // The save, both runs in turn, numbers every page against the count and embeds the
+    // fonts the pages use.
     const fs::path file = temp / "list.pdf";
     TGDIPages saved(nullptr);
-    const TReportPdfExportResult result = TReportPdfExporter().ExportLaidOut(
+    TReportPdfExportOptions options;
+    options.PdfExportEmbedFonts = true;
+    const TReportPdfExportResult result = TReportPdfExporter(options).ExportLaidOut(
         saved, file, [&](TGDIPages& r, bool) { LayOutGridReport(r, grid, prefs, request); }, false, false);
     ASSERT_TRUE(result.Written()) << result.Error;
+    EXPECT_NE(test::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
+              std::string::npos);
+    std::istringstream fonts(test::runCommand("pdffonts '" + file.string() + "'"));
+    int embedded = 0;
+    for (std::string line; std::getline(fonts, line);) {
+      std::vector<std::string> fields;
+      std::istringstream words(line);
+      for (std::string word; words >> word;)
+        fields.push_back(word);
+      // name type encoding emb sub uni object-number generation
+      if (fields.size() >= 8 && fields[0].find("---") == std::string::npos && fields[0] != "name") {
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << line;
+        ++embedded;
+      }
+    }
+    EXPECT_GE(embedded, 2);
     const int pages = kept.PageCount();
     EXPECT_NE(test::runCommand("pdfinfo '" + file.string() + "'").find("Pages:           " + std::to_string(pages) + "\n"),
               std::string::npos);
