@@ -218,9 +218,9 @@ public:
   using PageSink = std::function<void(const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile)>;
   // Set before BeginDocument: every finished page goes to `sink` instead of the store (which
   // then holds only the page being written), so memory stays flat in the page count. The
-  // page-number footer shows `pageTotal` as the count (0: no number is stamped, as in a run
-  // that only counts the pages; the same layout run twice gives the same pages). An empty
-  // sink keeps the pages again.
+  // page-number footer shows `pageTotal` as the count (0: no number is stamped; the count
+  // comes from an earlier run of the same layout, see CountPagesOnly). An empty sink keeps
+  // the pages again.
   void SetPageSink(PageSink sink, int pageTotal = 0);
   // Set before BeginDocument, for a run that only counts the pages (FinishedPageCount) of a
   // layout that is then run again: the pages break as they would (the same layout code
