@@ -4,7 +4,7 @@
 
 namespace foliant::pdftext {
 
-int WinAnsiCode(char16_t c) { return codepage::unicodeToCp1252(c); }
+int WinAnsiCodeAbove7F(char16_t c) { return codepage::unicodeToCp1252(c); }
 
 char16_t WinAnsiToUnicode(std::uint8_t code) { return codepage::cp1252ToUnicode(code, 0xFFFD); }
 

@@ -11,7 +11,10 @@ namespace foliant::pdftext {
 
 // The code page 1252 byte of a character, or -1 when the code page has none
 // (C1 controls and the five unassigned codes included).
-int WinAnsiCode(char16_t c);
+// WinAnsiCode of a character from U+0080 on.
+int WinAnsiCodeAbove7F(char16_t c);
+// ASCII, most of any text, is answered inline.
+inline int WinAnsiCode(char16_t c) { return c < 0x80 ? c : WinAnsiCodeAbove7F(c); }
 // The character of a code page 1252 byte (U+FFFD for the five unassigned codes).
 char16_t WinAnsiToUnicode(std::uint8_t code);
 

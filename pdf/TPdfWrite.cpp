@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace foliant {
@@ -25,6 +26,32 @@ std::string_view fixedText(double v, int decimals, char (&buf)[400]) {
   std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
   if (s.front() == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
   return s;
+}
+
+// AddReal's text of `v` (hundredths, trailing zeros trimmed) for the values of a page's
+// coordinates, without the general conversion: the product with 100 is exact in long
+// double's 64-bit significand, so its rounding (to the nearest, ties to even) is the one
+// fixedText's gives. False for values it does not take.
+bool hundredthsText(double v, char (&buf)[32], std::string_view& text) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) return false;
+  if (!(std::fabs(v) < 1e15)) return false;
+  const long double exact = static_cast<long double>(v) * 100;
+  long long n = static_cast<long long>(exact);
+  const long double rest = std::fabs(exact - static_cast<long double>(n));
+  if (rest > 0.5L || (rest == 0.5L && (n & 1) != 0)) n += exact < 0 ? -1 : 1;
+  char* p = buf;
+  if (n < 0) {
+    *p++ = '-';
+    n = -n;
+  }
+  p = std::to_chars(p, buf + sizeof buf, n / 100).ptr;
+  if (const int cents = static_cast<int>(n % 100); cents != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) *p++ = static_cast<char>('0' + cents % 10);
+  }
+  text = std::string_view(buf, static_cast<std::size_t>(p - buf));
+  return true;
 }
 
 } // namespace
@@ -77,6 +104,8 @@ TPdfWrite& TPdfWrite::AddInt(std::int64_t v) {
 TPdfWrite& TPdfWrite::AddIntSpaced(std::int64_t v) { return AddInt(v).Add(' '); }
 
 TPdfWrite& TPdfWrite::AddReal(double v) {
+  char quick[32];
+  if (std::string_view text; hundredthsText(v, quick, text)) return Add(text);
   char buf[400];
   std::string_view s = fixedText(v, 2, buf);
   // 1.50 -> 1.5, 2.00 -> 2

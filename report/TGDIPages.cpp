@@ -111,8 +111,8 @@ void TGDIPages::SetFontColor(TColor color) { ChangeFont([&](FontSpec& f) { f.col
 void TGDIPages::FontChanged(bool metricsChanged) {
   if (metricsChanged)
     m_lineHeight = 0;
-  if (m_recorder)
-    ApplyFontTo(*m_recorder);
+  if (m_pageCanvas)
+    ApplyFontTo(*m_pageCanvas);
 }
 
 void TGDIPages::ApplyFontTo(Canvas& canvas) const {
@@ -121,14 +121,14 @@ void TGDIPages::ApplyFontTo(Canvas& canvas) const {
 }
 
 Canvas& TGDIPages::PageCanvas() {
-  if (!m_recorder)
+  if (!m_pageCanvas)
     throw std::logic_error("TGDIPages: no page is open (BeginDocument starts a document)");
-  return *m_recorder;
+  return *m_pageCanvas;
 }
 
 Canvas& TGDIPages::TextCanvas() {
-  if (m_recorder)
-    return *m_recorder;
+  if (m_pageCanvas)
+    return *m_pageCanvas;
   if (!m_measure)
     m_measure = std::make_unique<MeasuringCanvas>(DeviceInfo{m_device.DpiX, m_device.DpiY, m_device.PageWidthPx, m_device.PageHeightPx});
   ApplyFontTo(*m_measure);
@@ -204,16 +204,23 @@ void TGDIPages::PopLayout() {
 // --- page store
 
 void TGDIPages::CreatePageCanvas() {
-  m_recorder = std::make_unique<EmfRecorder>(DeviceInfo{m_device.DpiX, m_device.DpiY, m_device.PageWidthPx, m_device.PageHeightPx});
+  const DeviceInfo device{m_device.DpiX, m_device.DpiY, m_device.PageWidthPx, m_device.PageHeightPx};
+  if (m_countingOnly)
+    m_pageCanvas = std::make_unique<MeasuringCanvas>(device);
+  else
+    m_pageCanvas = std::make_unique<EmfRecorder>(device);
   // The page is drawn inside one saved state, so that it ends in the state it started in:
   // the page-number stamp recorded on its own is then drawn exactly as recorded.
-  m_recorder->save();
-  ApplyFontTo(*m_recorder);
-  m_recorder->setPen({PS_SOLID, m_device.DpiY / referenceScreenDpi(), clBlack});
+  m_pageCanvas->save();
+  ApplyFontTo(*m_pageCanvas);
+  m_pageCanvas->setPen({PS_SOLID, m_device.DpiY / referenceScreenDpi(), clBlack});
 }
 
 std::vector<std::uint8_t> TGDIPages::FinishPageCanvas() {
-  std::unique_ptr<EmfRecorder> recorder = std::move(m_recorder);
+  const std::unique_ptr<Canvas> canvas = std::move(m_pageCanvas);
+  auto* recorder = dynamic_cast<EmfRecorder*>(canvas.get());
+  if (!recorder)
+    throw std::logic_error("TGDIPages: a page that was only counted has no drawing");
   while (recorder->saveDepth() > 0)
     recorder->restore();
   return recorder->finish();
@@ -243,12 +250,14 @@ std::vector<std::uint8_t> TGDIPages::PageMetafile(int index) const {
 }
 
 void TGDIPages::AppendPageText(std::string_view line) {
+  if (m_countingOnly)
+    return;
   m_pageText.append(line);
   m_pageText.append("\r\n");
 }
 
 void TGDIPages::ClearDocument() {
-  m_recorder.reset();
+  m_pageCanvas.reset();
   m_pages.clear();
   m_sentPages = 0;
   m_pageText.clear();

@@ -218,10 +218,14 @@ public:
   using PageSink = std::function<void(const TGDIPageContent& page, const std::vector<std::uint8_t>& metafile)>;
   // Set before BeginDocument: every finished page goes to `sink` instead of the store (which
   // then holds only the page being written), so memory stays flat in the page count. The
-  // page-number footer shows `pageTotal` as the count (0: no number is stamped, as in a run
-  // that only counts the pages; the same layout run twice gives the same pages). An empty
-  // sink keeps the pages again.
+  // page-number footer shows `pageTotal` as the count (0: no number is stamped; the count
+  // comes from an earlier run of the same layout, see CountPagesOnly). An empty sink keeps
+  // the pages again.
   void SetPageSink(PageSink sink, int pageTotal = 0);
+  // Set before BeginDocument, for a run that only counts the pages (FinishedPageCount) of a
+  // layout that is then run again: the pages break as they would (the same layout code
+  // measures the same texts) but nothing is drawn, recorded or kept. SetPageSink ends it.
+  void CountPagesOnly();
   // Pages finished since BeginDocument: stored or handed to the sink.
   [[nodiscard]] int FinishedPageCount() const { return m_sentPages + (PageOpen() ? PageCount() - 1 : PageCount()); }
 
@@ -281,8 +285,9 @@ protected:
   Canvas& PageCanvas();
   // The page canvas, or a measuring canvas with the report font when no page is open.
   Canvas& TextCanvas();
-  [[nodiscard]] bool PageOpen() const { return m_recorder != nullptr; }
+  [[nodiscard]] bool PageOpen() const { return m_pageCanvas != nullptr; }
   void AppendPageText(std::string_view line);
+  void AppendRowText(std::span<const std::string> cells);
 
 private:
   struct PendingSetup {
@@ -362,7 +367,9 @@ private:
   PageSink m_pageSink;
   int m_pageTotal = 0;
   int m_sentPages = 0;
-  std::unique_ptr<EmfRecorder> m_recorder;
+  bool m_countingOnly = false;
+  // The page being written: an EmfRecorder, or a MeasuringCanvas while only counting.
+  std::unique_ptr<Canvas> m_pageCanvas;
   std::string m_pageText;
   std::vector<std::uint8_t> m_unpacked;
   mutable std::unique_ptr<MeasuringCanvas> m_measure;

@@ -97,12 +97,9 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
     SetFontColor(ContrastTextColor(background));
   }
 
-  std::string rowText;
   for (std::size_t i = 0; i <= last; ++i) {
     const TColRec& col = m_columns[i];
     const std::string& cell = texts[i];
-    rowText += cell;
-    rowText += '\t';
     if (cell.empty() || col.Right <= col.Left)
       continue;
     const TFontStyles style = m_font.style;
@@ -115,9 +112,7 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
     if (col.Bold)
       SetFontStyle(style);
   }
-  rowText.back() = '\r';
-  rowText += '\n';
-  m_pageText += rowText;
+  AppendRowText(texts.first(last + 1));
 
   if (hasBackground)
     SetFontColor(clBlack);
@@ -137,11 +132,24 @@ void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::strin
   }
 }
 
+// The page's text holds a row as its cells separated by tabs.
+void TGDIPages::AppendRowText(std::span<const std::string> cells) {
+  if (m_countingOnly)
+    return;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0)
+      m_pageText += '\t';
+    m_pageText += cells[i];
+  }
+  m_pageText += "\r\n";
+}
+
 void TGDIPages::DrawRowCell(const TColRec& col, const std::string& cell, int rowTop, int rowBottom, int pad) {
   Canvas& canvas = PageCanvas();
   std::string parenthesised; // a negative amount drawn as "(12.5)"
   std::string_view text = cell;
-  int w = canvas.textWidth(text);
+  // A left-aligned cell starts at the column's edge whatever its width.
+  int w = col.Align == rcaLeft ? 0 : canvas.textWidth(text);
   int x = col.Left;
   switch (col.Align) {
   case rcaLeft:

@@ -50,6 +50,13 @@ void TGDIPages::OpenNewPage() {
 void TGDIPages::SaveCurrentPage() {
   if (m_pages.empty() || !PageOpen())
     return;
+  if (m_countingOnly) {
+    ++m_sentPages;
+    m_pageCanvas.reset();
+    m_pages.pop_back();
+    m_pageText.clear();
+    return;
+  }
   TGDIPageContent& page = m_pages.back();
   page.Text = std::move(m_pageText);
   m_pageText.clear();
@@ -71,11 +78,11 @@ void TGDIPages::SaveCurrentPage() {
 void TGDIPages::SendPage(TGDIPageContent& page) {
   const bool stamp = m_pageTotal > 0 && !m_pageNumber.format.empty();
   const FontSpec font = stamp ? PageNumberFont() : FontSpec{};
-  while (m_recorder->saveDepth() > 0)
-    m_recorder->restore();
+  while (m_pageCanvas->saveDepth() > 0)
+    m_pageCanvas->restore();
   ++m_sentPages;
   if (stamp)
-    DrawPageNumber(*m_recorder, page, font, m_sentPages, m_pageTotal);
+    DrawPageNumber(*m_pageCanvas, page, font, m_sentPages, m_pageTotal);
   const std::vector<std::uint8_t> metafile = FinishPageCanvas();
   const TGDIPageContent sent = std::move(page);
   m_pages.pop_back();
@@ -85,8 +92,14 @@ void TGDIPages::SendPage(TGDIPageContent& page) {
 }
 
 void TGDIPages::SetPageSink(PageSink sink, int pageTotal) {
+  m_countingOnly = false;
   m_pageSink = std::move(sink);
   m_pageTotal = m_pageSink ? pageTotal : 0;
+}
+
+void TGDIPages::CountPagesOnly() {
+  SetPageSink({});
+  m_countingOnly = true;
 }
 
 void TGDIPages::EnsureHeaderDrawn() {
@@ -166,7 +179,7 @@ void TGDIPages::EndDocument() {
     return;
   DrawPageFooter();
   if (static_cast<std::size_t>(m_sentPages) + m_pages.size() > 1 && !m_headerDrawn) {
-    m_recorder.reset();
+    m_pageCanvas.reset();
     m_pages.pop_back();
     m_pageText.clear();
   } else {

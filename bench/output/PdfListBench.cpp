@@ -3,9 +3,11 @@
 // PDF save does. Each run is a child process, so its peak memory is its own; runs of the
 // sizes given are interleaved, and the best and the median of the repeats are printed.
 //
-//   bench_pdf_list [--kept] [--repeats R] [rows ...]    (default 100000 200000, 3 repeats)
+//   bench_pdf_list [--kept] [--repeats R] [--output FILE] [rows ...]
+//                                                        (default 100000 200000, 3 repeats)
 //   --kept: every page laid out and kept before the file is written (the older way);
 //   default: the pages written as they are finished (layout counted, then run again).
+//   --output: the PDF of the last run is left in FILE, for checking it with outside readers.
 
 #include "bench/support/BenchTiming.h"
 #include "bench/support/FileListGrid.h"
@@ -108,17 +110,21 @@ int main(int argc, char** argv) {
   bool kept = false;
   int repeats = 3;
   std::vector<int> sizes;
+  std::filesystem::path keptFile;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--kept") == 0)
       kept = true;
     else if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc)
       repeats = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
+      keptFile = argv[++i];
     else
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty())
     sizes = {100000, 200000};
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "foliant-pdf-list-bench.pdf";
+  const std::filesystem::path file =
+      keptFile.empty() ? std::filesystem::temp_directory_path() / "foliant-pdf-list-bench.pdf" : keptFile;
   std::map<int, std::vector<Figures>> runs;
   for (int r = 0; r < repeats; ++r)
     for (const int rows : sizes)
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
                 bench::median(cpu), *std::min_element(peak.begin(), peak.end()), bench::median(peak), bench::median(growth),
                 runs[rows].front().baseMb);
   }
-  std::filesystem::remove(file);
+  if (keptFile.empty())
+    std::filesystem::remove(file);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/base/Utf16.h"
 
+#include <algorithm>
+
 namespace foliant {
 namespace {
 
@@ -30,9 +32,22 @@ void forEachUnit(std::string_view utf8, utf8::Replacement policy, AppendUnit uni
 
 std::u16string utf8ToUtf16(std::string_view utf8, utf8::Replacement policy) {
   std::u16string out;
-  out.reserve(utf8.size());
-  forEachUnit(utf8, policy, [&out](char32_t u) { out.push_back(static_cast<char16_t>(u)); });
+  assignUtf16(out, utf8, policy);
   return out;
+}
+
+void assignUtf16(std::u16string& out, std::string_view utf8, utf8::Replacement policy) {
+  // The ASCII start (most names are ASCII throughout) is widened in one pass, without the
+  // per-unit growth checks.
+  std::size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+    ++ascii;
+  out.resize(ascii);
+  std::copy(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin());
+  if (ascii == utf8.size())
+    return;
+  out.reserve(utf8.size());
+  forEachUnit(utf8.substr(ascii), policy, [&out](char32_t u) { out.push_back(static_cast<char16_t>(u)); });
 }
 
 char32_t nextCodePoint(std::u16string_view text, std::size_t& i, LoneSurrogates lone) {

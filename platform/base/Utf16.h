@@ -19,6 +19,9 @@ enum class LoneSurrogates {
 [[nodiscard]] std::u16string utf8ToUtf16(std::string_view utf8,
                                          utf8::Replacement policy = utf8::Replacement::PerSubpart);
 
+// The same into `out`, whose storage is reused.
+void assignUtf16(std::u16string& out, std::string_view utf8, utf8::Replacement policy = utf8::Replacement::PerSubpart);
+
 // Lone surrogates become U+FFFD.
 [[nodiscard]] std::string utf16ToUtf8(std::u16string_view utf16);
 

@@ -262,19 +262,27 @@ void Canvas::fillRect(const Rect& r) {
 }
 
 void Canvas::textOut(Point p, std::string_view utf8) {
-  extTextOut(p, 0, nullptr, utf8ToUtf16(utf8, utf8::Replacement::PerByte));
+  if (!paints() && !(m_state.textAlign & TA_UPDATECP))
+    return;
+  // Taken out while in use: a backend that draws text of its own cannot overwrite it.
+  std::u16string text = std::move(m_textScratch);
+  assignUtf16(text, utf8, utf8::Replacement::PerByte);
+  extTextOut(p, 0, nullptr, text);
+  m_textScratch = std::move(text);
 }
 
 void Canvas::extTextOut(Point p, std::uint32_t options, const Rect* rect, std::u16string_view text, std::span<const int> dx) {
   if (text.empty() && !(rect && (options & ETO_OPAQUE)))
     return;
-  std::vector<int> own;
+  const bool updateCp = (m_state.textAlign & TA_UPDATECP) != 0;
+  if (!paints() && !updateCp)
+    return;
+  std::vector<int> own = std::move(m_advanceScratch);
   if (dx.size() < text.size()) {
     charAdvances(text, own);
     dx = own;
   }
   dx = dx.first(text.size());
-  const bool updateCp = (m_state.textAlign & TA_UPDATECP) != 0;
   TextRun run;
   run.origin = updateCp ? m_state.position : p;
   run.options = options;
@@ -285,6 +293,7 @@ void Canvas::extTextOut(Point p, std::uint32_t options, const Rect* rect, std::u
   paintText(run);
   if (updateCp)
     m_state.position.x += std::accumulate(dx.begin(), dx.end(), 0);
+  m_advanceScratch = std::move(own);
 }
 
 void Canvas::textRect(const Rect& r, Point p, std::string_view utf8) {
@@ -293,7 +302,12 @@ void Canvas::textRect(const Rect& r, Point p, std::string_view utf8) {
     options |= ETO_OPAQUE;
     setBkColor(m_state.brush.color);
   }
-  extTextOut(p, options, &r, utf8ToUtf16(utf8, utf8::Replacement::PerByte));
+  if (!paints() && !(m_state.textAlign & TA_UPDATECP))
+    return;
+  std::u16string text = std::move(m_textScratch);
+  assignUtf16(text, utf8, utf8::Replacement::PerByte);
+  extTextOut(p, options, &r, text);
+  m_textScratch = std::move(text);
 }
 
 Canvas::TextBox Canvas::textBox(const TextRun& run) const {

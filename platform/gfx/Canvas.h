@@ -158,6 +158,10 @@ public:
   // A private comment record (MS-EMF EMR_GDICOMMENT); only metafile backends keep it.
   void gdiComment(std::span<const std::uint8_t> data);
 
+  // False for a canvas whose paint hooks do nothing (MeasuringCanvas): text outputs then
+  // skip what only a painter needs (UTF-16 text, per-character advances).
+  [[nodiscard]] virtual bool paints() const { return true; }
+
 protected:
   enum class StateItem { MapMode, WindowOrg, WindowExt, ViewportOrg, ViewportExt, Font, Pen, Brush,
                          TextColor, BkColor, BkMode, TextAlign, Position };
@@ -216,6 +220,9 @@ private:
   double m_scaleY = 1;
   mutable std::optional<SizedFont> m_sizedFont;
   mutable std::vector<int> m_dxScratch;
+  // Reused by every text output, so drawing a page of short texts does not allocate per text.
+  std::u16string m_textScratch;
+  std::vector<int> m_advanceScratch;
 };
 
 } // namespace foliant

@@ -40,10 +40,9 @@ double EmfHeader::dpiY() const {
                     deviceMillimeters.cy);
 }
 
-void EmfRecordView::need(std::uint64_t at, std::uint64_t length) const {
-  if (at > m_bytes.size() || length > m_bytes.size() - at)
-    fail("field at " + std::to_string(at) + " (" + std::to_string(length) + " bytes) beyond the record's " +
-         std::to_string(m_bytes.size()) + " bytes");
+void EmfRecordView::failBeyond(std::uint64_t at, std::uint64_t length) const {
+  fail("field at " + std::to_string(at) + " (" + std::to_string(length) + " bytes) beyond the record's " +
+       std::to_string(m_bytes.size()) + " bytes");
 }
 
 void EmfRecordView::fail(const std::string& what) const {
@@ -61,10 +60,6 @@ std::uint16_t EmfRecordView::u16(std::size_t at) const {
   return loadLE16(&m_bytes[at]);
 }
 
-std::uint32_t EmfRecordView::u32(std::size_t at) const {
-  need(at, 4);
-  return loadLE32(&m_bytes[at]);
-}
 
 float EmfRecordView::f32(std::size_t at) const {
   const std::uint32_t v = u32(at);

@@ -7,6 +7,7 @@
 // EMR_EOF. Fields inside a record are read through EmfRecordView, which checks each access.
 // Typed decoders for the common records are in EmfRecords.h.
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstddef>
@@ -52,7 +53,10 @@ public:
   [[nodiscard]] std::uint8_t u8(std::size_t at) const;
   [[nodiscard]] std::uint16_t u16(std::size_t at) const;
   [[nodiscard]] std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
-  [[nodiscard]] std::uint32_t u32(std::size_t at) const;
+  [[nodiscard]] std::uint32_t u32(std::size_t at) const {
+    need(at, 4);
+    return loadLE32(&m_bytes[at]);
+  }
   [[nodiscard]] std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
   [[nodiscard]] float f32(std::size_t at) const;
   [[nodiscard]] Point pointL(std::size_t at) const { return {i32(at), i32(at + 4)}; }
@@ -64,7 +68,12 @@ public:
   [[noreturn]] void fail(const std::string& what) const;
 
 private:
-  void need(std::uint64_t at, std::uint64_t length) const;
+  // Checked inline: a page's text records read a dozen fields each.
+  void need(std::uint64_t at, std::uint64_t length) const {
+    if (at > m_bytes.size() || length > m_bytes.size() - at)
+      failBeyond(at, length);
+  }
+  [[noreturn]] void failBeyond(std::uint64_t at, std::uint64_t length) const;
   std::span<const std::uint8_t> m_bytes;
   std::size_t m_fileOffset;
 };

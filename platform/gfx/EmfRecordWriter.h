@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace foliant {
@@ -39,6 +40,22 @@ public:
   void putPoint(Point p) { putI32(p.x); putI32(p.y); }
   void putSize(Size s) { putI32(s.cx); putI32(s.cy); }
   void putRect(const Rect& r) { putI32(r.left); putI32(r.top); putI32(r.right); putI32(r.bottom); }
+  // Arrays are stored in one step: a text record carries one unit and one advance per character.
+  void putU16s(std::u16string_view units) {
+    std::uint8_t* p = grow(units.size() * 2);
+    for (const char16_t u : units) {
+      p[0] = static_cast<std::uint8_t>(u);
+      p[1] = static_cast<std::uint8_t>(u >> 8);
+      p += 2;
+    }
+  }
+  void putI32s(std::span<const int> values) {
+    std::uint8_t* p = grow(values.size() * 4);
+    for (const int v : values) {
+      storeLE32(p, static_cast<std::uint32_t>(v));
+      p += 4;
+    }
+  }
   void putBytes(std::span<const std::uint8_t> b) { m_bytes.insert(m_bytes.end(), b.begin(), b.end()); }
   void putZeros(std::size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
   void pad4() {
@@ -52,6 +69,12 @@ public:
   std::vector<std::uint8_t> take() { return std::move(m_bytes); }
 
 private:
+  std::uint8_t* grow(std::size_t n) {
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + n);
+    return m_bytes.data() + at;
+  }
+
   std::vector<std::uint8_t> m_bytes;
   std::size_t m_start = 0;
   std::uint32_t m_records = 0;

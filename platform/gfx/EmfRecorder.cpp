@@ -395,11 +395,9 @@ void EmfRecorder::paintText(const TextRun& run) {
   m_out.putU32(run.options);
   m_out.putRect(run.rect ? *run.rect : Rect{});
   m_out.putU32(offDx);
-  for (char16_t c : run.text)
-    m_out.putU16(c);
+  m_out.putU16s(run.text);
   m_out.pad4();
-  for (int d : run.dx)
-    m_out.putI32(d);
+  m_out.putI32s(run.dx);
   m_out.end();
   if (!nb.isEmpty())
     addDeviceBounds(nb);

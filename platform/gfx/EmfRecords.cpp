@@ -20,17 +20,16 @@ EmfExtTextOut decodeExtTextOut(const EmfRecordView& r) {
   const std::uint32_t offDx = r.u32(72);
   const bool wide = r.type() != EMR_EXTTEXTOUTA;
   const auto text = r.slice(offString, std::uint64_t(chars) * (wide ? 2 : 1));
-  t.text.reserve(chars);
+  t.text.resize(chars);
   for (std::uint32_t i = 0; i < chars; ++i)
-    t.text.push_back(wide ? static_cast<char16_t>(loadLE16(&text[2 * i])) : static_cast<char16_t>(text[i]));
+    t.text[i] = wide ? static_cast<char16_t>(loadLE16(&text[2 * i])) : static_cast<char16_t>(text[i]);
   if (offDx != 0 && chars > 0) {
     // With ETO_PDY the array holds an x and a y advance per character.
     const std::uint64_t per = (t.options & ETO_PDY) ? 8 : 4;
     const auto dx = r.slice(offDx, std::uint64_t(chars) * per);
-    t.dx.reserve(chars);
-    for (std::uint32_t i = 0; i < chars; ++i) {
-      t.dx.push_back(static_cast<std::int32_t>(loadLE32(&dx[i * per])));
-    }
+    t.dx.resize(chars);
+    for (std::uint32_t i = 0; i < chars; ++i)
+      t.dx[i] = static_cast<std::int32_t>(loadLE32(&dx[i * per]));
   }
   return t;
 }

@@ -233,9 +233,7 @@ FontFace::CharInfo FontFace::lookUp(char32_t cp) const {
   return ownCharInfo(0);
 }
 
-const FontFace::Block& FontFace::block(unsigned index) const {
-  if (Block* b = m_blocks[index].load(std::memory_order_acquire))
-    return *b;
+const FontFace::Block& FontFace::fillBlock(unsigned index) const {
   auto fresh = std::make_unique<Block>();
   for (unsigned i = 0; i < 256; ++i) {
     const CharInfo info = lookUp(static_cast<char32_t>(index * 256 + i));
@@ -249,12 +247,7 @@ const FontFace::Block& FontFace::block(unsigned index) const {
   return *expected;
 }
 
-FontFace::CharInfo FontFace::charInfo(char32_t cp) const {
-  if (cp < 0x10000) {
-    const Block& b = block(cp >> 8);
-    const unsigned i = cp & 0xFF;
-    return {b.advanceEm[i], b.glyph[i], b.face[i]};
-  }
+FontFace::CharInfo FontFace::astralCharInfo(char32_t cp) const {
   {
     std::lock_guard lock(m_astralMutex);
     if (auto it = m_astral.find(cp); it != m_astral.end())

@@ -64,7 +64,17 @@ public:
     std::uint16_t glyph = 0;     // glyph in `face`
     const FontFace* face = nullptr;
   };
-  [[nodiscard]] CharInfo charInfo(char32_t cp) const;
+  [[nodiscard]] CharInfo charInfo(char32_t cp) const {
+    if (cp >= 0x10000)
+      return astralCharInfo(cp);
+    const Block& b = block(cp >> 8);
+    const unsigned i = cp & 0xFF;
+    return {b.advanceEm[i], b.glyph[i], b.face[i]};
+  }
+  // charInfo(cp).advanceEm: measuring reads it for every character of every text.
+  [[nodiscard]] float advanceEm(char32_t cp) const {
+    return cp < 0x10000 ? block(cp >> 8).advanceEm[cp & 0xFF] : astralCharInfo(cp).advanceEm;
+  }
 
   static constexpr std::uint32_t tableTag(const char (&t)[5]) {
     return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
@@ -82,7 +92,13 @@ private:
   void readMetrics();
   CharInfo lookUp(char32_t cp) const;
   CharInfo ownCharInfo(std::uint16_t glyph) const;
-  const Block& block(unsigned index) const;
+  const Block& block(unsigned index) const {
+    if (const Block* b = m_blocks[index].load(std::memory_order_acquire))
+      return *b;
+    return fillBlock(index);
+  }
+  const Block& fillBlock(unsigned index) const;
+  CharInfo astralCharInfo(char32_t cp) const;
 
   std::string m_path;
   int m_index = 0;

@@ -51,7 +51,14 @@ inline int clampCoordinate(long long v) {
 // Rounded to the nearest whole unit and held inside the same range, so sums of results
 // cannot overflow int.
 inline int roundCoordinate(double v) {
-  return static_cast<int>(std::lround(std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate))));
+  if (std::isnan(v))
+    return 0;
+  v = std::clamp(v, -double(kMaxCoordinate), double(kMaxCoordinate));
+  // Halves away from zero, as lround, without a library call for every advance measured:
+  // the fraction the truncation leaves is exact.
+  const int whole = static_cast<int>(v);
+  const double fraction = v - whole;
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 // The overlap of two normalized rectangles; empty (all zero) when they do not meet.

@@ -9,6 +9,7 @@ namespace foliant {
 class MeasuringCanvas final : public Canvas {
 public:
   explicit MeasuringCanvas(const DeviceInfo& device) : Canvas(device) {}
+  [[nodiscard]] bool paints() const override { return false; }
 };
 
 } // namespace foliant

@@ -57,7 +57,6 @@ TextMetrics SizedFont::textMetrics() const {
   return t;
 }
 
-double SizedFont::advance(char32_t cp) const { return m_face->charInfo(cp).advanceEm * m_emWidth; }
 
 // Calls `visit(start, end, cp, advance)` for each character of `text` in logical order, with
 // its UTF-16 units [start, end) and exact advance, until it returns false. In a line that

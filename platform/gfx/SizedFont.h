@@ -39,7 +39,7 @@ public:
   [[nodiscard]] TextMetrics textMetrics() const;
 
   // Exact (unrounded) advance of one character, fallback face included.
-  [[nodiscard]] double advance(char32_t cp) const;
+  [[nodiscard]] double advance(char32_t cp) const { return m_face->advanceEm(cp) * m_emWidth; }
 
   // Width of a line (no line breaks): the rounded sum of the advances.
   [[nodiscard]] int textWidth(std::u16string_view text) const;

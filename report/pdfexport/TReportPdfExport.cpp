@@ -143,7 +143,7 @@ void TReportPdfExport::WritePdfToStream(TPdfOutput& out) {
 
 void TReportPdfExport::WriteLaidOutPdfToStream(TPdfOutput& out, const LayOut& layOut) {
   const PageSinkScope scope(m_report);
-  m_report.SetPageSink([](const TGDIPageContent&, const std::vector<std::uint8_t>&) {});
+  m_report.CountPagesOnly();
   layOut(m_report, true);
   const int pageCount = m_report.FinishedPageCount();
   TReportPdfPageWriter writer(m_report, m_options, out, m_hooks.ApplicationTitle);

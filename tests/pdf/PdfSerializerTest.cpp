@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <locale>
+#include <random>
+#include <vector>
 
 namespace foliant {
 namespace {
@@ -53,6 +57,35 @@ TEST(PdfWrite, NumbersHaveTheirFixedForms) {
   EXPECT_EQ(written([](TPdfWrite& w) { w.AddHex4(0x0A1F); }), "0A1F");
   EXPECT_EQ(written([](TPdfWrite& w) { w.AddColor(clRed).AddColor(makeColor(0, 128, 255)); }), "1 0 0 0 0.5 1 ");
   EXPECT_THROW(written([](TPdfWrite& w) { w.AddReal(std::numeric_limits<double>::quiet_NaN()); }), EPdfInvalidValue);
+}
+
+// Page coordinates are written by a quick path of their own: it must give the text of the
+// general fixed notation for every value, ties and near-ties of a hundredth included.
+TEST(PdfWrite, RealsReadAsFixedNotationRoundedToHundredths) {
+  const auto expected = [](double v) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    std::string text(buf, res.ptr);
+    if (text.find_first_not_of("-0.") == std::string::npos) return std::string("0");
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+  };
+  std::vector<double> values{0.125, -0.125, 0.375, 2.5 / 100, 1.005, -1.005, 0.015, 1e15, -1e15, 123456789012.345,
+                             9.995, 99.995, 0.5, -0.5, 1e-300, -0.0, 841.89, 595.28};
+  for (int k = -2000; k <= 2000; ++k) {
+    const double hundredths = k / 100.0, halves = (k + 0.5) / 100.0, eighths = k / 8.0;
+    for (const double v : {hundredths, halves, eighths})
+      for (const double near : {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)}) values.push_back(near);
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 16) - 3);
+    values.push_back((static_cast<double>(random() % 2000001) - 1000000) / 1000000 * scale);
+  }
+  for (const double v : values) {
+    ASSERT_EQ(written([&](TPdfWrite& w) { w.AddReal(v); }), expected(v)) << std::hexfloat << v;
+  }
 }
 
 struct CommaDecimal : std::numpunct<char> {

@@ -8,10 +8,13 @@
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 #include "tests/support/PdfWordBoxes.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -144,6 +147,120 @@ TEST(GridReport, LongTextsWrapInTheirColumnsAndNoCellTouchesItsNeighbour) {
     EXPECT_GT(gap, 0.5) << "at y " << word.yMin;
   }
   EXPECT_GE(worksheets, 25);
+}
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows fileRows(int count, const std::string& stem = "file") {
+  Rows rows{{"Name", "Size", "Type"}};
+  for (int i = 0; i < count; ++i)
+    rows.push_back({stem + std::to_string(i) + ".txt", std::to_string(i) + " KB", "Text Document"});
+  return rows;
+}
+
+// How many rows of fileRows fill the first page of a kept layout.
+int rowsOnFirstPage() {
+  TCellGrid grid;
+  fill(grid, fileRows(300));
+  TGDIPages report(nullptr);
+  LayOutGridReport(report, grid, TCustomPrefs(), {"Music", true, "now"});
+  const std::string& text = report.Page(0).Text;
+  int rows = 0;
+  for (std::size_t at = text.find("\r\nfile"); at != std::string::npos; at = text.find("\r\nfile", at + 1))
+    ++rows;
+  return rows;
+}
+
+} // namespace
+
+// The PDF save lays the list out twice, first only counting the pages: both runs must break
+// the pages where a kept layout does, or "Page i of N" would be wrong, for lists whose
+// breaks are easy to get wrong.
+TEST(GridReport, TheCountingAndTheWritingRunBreakThePagesAsAKeptLayoutDoes) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  const int fullPage = rowsOnFirstPage();
+  ASSERT_GT(fullPage, 10);
+  std::string lineBreaks; // a name of more lines than a page holds
+  for (int i = 0; i < 3 * fullPage; ++i)
+    lineBreaks += "line" + std::to_string(i) + "\n";
+  Rows tallRow = fileRows(5);
+  tallRow[3][0] = lineBreaks;
+  const std::string longStem(900, 'n'); // wraps inside the word, over many lines
+  const struct {
+    const char* name;
+    Rows rows;
+    int pages; // 0: not checked
+  } cases[] = {
+      {"one row", fileRows(1), 1},
+      {"exactly one page full", fileRows(fullPage), 1},
+      {"one row more than a page", fileRows(fullPage + 1), 2},
+      {"a row taller than a page", tallRow, 0},
+      {"very long names", fileRows(40, longStem), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCellGrid grid;
+    fill(grid, c.rows);
+    const TCustomPrefs prefs;
+    const TGridReportRequest request{"Music", true, "now"};
+    TGDIPages kept(nullptr);
+    LayOutGridReport(kept, grid, prefs, request);
+    if (c.pages > 0) {
+      EXPECT_EQ(kept.PageCount(), c.pages);
+    }
+
+    TGDIPages counted(nullptr);
+    counted.CountPagesOnly();
+    LayOutGridReport(counted, grid, prefs, request);
+    EXPECT_EQ(counted.FinishedPageCount(), kept.PageCount());
+    EXPECT_EQ(counted.PageCount(), 0);
+
+    // The writing run's pages hold the kept pages' rows.
+    TGDIPages written(nullptr);
+    std::vector<std::string> writtenTexts;
+    written.SetPageSink([&](const TGDIPageContent& page, const std::vector<std::uint8_t>&) { writtenTexts.push_back(page.Text); },
+                        kept.PageCount());
+    LayOutGridReport(written, grid, prefs, request);
+    ASSERT_EQ(static_cast<int>(writtenTexts.size()), kept.PageCount());
+    for (int i = 0; i < kept.PageCount(); ++i)
+      EXPECT_EQ(writtenTexts[static_cast<std::size_t>(i)], kept.Page(i).Text) << "page " << i + 1;
+
+    // The save, both runs in turn, numbers every page against the count and embeds the
+    // fonts the pages use.
+    const fs::path file = temp / "list.pdf";
+    TGDIPages saved(nullptr);
+    TReportPdfExportOptions options;
+    options.PdfExportEmbedFonts = true;
+    const TReportPdfExportResult result = TReportPdfExporter(options).ExportLaidOut(
+        saved, file, [&](TGDIPages& r, bool) { LayOutGridReport(r, grid, prefs, request); }, false, false);
+    ASSERT_TRUE(result.Written()) << result.Error;
+    EXPECT_NE(test::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
+              std::string::npos);
+    std::istringstream fonts(test::runCommand("pdffonts '" + file.string() + "'"));
+    int embedded = 0;
+    for (std::string line; std::getline(fonts, line);) {
+      std::vector<std::string> fields;
+      std::istringstream words(line);
+      for (std::string word; words >> word;)
+        fields.push_back(word);
+      // name type encoding emb sub uni object-number generation
+      if (fields.size() >= 8 && fields[0].find("---") == std::string::npos && fields[0] != "name") {
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << line;
+        ++embedded;
+      }
+    }
+    EXPECT_GE(embedded, 2);
+    const int pages = kept.PageCount();
+    EXPECT_NE(test::runCommand("pdfinfo '" + file.string() + "'").find("Pages:           " + std::to_string(pages) + "\n"),
+              std::string::npos);
+    const std::string lastPage = test::runCommand("pdftotext -f " + std::to_string(pages) + " -l " +
+                                                  std::to_string(pages) + " '" + file.string() + "' -");
+    EXPECT_NE(lastPage.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos)
+        << lastPage;
+  }
 }
 
 TEST(ReportPdfSettings, TheOwnerPasswordIsASettingWithItsOldValueAsDefault) {
