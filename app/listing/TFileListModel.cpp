@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include "app/listing/ListingText.h"
+#include "platform/base/MappedAllocator.h"
 #include "platform/os/FileSize.h"
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -63,6 +64,12 @@ void TFileListModel::appendBatch(const TSearchBatch& batch) {
   beginInsertRows({}, first, first + static_cast<int>(batch.entries.size()) - 1);
   const std::uint32_t base = m_result.size();
   m_result.append(batch);
+  // A large listing comes as one batch: sized for it, not doubled past it.
+  if (const std::size_t rows = m_order.size() + batch.entries.size(); rows > m_order.capacity()) {
+    const std::size_t room = std::max(rows, m_order.capacity() * 2);
+    m_order.reserve(room);
+    m_rowOf.reserve(room);
+  }
   for (std::uint32_t e = base; e < m_result.size(); ++e) {
     m_rowOf.push_back(static_cast<std::uint32_t>(m_order.size()));
     m_order.push_back(e);
@@ -367,9 +374,11 @@ struct TFileListModel::SortKeys {
   };
   std::vector<Ordered> ordered;
   EntryLess rule;
-  std::string folded;                    // names, A-Z folded, one after the other
-  std::vector<std::uint32_t> offsets;    // entry -> start in `folded`; one extra at the end
-  std::vector<std::int64_t> numbers;
+  // The large keys are mapped: made and dropped on the worker, from its heap they would stay
+  // resident after the sort.
+  TMappedVector<char> folded;            // names, A-Z folded, one after the other
+  TMappedVector<std::uint32_t> offsets;  // entry -> start in `folded`; one extra at the end
+  TMappedVector<std::int64_t> numbers;
   std::vector<QString> texts;
 };
 
@@ -472,9 +481,9 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
     std::uint32_t entry;
     std::uint32_t place;
   };
-  const std::string_view all(keys.folded);
+  const std::string_view all(keys.folded.data(), keys.folded.size());
   const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
-  std::vector<Row> rows(order.size());
+  TMappedVector<Row> rows(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::string_view n = name(order[i]);
     rows[i] = {orderedBytes(n, 0), orderedBytes(n, 8), order[i], static_cast<std::uint32_t>(i)};
