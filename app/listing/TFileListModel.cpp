@@ -224,6 +224,13 @@ QString TFileListModel::caption(int row) const {
   return QString::fromStdString(text);
 }
 
+void TFileListModel::prefetchAfter(int row) const {
+  // The record first; its name a few rows later, when the record is there to say where it is.
+  constexpr int kRecordAhead = 16, kNameAhead = 8;
+  if (row + kRecordAhead < rowCount()) __builtin_prefetch(&m_result.entry(entryAt(row + kRecordAhead)));
+  if (row + kNameAhead < rowCount()) __builtin_prefetch(m_result.name(entryAt(row + kNameAhead)).data());
+}
+
 void TFileListModel::appendCaption(std::uint32_t e, std::string& out) const {
   std::string_view name = m_result.name(e);
   if (!m_result.entry(e).stat.isFolder() && !m_display.showExtensions) {

@@ -88,6 +88,9 @@ public:
   [[nodiscard]] QString cellText(int row, TListColumn column) const;
   void appendCellUtf8(int row, TListColumn column, std::string& out) const;
   [[nodiscard]] QString caption(int row) const;
+  // For readers that go through the rows in order (the outputs): starts loading the records
+  // and names of the rows after `row`, which a sorted list keeps anywhere in memory.
+  void prefetchAfter(int row) const;
 
   // Lists of at least this many rows are sorted on a worker thread: the rows take their new
   // order when it is done (sortFinished), and the user-interface thread stays free.
