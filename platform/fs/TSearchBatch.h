@@ -30,6 +30,8 @@ struct TEntryRecord {
   std::uint32_t folder = 0;
   TFileStat stat;
 };
+// A listing keeps one record per entry for as long as it is shown.
+static_assert(sizeof(TEntryRecord) <= 56);
 
 // A large listing's batch grows on the search's threads and is dropped on the window's once
 // copied: its large buffers are mapped, as from those threads' heaps they would stay resident.
