@@ -270,9 +270,8 @@ void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
     return;
   }
   const std::string_view name = m_result.name(e);
-  const TMimeDatabase& mime = TMimeDatabase::system();
-  if (const std::string described = mime.comment(mime.typeForName(name)); !described.empty()) {
-    utf8::appendSanitized(out, described);
+  if (const std::string& described = typeText(TMimeDatabase::system().typeForName(name)); !described.empty()) {
+    out += described;
     return;
   }
   const std::string_view ext = extensionOf(name);
@@ -282,6 +281,16 @@ void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
   }
   out += shownFileName(ext).toUpper().toStdString();
   out += " File";
+}
+
+const std::string& TFileListModel::typeText(const std::string& mimeType) const {
+  auto it = m_typeTexts.find(mimeType);
+  if (it == m_typeTexts.end()) {
+    std::string text;
+    utf8::appendSanitized(text, TMimeDatabase::system().comment(mimeType));
+    it = m_typeTexts.emplace(mimeType, std::move(text)).first;
+  }
+  return it->second;
 }
 
 const std::string& TFileListModel::ownerText(std::uint32_t uid) const {

@@ -115,6 +115,7 @@ private:
   void appendType(std::uint32_t entry, std::string& out) const;
   void appendPropertyText(std::uint32_t entry, const TPropertyKey& key, std::string& out) const;
   const std::string& ownerText(std::uint32_t uid) const;
+  const std::string& typeText(const std::string& mimeType) const;
   const std::string& folderText(std::uint32_t folder) const;
   // The keys of a sort by `modelColumn`; with foldNamesLater, those of the name column are
   // left for foldNames.
@@ -143,6 +144,8 @@ private:
   std::unordered_map<std::uint32_t, std::int64_t> m_folderSizes;
   mutable std::unordered_map<std::uint32_t, bool> m_sizeRequested;
   mutable std::unordered_map<std::uint32_t, std::string> m_owners;
+  // The Type column's texts by MIME type, as shown: a list of 10^5 files has a few dozen.
+  mutable std::unordered_map<std::string, std::string> m_typeTexts;
   // Decoded folder paths by folder id, made on first use ("" until then: no path is empty).
   mutable std::vector<std::string> m_folderTexts;
   TDateTimeTexts m_dateTexts;
