@@ -28,7 +28,6 @@ void eraseRange(std::vector<T>& v, int first, int count) {
 
 TCellGrid::TCellGrid() {
   m_rows.resize(5);
-  m_rowHeights.assign(5, m_defaultRowHeight);
   m_colWidths.assign(static_cast<std::size_t>(m_allColCount), m_defaultColWidth);
   m_hidden.assign(static_cast<std::size_t>(m_allColCount), false);
 }
@@ -70,7 +69,8 @@ void TCellGrid::SetColCount(int count) {
 void TCellGrid::SetRowCount(int count) {
   requireNonNegative(count, "Row count");
   m_rows.resize(static_cast<std::size_t>(count));
-  m_rowHeights.resize(static_cast<std::size_t>(count), m_defaultRowHeight);
+  if (!m_rowHeights.empty())
+    m_rowHeights.resize(static_cast<std::size_t>(count), m_defaultRowHeight);
   if (m_rowSelected.size() > static_cast<std::size_t>(count))
     m_rowSelected.resize(static_cast<std::size_t>(count));
   const std::size_t before = m_merges.size();
@@ -108,7 +108,8 @@ void TCellGrid::InsertRows(int row, int count) {
     return;
   std::vector<TGridRow> fresh(static_cast<std::size_t>(count));
   m_rows.insert(m_rows.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-  m_rowHeights.insert(m_rowHeights.begin() + row, static_cast<std::size_t>(count), m_defaultRowHeight);
+  if (!m_rowHeights.empty())
+    m_rowHeights.insert(m_rowHeights.begin() + row, static_cast<std::size_t>(count), m_defaultRowHeight);
   if (row < static_cast<int>(m_rowSelected.size()))
     m_rowSelected.insert(m_rowSelected.begin() + row, static_cast<std::size_t>(count), false);
   shiftMergesForInsert(row, count);
@@ -298,7 +299,16 @@ void TCellGrid::SetDefaultColWidth(int width) {
 
 void TCellGrid::SetDefaultRowHeight(int height) {
   requireNonNegative(height, "Default row height");
+  // The rows there keep the height they were made with.
+  if (height != m_defaultRowHeight)
+    ownRowHeights();
   m_defaultRowHeight = height;
+}
+
+std::vector<int>& TCellGrid::ownRowHeights() {
+  if (m_rowHeights.empty())
+    m_rowHeights.assign(m_rows.size(), m_defaultRowHeight);
+  return m_rowHeights;
 }
 
 int TCellGrid::ColWidth(int realCol) const {
@@ -314,7 +324,9 @@ void TCellGrid::SetColWidth(int realCol, int width) {
 }
 
 int TCellGrid::RowHeight(int row) const {
-  return (row >= 0 && row < RowCount()) ? m_rowHeights[static_cast<std::size_t>(row)] : 0;
+  if (row < 0 || row >= RowCount())
+    return 0;
+  return m_rowHeights.empty() ? m_defaultRowHeight : m_rowHeights[static_cast<std::size_t>(row)];
 }
 
 void TCellGrid::SetRowHeight(int row, int height) {
@@ -322,7 +334,7 @@ void TCellGrid::SetRowHeight(int row, int height) {
   if (row < 0 || row >= RowCount())
     throw std::out_of_range("Row " + std::to_string(row) + " is outside the grid of " + std::to_string(RowCount()) +
                             " rows");
-  m_rowHeights[static_cast<std::size_t>(row)] = height;
+  ownRowHeights()[static_cast<std::size_t>(row)] = height;
 }
 
 const TextMeasurer& TCellGrid::Measurer() const { return m_measurer ? *m_measurer : defaultTextMeasurer(); }
@@ -379,13 +391,14 @@ void TCellGrid::SortByColumn(int realCol, bool ascending) {
   rows.reserve(order.size());
   for (const int r : order) {
     rows.push_back(std::move(m_rows[static_cast<std::size_t>(r)]));
-    heights.push_back(m_rowHeights[static_cast<std::size_t>(r)]);
+    heights.push_back(RowHeight(r));
     selected.push_back(RowSelect(r));
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::size_t at = static_cast<std::size_t>(first) + i;
     m_rows[at] = std::move(rows[i]);
-    m_rowHeights[at] = heights[i];
+    if (!m_rowHeights.empty())
+      m_rowHeights[at] = heights[i];
     if (at < m_rowSelected.size())
       m_rowSelected[at] = selected[i];
   }

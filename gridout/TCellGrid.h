@@ -376,6 +376,8 @@ private:
   [[nodiscard]] const TGridRow* rowAt(int row) const;
   [[nodiscard]] TGridRow* rowAt(int row);
   TGridRow& writableRow(int col, int row);
+  // The row heights one per row, for a change to some of them.
+  std::vector<int>& ownRowHeights();
   TCellArena& cellArena();
   [[nodiscard]] const TCellExtras* extrasAt(int col, int row) const;
   TCellExtras& writableExtras(int col, int row);
@@ -403,6 +405,8 @@ private:
   // into the old arena before it goes; held by pointer, so blocks keep their arena when the
   // grid moves.
   std::unique_ptr<TCellArena> m_cellArena = std::make_unique<TCellArena>();
+  // Empty while every row has the height it was made with (a filled list of 10^6 rows sets
+  // none); else one per row.
   std::vector<int> m_rowHeights;
   int m_allColCount = 5;
   int m_fixedRows = 1;

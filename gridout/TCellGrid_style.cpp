@@ -197,7 +197,7 @@ void TCellGrid::sizeCells(bool columns, bool rows, int padding) {
       widest[c] = std::max(widest[c], row < m_fixedRows ? measure() : memos[c].width(text, font, measure));
     }
     if (rows)
-      m_rowHeights[static_cast<std::size_t>(row)] = tallest + padding;
+      ownRowHeights()[static_cast<std::size_t>(row)] = tallest + padding;
   }
   if (columns)
     for (int col = 0; col < m_allColCount; ++col)
@@ -217,7 +217,7 @@ void TCellGrid::AutoSizeRow(int row, int padding) {
   if (row < 0 || row >= RowCount())
     throw std::out_of_range("Row " + std::to_string(row) + " is outside the grid");
   TLineHeightCache cache;
-  m_rowHeights[static_cast<std::size_t>(row)] = rowTextHeight(row, cache) + padding;
+  ownRowHeights()[static_cast<std::size_t>(row)] = rowTextHeight(row, cache) + padding;
 }
 
 } // namespace foliant

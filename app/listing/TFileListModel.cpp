@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include "app/listing/ListingText.h"
+#include "platform/base/MappedAllocator.h"
 #include "platform/os/FileSize.h"
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -63,6 +64,12 @@ void TFileListModel::appendBatch(const TSearchBatch& batch) {
   beginInsertRows({}, first, first + static_cast<int>(batch.entries.size()) - 1);
   const std::uint32_t base = m_result.size();
   m_result.append(batch);
+  // A large listing comes as one batch: sized for it, not doubled past it.
+  if (const std::size_t rows = m_order.size() + batch.entries.size(); rows > m_order.capacity()) {
+    const std::size_t room = std::max(rows, m_order.capacity() * 2);
+    m_order.reserve(room);
+    m_rowOf.reserve(room);
+  }
   for (std::uint32_t e = base; e < m_result.size(); ++e) {
     m_rowOf.push_back(static_cast<std::uint32_t>(m_order.size()));
     m_order.push_back(e);
@@ -217,6 +224,13 @@ QString TFileListModel::caption(int row) const {
   return QString::fromStdString(text);
 }
 
+void TFileListModel::prefetchAfter(int row) const {
+  // The record first; its name a few rows later, when the record is there to say where it is.
+  constexpr int kRecordAhead = 16, kNameAhead = 8;
+  if (row + kRecordAhead < rowCount()) __builtin_prefetch(&m_result.entry(entryAt(row + kRecordAhead)));
+  if (row + kNameAhead < rowCount()) __builtin_prefetch(m_result.name(entryAt(row + kNameAhead)).data());
+}
+
 void TFileListModel::appendCaption(std::uint32_t e, std::string& out) const {
   std::string_view name = m_result.name(e);
   if (!m_result.entry(e).stat.isFolder() && !m_display.showExtensions) {
@@ -256,9 +270,8 @@ void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
     return;
   }
   const std::string_view name = m_result.name(e);
-  const TMimeDatabase& mime = TMimeDatabase::system();
-  if (const std::string described = mime.comment(mime.typeForName(name)); !described.empty()) {
-    utf8::appendSanitized(out, described);
+  if (const std::string& described = typeText(TMimeDatabase::system().typeForName(name)); !described.empty()) {
+    out += described;
     return;
   }
   const std::string_view ext = extensionOf(name);
@@ -268,6 +281,16 @@ void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
   }
   out += shownFileName(ext).toUpper().toStdString();
   out += " File";
+}
+
+const std::string& TFileListModel::typeText(const std::string& mimeType) const {
+  auto it = m_typeTexts.find(mimeType);
+  if (it == m_typeTexts.end()) {
+    std::string text;
+    utf8::appendSanitized(text, TMimeDatabase::system().comment(mimeType));
+    it = m_typeTexts.emplace(mimeType, std::move(text)).first;
+  }
+  return it->second;
 }
 
 const std::string& TFileListModel::ownerText(std::uint32_t uid) const {
@@ -367,9 +390,11 @@ struct TFileListModel::SortKeys {
   };
   std::vector<Ordered> ordered;
   EntryLess rule;
-  std::string folded;                    // names, A-Z folded, one after the other
-  std::vector<std::uint32_t> offsets;    // entry -> start in `folded`; one extra at the end
-  std::vector<std::int64_t> numbers;
+  // The large keys are mapped: made and dropped on the worker, from its heap they would stay
+  // resident after the sort.
+  TMappedVector<char> folded;            // names, A-Z folded, one after the other
+  TMappedVector<std::uint32_t> offsets;  // entry -> start in `folded`; one extra at the end
+  TMappedVector<std::int64_t> numbers;
   std::vector<QString> texts;
 };
 
@@ -472,9 +497,9 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
     std::uint32_t entry;
     std::uint32_t place;
   };
-  const std::string_view all(keys.folded);
+  const std::string_view all(keys.folded.data(), keys.folded.size());
   const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
-  std::vector<Row> rows(order.size());
+  TMappedVector<Row> rows(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::string_view n = name(order[i]);
     rows[i] = {orderedBytes(n, 0), orderedBytes(n, 8), order[i], static_cast<std::uint32_t>(i)};

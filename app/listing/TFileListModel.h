@@ -88,6 +88,9 @@ public:
   [[nodiscard]] QString cellText(int row, TListColumn column) const;
   void appendCellUtf8(int row, TListColumn column, std::string& out) const;
   [[nodiscard]] QString caption(int row) const;
+  // For readers that go through the rows in order (the outputs): starts loading the records
+  // and names of the rows after `row`, which a sorted list keeps anywhere in memory.
+  void prefetchAfter(int row) const;
 
   // Lists of at least this many rows are sorted on a worker thread: the rows take their new
   // order when it is done (sortFinished), and the user-interface thread stays free.
@@ -112,6 +115,7 @@ private:
   void appendType(std::uint32_t entry, std::string& out) const;
   void appendPropertyText(std::uint32_t entry, const TPropertyKey& key, std::string& out) const;
   const std::string& ownerText(std::uint32_t uid) const;
+  const std::string& typeText(const std::string& mimeType) const;
   const std::string& folderText(std::uint32_t folder) const;
   // The keys of a sort by `modelColumn`; with foldNamesLater, those of the name column are
   // left for foldNames.
@@ -140,6 +144,8 @@ private:
   std::unordered_map<std::uint32_t, std::int64_t> m_folderSizes;
   mutable std::unordered_map<std::uint32_t, bool> m_sizeRequested;
   mutable std::unordered_map<std::uint32_t, std::string> m_owners;
+  // The Type column's texts by MIME type, as shown: a list of 10^5 files has a few dozen.
+  mutable std::unordered_map<std::string, std::string> m_typeTexts;
   // Decoded folder paths by folder id, made on first use ("" until then: no path is empty).
   mutable std::vector<std::string> m_folderTexts;
   TDateTimeTexts m_dateTexts;

@@ -13,6 +13,12 @@ void TFileListSource::appendText(int item, int modelColumn, std::string& out) co
   m_model.appendColumnUtf8(item, modelColumn, out);
 }
 
+void TFileListSource::itemCells(int item, std::vector<std::string>& cells) const {
+  // The fill reads the items in order.
+  m_model.prefetchAfter(item);
+  TModelListSource::itemCells(item, cells);
+}
+
 bool TFileListSource::isFolder(int item) const { return m_model.isFolder(item); }
 
 std::string TFileListSource::fullPath(int item) const { return m_model.fullPath(item); }

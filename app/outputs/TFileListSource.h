@@ -17,6 +17,7 @@ public:
   [[nodiscard]] std::string fullPath(int item) const override;
   // A file's length; a folder's computed size, 0 when none was computed.
   [[nodiscard]] std::int64_t itemSize(int item) const override;
+  void itemCells(int item, std::vector<std::string>& cells) const override;
 
 private:
   void appendText(int item, int modelColumn, std::string& out) const override;

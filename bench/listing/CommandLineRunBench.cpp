@@ -94,7 +94,9 @@ enum MomentIndex { kShown, kPainted, kListed, kSorted, kAsked, kDialogShown, kMo
 // One run in this process: prints the monotonic clock readings (s), the user-interface
 // thread's processor time (s) and page faults at each moment, then the listed row count,
 // the bytes of their names, the process's resident set before the listing and at the
-// dialog and its peak until then (kB), once the save dialog has been painted; then ends at once.
+// dialog and its peak until then, the heap in use and held free before the listing and at the
+// dialog, and the grid's cell memory (kB), once the save dialog has been painted; then ends at
+// once.
 int runChild(int argc, char** argv, const std::string& tree) {
   FoliantApplication app(argc, argv);
   const std::filesystem::path settings = std::filesystem::temp_directory_path() /
@@ -109,6 +111,7 @@ int runChild(int argc, char** argv, const std::string& tree) {
   const TMainWindowParts parts = installMainWindowParts(form);
   Moment moments[kMoments];
   long rssBeforeListingKb = 0;
+  bench::HeapKb heapBeforeListing;
   bool windowPainted = false;
   QWidget* dialog = nullptr;
   // The same save the outputs plug in, with the end of the listing noted first.
@@ -139,6 +142,7 @@ int runChild(int argc, char** argv, const std::string& tree) {
       windowPainted = true;
       moments[kPainted] = Moment::now();
       rssBeforeListingKb = bench::statusKb("VmRSS");
+      heapBeforeListing = bench::heapKb();
     }
     if (window->objectName() != QLatin1String("DlgSave") || dialog != nullptr)
       return;
@@ -150,9 +154,11 @@ int runChild(int argc, char** argv, const std::string& tree) {
       nameBytes += result.name(i).size();
     for (const Moment& m : moments)
       std::printf("%.6f %.6f %ld ", sinceEpoch(m.wall), m.cpu, m.faults);
-    std::printf("%d %llu %ld %ld %ld\n", parts.listing.controller().fileList().rowCount(),
+    const bench::HeapKb heap = bench::heapKb();
+    std::printf("%d %llu %ld %ld %ld %ld %ld %ld %ld %zu\n", parts.listing.controller().fileList().rowCount(),
                 static_cast<unsigned long long>(nameBytes), rssBeforeListingKb, bench::statusKb("VmRSS"),
-                bench::statusKb("VmHWM"));
+                bench::statusKb("VmHWM"), heapBeforeListing.inUse, heapBeforeListing.heldFree, heap.inUse,
+                heap.heldFree, parts.outputs.grid().CellMemoryBytes() / 1024);
     std::fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove(settings, ignored);
@@ -174,6 +180,9 @@ struct RunTimes {
   int rows = 0;
   double nameBytes = 0;
   double rssBeforeListingKb = 0, rssKb = 0, peakKb = 0;
+  // The heap's blocks in use and its freed room, before the listing and at the dialog; the
+  // grid's cells (kB).
+  double heapInUseBeforeKb = 0, heapFreeBeforeKb = 0, heapInUseKb = 0, heapFreeKb = 0, gridCellsKb = 0;
   // Each step starts at its predecessor's moment: the paint and the listing both follow
   // the shown window (a tiny listing ends before the first paint).
   static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kSorted, kAsked};
@@ -223,7 +232,8 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
     times.at[m] = wall - begun;
   }
   long before = 0, rss = 0, peak = 0;
-  fields >> times.rows >> times.nameBytes >> before >> rss >> peak;
+  fields >> times.rows >> times.nameBytes >> before >> rss >> peak >> times.heapInUseBeforeKb >>
+      times.heapFreeBeforeKb >> times.heapInUseKb >> times.heapFreeKb >> times.gridCellsKb;
   if (!fields) return std::nullopt;
   times.rssBeforeListingKb = static_cast<double>(before);
   times.rssKb = static_cast<double>(rss);
@@ -258,6 +268,20 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
               "row beyond the names (%.1f MB)\n",
               best.rssBeforeListingKb / 1024.0, best.rssKb / 1024.0, best.peakKb / 1024.0, beyondNames(best.rssKb),
               beyondNames(best.peakKb), best.nameBytes / 1e6);
+  const auto perRow = [&](double kb) { return kb * 1024.0 / std::max(1, best.rows); };
+  const double heapInUse = perRow(best.heapInUseKb - best.heapInUseBeforeKb) - best.nameBytes / std::max(1, best.rows);
+  const double heapFree = perRow(best.heapFreeKb - best.heapFreeBeforeKb);
+  const double cells = perRow(best.gridCellsKb);
+  std::printf("  bytes a row at the dialog: heap in use %.0f (beyond the names), heap freed and kept %.0f, grid cells %.0f, "
+              "the rest %.0f\n",
+              heapInUse, heapFree, cells, beyondNames(best.rssKb) - heapInUse - heapFree - cells);
+  // The resident set varies from run to run more than the times do.
+  std::vector<double> bytesPerRow;
+  for (const RunTimes& run : ours)
+    bytesPerRow.push_back(((run.rssKb - run.rssBeforeListingKb) * 1024.0 - run.nameBytes) / std::max(1, run.rows));
+  std::sort(bytesPerRow.begin(), bytesPerRow.end());
+  std::printf("  bytes a row beyond the names over the runs: least %.0f, median %.0f, most %.0f\n", bytesPerRow.front(),
+              bytesPerRow[bytesPerRow.size() / 2], bytesPerRow.back());
 }
 
 } // namespace

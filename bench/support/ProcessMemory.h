@@ -1,10 +1,14 @@
 #pragma once
 // The memory figures of the benchmarks, read from /proc/self/status: the resident set
 // ("VmRSS") and its high-water mark ("VmHWM"), which resetPeakMemory() brings back down to
-// the resident set so that one step's peak can be measured.
+// the resident set so that one step's peak can be measured; and what the C library's heap
+// holds.
 
 #include <cstdlib>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -21,6 +25,21 @@ inline long statusKb(std::string_view field) {
 }
 
 inline double statusMb(std::string_view field) { return static_cast<double>(statusKb(field)) / 1024.0; }
+
+// The C library's heap over all its arenas, in kilobytes: the blocks in use, and the freed
+// room it keeps for reuse (resident as far as it was touched, so the resident set counts it).
+struct HeapKb {
+  long inUse = -1;
+  long heldFree = -1;
+};
+inline HeapKb heapKb() {
+#ifdef __GLIBC__
+  const struct mallinfo2 info = mallinfo2();
+  return {static_cast<long>((info.uordblks + info.hblkhd) / 1024), static_cast<long>(info.fordblks / 1024)};
+#else
+  return {};
+#endif
+}
 
 inline void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

@@ -16,8 +16,8 @@ struct TFileStat {
   std::int64_t modifiedNs = 0;  // nanoseconds since 1970-01-01 UTC
   std::int64_t accessedNs = 0;
   std::int64_t createdNs = 0;   // birth time, or the modification time where the file system has none
-  std::uint32_t mode = 0;       // st_mode: type and permission bits
   std::uint32_t uid = 0;
+  std::uint16_t mode = 0;       // st_mode: type and permission bits (statx's 16 bits)
   std::uint8_t flags = 0;
 
   [[nodiscard]] bool isFolder() const { return (flags & kFolder) != 0; }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/MappedAllocator.h"
 #include "platform/fs/TFileStat.h"
 
 namespace foliant {
@@ -29,11 +30,15 @@ struct TEntryRecord {
   std::uint32_t folder = 0;
   TFileStat stat;
 };
+// A listing keeps one record per entry for as long as it is shown.
+static_assert(sizeof(TEntryRecord) <= 56);
 
+// A large listing's batch grows on the search's threads and is dropped on the window's once
+// copied: its large buffers are mapped, as from those threads' heaps they would stay resident.
 struct TSearchBatch {
-  std::string names;
+  TMappedString names;
   std::vector<TFolderRecord> folders;
-  std::vector<TEntryRecord> entries;
+  TMappedVector<TEntryRecord> entries;
 
   [[nodiscard]] bool empty() const { return folders.empty() && entries.empty(); }
   [[nodiscard]] std::string_view name(const TEntryRecord& e) const {

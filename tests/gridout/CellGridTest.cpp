@@ -211,6 +211,32 @@ TEST(GridoutCellGrid, RowsMoveWithTheirExtrasAndHeights) {
   EXPECT_THROW(grid.RemoveRows(2, 5), std::out_of_range);
 }
 
+// A filled list sets no row heights: they take memory only once one of them differs, and
+// rows keep the height they were made with.
+TEST(GridoutCellGrid, RowHeightsAreHeldOnlyOnceOneDiffers) {
+  TCellGrid grid;
+  grid.SetColCount(1);
+  grid.SetRowCount(100'000);
+  const std::size_t uniform = grid.MemoryBytes();
+  EXPECT_EQ(grid.RowHeight(99'999), grid.DefaultRowHeight());
+  grid.SetRowHeight(5, 40);
+  EXPECT_GE(grid.MemoryBytes(), uniform + 100'000 * sizeof(int));
+  EXPECT_EQ(grid.RowHeight(5), 40);
+  EXPECT_EQ(grid.RowHeight(6), 24);
+
+  TCellGrid other;
+  other.SetRowCount(3);
+  other.SetDefaultRowHeight(30);
+  other.SetRowCount(4);
+  other.InsertRows(0, 1);
+  EXPECT_EQ(other.RowHeight(0), 30);
+  EXPECT_EQ(other.RowHeight(1), 24);
+  EXPECT_EQ(other.RowHeight(4), 30);
+  other.RemoveRows(0, 5);
+  other.SetRowCount(1);
+  EXPECT_EQ(other.RowHeight(0), 30);
+}
+
 TEST(GridoutCellGrid, LooksComeFromRules) {
   TCellGrid grid;
   grid.SetColCount(3);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -91,6 +92,28 @@ TEST_F(OutputCommandsTest, SaveWritesTheListedFolderInTheChosenType) {
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   // A markup-looking name is text in the page; the anchors' targets exist (checked above).
   EXPECT_NE(test::readFile(m_temp / "list.html").find("..a&lt;b&gt;b&lt;i&gt;.txt"), std::string::npos);
+  form->close();
+}
+
+// The fill lets the window repaint about a hundred times, however many rows it copies: once
+// it had counted past the progress maximum it ran the event loop for every further row.
+TEST_F(OutputCommandsTest, SaveRepaintsTheWindowInAboutAHundredStepsWhateverTheRowCount) {
+  for (int i = 0; i < 2000; ++i)
+    test::writeFile(m_folder / ("f" + std::to_string(i) + ".txt"), "");
+  auto form = makeForm();
+  showListing(*form);
+  int eventLoopRuns = 0;
+  const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                            &QAbstractEventDispatcher::awake, [&] { ++eventLoopRuns; });
+  int runsBeforeTheDialog = -1;
+  m_outputs->SaveDialog = [&](const TSaveDialogRequest&) {
+    runsBeforeTheDialog = eventLoopRuns;
+    return std::optional<fs::path>();
+  };
+  form->controls().btnSave->click();
+  QObject::disconnect(counting);
+  EXPECT_GT(runsBeforeTheDialog, 0);
+  EXPECT_LE(runsBeforeTheDialog, 150);
   form->close();
 }
 
