@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/HugePageSlab.h"
-
 namespace foliant {
+
+// A mapping of its own for a buffer of `bytes`; under AddressSanitizer the rest of its last
+// page is poisoned, so a write past the buffer is reported. Throws std::bad_alloc.
+[[nodiscard]] void* MapLargeBuffer(std::size_t bytes);
+// Gives back a buffer from MapLargeBuffer with the same `bytes`.
+void UnmapLargeBuffer(void* buffer, std::size_t bytes) noexcept;
 
 template <class T>
 struct TMappedAllocator {
@@ -31,14 +35,14 @@ struct TMappedAllocator {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(T))
       throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
-    return static_cast<T*>(bytes < kMappedFromBytes ? ::operator new(bytes) : MapHugePageSlab(bytes));
+    return static_cast<T*>(bytes < kMappedFromBytes ? ::operator new(bytes) : MapLargeBuffer(bytes));
   }
   void deallocate(T* buffer, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMappedFromBytes)
       ::operator delete(buffer);
     else
-      UnmapHugePageSlab(buffer, bytes);
+      UnmapLargeBuffer(buffer, bytes);
   }
 
   template <class U>

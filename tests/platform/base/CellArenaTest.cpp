@@ -1,21 +1,18 @@
 #include "platform/base/CellArena.h"
 
 #include "platform/base/HugePageSlab.h"
+#include "tests/support/Mappings.h"
 #include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <set>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace foliant {
 namespace {
@@ -37,12 +34,6 @@ Stamped Allocate(TCellArena& arena, std::size_t bytes, std::uint8_t stamp) {
 
 bool Intact(const Stamped& s) {
   return std::all_of(s.block, s.block + s.bytes, [&](unsigned char b) { return b == s.stamp; });
-}
-
-bool Mapped(const void* address) {
-  const long page = ::sysconf(_SC_PAGESIZE);
-  void* start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~static_cast<std::uintptr_t>(page - 1));
-  return ::msync(start, static_cast<std::size_t>(page), MS_ASYNC) == 0 || errno != ENOMEM;
 }
 
 // Blocks of every size keep their bytes while others are freed in a random order and their
@@ -129,19 +120,19 @@ TEST(CellArena, MemoryGoesBackWithTheLastBlockOfASlabAndWithTheArena) {
   for (int i = 0; i < 100'000; ++i)
     blocks.push_back(Allocate(*arena, 56, 3));
   const Stamped large = Allocate(*arena, 300'000, 4);
-  ASSERT_TRUE(Mapped(blocks.front().block));
-  ASSERT_TRUE(Mapped(large.block));
+  ASSERT_TRUE(test::IsMapped(blocks.front().block));
+  ASSERT_TRUE(test::IsMapped(large.block));
   ASSERT_GT(arena->MappedBytes(), 2 * kHugePageSlabBytes);
   TCellArena::Free(large.block, large.bytes);
-  EXPECT_FALSE(Mapped(large.block));
+  EXPECT_FALSE(test::IsMapped(large.block));
   for (const Stamped& s : blocks)
     TCellArena::Free(s.block, s.bytes);
-  EXPECT_FALSE(Mapped(blocks.front().block));
+  EXPECT_FALSE(test::IsMapped(blocks.front().block));
   EXPECT_LE(arena->MappedBytes(), kHugePageSlabBytes);  // the slab blocks are cut from stays
   const Stamped again = Allocate(*arena, 56, 5);
   EXPECT_TRUE(Intact(again));
   arena.reset();
-  EXPECT_FALSE(Mapped(again.block));
+  EXPECT_FALSE(test::IsMapped(again.block));
 }
 
 class CellArenaGuard : public testing::TestWithParam<std::size_t> {

@@ -3,33 +3,17 @@
 // stay in that thread's heap.
 #include "app/core/ProcessSettings.h"
 #include "platform/base/MappedAllocator.h"
+#include "tests/support/Mappings.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <string>
 #include <thread>
 
 using namespace foliant;
-
-namespace {
-
-// Whether `address` lies in one of the process's mappings.
-bool mapped(const void* address) {
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    unsigned long from = 0, to = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && at >= from && at < to)
-      return true;
-  }
-  return false;
-}
-
-} // namespace
 
 TEST(MappedAllocator, ALargeBufferAWorkerFilledIsGoneOnceFreed) {
   ApplyProcessSettings();  // as the program's main
@@ -44,12 +28,12 @@ TEST(MappedAllocator, ALargeBufferAWorkerFilledIsGoneOnceFreed) {
     keys = numbers.data();
     names = text.data();
     EXPECT_EQ(numbers.back(), (std::uint64_t{1} << 20) - 1);
-    EXPECT_TRUE(mapped(keys));
-    EXPECT_TRUE(mapped(names));
+    EXPECT_TRUE(test::IsMapped(keys));
+    EXPECT_TRUE(test::IsMapped(names));
   });
   worker.join();
-  EXPECT_FALSE(mapped(keys));
-  EXPECT_FALSE(mapped(names));
+  EXPECT_FALSE(test::IsMapped(keys));
+  EXPECT_FALSE(test::IsMapped(names));
 }
 
 TEST(MappedAllocator, SmallAndLargeBuffersKeepTheirContentsAsTheyGrow) {
@@ -61,4 +45,13 @@ TEST(MappedAllocator, SmallAndLargeBuffersKeepTheirContentsAsTheyGrow) {
   values.resize(10);
   values.shrink_to_fit();
   EXPECT_EQ(values.back(), 27u);
+}
+
+TEST(MappedAllocatorDeathTest, AWritePastALargeBufferIsReported) {
+  if (!test::UnderAddressSanitizer())
+    GTEST_SKIP() << "AddressSanitizer reports this in the sanitizer build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TMappedVector<char> buffer(TMappedAllocator<char>::kMappedFromBytes + 100);
+  volatile char* past = buffer.data() + buffer.size();
+  EXPECT_DEATH(*past = 1, "AddressSanitizer: use-after-poison");
 }
