@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -44,7 +45,8 @@ TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
       m_generation(generation),
       m_consumer(consumer),
       m_reader(std::move(reader)),
-      m_interval(interval) {
+      m_interval(interval),
+      m_workerCount(std::max(workers, 1u)) {
   WorkItem root;
   root.path = normalizedStart(m_options.folder);
   root.folderId = 0;
@@ -129,6 +131,10 @@ std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
 }
 
 void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out) {
+  // The names first, then their lookups: in one folder of many entries the lookups are
+  // nearly all of the listing's time, and other threads can share them.
+  TMappedVector<Candidate> candidates;
+  TMappedString names;  // each followed by its NUL, for statEntry
   std::string text = childPath(path, "");
   const std::size_t base = text.size();
   const int error = m_reader->readFolder(folder, [&](std::string_view name, unsigned char type) {
@@ -144,17 +150,51 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
       nameMatches = m_mask.matches(name);
     }
     if (!nameMatches && !maybeFolder) return true;
-    TEntryRecord entry;
-    if (m_reader->statEntry(folder, name.data(), entry.stat) != 0) return true;  // gone meanwhile
-    if (m_options.recursive && entry.stat.isFolder()) out.subfolders.emplace_back(name);
-    if (nameMatches && m_options.admits(entry.stat)) {
-      entry.nameLength = static_cast<std::uint32_t>(name.size());
-      entry.nameOffset = out.found.addName(name);
-      out.found.entries.push_back(entry);
-    }
+    candidates.push_back({names.size(), static_cast<std::uint32_t>(name.size()), nameMatches});
+    names.append(name);
+    names.push_back('\0');
     return true;
   });
   if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
+
+  TMappedVector<TFileStat> stats(candidates.size());
+  TMappedVector<unsigned char> present(candidates.size());
+  lookUp(folder, names, candidates, stats.data(), present.data());
+
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!present[i]) continue;  // gone meanwhile
+    const Candidate& candidate = candidates[i];
+    const std::string_view name(names.data() + candidate.nameOffset, candidate.nameLength);
+    if (m_options.recursive && stats[i].isFolder()) out.subfolders.emplace_back(name);
+    if (candidate.nameMatches && m_options.admits(stats[i])) {
+      TEntryRecord entry;
+      entry.stat = stats[i];
+      entry.nameLength = candidate.nameLength;
+      entry.nameOffset = out.found.addName(name);
+      out.found.entries.push_back(entry);
+    }
+  }
+}
+
+void TSearchRun::lookUp(const TOpenFolder& folder, const TMappedString& names,
+                        const TMappedVector<Candidate>& candidates, TFileStat* stats,
+                        unsigned char* present) {
+  const std::size_t count = candidates.size();
+  const auto range = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && !m_cancel.load(std::memory_order_relaxed); ++i)
+      present[i] = m_reader->statEntry(folder, names.data() + candidates[i].nameOffset, stats[i]) == 0;
+  };
+  const std::size_t threads = std::min<std::size_t>(m_workerCount, count / kEntriesPerLookUpThread);
+  if (threads < 2) {
+    range(0, count);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t)
+    helpers.emplace_back(range, count * t / threads, count * (t + 1) / threads);
+  range(0, count / threads);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/MappedAllocator.h"
 #include "platform/fs/IFolderReader.h"
 #include "platform/fs/ISearchConsumer.h"
 #include "platform/fs/TFileMask.h"
@@ -53,6 +54,17 @@ private:
   void finishWork(std::vector<WorkItem> children);
   std::vector<WorkItem> processFolder(WorkItem& item);
   void harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out);
+  // An entry read from a folder, waiting for its lookup.
+  struct Candidate {
+    std::size_t nameOffset;  // into the folder's names, each followed by a NUL
+    std::uint32_t nameLength;
+    bool nameMatches;
+  };
+  // Fills stats[i] and present[i] (whether it is still there) for every candidate; a folder
+  // of many entries shares the lookups among as many threads as the search has workers.
+  void lookUp(const TOpenFolder& folder, const TMappedString& names,
+              const TMappedVector<Candidate>& candidates, TFileStat* stats, unsigned char* present);
+  static constexpr std::size_t kEntriesPerLookUpThread = 8192;
   std::vector<WorkItem> publish(const WorkItem& item, std::shared_ptr<TOpenFolder> folder,
                                 FolderHarvest& harvest);
   void noteUnreadable(const std::string& path, int error);
@@ -64,6 +76,7 @@ private:
   ISearchConsumer& m_consumer;
   const std::shared_ptr<IFolderReader> m_reader;
   const std::chrono::milliseconds m_interval;
+  const unsigned m_workerCount;
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_ended{false};
 

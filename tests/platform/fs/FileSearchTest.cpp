@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <vector>
+#include <functional>
+#include <fstream>
+#include <filesystem>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
@@ -140,6 +144,59 @@ TEST(FileSearch, RecursiveListingEqualsAWalkOfTheOddTree) {
     }
     EXPECT_EQ(listing.paths.count("odd/.hidden"), hidden ? 1u : 0u);
   }
+}
+
+// A folder of more entries than one thread looks up alone: its lookups are shared among the
+// workers, and the listing is the same as one worker's, in the same order.
+TEST(FileSearch, AFolderOfManyEntriesListsTheSameWhenItsLookupsAreShared) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/many";
+  std::filesystem::create_directories(root + "/sub");
+  std::ofstream(root + "/sub/inner.txt") << "x";
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string name = (i % 7 == 0 ? "." : "") + std::to_string(i) + (i % 2 ? ".txt" : ".log");
+    std::ofstream(root + "/" + name) << std::string(static_cast<std::size_t>(i % 50), 'x');
+  }
+  const auto withWorkers = [](unsigned workers) {
+    TFileSearch::Config config;
+    config.workers = workers;
+    return config;
+  };
+  const auto ordered = [&](TSearchOptions options, unsigned workers) {
+    test::CollectingConsumer consumer;
+    {
+      TFileSearch search(consumer, withWorkers(workers));
+      search.start(std::move(options));
+      EXPECT_TRUE(consumer.waitForEnds(1));
+    }
+    TListingResult result;
+    for (const auto& [generation, batch] : consumer.batches) result.append(batch);
+    std::vector<std::string> paths;
+    for (std::uint32_t i = 0; i < result.size(); ++i) paths.push_back(result.fullPath(i));
+    return paths;
+  };
+  struct Case {
+    const char* label;
+    std::function<void(TSearchOptions&)> set;
+  };
+  const Case cases[] = {
+      {"all, recursive", [](TSearchOptions& o) { o.recursive = true; }},
+      {"hidden, recursive", [](TSearchOptions& o) { o.recursive = true; o.includeHidden = true; }},
+      {"a mask and a size", [](TSearchOptions& o) { o.filter = "*.txt"; o.minFileSize = 20; }},
+  };
+  for (const Case& c : cases) {
+    TSearchOptions options;
+    options.folder = root;
+    c.set(options);
+    const std::vector<std::string> shared = ordered(options, 4);
+    EXPECT_EQ(shared, ordered(options, 1)) << c.label;
+    EXPECT_GT(shared.size(), 5'000u) << c.label;
+  }
+  TSearchOptions all;
+  all.folder = root;
+  all.recursive = true;
+  all.includeHidden = true;
+  EXPECT_EQ(runSearch(all, withWorkers(4)).paths, test::walkTree(root, true));
 }
 
 TEST(FileSearch, AStartFolderReachedThroughALinkListsItsTargetAndLinksInsideStayEntries) {
