@@ -311,8 +311,8 @@ void TFormOutputs::setProgress(int position) {
   if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
     return;
   position = std::clamp(position, 0, m_progressMaximum);
-  // About a hundred steps: every step lets the window repaint. A fill that counts past the
-  // maximum stays there without a step per row.
+  // About a hundred steps: every step lets the window repaint; a position already shown
+  // (the maximum among them) takes none.
   const int step = std::max(1, m_progressMaximum / 100);
   if (position <= m_progressShown || (position != m_progressMaximum && position < m_progressShown + step))
     return;

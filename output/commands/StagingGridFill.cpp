@@ -103,8 +103,10 @@ void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCusto
       row.kinds.back() = link.Kind;
     }
     row.store(grid, item + 1);
+    // Two steps an item, so the last item reaches the maximum (a step per cell ran past it
+    // with the list a third of the way through).
     if (progress)
-      progress((item + 1) * cellsPerRow);
+      progress(item * 2);
   }
   if (request.Hyperlinks && request.Format == fmtXLS)
     styleHyperlinkColumn(grid, columns);

@@ -29,7 +29,7 @@ struct TGridFillRequest {
   bool DotDotFiles = false;
 };
 
-// Told the number of cells filled so far, once per row.
+// Told the progress after each row, up to FileListFillProgressMaximum at the last one.
 using TFillProgress = std::function<void(int position)>;
 
 // The progress dialog's maximum for a file-list fill of `itemCount` items.

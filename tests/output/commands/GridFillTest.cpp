@@ -56,7 +56,8 @@ TEST_F(GridFill, FileListGivesAHeaderRowAndOneIntactRowPerItem) {
   for (int r = 0; r < grid.RowCount(); ++r)
     for (int c = 0; c < grid.ColCount(); ++c)
       EXPECT_EQ(grid.CellKind(c, r), ckText) << c << "," << r;
-  EXPECT_EQ(progress, (std::vector<int>{3, 6, 9, 12}));
+  // The position reaches the dialog's maximum at the last item, not before.
+  EXPECT_EQ(progress, (std::vector<int>{0, 2, 4, 6}));
   EXPECT_EQ(FileListFillProgressMaximum(4), 6);
   EXPECT_EQ(FileListFillProgressMaximum(0), 0);
 }
