@@ -386,18 +386,20 @@ void TCellGrid::SortByColumn(int realCol, bool ascending) {
     return ascending ? d < 0 : d > 0;
   });
   std::vector<TGridRow> rows;
-  std::vector<int> heights;
+  std::vector<int> heights;  // only while the grid holds heights of its own
   std::vector<bool> selected;
+  const bool ownHeights = !m_rowHeights.empty();
   rows.reserve(order.size());
   for (const int r : order) {
     rows.push_back(std::move(m_rows[static_cast<std::size_t>(r)]));
-    heights.push_back(RowHeight(r));
+    if (ownHeights)
+      heights.push_back(m_rowHeights[static_cast<std::size_t>(r)]);
     selected.push_back(RowSelect(r));
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::size_t at = static_cast<std::size_t>(first) + i;
     m_rows[at] = std::move(rows[i]);
-    if (!m_rowHeights.empty())
+    if (ownHeights)
       m_rowHeights[at] = heights[i];
     if (at < m_rowSelected.size())
       m_rowSelected[at] = selected[i];
