@@ -2,28 +2,17 @@
 
 #include "gridout/CellText.h"
 #include "platform/base/Utf8.h"
+#include "platform/os/OutsideFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <cstdint>
 
 namespace foliant {
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
-std::string readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("Unable to read \"" + file.string() + "\": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad())
-    throw std::runtime_error("Unable to read \"" + file.string() + "\": " + std::strerror(errno));
-  return std::move(bytes).str();
-}
+// The whole list is held while the new one is added to it.
+constexpr std::uint64_t kMaxAppendedBytes = std::uint64_t{2} << 30;
 
 } // namespace
 
@@ -52,7 +41,7 @@ void TFileStringList::lineEnded() {
 
 void TFileStringList::AddLinesOfFile(const std::filesystem::path& file) {
   std::string_view text;
-  const std::string bytes = readWholeFile(file);
+  const std::string bytes = readOutsideFile(file, kMaxAppendedBytes);
   text = bytes;
   if (text.starts_with("\xEF\xBB\xBF"))
     text.remove_prefix(3);

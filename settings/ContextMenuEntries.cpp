@@ -1,12 +1,12 @@
 #include "settings/ContextMenuEntries.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/os/XdgFolders.h"
 #include "settings/FoldersMadeForEntries.h"
 #include "settings/ThunarActions.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <sys/stat.h>
 
 namespace foliant {
@@ -22,11 +22,14 @@ bool isFile(const std::filesystem::path& file) {
   return std::filesystem::is_regular_file(file, error);
 }
 
+// What stands where an entry was written; only a file of an entry's size can be one.
 std::string readText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return std::move(content).str();
+  constexpr std::uint64_t kMaxEntryBytes = 64 * 1024;
+  try {
+    return readOutsideFile(file, kMaxEntryBytes);
+  } catch (const OutsideFileError&) {
+    return {};
+  }
 }
 
 bool writePart(const std::filesystem::path& file, const std::string& text, unsigned mode) {

@@ -1,10 +1,12 @@
 #include "settings/FoldersMadeForEntries.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/OutsideFile.h"
 
-#include <fstream>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +44,14 @@ FoldersMadeForEntries::FoldersMadeForEntries(std::filesystem::path recordFile) :
 }
 
 void FoldersMadeForEntries::load() {
-  std::ifstream in(m_recordFile, std::ios::binary);
+  // Kept in the configuration folder, where anything may have been put in its place.
+  constexpr std::uint64_t kMaxRecordBytes = std::uint64_t{1} << 20;
+  std::string record;
+  try {
+    record = readOutsideFile(m_recordFile, kMaxRecordBytes);
+  } catch (const OutsideFileError&) {
+  }
+  std::istringstream in(record);
   std::string path;
   // NUL-separated: a folder's name may hold any other byte.
   while (std::getline(in, path, '\0'))

@@ -1,11 +1,12 @@
 #include "settings/ThunarActions.h"
 
 #include "platform/os/AtomicFile.h"
+#include "platform/os/OutsideFile.h"
 
 #include <pugixml.hpp>
 
 #include <cstddef>
-#include <fstream>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 
@@ -16,15 +17,16 @@ constexpr std::string_view kEmptyList = "<?xml version=\"1.0\" encoding=\"UTF-8\
 constexpr std::string_view kListEnd = "</actions>";
 constexpr std::string_view kActionEnd = "</action>";
 
+// A list of actions is a few kilobytes; a larger file is not one to rewrite.
+constexpr std::uint64_t kMaxListBytes = std::uint64_t{16} << 20;
+
+// The file manager's list, read as any file the program did not write.
 std::optional<std::string> readWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  try {
+    return readOutsideFile(file, kMaxListBytes);
+  } catch (const OutsideFileError&) {
     return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad())
-    return std::nullopt;
-  return std::move(content).str();
+  }
 }
 
 // The text parsed as a list of actions; null when it is none.

@@ -1,7 +1,5 @@
 #include "platform/fs/TZipDirectory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "platform/base/TimeNs.h"
 #include "platform/base/Utf8.h"
 #include "platform/fs/FileNameText.h"
+#include "platform/os/OutsideFile.h"
 
 namespace foliant {
 namespace {
@@ -207,13 +206,15 @@ TZipDirectory TZipDirectory::parse(std::string_view bytes, const std::string& la
 }
 
 TZipDirectory TZipDirectory::read(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0) {
-    const int error = errno;
-    if (fd >= 0) close(fd);
-    throw TZipError("Cannot open ZIP file \"" + decodeFileName(path) + "\": " + std::strerror(error));
-  }
+  // A name ending in .zip may stand for a named pipe or a device: only a regular file is read.
+  const OutsideFile file = [&] {
+    try {
+      return OutsideFile::open(path);
+    } catch (const OutsideFileError& error) {
+      throw TZipError("Cannot open ZIP file \"" + decodeFileName(path) + "\": " + error.reason());
+    }
+  }();
+  const int fd = file.fd();
   const auto load = [&](std::uint64_t offset, std::uint64_t length) {
     std::string bytes(length, '\0');
     std::uint64_t done = 0;
@@ -228,14 +229,8 @@ TZipDirectory TZipDirectory::read(const std::string& path) {
     return bytes;
   };
   TZipDirectory directory;
-  try {
-    const Cursor c(static_cast<std::uint64_t>(st.st_size), load, path);
-    directory.m_entries = readEntries(c);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  close(fd);
+  const Cursor c(file.size(), load, path);
+  directory.m_entries = readEntries(c);
   return directory;
 }
 

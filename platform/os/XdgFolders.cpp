@@ -1,8 +1,11 @@
 #include "platform/os/XdgFolders.h"
 
+#include "platform/os/OutsideFile.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstdint>
+#include <sstream>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -88,7 +91,13 @@ std::vector<std::filesystem::path> xdgConfigDirs() {
 
 std::filesystem::path xdgUserFolder(std::string_view name, std::string_view fallback) {
   const std::string key = "XDG_" + std::string(name) + "_DIR=";
-  std::ifstream in(xdgConfigHome() / "user-dirs.dirs");
+  std::string text;
+  try {
+    constexpr std::uint64_t kMaxUserDirsBytes = 1 << 20;
+    text = readOutsideFile(xdgConfigHome() / "user-dirs.dirs", kMaxUserDirsBytes);
+  } catch (const OutsideFileError&) {
+  }
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     const std::size_t start = line.find_first_not_of(" \t");

@@ -1,10 +1,11 @@
 #include "platform/props/TMimeDatabase.h"
 
+#include "platform/os/OutsideFile.h"
+
 #include <fnmatch.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -69,11 +70,12 @@ std::vector<std::string> splitPathList(const char* value, const char* fallback) 
 
 TMimeDatabase::TMimeDatabase(std::vector<std::string> mimeDirs) : m_dirs(std::move(mimeDirs)) {
   for (const std::string& dir : m_dirs) {
-    std::ifstream in(dir + "/globs2", std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    addGlobs(text.str());
+    // The shared database's list is a few hundred kilobytes; a user's own may be anything.
+    constexpr std::uint64_t kMaxGlobsBytes = std::uint64_t{64} << 20;
+    try {
+      addGlobs(readOutsideFile(dir + "/globs2", kMaxGlobsBytes));
+    } catch (const OutsideFileError&) {
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace foliant::test {
 namespace {
 
@@ -215,6 +217,19 @@ TEST_F(GridoutDelimitedText, AppendKeepsTheExistingLines) {
   writeFile(file, std::string(kBom) + "old 1\nold 2\r\n");
   gridOf({{"new"}}).WriteDelimitedText(file, true, true);
   EXPECT_EQ(readFile(file), std::string(kBom) + "old 1\r\nold 2\r\nnew\r\n");
+}
+
+TEST_F(GridoutDelimitedText, AppendingToWhatIsNoFileIsRefusedWithoutWaitingForIt) {
+  const fs::path pipe = m_dir / "log.csv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  try {
+    gridOf({{"new"}}).WriteDelimitedText(pipe, true, true);
+    FAIL() << "a named pipe was appended to";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(pipe.string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(entryCount(), 1u);
 }
 
 TEST_F(GridoutDelimitedText, FailureLeavesTheOldFileAndNamesThePath) {

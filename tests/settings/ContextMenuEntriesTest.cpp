@@ -408,6 +408,19 @@ TEST_F(ContextMenuEntriesTest, AnEntryThatCannotBeWrittenLeavesNothingAndSpoilsN
     EXPECT_FALSE(entries.exists(kOneLevel));
     EXPECT_EQ(treeOf(home()), before);
   }
+  // What stands in place of Thunar's list is left as it is and not waited for.
+  const fs::path list = home() / ".config/Thunar/uca.xml";
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a named pipe for Thunar's list" : "Thunar's list leads to an endless device");
+    fs::remove_all(home());
+    fs::create_directories(list.parent_path());
+    if (pipe)
+      ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", list);
+    EXPECT_FALSE(userEntries().add(kOneLevel));
+    EXPECT_EQ(pipe ? fs::is_fifo(list) : fs::is_symlink(list), true);
+  }
   // A program path that no desktop entry or XML file can hold.
   fs::remove_all(home());
   fs::create_directories(home());

@@ -89,6 +89,11 @@ TEST(ZipDirectory, CorruptFilesGiveAClearError) {
     }
   }
   EXPECT_THROW(TZipDirectory::read(dir.path() + "/missing.zip"), TZipError);
+  // Named like an archive, a pipe or a device is refused without waiting for a writer.
+  ASSERT_EQ(mkfifo((dir.path() + "/pipe.zip").c_str(), 0600), 0);
+  EXPECT_THROW(TZipDirectory::read(dir.path() + "/pipe.zip"), TZipError);
+  ASSERT_EQ(symlink("/dev/zero", (dir.path() + "/zero.zip").c_str()), 0);
+  EXPECT_THROW(TZipDirectory::read(dir.path() + "/zero.zip"), TZipError);
 }
 
 TEST(MountTable, ParsesEscapesAndLeavesOutPseudoFileSystems) {

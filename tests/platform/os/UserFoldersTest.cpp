@@ -37,6 +37,17 @@ TEST_F(UserFoldersTest, DesktopFollowsUserDirsFile) {
   EXPECT_EQ(GetDesktopFolder(), "/srv/desk/");
 }
 
+TEST_F(UserFoldersTest, AUserDirsFileThatIsNoFileIsPassedOver) {
+  const fs::path file = m_temp / "home/.config/user-dirs.dirs";
+  fs::create_directories(file.parent_path());
+  const std::string desktop = (m_temp / "home/Desktop/").string();
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(GetDesktopFolder(), desktop) << "a named pipe";
+  fs::remove(file);
+  fs::create_symlink("/dev/zero", file);
+  EXPECT_EQ(GetDesktopFolder(), desktop) << "a link to an endless device";
+}
+
 TEST_F(UserFoldersTest, ProgramsAreTheApplicationsFolderOfTheDataHome) {
   EXPECT_EQ(GetProgramsFolder(), (m_temp / "home/.local/share/applications/").string());
   m_env.set("XDG_DATA_HOME", "relative/ignored");

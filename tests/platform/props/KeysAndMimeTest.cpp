@@ -4,6 +4,9 @@
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TMimeDatabase.h"
 #include "platform/props/TPropertyKey.h"
+#include "tests/support/TestFolders.h"
+
+#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -70,6 +73,17 @@ TEST(MimeDatabase, FollowsLiteralThenLongestSuffixThenGlobByWeight) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(db.typeForName(c.name), c.type) << c.name;
+}
+
+TEST(MimeDatabase, AGlobListThatIsNoFileIsPassedOver) {
+  const test::TempFolder temp;
+  for (const char* dir : {"pipe", "zero", "real"})
+    std::filesystem::create_directory(temp / dir);
+  ASSERT_EQ(::mkfifo((temp / "pipe/globs2").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", temp / "zero/globs2");
+  test::writeFile(temp / "real/globs2", "50:text/x-found:*.found\n");
+  const TMimeDatabase db({(temp / "pipe").string(), (temp / "zero").string(), (temp / "real").string()});
+  EXPECT_EQ(db.typeForName("a.found"), "text/x-found");
 }
 
 TEST(MimeDatabase, SystemDatabaseDescribesCommonTypes) {
