@@ -2,7 +2,8 @@
 # check-deb.sh PACKAGE.deb [CHROOT]: installs the package with apt on a clean Debian system
 # and starts the installed program there: a minimal bookworm made with debootstrap in
 # CHROOT (default: a new temporary folder, removed afterwards), then `apt install` of the
-# package, `dpkg -s foliantpro`, the launcher and icon in place, `foliantpro --version`.
+# package, `dpkg -s foliantpro`, the launcher and icon in place, `foliantpro --version`,
+# and the launcher's command started offscreen.
 # Needs root, debootstrap and a Debian mirror; a few hundred MB of downloads.
 set -euo pipefail
 deb=$(realpath "$1")
@@ -35,3 +36,14 @@ chroot "$root" dpkg -s foliantpro
 chroot "$root" test -f /usr/share/applications/foliantpro.desktop
 chroot "$root" test -f /usr/share/icons/hicolor/scalable/apps/foliantpro.svg
 chroot "$root" env -u DISPLAY foliantpro --version
+# Started as the menu starts it: the launcher's command, offscreen, still running after a
+# few seconds (timeout's 124) means the window came up; any other status is a failure.
+exec_line=$(chroot "$root" sed -n 's/^Exec=//p' /usr/share/applications/foliantpro.desktop | head -n 1)
+command=${exec_line%% %*}
+status=0
+chroot "$root" env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME=/root timeout 5 $command || status=$?
+if [ "$status" != 124 ]; then
+  echo "the launcher's command \"$command\" ended with status $status" >&2
+  exit 1
+fi
+echo "the launcher's command \"$command\" runs"

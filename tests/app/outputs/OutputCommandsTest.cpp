@@ -7,7 +7,6 @@
 #include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TShellListModel.h"
 #include "app/listing/TShellTree.h"
-#include "app/SaveDialogFilter.h"
 #include "app/outputs/TFormOutputs.h"
 #include "app/outputs/TShellListSource.h"
 #include "app/printing/TPrinterChoice.h"

@@ -1,26 +1,36 @@
 // The outputs on a real X server (run through tests/tools/with-xvfb.sh --wm), checked from
 // outside as a user would: the program started by the file manager's command line shows
 // the save dialog, a typed name and Enter write the list and end the program; the
-// clipboard copies are read back with xclip.
+// clipboard copies are read back with xclip; the report previews print where Print Setup,
+// answered with typed keys, sends them.
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/listing/TListingController.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
+#include "app/printing/TPrinterSetupDialog.h"
+#include "app/reportpreview/TReportPreviewForm.h"
+#include "report/TPreviewMenu.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/ProgramUnderX.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <atomic>
 #include <chrono>
@@ -171,8 +181,9 @@ TEST_F(CommandLineRunUnderX, AFailedSaveIsShownAndEndsWithAnErrorStatus) {
   EXPECT_NE(test::readFile(m_temp / "messages.txt").find("list.csv"), std::string::npos);
 }
 
-// The clipboard is owned by the window while it runs: xclip asks it through the X server.
-class ClipboardUnderX : public ::testing::Test {
+// The main window of this process on the X server, listing a folder; keys and clicks come
+// through the X server as a user's do.
+class MainWindowUnderX : public ::testing::Test {
 protected:
   void SetUp() override { test::useHomeBelow(m_env, m_temp.path()); }
 
@@ -204,6 +215,15 @@ protected:
   std::unique_ptr<TForm1> m_form;
 };
 
+// The clipboard is owned by the window while it runs: xclip asks it through the X server.
+using ClipboardUnderX = MainWindowUnderX;
+using ReportPreviewUnderX = MainWindowUnderX;
+
+// Activates the window of `widget` and hands xdotool the rest of its command line.
+void xdotoolOn(const QWidget& widget, const std::string& command) {
+  runCommand("xdotool windowactivate --sync " + std::to_string(widget.window()->winId()) + " " + command);
+}
+
 TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   const fs::path folder = m_temp / "list me";
   for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b.txt"})
@@ -231,10 +251,9 @@ TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   form.close();
 }
 
-// The progress dialog of a copy leaves the window without the keyboard: typed keys go
-// nowhere. Real key presses through the X server type into the Filter box that had the
-// focus before each copy. Still open: after the second copy the X server keeps the window
-// active while Qt takes it for inactive, and the keys are lost; enable once that is mended.
+// The progress dialog of a copy used to leave the window without the keyboard: typed keys
+// went nowhere. Real key presses through the X server type into the Filter box that had
+// the focus before each copy.
 TEST_F(ClipboardUnderX, TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
   const fs::path folder = m_temp / "list me";
   test::writeFile(folder / "a.txt", "x");
@@ -262,5 +281,75 @@ TEST_F(ClipboardUnderX, TheKeyboardStillTypesIntoTheFilterBoxAfterACopy) {
   form.controls().actCopyFormattedCB->trigger();
   typeAndSee("cd");
   EXPECT_EQ(filter->text(), "abcd");
+  form.close();
+}
+
+// Print Setup's "Print to File (PDF)", chosen with keys in its dialog, is where the Print
+// button of each report preview prints: the preview's Print is enabled for it, a real click
+// and Enter in the print dialog write a PDF that the outside readers accept.
+TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf", "xdotool");
+  const fs::path folder = m_temp / "list me";
+  test::writeFile(folder / "café;x.txt", "x");
+  fs::create_directories(folder / "sub");
+  TForm1& form = windowListing(folder);
+  const fs::path printed = m_temp / "printed";
+  fs::create_directories(printed);
+
+  const struct {
+    const char* output;
+    const char* expected;
+    std::function<void()> open;
+  } cases[] = {
+      {"PDF list", "..café;x.txt",
+       [&] {
+         form.controls().cbExportType->setCurrentIndex(5);
+         form.controls().btnPreview->click();
+       }},
+      {"summary report", "sub", [&] { form.controls().puReport->actions().at(0)->trigger(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const fs::path pdf = printed / (std::string(c.output) + ".pdf");
+    {
+      // The printer list ends with the file; its name typed over whatever the box held.
+      const test::WhenShown setup(
+          [&](QWidget& dialog) {
+            xdotoolOn(dialog, "key --clearmodifiers End Tab ctrl+a");
+            runCommand("xdotool type --delay 2 " + test::shellQuoted(pdf));
+            runCommand("xdotool key --clearmodifiers Return");
+          },
+          test::WhenShown::windowOf<TPrinterSetupDialog>());
+      form.controls().actPrintSetup->trigger();
+      ASSERT_EQ(setup.shownClass(), "foliant::TPrinterSetupDialog");
+    }
+
+    const test::WhenShown printDialog([](QWidget& dialog) { xdotoolOn(dialog, "key --clearmodifiers Return"); },
+                                      test::WhenShown::windowOf<QPrintDialog>());
+    bool printEnabled = false;
+    const test::WhenShown preview(
+        [&](QWidget& window) {
+          QPushButton* print = static_cast<TReportPreviewForm&>(window).button(ptPrint);
+          printEnabled = print != nullptr && print->isEnabled();
+          if (printEnabled) {
+            const QPoint centre = print->mapToGlobal(print->rect().center());
+            xdotoolOn(*print, "mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) +
+                                  " click 1");
+            // The file gets its name once the whole job is written.
+            EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
+          }
+          if (window.isVisible())
+            window.close();
+        },
+        test::WhenShown::windowOf<TReportPreviewForm>());
+    c.open();
+    ASSERT_EQ(preview.shownClass(), "foliant::TReportPreviewForm");
+    EXPECT_TRUE(printEnabled);
+    EXPECT_EQ(printDialog.shownClass(), "QPrintDialog");
+    EXPECT_NE(runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
+              std::string::npos);
+    const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+  }
   form.close();
 }
