@@ -25,19 +25,20 @@ std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth) {
   return capped;
 }
 
-void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth) {
-  CapColumnWidths(widths, textWidth);
-  const long long total = std::accumulate(widths.begin(), widths.end(), 0LL);
-  if (total <= textWidth)
-    return;
-  // Columns at their least width stay; the others share what is left in proportion. A
-  // column that would shrink below the least joins those that stay, and the share is
-  // worked out again.
+namespace {
+
+long long sumOf(std::span<const int> widths) { return std::accumulate(widths.begin(), widths.end(), 0LL); }
+
+// Scales widths that add up to more than `textWidth` down in proportion to fit. Columns at
+// their least width stay; the others share what is left. A column that would shrink below
+// the least joins those that stay, and the share is worked out again.
+void shrinkInProportion(std::span<int> widths, long long textWidth, int minWidth) {
   std::vector<bool> stays(widths.size());
-  double scale = 0;
+  long long room = 0;
+  long long shrinking = 0;
   for (bool settled = false; !settled;) {
     long long staying = 0;
-    long long shrinking = 0;
+    shrinking = 0;
     for (std::size_t i = 0; i < widths.size(); ++i) {
       if (stays[i])
         staying += std::min(widths[i], minWidth);
@@ -46,42 +47,94 @@ void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth) {
     }
     if (shrinking == 0)
       break;
-    scale = std::max(0.0, static_cast<double>(textWidth - staying) / static_cast<double>(shrinking));
+    room = std::max(0LL, textWidth - staying);
     settled = true;
     for (std::size_t i = 0; i < widths.size(); ++i)
-      if (!stays[i] && widths[i] * scale < std::min(widths[i], minWidth)) {
+      if (!stays[i] && widths[i] * room / shrinking < std::min(widths[i], minWidth)) {
         stays[i] = true;
         settled = false;
       }
   }
   for (std::size_t i = 0; i < widths.size(); ++i)
-    widths[i] = stays[i] ? std::min(widths[i], minWidth) : static_cast<int>(std::floor(widths[i] * scale));
+    widths[i] = stays[i] || shrinking == 0 ? std::min(widths[i], minWidth)
+                                          : static_cast<int>(widths[i] * room / shrinking);
 }
 
-void FitWidestColumns(std::span<int> widths, int textWidth, int minWidth) {
+// Each column between its `lower` and `upper` width at one limit for all: the highest whose
+// widths fit `textWidth`, so the widest give way first. Lower widths that do not fit are kept.
+std::vector<int> fillBetween(std::span<const int> lower, std::span<const int> upper, long long textWidth) {
+  const auto widthsAt = [&](int limit) {
+    std::vector<int> widths(lower.size());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+      widths[i] = std::clamp(limit, lower[i], upper[i]);
+    return widths;
+  };
+  if (lower.empty() || sumOf(upper) <= textWidth)
+    return {upper.begin(), upper.end()};
+  int fits = 0;
+  int tooWide = *std::max_element(upper.begin(), upper.end());
+  while (tooWide - fits > 1) {
+    const int limit = fits + (tooWide - fits) / 2;
+    (sumOf(widthsAt(limit)) <= textWidth ? fits : tooWide) = limit;
+  }
+  return widthsAt(fits);
+}
+
+// The widths between which a column is fitted, most wanted last.
+struct NeedLevels {
+  std::vector<int> least;   // no narrower
+  std::vector<int> text;    // the rows' widest text on one line
+  std::vector<int> words;   // every word whole
+  std::vector<int> wanted;  // all of it
+};
+
+NeedLevels needLevels(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
+  NeedLevels levels;
+  for (const ColumnNeed& need : needs) {
+    levels.wanted.push_back(std::max(need.natural, need.floor));
+    levels.text.push_back(need.natural);
+  }
+  CapColumnWidths(levels.wanted, textWidth);
+  for (std::size_t i = 0; i < needs.size(); ++i) {
+    const int wanted = levels.wanted[i];
+    levels.least.push_back(std::min(minWidth, wanted));
+    levels.text[i] = std::clamp(levels.text[i], levels.least[i], wanted);
+    levels.words.push_back(std::clamp(needs[i].floor, levels.least[i], wanted));
+  }
+  return levels;
+}
+
+// Not every word fits: the names keep their share; the others' rows come before their
+// headings, and the widest texts give way first.
+std::vector<int> shareTheRest(const NeedLevels& levels, long long textWidth) {
+  const auto others = [](const std::vector<int>& level) { return std::span(level).subspan(1); };
+  const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
+  const int first =
+      static_cast<int>(std::min<long long>(levels.wanted[0], std::max(share, textWidth - sumOf(others(levels.text)))));
+  const long long rest = textWidth - first;
+  std::vector<int> widths{first};
+  const std::vector<int> rows = sumOf(others(levels.text)) <= rest
+                                    ? fillBetween(others(levels.text), others(levels.wanted), rest)
+                                    : fillBetween(others(levels.least), others(levels.text), rest);
+  widths.insert(widths.end(), rows.begin(), rows.end());
+  return widths;
+}
+
+} // namespace
+
+void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth) {
   CapColumnWidths(widths, textWidth);
-  if (std::accumulate(widths.begin(), widths.end(), 0LL) <= textWidth)
-    return;
-  // From the narrowest up, each column keeps its width while the rest could still have at
-  // least as much each; the first that could not sets the limit for itself and all wider.
-  std::vector<int> ascending(widths.begin(), widths.end());
-  std::sort(ascending.begin(), ascending.end());
-  long long room = textWidth;
-  long long limit = 0;
-  for (std::size_t i = 0; i < ascending.size(); ++i) {
-    const auto left = static_cast<long long>(ascending.size() - i);
-    if (ascending[i] * left > room) {
-      limit = room / left;
-      break;
-    }
-    room -= ascending[i];
-  }
-  if (limit < minWidth) {
-    FitColumnWidths(widths, textWidth, minWidth);
-    return;
-  }
-  for (int& width : widths)
-    width = static_cast<int>(std::min<long long>(width, limit));
+  if (sumOf(widths) > textWidth)
+    shrinkInProportion(widths, textWidth, minWidth);
+}
+
+std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
+  const NeedLevels levels = needLevels(needs, textWidth, minWidth);
+  if (textWidth <= 0 || sumOf(levels.wanted) <= textWidth)
+    return levels.wanted; // no page to fit (margins wider than it), or nothing to fit
+  if (sumOf(levels.words) <= textWidth)
+    return fillBetween(levels.words, levels.wanted, textWidth);
+  return shareTheRest(levels, textWidth);
 }
 
 } // namespace foliant

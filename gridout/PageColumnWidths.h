@@ -4,7 +4,8 @@
 // Natural widths follow the longest text of a column, so one long file name would make its
 // column wider than the page, and fitting the page would then shrink everything else to
 // nothing. No column takes more than kColumnShareOfPage of the page's text width; a longer
-// text wraps inside its own cell, and the other columns keep their natural widths.
+// text wraps inside its own cell. Columns that do not fit whole are given room by need
+// (FitColumnsByNeed): a word stays whole where the page has room for it.
 
 #include <span>
 #include <vector>
@@ -34,10 +35,32 @@ std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth);
 // leave the total above `textWidth`).
 void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth);
 
-// Caps the widths, then, when they still add up to more than `textWidth`, lowers the widest
-// to one limit that makes them fit: columns narrower than the limit keep their widths, so
-// short texts (a size, a date) stay on one line while long names wrap. When that limit
-// would fall below `minWidth`, the page is shared as FitColumnWidths does.
-void FitWidestColumns(std::span<int> widths, int textWidth, int minWidth);
+// The first column (the names the list is read by) keeps this share of the page however
+// many columns follow, when the columns do not get what they need.
+inline constexpr double kFirstColumnShareOfPage = 0.2;
+
+// What a column wants across a page: `natural` holds the widest text of its rows on one
+// line; below `floor` (its widest word, the heading's included) words break inside. A
+// heading breaks between its words, so a heading word wider than the rows' texts raises only
+// the floor.
+struct ColumnNeed {
+  int natural = 0;
+  int floor = 0;
+};
+
+// Widths for columns laid across a page whose text is `textWidth` wide, given by need. A
+// column wants the larger of its natural width and its floor, at most MaxColumnWidth and at
+// least `minWidth` where it wants that much.
+// - What the columns want fits: they get it.
+// - Their floors fit: every column gets its floor, and the room left goes to the columns
+//   that want more, narrowest first, up to one limit: short texts stay on one line, words
+//   stay whole, long texts wrap between words.
+// - Not even the floors fit: the first column keeps kFirstColumnShareOfPage of the page (or
+//   what it wants, when less; more when the others' rows leave more). The others' rows come
+//   before their headings: the widest texts give way first, down to `minWidth` (so only
+//   columns too many for `minWidth` each leave the total above `textWidth`), and what the
+//   rows leave goes to the headings' words, the narrowest first. An empty column asks only
+//   for its heading, and so gets the least width here.
+[[nodiscard]] std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth);
 
 } // namespace foliant

@@ -252,6 +252,11 @@ public:
   void AutoSizeColumn(int realCol, int padding = 4);
   void AutoSizeRows(int padding = 4);
   void AutoSizeRow(int row, int padding = 4);
+  // The width of a cell's shown text (its widest line with Multilinecells) and of its
+  // widest blank-separated word in the cell's font, measured as AutoSizeCells measures,
+  // without padding: what holds the text on one line, and the least that keeps its words whole.
+  [[nodiscard]] int CellTextWidth(int col, int row) const;
+  [[nodiscard]] int CellWidestWordWidth(int col, int row) const;
   // The measurer for autosize; defaultTextMeasurer() unless one is set (not owned).
   [[nodiscard]] const TextMeasurer& Measurer() const;
   void SetMeasurer(const TextMeasurer* measurer) { m_measurer = measurer; }
@@ -394,7 +399,6 @@ private:
   }
   [[nodiscard]] std::uint32_t findMergeIndex(int col, int row) const;
   using TLineHeightCache = std::vector<std::pair<const FontSpec*, int>>;
-  [[nodiscard]] int cellTextWidth(int col, int row) const;
   [[nodiscard]] int textWidth(std::string_view text, const FontSpec& font) const;
   [[nodiscard]] int lineHeight(const FontSpec* font, TLineHeightCache& cache) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;

@@ -139,7 +139,7 @@ TCellAppearance TCellGrid::CellAppearance(int col, int row, TAppearanceUse use) 
 
 // ---- Autosize ---------------------------------------------------------------------------
 
-int TCellGrid::cellTextWidth(int col, int row) const {
+int TCellGrid::CellTextWidth(int col, int row) const {
   const std::string_view text = ShownText(col, row);
   return text.empty() ? 0 : textWidth(text, *CellAppearance(col, row).Font);
 }
@@ -150,6 +150,25 @@ int TCellGrid::textWidth(std::string_view text, const FontSpec& font) const {
   int widest = 0;
   forEachLine(text, m_saveOptions.Multilinecells || m_wordWrap,
               [&](std::string_view line) { widest = std::max(widest, measurer.textExtent(font, line, dpi).width); });
+  return widest;
+}
+
+int TCellGrid::CellWidestWordWidth(int col, int row) const {
+  const std::string_view text = ShownText(col, row);
+  if (text.find(' ') == std::string_view::npos)
+    return text.empty() ? 0 : textWidth(text, *CellAppearance(col, row).Font);
+  const FontSpec& font = *CellAppearance(col, row).Font;
+  const TextMeasurer& measurer = Measurer();
+  const int dpi = referenceScreenDpi();
+  int widest = 0;
+  forEachLine(text, m_saveOptions.Multilinecells || m_wordWrap, [&](std::string_view line) {
+    for (std::size_t start = 0; start < line.size();) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      if (end > start)
+        widest = std::max(widest, measurer.textExtent(font, line.substr(start, end - start), dpi).width);
+      start = end + 1;
+    }
+  });
   return widest;
 }
 
@@ -209,7 +228,7 @@ void TCellGrid::AutoSizeColumn(int realCol, int padding) {
     throw std::out_of_range("Column " + std::to_string(realCol) + " is outside the grid");
   int widest = 0;
   for (int row = 0; row < RowCount(); ++row)
-    widest = std::max(widest, cellTextWidth(realCol, row));
+    widest = std::max(widest, CellTextWidth(realCol, row));
   m_colWidths[static_cast<std::size_t>(realCol)] = widest + padding;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
+#include "platform/base/TextMeasurer.h"
 #include "rtf/GridRTFBitmaps.h"
 #include "rtf/RasterImageList.h"
 #include "rtf/TRTFEngine.h"
@@ -25,8 +26,6 @@ constexpr double kMostPortraitSqueeze = 1.5;
 // columns on the page; a table that still does not fit runs off the right edge, its first
 // columns whole.
 constexpr double kLeastFontScale = 0.6;
-// The first column (the names) keeps up to this share of the page however many follow.
-constexpr double kFirstColumnShareOfPage = 0.2;
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -52,8 +51,9 @@ GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& opt
 
 // The grid's widths, a long text's column capped and the table fitted to the page's text
 // width (a wider table is cut off or squeezed by readers into unreadable columns); texts
-// wrap in their cells. A table too wide for a portrait page goes on a landscape one, and
-// one too wide for that too gets a smaller font before its columns go below their least.
+// wrap in their cells, between their words where the page has room for them. A table too
+// wide for a portrait page goes on a landscape one, and one too wide for that too gets a
+// smaller font before its columns go below their least.
 void GridRTFWriter::fitColumnsToPage() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());
@@ -76,30 +76,53 @@ void GridRTFWriter::fitColumnsToPage() {
                                         static_cast<double>((count - 1) * kLeastColumnTwips)
                                   : 1.0;
     m_fontScale = std::clamp(fits, kLeastFontScale, 1.0);
-    for (int& width : widths)
-      width = static_cast<int>(std::lround(width * m_fontScale));
   }
   m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
   const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
-  FitColumnWidths(widths, m_page.TextWidth(), leastWidth);
-  // The names are what the list is read by: their column is not squeezed with the others.
-  // Where the others at their least leave less, it takes what they leave, unless the table
-  // runs off the page anyway.
-  const long long othersLeast = (count - 1) * leastWidth;
-  const long long leftByOthers = othersLeast + leastWidth > m_page.TextWidth() ? m_page.TextWidth()
-                                                                                : m_page.TextWidth() - othersLeast;
-  const int firstFloor = static_cast<int>(std::min<long long>(
-      {std::lround(m_grid.ColWidth(m_columns.empty() ? 0 : m_columns[0]) * kTwipsPerPixel * m_fontScale),
-       std::lround(m_page.TextWidth() * kFirstColumnShareOfPage), leftByOthers}));
-  if (widths.size() > 1 && widths[0] < firstFloor) {
-    widths[0] = firstFloor;
-    FitColumnWidths(std::span(widths).subspan(1), m_page.TextWidth() - firstFloor, leastWidth);
+  // Texts are measured as the grid measures them; the cell's margins come on top. A column
+  // whose grid width leaves its widest word no room for them is widened to hold it.
+  const double twipsPerPixel = 1440.0 / referenceScreenDpi() * m_fontScale;
+  const auto twipsOfText = [&](int pixels) {
+    return static_cast<int>(std::lround(pixels * twipsPerPixel)) + 2 * m_cellGap;
+  };
+  const MeasuredTexts measured = measureTexts();
+  std::vector<ColumnNeed> needs(widths.size());
+  long long wantedTotal = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    needs[i].natural = static_cast<int>(std::lround(widths[i] * m_fontScale));
+    needs[i].floor = twipsOfText(std::max(measured.HeadingWords[i], measured.CellWords[i]));
+    wantedTotal += std::max(needs[i].natural, needs[i].floor);
   }
+  // A table that fits keeps the grid's widths. One that does not is fitted to its rows' own
+  // texts: the grid's widths hold the headings whole, which are to break between their words
+  // first, and a column empty in every row asks only for its heading's widest word.
+  if (wantedTotal > m_page.TextWidth())
+    for (std::size_t i = 0; i < widths.size(); ++i)
+      needs[i].natural = measured.CellTexts[i] > 0 ? twipsOfText(measured.CellTexts[i]) : 0;
+  widths = FitColumnsByNeed(needs, m_page.TextWidth(), leastWidth);
   m_tableAlignment = std::accumulate(widths.begin(), widths.end(), 0LL) <= m_page.TextWidth() ? TRTFAlignment::Center
                                                                                                : TRTFAlignment::Left;
   m_twips.assign(static_cast<std::size_t>(m_grid.AllColCount()), 0);
   for (std::size_t i = 0; i < m_columns.size(); ++i)
     m_twips.at(static_cast<std::size_t>(m_columns[i])) = widths[i];
+}
+
+// The fixed rows written (the headings) are measured whole, the others on a sample.
+GridRTFWriter::MeasuredTexts GridRTFWriter::measureTexts() const {
+  const std::size_t columns = m_columns.size();
+  MeasuredTexts measured{std::vector<int>(columns, 0), std::vector<int>(columns, 0), std::vector<int>(columns, 0)};
+  const int rowCount = m_grid.RowCount();
+  const int firstBodyRow = std::min(std::max(m_grid.FixedRows(), m_startRow), rowCount);
+  for (int row = m_startRow; row < firstBodyRow; ++row)
+    for (std::size_t i = 0; i < columns; ++i)
+      measured.HeadingWords[i] = std::max(measured.HeadingWords[i], m_grid.CellWidestWordWidth(m_columns[i], row));
+  const int step = WidthSampleStep(rowCount - firstBodyRow);
+  for (int row = firstBodyRow; row < rowCount; row += step)
+    for (std::size_t i = 0; i < columns; ++i) {
+      measured.CellTexts[i] = std::max(measured.CellTexts[i], m_grid.CellTextWidth(m_columns[i], row));
+      measured.CellWords[i] = std::max(measured.CellWords[i], m_grid.CellWidestWordWidth(m_columns[i], row));
+    }
+  return measured;
 }
 
 int GridRTFWriter::columnTwips(int col) const { return m_twips.at(static_cast<std::size_t>(col)); }

@@ -29,7 +29,16 @@ private:
   };
 
   void chooseColumns(int startCol);
+  // Measured by position in m_columns, in the grid's pixels: the headings' widest words, and
+  // the other rows' widest texts and words.
+  struct MeasuredTexts {
+    std::vector<int> HeadingWords;
+    std::vector<int> CellTexts;
+    std::vector<int> CellWords;
+  };
+
   void fitColumnsToPage();
+  [[nodiscard]] MeasuredTexts measureTexts() const;
   [[nodiscard]] int columnTwips(int col) const;
   void writeCentredParagraph(const std::string& text);
   void writeTable();

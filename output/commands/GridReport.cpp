@@ -8,6 +8,8 @@
 #include "report/TGDIPages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -40,28 +42,37 @@ std::vector<std::string> rowTexts(const TCellGrid& grid, int row, const char* su
   return texts;
 }
 
-// Raises each column's width to the measured width of its text in `row`.
-void widenToRow(std::vector<int>& widths, TGDIPages& report, const TCellGrid& grid, int row, const char* suffix) {
-  std::string text;
-  std::string scratch;
-  for (int col = 0; col < grid.ColCount(); ++col) {
-    cellText(text, grid, col, row, suffix, scratch);
-    int& width = widths[static_cast<std::size_t>(col)];
-    width = std::max(width, report.TextWidthPx(text));
-  }
-}
-
-// The widest blank-separated word of `text` in the report's current font.
+// The widest word of `text` (parted by blanks and line breaks) in the report's current font.
 int widestWordPx(TGDIPages& report, std::string_view text) {
   int widest = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
     if (end > start)
       widest = std::max(widest, report.TextWidthPx(text.substr(start, end - start)));
     start = end + 1;
   }
   return widest;
+}
+
+// Raises each column's need to the measured width of its text in `row` and of that text's
+// widest word. A text of one word is its own widest word.
+void widenToRow(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGrid& grid, int row, const char* suffix) {
+  std::string text;
+  std::string scratch;
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    cellText(text, grid, col, row, suffix, scratch);
+    const std::string_view shown = std::string_view(text).substr(0, text.size() - std::strlen(suffix));
+    if (shown.empty())
+      continue;
+    ColumnNeed& need = needs[static_cast<std::size_t>(col)];
+    const int width = report.TextWidthPx(text);
+    need.natural = std::max(need.natural, width);
+    if (width > need.floor)
+      need.floor = std::max(need.floor, shown.find_first_of(" \n") == std::string_view::npos
+                                            ? width
+                                            : widestWordPx(report, shown));
+  }
 }
 
 // While it lives, every new page of the report starts with the column headings.
@@ -148,38 +159,36 @@ std::vector<int> GridReportColumnWidths(const TCellGrid& grid) {
 
 std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
   const auto columns = static_cast<std::size_t>(grid.ColCount());
-  std::vector<int> widths(columns, 0);
-  std::vector<int> headingWords(columns, 0);
+  // A heading breaks between its words: its widest word is all it asks of its column.
+  std::vector<ColumnNeed> needs(columns);
   const int firstRow = showHeaders ? 1 : 0;
   if (showHeaders && grid.RowCount() > 0) {
     report.PushLayout();
     report.SetFontStyle(fsBold);
     const std::vector<std::string> headings = rowTexts(grid, 0, "");
     for (std::size_t col = 0; col < columns; ++col)
-      headingWords[col] = widestWordPx(report, headings[col]);
+      needs[col].floor = widestWordPx(report, headings[col]);
     report.PopLayout();
   }
   const int rows = grid.RowCount() - firstRow;
   const int step = WidthSampleStep(rows);
   for (int row = firstRow; row < grid.RowCount(); row += step)
-    widenToRow(widths, report, grid, row, kRowCellSuffix);
+    widenToRow(needs, report, grid, row, kRowCellSuffix);
   const int spacing = report.ColumnSpacingPx();
-  const int least = report.TextWidthPx(kLeastColumnText) + spacing;
-  for (int& width : widths)
-    width = std::max(width + spacing, least);
   const auto [left, right] = report.GetTextLimitsPx();
-  FitWidestColumns(widths, right - left, least);
-  // Headings break between their words, and inside a word only where the page has no room
-  // left for it: the rows come first.
-  long long room = right - left - std::accumulate(widths.begin(), widths.end(), 0LL);
-  for (std::size_t col = 0; col < columns && room > 0; ++col) {
-    const long long wanted = std::min<long long>(headingWords[col] + spacing - widths[col], room);
-    if (wanted > 0) {
-      widths[col] += static_cast<int>(wanted);
-      room -= wanted;
-    }
+  const int textWidth = right - left;
+  // The page's columns are scaled to its width (DefineColumns), which would take the names'
+  // share back from columns too many for the least width each: the least gives way instead.
+  int least = report.TextWidthPx(kLeastColumnText) + spacing;
+  if (columns > 1)
+    least = std::min(least, static_cast<int>(std::lround(textWidth * (1 - kFirstColumnShareOfPage)) /
+                                             static_cast<long>(columns - 1)));
+  // A column empty in every row sampled asks for its heading only.
+  for (ColumnNeed& need : needs) {
+    need.natural = need.natural > 0 ? std::max(need.natural + spacing, least) : 0;
+    need.floor = std::max(need.floor + spacing, least);
   }
-  return widths;
+  return FitColumnsByNeed(needs, textWidth, least);
 }
 
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,

@@ -32,12 +32,12 @@ struct TGridReportRequest {
 [[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
 
 // Column widths in pixels of the report's page (BeginDocument done, report font set) from
-// the texts the columns show: the widest text of rows sampled evenly over the grid, plus
-// the column spacing; none narrower than a four-digit number nor wider than MaxColumnWidth
-// of the text width; when they do not fit across the page the widest are lowered first
-// (FitWidestColumns), so short texts such as sizes and dates stay on one line and long
-// names wrap. Room left over widens columns whose heading (bold, when `showHeaders`) has a
-// longer word, so headings break between words where the page allows.
+// the texts the columns show, measured on rows sampled evenly over the grid: each column
+// wants its widest text plus the column spacing, and at least its widest word (a heading's,
+// bold when `showHeaders`, is only that); none narrower than a four-digit number, unless
+// the columns are too many for it, nor wider than MaxColumnWidth of the text width. When
+// they do not fit across the page they get room by need (FitColumnsByNeed), so short texts
+// such as sizes and dates stay on one line, words stay whole and long names wrap.
 [[nodiscard]] std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGrid& grid,
                                                               bool showHeaders);
 

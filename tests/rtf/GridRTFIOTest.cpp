@@ -4,6 +4,7 @@
 #include "RTFTestSupport.h"
 #include "rtf/GridRTFBitmaps.h"
 #include "rtf/RasterImageList.h"
+#include "platform/base/TextMeasurer.h"
 #include "rtf/WmfPictureGroup.h"
 #include "tests/gridout/GridTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
@@ -400,8 +401,9 @@ TEST_F(GridRTFFileTest, StreamedFileIsTheWholeDocument) {
 }
 
 // A long name's column is capped at a share of the page, and the table is fitted to the
-// page's text width (8640 twips: Letter less the default margins) keeping the other columns'
-// proportions; a narrow table keeps the grid's widths.
+// page's text width (8640 twips: Letter less the default margins) by need: a short text keeps
+// its line, the long texts meet at one limit, and no word is broken; a narrow table keeps the
+// grid's widths.
 TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   const std::string longName = std::string(246, 'n') + ".txt";
   TCellGrid grid = ListGrid({"Name", "Size", "Type", "Modified", "Folder"},
@@ -422,8 +424,13 @@ TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   for (std::size_t i = 1; i < edges.size(); ++i)
     widths.push_back(edges[i] - edges[i - 1]);
   EXPECT_LE(widths[0], 8640 * 2 / 5) << "the long name's column is capped";
-  EXPECT_NEAR(static_cast<double>(widths[4]) / widths[2], 240.0 / 180, 0.01) << "the others keep their proportions";
-  EXPECT_EQ(widths[1], 2 * 108 + 432) << "a narrow column keeps room for a few characters";
+  // Text widths as the grid measures them, the cell's margins on top.
+  const auto twips = [](int pixels) { return pixels * 1440 / referenceScreenDpi() + 2 * 108; };
+  EXPECT_GE(widths[1], twips(grid.CellTextWidth(1, 1))) << "\"12 KB\" on one line";
+  EXPECT_GE(widths[4], twips(grid.CellTextWidth(4, 1))) << "\"/home/user\" on one line";
+  EXPECT_EQ(widths[2], widths[3]) << "the two long texts meet at one limit";
+  EXPECT_GE(widths[2], twips(grid.CellWidestWordWidth(2, 1))) << "\"Worksheet\" whole";
+  EXPECT_GE(widths[3], twips(grid.CellWidestWordWidth(3, 1))) << "the date whole";
 }
 
 // A table that portrait cannot hold readably goes on a landscape page, and one too wide for

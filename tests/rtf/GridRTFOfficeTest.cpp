@@ -128,10 +128,17 @@ TEST_F(GridRTFOfficeTest, AListOfManyColumnsFitsItsPage) {
   ASSERT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
   const auto page = runCommandCapturing("pdftotext -f 1 -l 1 " + shellQuoted(pdf) + " -");
   ASSERT_EQ(page.exitCode, 0) << page.err;
-  for (const std::string word : {"Name", "In Folder", "Size", "Total"})
-    EXPECT_NE(page.out.find(word), std::string::npos) << word << " is on page 1:\n" << page.out;
-  for (const auto& item : items)
-    EXPECT_NE(page.out.find(item[0].substr(0, 8)), std::string::npos) << item[0] << " on page 1:\n" << page.out;
+  // The names and the sizes keep their words whole (headings of columns at their least width
+  // may break inside a word); the last column is on the page.
+  const auto hasLine = [&](const std::string& line) {
+    return page.out.find("\n" + line + "\n") != std::string::npos || page.out.rfind(line + "\n", 0) == 0;
+  };
+  for (const std::string word : {"Name", "In", "Folder", "Size", "v25"})
+    EXPECT_TRUE(hasLine(word)) << word << " is on page 1:\n" << page.out;
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_TRUE(hasLine(items[i][0])) << items[i][0] << " on one line of page 1:\n" << page.out;
+    EXPECT_TRUE(hasLine(items[i][2])) << items[i][2] << " on one line of page 1:\n" << page.out;
+  }
   const auto info = runCommandCapturing("pdfinfo " + shellQuoted(pdf));
   EXPECT_NE(info.out.find("792 x 612"), std::string::npos) << "a landscape page:\n" << info.out;
 }

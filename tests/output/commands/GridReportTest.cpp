@@ -1,4 +1,5 @@
 // The grid as report pages: columns, font, header row, footers, and the PDF file read back.
+#include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
@@ -275,4 +276,54 @@ TEST(ReportPdfSettings, TheOwnerPasswordIsASettingWithItsOldValueAsDefault) {
   EXPECT_EQ(ReportPdfExportOptions(&form).PdfExportOwnerPassword, "another one");
   // The exporter's own default has none.
   EXPECT_EQ(TReportPdfExportOptions().PdfExportOwnerPassword, "");
+}
+
+// A list of every standard, General and Documents column: the names keep their share of the
+// page and their words whole, however crowded the other columns are.
+TEST(GridReport, AListOfManyColumnsKeepsTheNamesWholeInTheirShare) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  const std::vector<std::string> captions = {
+      "Name", "In Folder", "Size", "Item Type", "Date modified", "Date created", "Parent Folder", "Attributes",
+      "Owner", "Full Path", "Folder Name", "Date Accessed", "Comment", "Perceived Type", "Link Target Path",
+      "Shared", "Company", "File Version", "Copyright", "Encryption Status", "Authors", "Title",
+      "Date Last Printed", "Date Last Saved", "Page Count", "Total Editing Time", "Word Count"};
+  const std::vector<std::string> names = {"quarterly report number 1 of the year 2026.txt", "a.odt",
+                                          "deep file name.txt", "notes.txt"};
+  Rows rows{captions};
+  for (const std::string& name : names) {
+    std::vector<std::string> row{name, "/tmp/rtfdemo/", "12 bytes", "plain text document", "14 Dec 2026 16:18:55",
+                                 "14 Dec 2026 16:18:55", "/tmp/rtfdemo/", "-rw-r--r--", "root", "/tmp/rtfdemo/" + name,
+                                 "rtfdemo", "14 Dec 2026 16:18:55", "", "Text"};
+    row.resize(captions.size());
+    row[19] = "Not encrypted";
+    rows.push_back(std::move(row));
+  }
+  TCellGrid grid;
+  fill(grid, rows);
+  const fs::path file = temp / "wide.pdf";
+  reportText(grid, TCustomPrefs(), {"rtfdemo", true, "14/12/2026 16:21:54"}, file);
+
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, 1);
+  std::vector<test::PdfWord> allWords = words;
+  for (const test::PdfWord& word : test::pdfWordBoxes(file, 2))
+    allWords.push_back(word);
+  for (const std::string& name : names) {
+    std::istringstream parts(name);
+    for (std::string part; parts >> part;)
+      EXPECT_TRUE(std::any_of(allWords.begin(), allWords.end(), [&](const test::PdfWord& w) { return w.text == part; }))
+          << "\"" << part << "\" of " << name << " whole";
+  }
+  const auto find = [&](const std::string& text) {
+    return std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
+  };
+  // The footers stand at the margins: the date at the left, the page number at the right.
+  const auto date = find("14/12/2026");
+  const auto pageNumber = std::find_if(words.rbegin(), words.rend(), [](const test::PdfWord& w) { return w.text == "1"; });
+  const auto heading = find("Name");
+  const auto nextHeading = find("In");
+  ASSERT_TRUE(date != words.end() && pageNumber != words.rend() && heading != words.end() && nextHeading != words.end());
+  const double textWidth = pageNumber->xMax - date->xMin;
+  EXPECT_GE(nextHeading->xMin - heading->xMin, textWidth * kFirstColumnShareOfPage - 1)
+      << "the Name column of " << textWidth << " points of text";
 }
