@@ -29,37 +29,6 @@ namespace {
 
 long long sumOf(std::span<const int> widths) { return std::accumulate(widths.begin(), widths.end(), 0LL); }
 
-// Scales widths that add up to more than `textWidth` down in proportion to fit. Columns at
-// their least width stay; the others share what is left. A column that would shrink below
-// the least joins those that stay, and the share is worked out again.
-void shrinkInProportion(std::span<int> widths, long long textWidth, int minWidth) {
-  std::vector<bool> stays(widths.size());
-  long long room = 0;
-  long long shrinking = 0;
-  for (bool settled = false; !settled;) {
-    long long staying = 0;
-    shrinking = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-      if (stays[i])
-        staying += std::min(widths[i], minWidth);
-      else
-        shrinking += widths[i];
-    }
-    if (shrinking == 0)
-      break;
-    room = std::max(0LL, textWidth - staying);
-    settled = true;
-    for (std::size_t i = 0; i < widths.size(); ++i)
-      if (!stays[i] && widths[i] * room / shrinking < std::min(widths[i], minWidth)) {
-        stays[i] = true;
-        settled = false;
-      }
-  }
-  for (std::size_t i = 0; i < widths.size(); ++i)
-    widths[i] = stays[i] || shrinking == 0 ? std::min(widths[i], minWidth)
-                                          : static_cast<int>(widths[i] * room / shrinking);
-}
-
 // Each column between its `lower` and `upper` width at one limit for all: the highest whose
 // widths fit `textWidth`, so the widest give way first. Lower widths that do not fit are kept.
 std::vector<int> fillBetween(std::span<const int> lower, std::span<const int> upper, long long textWidth) {
@@ -121,12 +90,6 @@ std::vector<int> shareTheRest(const NeedLevels& levels, long long textWidth) {
 }
 
 } // namespace
-
-void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth) {
-  CapColumnWidths(widths, textWidth);
-  if (sumOf(widths) > textWidth)
-    shrinkInProportion(widths, textWidth, minWidth);
-}
 
 std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
   const NeedLevels levels = needLevels(needs, textWidth, minWidth);

@@ -30,11 +30,6 @@ inline constexpr int kWidthSampleRows = 4096;
 // returns, by position, which were capped.
 std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth);
 
-// Caps the widths, then, when they still add up to more than `textWidth`, scales them all
-// down to fit; none goes below `minWidth` (so only columns too many for `minWidth` each
-// leave the total above `textWidth`).
-void FitColumnWidths(std::span<int> widths, int textWidth, int minWidth);
-
 // The first column (the names the list is read by) keeps this share of the page however
 // many columns follow, when the columns do not get what they need.
 inline constexpr double kFirstColumnShareOfPage = 0.2;
