@@ -78,10 +78,14 @@ NeedLevels needLevels(std::span<const ColumnNeed> needs, int textWidth, int minW
 std::vector<int> shareTheRest(const NeedLevels& levels, long long textWidth) {
   const auto others = [](const std::vector<int>& level) { return std::span(level).subspan(1); };
   const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
-  const int first =
-      static_cast<int>(std::min<long long>(levels.wanted[0], std::max(share, textWidth - sumOf(others(levels.text)))));
+  long long first = std::min<long long>(levels.wanted[0], std::max(share, textWidth - sumOf(others(levels.text))));
+  // Where the others at their least leave the names less than their share, the names take
+  // what is left, unless the table runs off the page anyway.
+  const long long othersLeast = sumOf(others(levels.least));
+  if (othersLeast + levels.least[0] <= textWidth)
+    first = std::min(first, textWidth - othersLeast);
   const long long rest = textWidth - first;
-  std::vector<int> widths{first};
+  std::vector<int> widths{static_cast<int>(first)};
   const std::vector<int> rows = sumOf(others(levels.text)) <= rest
                                     ? fillBetween(others(levels.text), others(levels.wanted), rest)
                                     : fillBetween(others(levels.least), others(levels.text), rest);

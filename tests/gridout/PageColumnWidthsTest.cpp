@@ -45,6 +45,12 @@ TEST(PageColumnWidths, ColumnsGetRoomByNeed) {
       {"words too wide: the names keep their share, short texts stay whole, the widest give way, an empty column "
        "keeps the least",
        {{600, 150}, {60, 50}, {150, 60}, {400, 400}, {400, 300}, {0, 80}}, {200, 60, 150, 280, 280, 30}},
+      {"words too wide: the others at their least leave the names less than their share",
+       {{600, 150}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100},
+        {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100},
+        {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100},
+        {100, 100}},
+       {190, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}},
       {"words too wide: names narrower than their share keep their width",
        {{120, 120}, {300, 300}, {300, 300}, {300, 300}, {300, 300}}, {120, 220, 220, 220, 220}},
       {"words too wide: what the others' rows leave goes to the names", {{400, 400}, {200, 220}, {200, 220}, {200, 220}},
