@@ -332,9 +332,11 @@ TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
           QPushButton* print = static_cast<TReportPreviewForm&>(window).button(ptPrint);
           printEnabled = print != nullptr && print->isEnabled();
           if (printEnabled) {
-            const QPoint centre = print->mapToGlobal(print->rect().center());
-            xdotoolOn(*print, "mousemove " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) +
-                                  " click 1");
+            // Placed within its window, which the X server places: the window manager may
+            // not have told Qt where its frame went yet.
+            const QPoint centre = print->mapTo(print->window(), print->rect().center());
+            xdotoolOn(*print, "mousemove --window " + std::to_string(print->window()->winId()) + " " +
+                                  std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
             // The file gets its name once the whole job is written.
             EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
           }
