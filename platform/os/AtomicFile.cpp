@@ -1,27 +1,98 @@
 #include "platform/os/AtomicFile.h"
 
+#include "platform/os/FileChecks.h"
+
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace foliant {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// The kernel follows at most this many links in one path name; a save does the same.
+constexpr int kMaxLinks = 40;
+
+// ".FoliantPro-XXXXXXXXXX.tmp": short whatever the target's name (any name the file system
+// takes can be saved), and plainly the program's own, so a later save may remove it.
+constexpr std::string_view kTemporaryPrefix = ".FoliantPro-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryTagLength = 10;
+constexpr std::string_view kTagCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string systemReason(int err) { return std::strerror(err); }
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::string temporaryName() {
+  std::array<unsigned char, kTemporaryTagLength> random{};
+  if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) != static_cast<ssize_t>(random.size())) {
+    // Without the kernel's random bytes a name from the clock, the process and a count:
+    // a name that is taken is only tried again.
+    static std::atomic<std::uint64_t> count{0};
+    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                         (static_cast<std::uint64_t>(::getpid()) << 32) ^ count.fetch_add(0x9E3779B97F4A7C15u);
+    for (unsigned char& byte : random) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      byte = static_cast<unsigned char>(seed >> 56);
+    }
+  }
+  std::string name(kTemporaryPrefix);
+  for (const unsigned char byte : random)
+    name += kTagCharacters[byte % kTagCharacters.size()];
+  name += kTemporarySuffix;
+  return name;
+}
+
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryTagLength + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+    return false;
+  const std::string_view tag = name.substr(kTemporaryPrefix.size(), kTemporaryTagLength);
+  return tag.find_first_not_of(kTagCharacters) == std::string_view::npos;
+}
+
+// The kernel's rule for protected links: in a sticky folder that everyone may write (/tmp),
+// a link is followed only when it belongs to the user or to the folder's owner, so another
+// user cannot redirect a save there.
+void checkLinkMayBeFollowed(const std::filesystem::path& target, const std::filesystem::path& link,
+                            const struct stat& linkInfo) {
+  struct stat folder {};
+  if (::stat(folderOf(link).c_str(), &folder) != 0)
+    throw FileWriteError(target, systemReason(errno));
+  const bool sharedFolder = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  if (sharedFolder && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid)
+    throw FileWriteError(target, "the link " + link.string() +
+                                     " belongs to another user in a folder that everyone may write to; it is not followed");
+}
 
 // Where a save onto `target` writes: a link is followed to the file it names (a missing one
 // is created), so the link stays and its target gets the new content, as shell redirection
 // and editors do.
 std::filesystem::path finalTarget(const std::filesystem::path& target) {
   std::filesystem::path path = target;
-  for (int hops = 0; hops < 40; ++hops) {
+  for (int links = 0;; ++links) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
       return path;
+    if (links == kMaxLinks)
+      throw FileWriteError(target, systemReason(ELOOP));
+    checkLinkMayBeFollowed(target, path, info);
     std::string linked(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
     const ssize_t n = ::readlink(path.c_str(), linked.data(), linked.size());
     if (n < 0 || static_cast<std::size_t>(n) >= linked.size())
@@ -30,30 +101,115 @@ std::filesystem::path finalTarget(const std::filesystem::path& target) {
     const std::filesystem::path next(linked);
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  throw FileWriteError(target, systemReason(ELOOP));
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& file) {
-  std::filesystem::path folder = file.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
+// What a save may replace at `file`: nothing yet (a new file), or a regular file that the
+// user may write. The node's details, or nothing for a new file; throws for anything else.
+std::optional<struct stat> replaceableFile(const std::filesystem::path& target, const std::filesystem::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) {
+    if (errno == ENOENT)
+      return std::nullopt;
+    throw FileWriteError(target, systemReason(errno));
+  }
+  if (!S_ISREG(info.st_mode))
+    throw FileWriteError(target, NotRegularFileReason(info.st_mode));
+  // rename(2) would ignore the file's own protection; root included, as the file's
+  // read-only mode says what its owner wants.
+  if ((info.st_mode & 0222) == 0)
+    throw FileWriteError(target, "the file is read-only");
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    if (err == EACCES || err == EPERM)
+      throw FileWriteError(target, "the file is read-only for this user");
+    if (err == EROFS)
+      throw FileWriteError(target, "the file is on a read-only volume");
+    if (err != ENOENT)
+      throw FileWriteError(target, systemReason(err));
+  }
+  return info;
 }
 
-// A name that is free now for the short moment between linkat(2) and rename(2).
-std::filesystem::path freeTemporaryName(const std::filesystem::path& file) {
-  std::string pattern = (folderOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0)
-    throw FileWriteError(file, systemReason(errno));
-  ::close(fd);
-  ::unlink(pattern.c_str());
-  return pattern;
+// Takes the file's lock that tells a later save's clean-up that this temporary file is in
+// use. False when a clean-up holds it (it is removing the file). A file system without
+// locks (ENOLCK, EOPNOTSUPP) makes no lock and keeps the file: clean-ups skip what they
+// cannot lock.
+bool holdTemporary(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return true;
+  return errno != EWOULDBLOCK;
 }
 
-mode_t currentUmask() {
-  // umask(2) can only be read by setting it; put it straight back.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporary files of earlier saves in `folder` that died before their commit
+// (killed, or the machine went down): a live save holds the lock of its file. Only the
+// user's own regular files of that name are touched.
+void removeStaleTemporaries(const std::filesystem::path& folder) noexcept {
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0)
+    return;
+  const int listFd = ::dup(folderFd);
+  DIR* list = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (list == nullptr) {
+    if (listFd >= 0)
+      ::close(listFd);
+    ::close(folderFd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(list)) {
+    if (!isTemporaryName(entry->d_name) || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
+      continue;
+    const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(opened, named))
+      ::unlinkat(folderFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(list);
+  ::close(folderFd);
+}
+
+// The replaced file's extended attributes (ACLs are kept as such) onto the new file, where
+// the file system has them and the user may set them. File capabilities are not carried:
+// the kernel drops them whenever a file's content changes.
+void copyExtendedAttributes(const std::filesystem::path& from, int toFd) noexcept {
+  const ssize_t listSize = ::llistxattr(from.c_str(), nullptr, 0);
+  if (listSize <= 0)
+    return;
+  std::vector<char> names(static_cast<std::size_t>(listSize));
+  const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
+  if (got <= 0)
+    return;
+  std::vector<char> value;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    if (std::string_view(name) == "security.capability")
+      continue;
+    const ssize_t size = ::lgetxattr(from.c_str(), name, nullptr, 0);
+    if (size < 0)
+      continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t read = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+    if (read >= 0)
+      (void)::fsetxattr(toFd, name, value.data(), static_cast<std::size_t>(read), 0);
+  }
+}
+
+// The new file takes the replaced file's owner, group, mode and extended attributes. Each is
+// kept where the file system and the user's rights allow; none of them fails the save (FAT
+// keeps no owners or modes, and only root may give a file to another user).
+void takeOverFrom(const std::filesystem::path& replaced, const struct stat& info, int fd) noexcept {
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid); // a member of the group keeps at least that
+  (void)::fchmod(fd, info.st_mode & 07777);
+  copyExtendedAttributes(replaced, fd);
 }
 
 } // namespace
@@ -65,23 +221,50 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std:
   if (m_target.filename().empty())
     throw FileWriteError(m_target, "no file name");
   m_writePath = finalTarget(m_target);
-  // An unnamed file (O_TMPFILE) leaves nothing behind when the process dies before the
-  // commit; file systems without it get a named temporary file.
-  m_fd = ::open(folderOf(m_writePath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (m_fd < 0) {
-    const int err = errno;
-    if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL)
-      throw FileWriteError(m_target, systemReason(err));
-    std::string pattern = (folderOf(m_writePath) / ("." + m_writePath.filename().string() + ".XXXXXX")).string();
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-      throw FileWriteError(m_target, systemReason(errno));
-    m_tempPath = pattern;
-  }
+  openTemporary(replaceableFile(m_target, m_writePath).has_value());
   m_buffer.reserve(kBufferSize);
 }
 
+// A new file is made with the mode the kernel gives (0666 less the umask, or the folder's
+// default ACL), so the umask is never read or changed; a file that replaces another starts
+// private and takes the other's mode at the commit.
+void AtomicFileWriter::openTemporary(bool replacing) {
+  const mode_t mode = replacing ? 0600 : 0666;
+  const std::filesystem::path folder = folderOf(m_writePath);
+  m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (m_fd >= 0)
+    return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    throw FileWriteError(m_target, systemReason(errno));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path name = folder / temporaryName();
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        continue;
+      throw FileWriteError(m_target, systemReason(errno));
+    }
+    // A clean-up of another save may have opened the file before it was locked.
+    struct stat opened {};
+    struct stat named {};
+    if (holdTemporary(fd) && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+        sameFile(opened, named)) {
+      m_fd = fd;
+      m_tempPath = name;
+      return;
+    }
+    ::close(fd);
+  }
+  throw FileWriteError(m_target, "no free name for a temporary file in " + folder.string());
+}
+
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+std::filesystem::path AtomicFileWriter::contentPath() const {
+  if (m_fd < 0)
+    throw FileWriteError(m_target, "the file is already closed");
+  return m_tempPath.empty() ? std::filesystem::path("/proc/self/fd/" + std::to_string(m_fd)) : m_tempPath;
+}
 
 void AtomicFileWriter::write(const void* data, std::size_t size) {
   if (m_fd < 0)
@@ -123,45 +306,44 @@ void AtomicFileWriter::commit() {
   if (m_fd < 0)
     throw FileWriteError(m_target, "the file is already closed");
   flushBuffer();
-  struct stat existing {};
-  mode_t mode = 0666 & ~currentUmask();
-  if (::stat(m_writePath.c_str(), &existing) == 0)
-    mode = existing.st_mode & 07777;
-  if (::fchmod(m_fd, mode) != 0)
-    fail("chmod", errno);
+  // Asked again: what the target is may have changed while the content was written.
+  std::optional<struct stat> replaced;
+  try {
+    replaced = replaceableFile(m_target, m_writePath);
+  } catch (const FileWriteError&) {
+    discard();
+    throw;
+  }
+  if (replaced)
+    takeOverFrom(m_writePath, *replaced, m_fd);
   if (::fsync(m_fd) != 0)
     fail("sync", errno);
   if (m_tempPath.empty())
     nameUnnamedFile();
-  const int fd = m_fd;
+  // Renamed while still open, so the lock keeps another save's clean-up away until then.
+  if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
+    fail("rename", errno);
+  ::close(m_fd); // the content is on disk: fsync(2) said so
   m_fd = -1;
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
-    throw FileWriteError(m_target, "close: " + systemReason(err));
-  }
-  if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
-    throw FileWriteError(m_target, systemReason(err));
-  }
   m_tempPath.clear();
+  const std::filesystem::path folder = folderOf(m_writePath);
   // Make the rename itself durable.
-  const int dirFd = ::open(folderOf(m_writePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  removeStaleTemporaries(folder);
 }
 
 // linkat(2) cannot replace a file: the unnamed file gets a free name beside the target and
-// the rename replaces the target. The name lives only between these two calls.
+// the rename replaces the target. The name lives only between these two calls; the lock
+// taken first keeps a clean-up of another save from taking it for a dead one's.
 void AtomicFileWriter::nameUnnamedFile() {
+  (void)holdTemporary(m_fd);
   const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
   for (int attempt = 0;; ++attempt) {
-    const std::filesystem::path name = freeTemporaryName(m_writePath);
+    const std::filesystem::path name = folderOf(m_writePath) / temporaryName();
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       m_tempPath = name;
       return;

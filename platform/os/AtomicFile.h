@@ -1,11 +1,22 @@
 #pragma once
-// Writing files so that a reader never sees a half-written one.
+// Writing files so that a reader never sees a half-written one, and a save never harms what
+// it replaces.
 //
-// Every output of the program goes through here: the bytes go to an unnamed temporary file
-// (O_TMPFILE) in the target's own folder, are flushed to disk, and only then get a name and
-// replace the target by rename(2). A process killed before that leaves nothing behind; on
-// any failure the temporary file is removed and an existing target stays as it was. A
-// target that is a symbolic link is followed: the file it names is replaced, the link stays.
+// Every output of the program goes through here: the bytes go to a temporary file in the
+// target's own folder, are flushed to disk, and only then replace the target by rename(2).
+// Where the file system has O_TMPFILE the temporary file has no name until the commit, so a
+// process killed before it leaves nothing behind; elsewhere (FAT, exFAT, some network file
+// systems) it is named ".FoliantPro-XXXXXXXXXX.tmp", and the next save in that folder
+// removes such files whose save died. On any failure the temporary file is removed and an
+// existing target stays as it was.
+//
+// A save creates a new file or replaces a regular file the user may write, nothing else: a
+// FIFO, a device, a folder or a read-only file is refused with a message naming why. A
+// target that is a symbolic link is followed as the kernel would (at most 40 links; in a
+// sticky folder writable by everyone only links of the user or of the folder's owner): the
+// file it names is replaced, the link stays. A replaced file keeps its owner, group, mode
+// and extended attributes (ACLs among them) where the file system has them and the user may
+// set them; a file system without modes or owners does not fail the save.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +39,11 @@ private:
 
 // Streams bytes into a temporary file beside `target`; commit() moves it into place.
 // Destroying an uncommitted writer discards the temporary file and leaves `target` alone.
-// A replaced file keeps its permission bits; a new one gets 0666 minus the umask.
+// A new file gets 0666 less the umask (or the folder's default ACL), as the kernel gives it.
 class AtomicFileWriter {
 public:
+  // Throws FileWriteError when `target` may not be saved (see above) or the folder takes no
+  // temporary file.
   explicit AtomicFileWriter(std::filesystem::path target);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -40,6 +53,9 @@ public:
   void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
   // Bytes written so far (the offset of the next byte).
   [[nodiscard]] std::uint64_t position() const { return m_written; }
+  // A name of the temporary file for a library that only writes to paths (Qt's PDF printer):
+  // what it writes there is the content that commit() saves. Not for use beside write().
+  [[nodiscard]] std::filesystem::path contentPath() const;
 
   // Flushes, syncs and renames over the target. Throws FileWriteError; afterwards the
   // writer is closed either way.
@@ -55,11 +71,12 @@ private:
   void flushBuffer();
   void writeAll(const char* bytes, std::size_t size);
   [[noreturn]] void fail(const std::string& what, int err);
+  void openTemporary(bool replacing);
   void nameUnnamedFile();
 
   std::filesystem::path m_target;
   std::filesystem::path m_writePath;
-  std::filesystem::path m_tempPath; // empty while the temporary file has no name
+  std::filesystem::path m_tempPath; // empty while the temporary file has no name (O_TMPFILE)
   int m_fd = -1;
   std::string m_buffer;
   std::uint64_t m_written = 0;

@@ -1,5 +1,7 @@
 #include "platform/os/OutsideFile.h"
 
+#include "platform/os/FileChecks.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,18 +12,6 @@
 
 namespace foliant {
 namespace {
-
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode))
-    return "it is a folder, not a file";
-  if (S_ISFIFO(mode))
-    return "it is a named pipe, not a regular file";
-  if (S_ISSOCK(mode))
-    return "it is a socket, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode))
-    return "it is a device, not a regular file";
-  return "it is not a regular file";
-}
 
 [[noreturn]] void raiseSystem(const std::filesystem::path& path, int err) {
   throw OutsideFileError(path, std::strerror(err), err);
@@ -46,7 +36,7 @@ OutsideFile OutsideFile::open(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &info) != 0)
     raiseSystem(path, errno);
   if (!S_ISREG(info.st_mode))
-    throw OutsideFileError(path, kindOf(info.st_mode), 0);
+    throw OutsideFileError(path, NotRegularFileReason(info.st_mode), 0);
   // The path may be swapped between the two calls: O_NONBLOCK keeps a FIFO put there from
   // blocking the open, and fstat(2) of what was opened decides.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -56,7 +46,7 @@ OutsideFile OutsideFile::open(const std::filesystem::path& path) {
   if (::fstat(fd, &info) != 0)
     raiseSystem(path, errno);
   if (!S_ISREG(info.st_mode))
-    throw OutsideFileError(path, kindOf(info.st_mode), 0);
+    throw OutsideFileError(path, NotRegularFileReason(info.st_mode), 0);
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0)
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -11,11 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <fstream>
-#include <fcntl.h>
-#include <iterator>
-#include <random>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -29,12 +25,6 @@ QPageSize::PageSizeId qtPaper(PaperSize paper) {
   case PaperSize::A4:
   default: return QPageSize::A4;
   }
-}
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  std::random_device rd;
-  const auto tag = std::to_string(rd()) + std::to_string(rd());
-  return target.parent_path() / ("." + target.filename().string() + "." + tag + ".part");
 }
 
 } // namespace
@@ -75,8 +65,8 @@ void QtPrinter::setOutputToFile(const std::filesystem::path& file) {
 bool QtPrinter::printsToFile() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
 
 std::filesystem::path QtPrinter::outputFile() const {
-  if (!m_pdfTarget.empty())
-    return m_pdfTarget;
+  if (m_pdfFile)
+    return m_pdfFile->target();
   return printsToFile() ? std::filesystem::path(m_printer->outputFileName().toStdString()) : std::filesystem::path();
 }
 
@@ -141,14 +131,11 @@ void QtPrinter::beginDoc() {
     const std::filesystem::path target = outputFile();
     if (target.empty())
       throw PrinterError("No file was chosen to print to");
-    m_pdfTarget = target;
-    // Qt writes the job through a path: an unnamed file's /proc name leaves nothing behind
-    // when the process dies during the job; without O_TMPFILE a named file beside the target.
-    const std::filesystem::path folder = m_pdfTarget.has_parent_path() ? m_pdfTarget.parent_path() : ".";
-    m_pdfTemporaryFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    m_pdfTemporary = m_pdfTemporaryFd >= 0 ? std::filesystem::path("/proc/self/fd/" + std::to_string(m_pdfTemporaryFd))
-                                           : temporaryBeside(m_pdfTarget);
-    m_printer->setOutputFileName(QString::fromStdString(m_pdfTemporary.string()));
+    // Qt writes the job through a path: the writer's temporary file, which shows nothing in
+    // the folder until the commit, and whose target was checked (a FIFO, a device or a
+    // read-only file is refused before any page is drawn).
+    m_pdfFile = std::make_unique<AtomicFileWriter>(target);
+    m_printer->setOutputFileName(QString::fromStdString(m_pdfFile->contentPath().string()));
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(m_printer.get())) {
@@ -188,16 +175,15 @@ void QtPrinter::endDoc() {
     discardTemporary();
     throw PrinterError("The print job on " + printerName + " failed");
   }
-  if (m_pdfTarget.empty())
+  if (!m_pdfFile)
     return;
-  std::ifstream in(m_pdfTemporary, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  const std::filesystem::path target = m_pdfTarget;
-  discardTemporary();
-  if (bytes.empty())
+  const std::unique_ptr<AtomicFileWriter> file = std::move(m_pdfFile);
+  struct stat written {};
+  const bool empty = ::stat(file->contentPath().c_str(), &written) != 0 || written.st_size == 0;
+  restoreOutputFile(file->target());
+  if (empty)
     throw PrinterError("The PDF output of " + printerName + " is empty");
-  writeFileAtomically(target, bytes);
+  file->commit();
 }
 
 void QtPrinter::abort() {
@@ -208,21 +194,16 @@ void QtPrinter::abort() {
   discardTemporary();
 }
 
-// Also puts the chosen file back as the printer's output file, for the next job and the
-// dialogs.
 void QtPrinter::discardTemporary() noexcept {
-  if (m_pdfTemporary.empty())
+  if (!m_pdfFile)
     return;
-  if (m_pdfTemporaryFd >= 0) {
-    ::close(m_pdfTemporaryFd);
-    m_pdfTemporaryFd = -1;
-  } else {
-    std::error_code ec;
-    std::filesystem::remove(m_pdfTemporary, ec);
-  }
-  m_pdfTemporary.clear();
-  m_printer->setOutputFileName(QString::fromStdString(m_pdfTarget.string()));
-  m_pdfTarget.clear();
+  const std::unique_ptr<AtomicFileWriter> file = std::move(m_pdfFile);
+  restoreOutputFile(file->target());
+}
+
+// The chosen file is the printer's output file again, for the next job and the dialogs.
+void QtPrinter::restoreOutputFile(const std::filesystem::path& file) noexcept {
+  m_printer->setOutputFileName(QString::fromStdString(file.string()));
 }
 
 Canvas& QtPrinter::canvas() {

@@ -4,9 +4,9 @@
 // origin is the corner of the printable area.
 //
 // Where a job goes is what the QPrinter says when it starts: a print dialog shown on
-// qprinter() may turn a system printer into a PDF file or back. A PDF file is written to a
-// temporary file and moved into place atomically by endDoc(); abort() leaves no file
-// behind.
+// qprinter() may turn a system printer into a PDF file or back. A PDF file is written like
+// every other save (AtomicFileWriter): Qt writes into the writer's temporary file, which
+// endDoc() commits; abort() leaves no file behind.
 //
 // Needs a QGuiApplication.
 
@@ -22,6 +22,7 @@ class QPainter;
 
 namespace foliant {
 
+class AtomicFileWriter;
 class QPainterCanvas;
 
 class QtPrinter final : public Printer {
@@ -73,13 +74,12 @@ private:
   explicit QtPrinter(std::unique_ptr<QPrinter> printer);
   void endPainting();
   void discardTemporary() noexcept;
+  void restoreOutputFile(const std::filesystem::path& file) noexcept;
 
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<QPainter> m_painter;
   std::unique_ptr<QPainterCanvas> m_canvas;
-  std::filesystem::path m_pdfTarget; // the PDF file of the running job; empty otherwise
-  std::filesystem::path m_pdfTemporary;
-  int m_pdfTemporaryFd = -1; // an unnamed file (O_TMPFILE) that m_pdfTemporary names, if any
+  std::unique_ptr<AtomicFileWriter> m_pdfFile; // the PDF file of the running job, if any
   int m_page = 0;
 };
 

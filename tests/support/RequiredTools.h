@@ -57,6 +57,9 @@ inline std::string missingFromPackage(std::string_view package) {
       {"libxml2-utils", "xmllint", ""},
       {"emf2svg", "emf2svg-conv", ""},
       {"ghostscript", "gs", ""},
+      {"dosfstools", "mkfs.vfat", ""},
+      {"exfatprogs", "mkfs.exfat", ""},
+      {"exfat-fuse", "mount.exfat-fuse", ""},
   };
   std::string program = name;
   std::string library;

@@ -1,12 +1,23 @@
 #include "platform/os/AtomicFile.h"
+#include "tests/platform/os/SaveKilledHalfWay.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -137,6 +148,227 @@ TEST_F(AtomicFileTest, SavingOntoALinkReplacesTheFileItLeadsTo) {
   }
 }
 
+// A folder entry as a save may leave it or change it: kind, identity, protection, owner and
+// what it holds or leads to.
+struct Node {
+  mode_t mode = 0;
+  ino_t inode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  dev_t device = 0;
+  std::string content; // a file's bytes, a link's text
+  bool operator==(const Node&) const = default;
+  friend void PrintTo(const Node& n, std::ostream* out) {
+    *out << "mode " << std::oct << n.mode << std::dec << ", inode " << n.inode << ", owner " << n.owner << ":"
+         << n.group << ", device " << n.device << ", \"" << n.content << "\"";
+  }
+};
+
+std::map<std::string, Node> folderNodes(const fs::path& folder) {
+  std::map<std::string, Node> nodes;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0) << entry.path();
+    Node node{info.st_mode, info.st_ino, info.st_uid, info.st_gid, info.st_rdev, {}};
+    if (S_ISREG(info.st_mode))
+      node.content = readFile(entry.path());
+    else if (S_ISLNK(info.st_mode))
+      node.content = fs::read_symlink(entry.path()).string();
+    nodes[entry.path().filename().string()] = node;
+  }
+  return nodes;
+}
+
+void makeFile(const fs::path& file, mode_t mode, uid_t owner = 0, gid_t group = 0) {
+  writeFileAtomically(file, "the old content");
+  ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+  ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+}
+
+void makeLink(const fs::path& link, const std::string& text, uid_t owner = 0) {
+  fs::create_symlink(text, link);
+  ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+}
+
+// list.csv -> hop1 -> ... -> hop<links-1> -> real.csv: `links` links in a row.
+void makeLinkChain(const fs::path& folder, int links) {
+  makeFile(folder / "real.csv", 0644);
+  for (int i = 0; i < links; ++i) {
+    const std::string name = i == 0 ? "list.csv" : "hop" + std::to_string(i);
+    const std::string next = i + 1 == links ? "real.csv" : "hop" + std::to_string(i + 1);
+    fs::create_symlink(next, folder / name);
+  }
+}
+
+constexpr uid_t kOtherUser = 4242;
+constexpr gid_t kOtherGroup = 4343;
+
+// Every kind of node a save may meet (as root, who could replace anything): a save creates
+// a file or replaces a regular file the user may write, following links as the kernel
+// would; everything else is refused with the reason, and the node stays as it was. Either
+// way the folder holds nothing but what was there and the saved file.
+TEST_F(AtomicFileTest, ASaveReplacesOnlyWhatItMay) {
+  ASSERT_EQ(::geteuid(), 0u) << "the cases of devices and other owners need root";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string written; // the file that gets the content; empty when the save is refused
+    const char* reason;  // part of the message of a refused save
+    std::string saveAs = "list.csv";
+  };
+  const std::string longName = std::string(251, 'n') + ".csv";
+  const Case cases[] = {
+      {"regular file", [](const fs::path& f) { makeFile(f / "list.csv", 0640); }, "list.csv", nullptr},
+      {"new file", [](const fs::path&) {}, "list.csv", nullptr},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "list.csv").c_str(), 0644), 0); }, "",
+       "it is a named pipe, not a regular file"},
+      {"character device",
+       [](const fs::path& f) { ASSERT_EQ(::mknod((f / "list.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
+       "", "it is a device, not a regular file"},
+      {"link to a FIFO",
+       [](const fs::path& f) {
+         ASSERT_EQ(::mkfifo((f / "pipe").c_str(), 0644), 0);
+         makeLink(f / "list.csv", "pipe");
+       },
+       "", "it is a named pipe, not a regular file"},
+      {"link to a device",
+       [](const fs::path& f) {
+         ASSERT_EQ(::mknod((f / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         makeLink(f / "list.csv", (f / "null").string());
+       },
+       "", "it is a device, not a regular file"},
+      {"link to a folder",
+       [](const fs::path& f) {
+         fs::create_directory(f / "sub");
+         makeLink(f / "list.csv", "sub");
+       },
+       "", "it is a folder, not a file"},
+      {"read-only file", [](const fs::path& f) { makeFile(f / "list.csv", 0444); }, "", "the file is read-only"},
+      {"link to a read-only file",
+       [](const fs::path& f) {
+         makeFile(f / "real.csv", 0400);
+         makeLink(f / "list.csv", "real.csv");
+       },
+       "", "the file is read-only"},
+      {"dangling link", [](const fs::path& f) { makeLink(f / "list.csv", "missing.csv"); }, "missing.csv", nullptr},
+      {"255-byte name", [&](const fs::path& f) { makeFile(f / longName, 0600); }, longName, nullptr, longName},
+      {"40-link chain", [](const fs::path& f) { makeLinkChain(f, 40); }, "real.csv", nullptr},
+      {"41-link chain", [](const fs::path& f) { makeLinkChain(f, 41); }, "", "Too many levels of symbolic links"},
+      {"file of another owner", [](const fs::path& f) { makeFile(f / "list.csv", 0640, kOtherUser, kOtherGroup); },
+       "list.csv", nullptr},
+      {"another user's link in a sticky folder",
+       [](const fs::path& f) {
+         ASSERT_EQ(::chmod(f.c_str(), 01777), 0);
+         makeFile(f / "real.csv", 0644);
+         makeLink(f / "list.csv", "real.csv", kOtherUser);
+       },
+       "", "belongs to another user in a folder that everyone may write to"},
+      {"the sticky folder's owner's link",
+       [](const fs::path& f) {
+         ASSERT_EQ(::chmod(f.c_str(), 01777), 0);
+         ASSERT_EQ(::chown(f.c_str(), kOtherUser, kOtherGroup), 0);
+         makeFile(f / "real.csv", 0644, kOtherUser, kOtherGroup);
+         makeLink(f / "list.csv", "real.csv", kOtherUser);
+       },
+       "real.csv", nullptr},
+  };
+  const mode_t oldMask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = m_dir / c.name;
+    fs::create_directory(folder);
+    c.make(folder);
+    const std::map<std::string, Node> before = folderNodes(folder);
+    const fs::path target = folder / c.saveAs;
+
+    std::string message;
+    try {
+      writeFileAtomically(target, "the new content");
+    } catch (const FileWriteError& e) {
+      message = e.what();
+    }
+
+    std::map<std::string, Node> expected = before;
+    if (c.written.empty()) {
+      EXPECT_NE(message.find("Unable to write \"" + target.string() + "\": "), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    } else {
+      EXPECT_EQ(message, "");
+      Node& saved = expected[c.written];
+      if (saved.mode == 0)
+        saved = Node{S_IFREG | 0644, 0, ::geteuid(), ::getegid(), 0, {}};
+      saved.content = "the new content";
+    }
+    std::map<std::string, Node> after = folderNodes(folder);
+    if (!c.written.empty()) {
+      ASSERT_EQ(after.count(c.written), 1u);
+      after[c.written].inode = 0; // a replaced file is a new one
+      expected[c.written].inode = 0;
+    }
+    EXPECT_EQ(after, expected) << "a node changed, or the folder holds something extra";
+  }
+  ::umask(oldMask);
+}
+
+// Extended attributes and ACLs belong to the file, not to its content: a save keeps them.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsAttributesAndAcl) {
+  const fs::path target = m_dir / "shared.csv";
+  writeFileAtomically(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  // The ACL "user::rw-, user:4242:r--, group::r--, mask::r--, other::---" as the kernel keeps it.
+  const auto entry = [](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &tag, 2);
+    std::memcpy(bytes.data() + 2, &perm, 2);
+    std::memcpy(bytes.data() + 4, &id, 4);
+    return bytes;
+  };
+  const std::uint32_t version = 2;
+  std::string acl(reinterpret_cast<const char*>(&version), 4);
+  acl += entry(0x01, 6, ~0u) + entry(0x02, 4, kOtherUser) + entry(0x04, 4, ~0u) + entry(0x10, 4, ~0u) +
+         entry(0x20, 0, ~0u);
+  ASSERT_EQ(::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+  ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "scanner", 7, 0), 0) << std::strerror(errno);
+
+  writeFileAtomically(target, "new");
+
+  EXPECT_EQ(readFile(target), "new");
+  char value[256] = {};
+  const ssize_t origin = ::getxattr(target.c_str(), "user.origin", value, sizeof value);
+  EXPECT_EQ(std::string(value, origin > 0 ? static_cast<std::size_t>(origin) : 0), "scanner");
+  const ssize_t aclSize = ::getxattr(target.c_str(), "system.posix_acl_access", value, sizeof value);
+  EXPECT_EQ(std::string(value, aclSize > 0 ? static_cast<std::size_t>(aclSize) : 0), acl);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entryCount(), 1u);
+}
+
+// The umask is never changed, not even for a moment: a thread that makes files meanwhile
+// must get the modes it asked for. A new file gets the kernel's mode under the umask.
+TEST_F(AtomicFileTest, SavesLeaveTheUmaskAlone) {
+  const mode_t oldMask = ::umask(027);
+  std::atomic<bool> saving{true};
+  std::atomic<int> otherMasks{0};
+  std::thread watcher([&] {
+    while (saving) {
+      std::ifstream status("/proc/self/status");
+      for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Umask:") && line.find("0027") == std::string::npos)
+          ++otherMasks;
+    }
+  });
+  for (int i = 0; i < 200; ++i)
+    writeFileAtomically(m_dir / ("new" + std::to_string(i) + ".csv"), "x");
+  saving = false;
+  watcher.join();
+  ::umask(oldMask);
+  EXPECT_EQ(otherMasks, 0) << "another thread saw the umask change";
+  struct stat st {};
+  ASSERT_EQ(::stat((m_dir / "new0.csv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(AtomicFileTest, ALinkLoopIsAClearError) {
   fs::create_symlink("b", m_dir / "a");
   fs::create_symlink("a", m_dir / "b");
@@ -148,32 +380,7 @@ TEST_F(AtomicFileTest, ALinkLoopIsAClearError) {
 TEST_F(AtomicFileTest, ASaveKilledHalfWayLeavesNoTemporaryFile) {
   const fs::path target = m_dir / "big.pdf";
   writeFileAtomically(target, "the old document");
-  int halfWay[2];
-  int never[2];
-  ASSERT_EQ(::pipe(halfWay), 0);
-  ASSERT_EQ(::pipe(never), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(halfWay[0]);
-    ::close(never[1]);
-    AtomicFileWriter writer(target);
-    writer.write(std::string(1 << 20, 'x'));
-    (void)::write(halfWay[1], "w", 1);
-    char c = 0;
-    (void)::read(never[0], &c, 1); // held here until killed
-    ::_exit(0);
-  }
-  ::close(halfWay[1]);
-  ::close(never[0]);
-  char c = 0;
-  ASSERT_EQ(::read(halfWay[0], &c, 1), 1);
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  ::close(halfWay[0]);
-  ::close(never[1]);
+  foliant::test::killSaveHalfWay(target);
   EXPECT_EQ(readFile(target), "the old document");
   EXPECT_EQ(entryCount(), 1u) << "the killed save left a file behind";
 }

@@ -9,6 +9,7 @@
 #include "platform/gfx/EmfRecordType.h"
 #include "platform/gfx/EmfRecords.h"
 #include "platform/print/FakePrinter.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/print/QtPrinter.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -185,6 +187,34 @@ TEST(QtPrinter, AbortLeavesNoFileBehind) {
   EXPECT_FALSE(printer->printing());
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   EXPECT_THROW(printer->newPage(), PrinterError);
+}
+
+// Printing to a file is a save like any other: a target that may not be replaced is refused
+// when the job starts, and the node stays as it was.
+TEST(QtPrinter, PrintingToAFileRefusesWhatASaveMayNotReplace) {
+  const test::TempFolder dir("foliant-print");
+  const auto pipe = dir.path() / "pipe.pdf";
+  const auto locked = dir.path() / "locked.pdf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  writeFileAtomically(locked, "a kept document");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  for (const auto& [file, reason] : {std::pair{pipe, "named pipe"}, std::pair{locked, "read-only"}}) {
+    SCOPED_TRACE(file.string());
+    auto printer = QtPrinter::toPdfFile(file);
+    try {
+      printer->beginDoc();
+      ADD_FAILURE() << "the job started";
+    } catch (const FileWriteError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(printer->printing());
+    EXPECT_EQ(printer->outputFile(), file);
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(test::readFile(locked), "a kept document");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 } // namespace
