@@ -11,11 +11,13 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <map>
 #include <ostream>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -308,6 +310,53 @@ TEST_F(AtomicFileTest, ASaveReplacesOnlyWhatItMay) {
     EXPECT_EQ(after, expected) << "a node changed, or the folder holds something extra";
   }
   ::umask(oldMask);
+}
+
+// What a user other than root is refused: the user's own read-only file (the shell's ">"
+// refuses it too, though the folder would let a rename replace it) and another's file that
+// the user may not write. The save runs in a child process with the other user's ids.
+TEST_F(AtomicFileTest, AUserCannotReplaceWhatIsReadOnlyForThem) {
+  ASSERT_EQ(::geteuid(), 0u) << "taking another user's ids needs root";
+  const foliant::test::TempFolder shared("foliant-save", foliant::test::TempFolder::Access::Everyone);
+  const fs::path dir = shared.path();
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const fs::path own = dir / "own.csv";
+  const fs::path others = dir / "others.csv";
+  makeFile(own, 0444, kOtherUser, kOtherGroup);
+  makeFile(others, 0644);
+  const std::map<std::string, Node> before = folderNodes(dir);
+  for (const auto& [file, reason] : {std::pair{own, "the file is read-only"},
+                                     std::pair{others, "the file is read-only for this user"}}) {
+    SCOPED_TRACE(file.filename().string());
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(told[0]);
+      std::string message = "saved";
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0)
+        message = "could not take the other user's ids";
+      else
+        try {
+          writeFileAtomically(file, "the new content");
+        } catch (const FileWriteError& e) {
+          message = e.what();
+        }
+      (void)::write(told[1], message.data(), message.size());
+      ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+      message.append(buffer, static_cast<std::size_t>(n));
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_NE(message.find(std::string(reason)), std::string::npos) << message;
+  }
+  EXPECT_EQ(folderNodes(dir), before);
 }
 
 // Extended attributes and ACLs belong to the file, not to its content: a save keeps them.
