@@ -30,7 +30,8 @@ public:
   std::string_view name() const override { return "counting"; }
   bool provides(const TPropertyKey& key) const override { return key == m_key; }
   bool accepts(const TPropertyFile& file) const override { return file.mimeType.starts_with(m_prefix); }
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override {
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+            TReadBudget&) const override {
     if (beforeRead)
       beforeRead();
     std::lock_guard lock(m_lock);
@@ -164,6 +165,71 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
   gate.open();
   ASSERT_TRUE(test::pollUntil([&] { return reader.idle(); }));
   EXPECT_TRUE(reader.takeResults().empty());
+}
+
+// Reads that know nothing of the stop: held at a gate, as a library call that never returns.
+class StuckProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "stuck"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile&, const std::vector<TPropertyKey>&, TPropertySet&, TReadBudget&) const override {
+    gate->wait();
+  }
+  std::shared_ptr<test::Gate> gate = std::make_shared<test::Gate>();
+};
+
+// Reads that watch their budget, as the libraries' reads through our streams do.
+class WatchingProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "watching"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile&, const std::vector<TPropertyKey>&, TPropertySet&, TReadBudget& budget) const override {
+    started = true;
+    while (!budget.exhausted()) std::this_thread::yield();
+    sawStop = true;
+  }
+  mutable std::atomic<bool> started{false};
+  mutable std::atomic<bool> sawStop{false};
+};
+
+// Closing the window destroys the reader: it must return whatever the workers are doing.
+TEST(PropertyReader, ClosingNeverWaitsForAStuckRead) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto stuck = std::make_shared<StuckProvider>();
+  const std::shared_ptr<test::Gate> gate = stuck->gate;
+  auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{stuck}, nullptr,
+                                                  TPropertyReader::Config{1, nullptr});
+  reader->restart({kAnyKey});
+  reader->submit({{0, path}});
+  ASSERT_TRUE(gate->waitUntilReached());
+  std::atomic<bool> closed{false};
+  std::thread closing([&] {
+    reader.reset();
+    closed = true;
+  });
+  const bool returned = test::pollUntil([&] { return closed.load(); });
+  gate->open();  // lets the left worker end (and the closing thread, had it waited)
+  closing.join();
+  EXPECT_TRUE(returned) << "the reader's destructor waited for a read stuck in a library";
+}
+
+TEST(PropertyReader, ClosingStopsReadsThatWatchTheirBudget) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto watching = std::make_shared<WatchingProvider>();
+  TPropertyReader::Config config{1, nullptr};
+  config.budgetTime = std::chrono::hours(1);  // only the stop ends the read
+  auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{watching}, nullptr, config);
+  reader->restart({kAnyKey});
+  reader->submit({{0, path}});
+  ASSERT_TRUE(test::pollUntil([&] { return watching->started.load(); }));
+  reader.reset();
+  EXPECT_TRUE(test::pollUntil([&] { return watching->sawStop.load(); }));
 }
 
 } // namespace
