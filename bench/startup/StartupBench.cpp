@@ -38,6 +38,7 @@
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchTree.h"
 #include "platform/props/samples/SampleFiles.h"
+#include "tests/support/TickedColumns.h"
 
 extern char** environ;
 
@@ -150,20 +151,6 @@ struct Series {
   [[nodiscard]] double best() const { return seconds.empty() ? -1 : *std::min_element(seconds.begin(), seconds.end()); }
 };
 
-// A settings file with every music and document column ticked, so that "/y" reads the
-// tags, lengths, titles and page counts of what it lists.
-void tickPropertyColumns(const std::string& home) {
-  std::filesystem::create_directories(home + "/.config/FoliantPro");
-  std::ofstream settings(home + "/.config/FoliantPro/FoliantPro.xml", std::ios::trunc);
-  settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration><Form1>";
-  for (const auto& [list, count] : {std::pair{"clbAudio", 14}, std::pair{"clbDocuments", 7}}) {
-    settings << "<" << list << "><Count>" << count << "</Count>";
-    for (int i = 0; i < count; ++i) settings << "<Item" << i << ">1</Item" << i << ">";
-    settings << "</" << list << ">";
-  }
-  settings << "</Form1></Configuration>\n";
-}
-
 // One folder per file whose properties used to cost seconds, and one per normal file of
 // the same kinds; "/y" of each folder to its mapped Save dialog, with the peak memory.
 void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
@@ -181,7 +168,8 @@ void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::st
       {"normal.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Normal", 50); }},
       {"100k-entries.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Many", 100'000); }},
   };
-  tickPropertyColumns(home);
+  // Every music and document column ticked: "/y" reads tags, lengths, titles and pages.
+  test::writeSettingsWithMusicAndDocumentColumns(home + "/.config/FoliantPro/FoliantPro.xml");
   std::printf("\n\"/y\" of a folder holding one file, property columns ticked: Save dialog mapped "
               "(best, median of %d) and peak resident memory\n", runs);
   for (const auto& [name, write] : files) {

@@ -4,12 +4,12 @@
 #include "tests/app/ExpectedSettings.h"
 #include "tests/support/ProgramUnderX.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TickedColumns.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -186,19 +186,6 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   test::expectDefaultSettingsFile(settingsFile(), m_started);
 }
 
-// A settings file with every music and document column ticked.
-void tickMusicAndDocumentColumns(const fs::path& settings) {
-  fs::create_directories(settings.parent_path());
-  std::ofstream out(settings, std::ios::trunc);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration><Form1>";
-  for (const auto& [list, count] : {std::pair{"clbAudio", 14}, std::pair{"clbDocuments", 7}}) {
-    out << "<" << list << "><Count>" << count << "</Count>";
-    for (int i = 0; i < count; ++i) out << "<Item" << i << ">1</Item" << i << ">";
-    out << "</" << list << ">";
-  }
-  out << "</Form1></Configuration>\n";
-}
-
 // Whether the process has a file below `folder` open.
 bool hasFileOpenBelow(pid_t pid, const fs::path& folder) {
   std::error_code error;
@@ -219,7 +206,7 @@ TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
     samples::writeMp3ThenZeros((home / ("song" + std::to_string(i) + ".mp3")).string(), "Song", kGiB);
     samples::writePdfWithoutCrossReference((home / ("paper" + std::to_string(i) + ".pdf")).string(), kGiB);
   }
-  tickMusicAndDocumentColumns(settingsFile());
+  test::writeSettingsWithMusicAndDocumentColumns(settingsFile());
   start({});
   const std::string id = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
