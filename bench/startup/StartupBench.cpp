@@ -234,7 +234,9 @@ int main(int argc, char** argv) {
   timeFind(tree);  // warms the tree's metadata for everyone
   for (int round = 0; round < runs; ++round) {
     find.push_back(timeFind(tree));
-    for (const auto& [label, program] : programs) window[label].add(timeToMappedWindow(x, {program}, home, ""));
+    for (const auto& [label, program] : programs) {
+      window[label].add(timeToMappedWindow(x, {program}, home, "FoliantPro V2"));
+    }
     for (const auto& [label, program] : programs) {
       dialog[label].add(timeToMappedWindow(x, {program, "/y", tree}, home, "Save"));
     }
