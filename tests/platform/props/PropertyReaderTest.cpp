@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -12,7 +13,9 @@
 #include <thread>
 
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TPropertyLibraries.h"
 #include "platform/props/TPropertyReader.h"
+#include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/Gate.h"
 
@@ -165,6 +168,24 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
   gate.open();
   ASSERT_TRUE(test::pollUntil([&] { return reader.idle(); }));
   EXPECT_TRUE(reader.takeResults().empty());
+}
+
+// The outside libraries load with their module, which waits for a file of their kind.
+TEST(PropertyReader, ThePropertyModuleLoadsOnlyForAFileOfItsKind) {
+  ASSERT_NE(std::getenv("FOLIANT_PROPERTY_MODULE"), nullptr) << "run through ctest";
+  test::TempDir dir;
+  const std::string text = dir.path() + "/notes.txt";
+  const std::string song = dir.path() + "/song.mp3";
+  test::writeBytes(text, 10);
+  samples::writeMp3ThenZeros(song, "Loaded", 0);
+  TPropertyReader reader(TPropertyReader::standardProviders(), {}, {2, nullptr});
+  reader.restart({pkey::keys().title, pkey::keys().owner});
+  auto results = readAll(reader, {{0, text}});
+  EXPECT_NE(valueOf(results, 0, pkey::keys().owner), "");
+  EXPECT_FALSE(TPropertyLibraries::moduleLoaded());
+  results = readAll(reader, {{1, song}});
+  EXPECT_EQ(valueOf(results, 1, pkey::keys().title), "Loaded");
+  EXPECT_TRUE(TPropertyLibraries::moduleLoaded());
 }
 
 // Reads that know nothing of the stop: held at a gate, as a library call that never returns.
