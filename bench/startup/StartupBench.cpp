@@ -10,7 +10,7 @@
 // normal file of its kind, property columns ticked, to the mapped Save dialog, with the
 // peak resident memory.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files] [TREE [FILES]]
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing.
@@ -154,11 +154,11 @@ struct Series {
 // One folder per file whose properties used to cost seconds, and one per normal file of
 // the same kinds; "/y" of each folder to its mapped Save dialog, with the peak memory.
 void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
-                        const std::string& home, int runs) {
+                        const std::string& home, int runs, const std::string& only) {
   const std::string root = home + "/costly";
   constexpr std::uint64_t kGiB = 1ull << 30;
   const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> files{
-      {"normal.mp3", [](const std::string& p) { samples::writeMp3ThenZeros(p, "Normal", 6u << 20); }},
+      {"normal.mp3", [](const std::string& p) { samples::writeMp3(p, "Normal", 15'000); }},  // 6 MB, 6 min
       {"zeros-1GiB.mp3", [&](const std::string& p) { samples::writeMp3ThenZeros(p, "Zeros", kGiB); }},
       {"tag-256MB.mp3", [](const std::string& p) { samples::writeMp3WithOversizedTag(p, "Big", 256u << 20); }},
       {"normal.pdf", [](const std::string& p) { samples::writePdf(p, 20, {{"Title", "Normal"}}); }},
@@ -173,6 +173,7 @@ void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::st
   std::printf("\n\"/y\" of a folder holding one file, property columns ticked: Save dialog mapped "
               "(best, median of %d) and peak resident memory\n", runs);
   for (const auto& [name, write] : files) {
+    if (name.find(only) == std::string::npos) continue;
     const std::string folder = root + "/" + name;
     std::filesystem::create_directories(folder);
     write(folder + "/" + name);
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> programs{{"after", FOLIANT_BUILT_PROGRAM}};
   int runs = 5;
   bool costlyOnly = false;
+  std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -207,6 +209,7 @@ int main(int argc, char** argv) {
     else if (a == "--program" && i + 1 < argc) programs["after"] = argv[++i];
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--costly-files") costlyOnly = true;
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else rest.push_back(a);
   }
   const std::string tree = rest.size() > 0 ? rest[0] : "/tmp/foliant-bench-tree-plain";
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
   if (costlyOnly) {
-    measureCostlyFiles(x, programs, home, runs);
+    measureCostlyFiles(x, programs, home, runs, only);
     std::filesystem::remove_all(home);
     return 0;
   }

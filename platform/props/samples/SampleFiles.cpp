@@ -227,10 +227,11 @@ std::string id3Tag(const std::string& title, std::uint32_t claimedSize) {
   return "ID3\x03" + std::string(2, '\0') + syncSafe(std::max<std::uint32_t>(claimedSize, frame.size())) + frame;
 }
 
-// Three frames of MPEG-1 layer III, 128 kbit/s at 44.1 kHz (417 bytes each).
-std::string mpegFrames() {
+// Frames of MPEG-1 layer III, 128 kbit/s at 44.1 kHz (417 bytes each).
+std::string mpegFrames(std::size_t count) {
   std::string frames;
-  for (int i = 0; i < 3; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+  frames.reserve(count * 417);
+  for (std::size_t i = 0; i < count; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
   return frames;
 }
 
@@ -256,11 +257,17 @@ void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size) 
   writeSparse(path, pdfDocument(1, "<< /Title (Lost) >>", false), size);
 }
 
+void writeMp3(const std::string& path, const std::string& title, std::size_t frames) {
+  writeBytes(path, id3Tag(title, 0) + mpegFrames(frames));
+}
+
 void writeMp3ThenZeros(const std::string& path, const std::string& title, std::uint64_t size) {
-  writeSparse(path, id3Tag(title, 0) + mpegFrames(), size);
+  writeSparse(path, id3Tag(title, 0) + mpegFrames(3), size);
 }
 
 void writeMp3WithOversizedTag(const std::string& path, const std::string& title, std::uint32_t claimedTagBytes) {
+  // The tag's size is a 28-bit number.
+  claimedTagBytes = std::min<std::uint32_t>(claimedTagBytes, 0x0FFFFFFF);
   writeSparse(path, id3Tag(title, claimedTagBytes), std::uint64_t{claimedTagBytes} + 10 + 3 * 417);
 }
 

@@ -34,10 +34,13 @@ void writePdf(const std::string& path, int pages, const std::vector<std::pair<st
 void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries);
 // A PDF without cross-reference table or trailer, `size` bytes long.
 void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size);
+// An MP3 with an ID3v2 title and `frames` frames of 128 kbit/s (417 bytes each).
+void writeMp3(const std::string& path, const std::string& title, std::size_t frames);
 // An MP3 with an ID3v2 title and three frames, then zeros up to `size` bytes (a
 // preallocated download).
 void writeMp3ThenZeros(const std::string& path, const std::string& title, std::uint64_t size);
-// An MP3 whose ID3v2 tag (the title first) claims `claimedTagBytes`, all of them there.
+// An MP3 whose ID3v2 tag (the title first) claims `claimedTagBytes` (at most 256 MiB less
+// one byte, the largest size a tag can state), all of them there.
 void writeMp3WithOversizedTag(const std::string& path, const std::string& title, std::uint32_t claimedTagBytes);
 // An OOXML package with a title and `entries` further empty parts.
 void writeOoxmlWithEntries(const std::string& path, const std::string& title, std::size_t entries);

@@ -45,12 +45,13 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
     const char* name;
     std::function<void(const std::string&)> write;
     const IPropertyProvider& provider;
-    const char* title;  // what the cheap read still gives (a tag larger than the budget: nothing)
+    const char* title;  // what the cheap read still gives
+    bool length = false;  // the length is read as well
   } cases[] = {
       {"download.mp3", [](const std::string& p) { samples::writeMp3ThenZeros(p, "Half Done", kGiB); }, music,
        "Half Done"},
       {"big-tag.mp3", [](const std::string& p) { samples::writeMp3WithOversizedTag(p, "Big Tag", 256u << 20); },
-       music, ""},
+       music, "Big Tag"},
       {"lost-xref.pdf", [](const std::string& p) { samples::writePdfWithoutCrossReference(p, kGiB); }, documents,
        ""},
       {"nested-arrays.pdf", [](const std::string& p) { samples::writePdfWithNestedTitle(p, 1'000'000, false); },
@@ -60,7 +61,7 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
       {"many-parts.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Parts", 20'000); },
        documents, ""},
       // The same kinds at their ordinary size read whole.
-      {"short.mp3", [](const std::string& p) { samples::writeMp3ThenZeros(p, "Short", 0); }, music, "Short"},
+      {"normal.mp3", [](const std::string& p) { samples::writeMp3(p, "Normal", 2000); }, music, "Normal", true},
       {"few-parts.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Parts", 100); }, documents,
        "Parts"},
   };
@@ -71,6 +72,9 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
     TReadBudget budget;
     const TPropertySet set = readWithin(c.provider, path, {K.title, K.length, K.pageCount}, budget);
     EXPECT_EQ(text(set, K.title), c.title);
+    if (c.length) {
+      EXPECT_NE(text(set, K.length), "");
+    }
     ::unlink(path.c_str());
   }
 }
