@@ -196,6 +196,14 @@ bool hasFileOpenBelow(pid_t pid, const fs::path& folder) {
   return false;
 }
 
+// The sanitizers' leak scan at exit comes on top in their build; readers that were waited
+// for would take minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kCloseBound{5};
+#else
+constexpr std::chrono::seconds kCloseBound{1};
+#endif
+
 // The property columns' readers inside files that once took minutes to read (preallocated
 // downloads, gigabyte PDFs without their cross-reference table): closing the window ends
 // the program within a second all the same.
@@ -215,7 +223,7 @@ TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
   const auto closing = std::chrono::steady_clock::now();
   closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
-  EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, kCloseBound);
 }
 
 } // namespace
