@@ -13,9 +13,13 @@
 #include <QUrl>
 
 #include "app/listing/ListingText.h"
+#include "platform/os/OutsideFile.h"
 
 namespace foliant {
 namespace {
+
+// Cached thumbnails are at most 512 pixels a side.
+constexpr std::uint64_t kMaxCachedThumbnailBytes = 16u << 20;
 
 // The freedesktop thumbnail cache names a thumbnail after the MD5 of the file's URI.
 QImage cachedThumbnail(const QString& path) {
@@ -24,10 +28,35 @@ QImage cachedThumbnail(const QString& path) {
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   if (cache.isEmpty()) cache = QDir::homePath() + "/.cache";
   for (const char* size : {"large", "normal"}) {
-    QImage image(cache + "/thumbnails/" + size + "/" + name);
-    if (!image.isNull()) return image;
+    const QString path = cache + "/thumbnails/" + size + "/" + name;
+    try {
+      const std::string bytes = readOutsideFile(QFile::encodeName(path).toStdString(), kMaxCachedThumbnailBytes);
+      QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+      if (!image.isNull()) return image;
+    } catch (const OutsideFileError&) {
+      // None cached at this size, or not a file we read.
+    }
   }
   return {};
+}
+
+// The picture itself, decoded from the descriptor the opener gave: a name swapped for a FIFO
+// or a device after the listing is not read.
+QImage scaledPicture(const std::string& path, int maxSide) {
+  try {
+    const OutsideFile opened = OutsideFile::open(path);
+    QFile device;
+    if (!device.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+    QImageReader reader(&device);
+    if (!reader.canRead()) return {};
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > maxSide || size.height() > maxSide)) {
+      reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+  } catch (const OutsideFileError&) {
+    return {};
+  }
 }
 
 } // namespace
@@ -43,16 +72,7 @@ TShellThumbnail::Picture TShellThumbnail::load(const std::string& path) {
   const QFileInfo info(local);
   if (!info.exists()) return picture;
   picture.image = cachedThumbnail(local);
-  if (picture.image.isNull() && info.isFile()) {
-    QImageReader reader(local);
-    if (reader.canRead()) {
-      QSize size = reader.size();
-      if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide)) {
-        reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
-      }
-      picture.image = reader.read();
-    }
-  }
+  if (picture.image.isNull() && info.isFile()) picture.image = scaledPicture(path, kMaxSide);
   if (picture.image.isNull()) {
     const QMimeDatabase mime;
     picture.iconName = info.isDir() ? QStringLiteral("folder")

@@ -46,6 +46,7 @@
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
+#include "bench/support/PropertyModule.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchTree.h"
 #include "bench/support/ProcessMemory.h"
@@ -287,6 +288,7 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
 } // namespace
 
 int main(int argc, char** argv) {
+  foliant::bench::useBuiltPropertyModule();
   foliant::ApplyProcessSettings();  // as the program's main
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::string(argv[1]) == "--child") return runChild(argc, argv, argv[2]);

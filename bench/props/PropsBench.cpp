@@ -24,6 +24,7 @@
 #include "app/columns/TListingColumnHost.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/listing/TListingController.h"
+#include "bench/support/PropertyModule.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/StallMeter.h"
 #include "tests/app/listing/FakeListingWindow.h"
@@ -38,6 +39,7 @@ void tick(IColumnCheckList& list, const char* name) { list.setChecked(list.index
 } // namespace
 
 int main(int argc, char** argv) {
+  foliant::bench::useBuiltPropertyModule();
   QCoreApplication app(argc, argv);
   std::string tree = "/tmp/foliant-props-tree";
   bool documents = false;

@@ -1,6 +1,7 @@
 #include "platform/gfx/FontFace.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/os/OutsideFile.h"
 #include "platform/gfx/FontError.h"
 #include "platform/gfx/FontLibrary.h"
 
@@ -11,8 +12,6 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace foliant {
 
@@ -202,10 +201,14 @@ std::vector<std::uint8_t> FontFace::table(std::uint32_t tag) const {
 }
 
 std::vector<std::uint8_t> FontFace::fileData() const {
-  std::ifstream in(m_path, std::ios::binary);
-  if (!in)
-    throw FontError("Cannot read font file " + m_path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Font files are the system's, not ours: read through the opener, in one read.
+  std::string bytes;
+  try {
+    bytes = readOutsideFile(m_path, kMaxFontFileBytes);
+  } catch (const OutsideFileError& e) {
+    throw FontError("Cannot read font file " + m_path + ": " + e.reason());
+  }
+  return {bytes.begin(), bytes.end()};
 }
 
 FontFace::CharInfo FontFace::ownCharInfo(std::uint16_t glyph) const {

@@ -52,8 +52,10 @@ public:
 
   // A raw sfnt table by its four-letter tag (`tableTag("cmap")`); empty when absent.
   [[nodiscard]] std::vector<std::uint8_t> table(std::uint32_t tag) const;
-  // The whole font file (for a collection: the whole collection; see faceIndex()).
+  // The whole font file (for a collection: the whole collection; see faceIndex()); throws
+  // FontError when it cannot be read or is larger than kMaxFontFileBytes.
   [[nodiscard]] std::vector<std::uint8_t> fileData() const;
+  static constexpr std::uint64_t kMaxFontFileBytes = 256u << 20;
 
   // How one character is drawn: by this face or, when it lacks the character, by the
   // fallback face fontconfig names for it. When no face has it, a visible character is drawn

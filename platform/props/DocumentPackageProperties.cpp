@@ -81,8 +81,8 @@ TPropertyValue isoDuration(std::string_view text) {
   return any && seconds ? media::lengthValue(*seconds) : TPropertyValue();
 }
 
-void readOoxml(const std::string& path, TPropertySet& out) {
-  const TZipPackage package(path);
+void readOoxml(const std::string& path, TPropertySet& out, TReadBudget& budget) {
+  const TZipPackage package(path, budget);
   if (!package.isOpen()) return;
   const pkey::Keys& k = pkey::keys();
   pugi::xml_document core;
@@ -105,8 +105,8 @@ void readOoxml(const std::string& path, TPropertySet& out) {
   }
 }
 
-void readOdf(const std::string& path, TPropertySet& out) {
-  const TZipPackage package(path);
+void readOdf(const std::string& path, TPropertySet& out, TReadBudget& budget) {
+  const TZipPackage package(path, budget);
   pugi::xml_document doc;
   if (!load(doc, package, "meta.xml")) return;
   const pkey::Keys& k = pkey::keys();

@@ -9,6 +9,7 @@
 #include "platform/props/TPropertyFile.h"
 #include "platform/props/TPropertyKey.h"
 #include "platform/props/TPropertySet.h"
+#include "platform/props/TReadBudget.h"
 
 namespace foliant {
 
@@ -21,9 +22,10 @@ public:
   [[nodiscard]] virtual bool accepts(const TPropertyFile& file) const = 0;
   // Reads the `wanted` keys (all provided by this provider) of one file, opening it at
   // most once, and puts what it finds into `out`. Unreadable or malformed files give no
-  // values; read() never throws.
-  virtual void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                    TPropertySet& out) const = 0;
+  // values; a file that would cost more than `budget` gives what the budget paid for (the
+  // cheap values: tags without the length, no page count). read() never throws.
+  virtual void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+                    TReadBudget& budget) const = 0;
 };
 
 } // namespace foliant

@@ -7,6 +7,7 @@
 
 #include "platform/base/TimeNs.h"
 #include "platform/os/OutsideFile.h"
+#include "platform/props/PdfOpenCost.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 
@@ -22,13 +23,16 @@ std::string utf8(const poppler::ustring& text) {
 
 } // namespace
 
-void readPdf(const std::string& path, TPropertySet& out) {
+void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget) {
   // poppler reports damaged files on stderr unless told otherwise.
   static std::once_flag once;
   std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
   std::unique_ptr<poppler::document> doc;
   try {
-    doc.reset(poppler::document::load_from_file(OutsideFile::open(path).openedPath()));
+    const OutsideFile opened = OutsideFile::open(path);
+    // The library cannot be stopped once it runs: only files it reads quickly go to it.
+    if (!pdfcost::cheapToOpen(opened.fd(), opened.size(), budget)) return;
+    doc.reset(poppler::document::load_from_file(opened.openedPath()));
   } catch (const OutsideFileError&) {
     return;
   }

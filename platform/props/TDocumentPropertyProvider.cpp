@@ -1,26 +1,10 @@
 #include "platform/props/TDocumentPropertyProvider.h"
 
+#include "platform/props/LibraryFileKinds.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TOlePropertySet.h"
 
 namespace foliant {
-namespace {
-
-enum class DocKind { None, Ole, Ooxml, Odf, Pdf };
-
-DocKind kindOf(const std::string& mime) {
-  if (mime == "application/pdf") return DocKind::Pdf;
-  if (mime.starts_with("application/vnd.openxmlformats-officedocument.")) return DocKind::Ooxml;
-  if (mime.starts_with("application/vnd.oasis.opendocument.")) return DocKind::Odf;
-  if (mime == "application/msword" || mime == "application/vnd.ms-excel" || mime == "application/vnd.ms-powerpoint" ||
-      mime == "application/vnd.visio" || mime == "application/x-msi" || mime == "application/x-ole-storage" ||
-      mime == "application/vnd.ms-publisher" || mime == "application/vnd.ms-word.template.macroenabled.12") {
-    return DocKind::Ole;
-  }
-  return DocKind::None;
-}
-
-} // namespace
 
 TDocumentPropertyProvider::TDocumentPropertyProvider(std::shared_ptr<const IOleSummaryReader> ole)
     : m_ole(std::move(ole)) {}
@@ -32,8 +16,8 @@ bool TDocumentPropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 bool TDocumentPropertyProvider::accepts(const TPropertyFile& file) const {
-  const DocKind kind = kindOf(file.mimeType);
-  return file.isRegular() && kind != DocKind::None && (kind != DocKind::Ole || m_ole != nullptr);
+  const filekind::Document kind = filekind::documentKind(file);
+  return kind != filekind::Document::None && (kind != filekind::Document::Ole || m_ole != nullptr);
 }
 
 void TDocumentPropertyProvider::readOle(const TPropertyFile& file, TPropertySet& all) const {
@@ -61,16 +45,16 @@ void TDocumentPropertyProvider::readOle(const TPropertyFile& file, TPropertySet&
 }
 
 void TDocumentPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                     TPropertySet& out) const {
+                                     TPropertySet& out, TReadBudget& budget) const {
   TPropertySet all;
-  switch (kindOf(file.mimeType)) {
-    case DocKind::Ooxml: docprops::readOoxml(file.path, all); break;
-    case DocKind::Odf: docprops::readOdf(file.path, all); break;
-    case DocKind::Pdf: docprops::readPdf(file.path, all); break;
-    case DocKind::Ole:
+  switch (filekind::documentKind(file)) {
+    case filekind::Document::Ooxml: docprops::readOoxml(file.path, all, budget); break;
+    case filekind::Document::Odf: docprops::readOdf(file.path, all, budget); break;
+    case filekind::Document::Pdf: docprops::readPdf(file.path, all, budget); break;
+    case filekind::Document::Ole:
       if (m_ole) readOle(file, all);
       break;
-    case DocKind::None: break;
+    case filekind::Document::None: break;
   }
   for (const TPropertyKey& key : wanted) out.set(key, all.value(key));
 }

@@ -18,7 +18,7 @@ public:
   [[nodiscard]] std::string_view name() const override { return "documents"; }
   [[nodiscard]] bool provides(const TPropertyKey& key) const override;
   [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override;
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out, TReadBudget& budget) const override;
 
 private:
   void readOle(const TPropertyFile& file, TPropertySet& all) const;
@@ -27,9 +27,9 @@ private:
 
 // Readers of one document kind each; each fills every document key it finds.
 namespace docprops {
-void readOoxml(const std::string& path, TPropertySet& out);
-void readOdf(const std::string& path, TPropertySet& out);
-void readPdf(const std::string& path, TPropertySet& out);
+void readOoxml(const std::string& path, TPropertySet& out, TReadBudget& budget);
+void readOdf(const std::string& path, TPropertySet& out, TReadBudget& budget);
+void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget);
 // "2024-01-02T03:04:05Z", with optional fraction and offset; without a zone, local time.
 [[nodiscard]] TPropertyValue isoDateTime(std::string_view text);
 // ISO 8601 duration "PT1H2M3S" (ODF editing time) as "hh:mm:ss".

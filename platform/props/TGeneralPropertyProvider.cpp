@@ -63,7 +63,7 @@ bool TGeneralPropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 void TGeneralPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                    TPropertySet& out) const {
+                                    TPropertySet& out, TReadBudget& /*budget*/) const {
   for (const TPropertyKey& key : wanted) out.set(key, value(file, key));
 }
 

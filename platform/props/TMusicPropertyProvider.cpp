@@ -8,9 +8,11 @@
 
 #include <mutex>
 
+#include "platform/props/LibraryFileKinds.h"
 #include "platform/props/MediaText.h"
 #include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TReadOnlyTagStream.h"
 
 namespace foliant {
 namespace {
@@ -61,17 +63,18 @@ bool TMusicPropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 bool TMusicPropertyProvider::accepts(const TPropertyFile& file) const {
-  return file.isRegular() && file.mimeType.starts_with("audio/");
+  return filekind::isMusic(file);
 }
 
 void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                  TPropertySet& out) const {
+                                  TPropertySet& out, TReadBudget& budget) const {
   const pkey::Keys& k = pkey::keys();
   bool wantsAudio = false;
   for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
-    const TagLib::FileRef ref(opened.openedPath().c_str(), wantsAudio, TagLib::AudioProperties::Fast);
+    TReadOnlyTagStream stream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
+    const TagLib::FileRef ref(&stream, wantsAudio, TagLib::AudioProperties::Fast);
     if (ref.isNull()) return;
     TagLib::PropertyMap map;
     if (ref.tag() != nullptr) map = ref.file()->properties();

@@ -1,7 +1,5 @@
 #include "platform/props/TPicturePropertyProvider.h"
 
-#include <unistd.h>
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
@@ -15,6 +13,7 @@
 #include "platform/base/TimeNs.h"
 #include "platform/base/WholeNumber.h"
 #include "platform/os/OutsideFile.h"
+#include "platform/props/LibraryFileKinds.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TImageHeader.h"
 
@@ -118,15 +117,9 @@ private:
   const Exiv2::ExifData& m_data;
 };
 
-std::string readHead(int fd) {
+std::string readHead(int fd, TReadBudget& budget) {
   std::string head(TPicturePropertyProvider::kHeadBytes, '\0');
-  std::size_t got = 0;
-  while (got < head.size()) {
-    const ssize_t n = pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  head.resize(got);
+  head.resize(budget.read(fd, head.data(), head.size(), 0));
   return head;
 }
 
@@ -148,18 +141,18 @@ bool TPicturePropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 bool TPicturePropertyProvider::accepts(const TPropertyFile& file) const {
-  return file.isRegular() && file.mimeType.starts_with("image/");
+  return filekind::isPicture(file);
 }
 
 void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                    TPropertySet& out) const {
+                                    TPropertySet& out, TReadBudget& budget) const {
   std::optional<OutsideFile> opened;
   try {
     opened.emplace(OutsideFile::open(file.path));
   } catch (const OutsideFileError&) {
     return;
   }
-  const std::string head = readHead(opened->fd());
+  const std::string head = readHead(opened->fd(), budget);
   const pkey::Keys& k = pkey::keys();
   const std::optional<TImageHeader> header = TImageHeader::parse(head);
   std::uint32_t width = header ? header->width : 0;
@@ -172,7 +165,7 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
                 (!header && (key == k.width || key == k.height || key == k.dimensions));
   }
   Exiv2::ExifData exif;
-  if (wantsExif) {
+  if (wantsExif && !budget.exhausted()) {
     try {
       // A JPEG's metadata precedes its scan data, so the bytes already read hold it.
       auto image = TImageHeader::isJpeg(head) && head.size() < static_cast<std::size_t>(file.size)

@@ -13,7 +13,7 @@ public:
   [[nodiscard]] std::string_view name() const override { return "pictures"; }
   [[nodiscard]] bool provides(const TPropertyKey& key) const override;
   [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override;
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out, TReadBudget& budget) const override;
 
   // EXIF lives in the APP1 segment (at most 64 KiB) before the image data.
   static constexpr std::size_t kHeadBytes = 256 * 1024;

@@ -1,137 +1,210 @@
 #include "platform/props/TPropertyReader.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
-#include "platform/props/TDocumentPropertyProvider.h"
 #include "platform/props/TGeneralPropertyProvider.h"
-#include "platform/props/TMusicPropertyProvider.h"
-#include "platform/props/TPicturePropertyProvider.h"
+#include "platform/props/TLibraryPropertyProvider.h"
+#include "platform/props/TPropertyCache.h"
 #include "platform/props/TShortNameProvider.h"
-#include "platform/props/TVideoPropertyProvider.h"
 
 namespace foliant {
 
-TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config config)
-    : m_providers(std::move(providers)),
-      m_notify(std::move(notify)),
-      m_mime(config.mime != nullptr ? *config.mime : TMimeDatabase::system()),
-      m_files(new std::atomic<std::uint64_t>[m_providers.size()]),
-      m_busyNs(new std::atomic<std::uint64_t>[m_providers.size()]) {
-  for (std::size_t i = 0; i < m_providers.size(); ++i) {
-    m_files[i] = 0;
-    m_busyNs[i] = 0;
+struct TPropertyReader::State {
+  struct Job {
+    std::uint64_t ticket;
+    Request request;
+  };
+
+  State(Providers providers, Notify notify, const Config& config)
+      : providers(std::move(providers)),
+        notify(std::move(notify)),
+        mime(config.mime != nullptr ? *config.mime : TMimeDatabase::system()),
+        budgetBytes(config.budgetBytes),
+        budgetTime(config.budgetTime),
+        files(new std::atomic<std::uint64_t>[this->providers.size()]),
+        busyNs(new std::atomic<std::uint64_t>[this->providers.size()]) {
+    for (std::size_t i = 0; i < this->providers.size(); ++i) {
+      files[i] = 0;
+      busyNs[i] = 0;
+    }
   }
+
+  void work();
+  Result readOne(const Job& job, const std::vector<TPropertyKey>& keys);
+  void deliver(std::uint64_t ticket, Result result);
+
+  const Providers providers;
+  const Notify notify;
+  const TMimeDatabase& mime;
+  const std::uint64_t budgetBytes;
+  const TReadBudget::Clock::duration budgetTime;
+  TPropertyCache cache;
+
+  mutable std::mutex lock;
+  std::condition_variable wake;
+  std::condition_variable workerLeft;
+  std::deque<Job> queue;
+  std::vector<TPropertyKey> workerKeys;  // guarded by lock
+  std::vector<Result> results;
+  unsigned running = 0;  // workers not yet returned; guarded by lock
+  // Requests waiting or being read; read without the lock so that the window never waits
+  // for a worker to ask whether work remains.
+  std::atomic<std::uint64_t> pending{0};
+  bool notified = false;
+  // Set once, by the owner's destructor; the read budgets watch it.
+  std::atomic<bool> stopping{false};
+  // Held while the owner is told of results, so that nothing is told after the destructor.
+  std::mutex notifying;
+  std::atomic<std::uint64_t> ticket{0};
+  std::unique_ptr<std::atomic<std::uint64_t>[]> files;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> busyNs;
+};
+
+TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config config)
+    : m_state(std::make_shared<State>(std::move(providers), std::move(notify), config)) {
   unsigned workers = config.workers;
   // One core stays free for the user-interface thread.
   if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1;
-  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
+  m_state->running = workers;
+  for (unsigned i = 0; i < workers; ++i) {
+    // Each worker keeps the state alive: one still inside a library call at close outlives us.
+    m_workers.emplace_back([state = m_state] { state->work(); });
+  }
 }
 
-TPropertyReader::~TPropertyReader() {
-  {
-    std::lock_guard lock(m_lock);
-    m_stopping = true;
-    m_queue.clear();
+TPropertyReader::~TPropertyReader() { stopWorkers(); }
+
+void TPropertyReader::stopWorkers() {
+  State& s = *m_state;
+  std::unique_lock lock(s.lock);
+  s.stopping = true;
+  s.pending -= s.queue.size();
+  s.queue.clear();
+  s.wake.notify_all();
+  // A worker reading a file sees the stop at its budget's next check; one stuck where no
+  // check comes is left to finish alone rather than holding up the window's close.
+  const bool allLeft = s.workerLeft.wait_for(lock, kStopWait, [&s] { return s.running == 0; });
+  lock.unlock();
+  for (std::thread& t : m_workers) {
+    if (allLeft) t.join();
+    else t.detach();
   }
-  m_wake.notify_all();
-  for (std::thread& t : m_workers) t.join();
+  const std::lock_guard quiet(s.notifying);  // a notification under way ends first
 }
+
+std::uint64_t TPropertyReader::ticket() const { return m_state->ticket.load(); }
+
+void TPropertyReader::clearCache() { m_state->cache.clear(); }
 
 std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
-  std::lock_guard lock(m_lock);
-  m_pending -= m_queue.size();
-  m_queue.clear();
-  m_results.clear();
-  m_notified = false;
+  State& s = *m_state;
+  std::lock_guard lock(s.lock);
+  s.pending -= s.queue.size();
+  s.queue.clear();
+  s.results.clear();
+  s.notified = false;
   m_keys = keys;
-  m_workerKeys = std::move(keys);
-  return ++m_ticket;
+  s.workerKeys = std::move(keys);
+  return ++s.ticket;
 }
 
 void TPropertyReader::submit(std::vector<Request> requests) {
   if (requests.empty()) return;
+  State& s = *m_state;
   {
-    std::lock_guard lock(m_lock);
-    if (m_workerKeys.empty()) return;
-    const std::uint64_t ticket = m_ticket.load();
-    for (Request& r : requests) m_queue.push_back({ticket, std::move(r)});
-    m_pending += requests.size();
+    std::lock_guard lock(s.lock);
+    if (s.workerKeys.empty()) return;
+    const std::uint64_t ticket = s.ticket.load();
+    for (Request& r : requests) s.queue.push_back({ticket, std::move(r)});
+    s.pending += requests.size();
   }
-  m_wake.notify_all();
+  s.wake.notify_all();
 }
 
 bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
+  State& s = *m_state;
   {
-    std::unique_lock lock(m_lock, std::try_to_lock);
+    std::unique_lock lock(s.lock, std::try_to_lock);
     if (!lock.owns_lock()) return false;
-    if (!m_workerKeys.empty()) {
-      const std::uint64_t ticket = m_ticket.load();
-      for (Request& r : requests) m_queue.push_back({ticket, std::move(r)});
-      m_pending += requests.size();
+    if (!s.workerKeys.empty()) {
+      const std::uint64_t ticket = s.ticket.load();
+      for (Request& r : requests) s.queue.push_back({ticket, std::move(r)});
+      s.pending += requests.size();
     }
   }
   requests.clear();
-  m_wake.notify_all();
+  s.wake.notify_all();
   return true;
 }
 
 bool TPropertyReader::tryTakeResults(std::vector<Result>& out) {
-  std::unique_lock lock(m_lock, std::try_to_lock);
+  State& s = *m_state;
+  std::unique_lock lock(s.lock, std::try_to_lock);
   if (!lock.owns_lock()) return false;
-  m_notified = false;
-  out = std::exchange(m_results, {});
+  s.notified = false;
+  out = std::exchange(s.results, {});
   return true;
 }
 
 std::vector<TPropertyReader::Result> TPropertyReader::takeResults() {
-  std::lock_guard lock(m_lock);
-  m_notified = false;
-  return std::exchange(m_results, {});
+  State& s = *m_state;
+  std::lock_guard lock(s.lock);
+  s.notified = false;
+  return std::exchange(s.results, {});
 }
 
-bool TPropertyReader::idle() const { return m_pending.load() == 0; }
+bool TPropertyReader::idle() const { return m_state->pending.load() == 0; }
 
 bool TPropertyReader::settled() const {
-  std::lock_guard lock(m_lock);
-  return m_pending.load() == 0 && m_results.empty();
+  const State& s = *m_state;
+  std::lock_guard lock(s.lock);
+  return s.pending.load() == 0 && s.results.empty();
 }
 
 std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
+  const State& s = *m_state;
   std::vector<ProviderStats> out;
-  for (std::size_t i = 0; i < m_providers.size(); ++i) {
-    out.push_back({std::string(m_providers[i]->name()), m_files[i].load(), m_busyNs[i].load()});
+  for (std::size_t i = 0; i < s.providers.size(); ++i) {
+    out.push_back({std::string(s.providers[i]->name()), s.files[i].load(), s.busyNs[i].load()});
   }
   return out;
 }
 
-void TPropertyReader::work() {
+void TPropertyReader::State::work() {
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;
     {
-      std::unique_lock lock(m_lock);
-      m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-      if (m_stopping) return;
-      job = std::move(m_queue.front());
-      m_queue.pop_front();
-      keys = m_workerKeys;
+      std::unique_lock guard(lock);
+      wake.wait(guard, [this] { return stopping || !queue.empty(); });
+      if (stopping) {
+        --running;
+        workerLeft.notify_all();
+        return;
+      }
+      job = std::move(queue.front());
+      queue.pop_front();
+      keys = workerKeys;
     }
-    Result result = readOne(job, std::move(keys));
+    Result result = readOne(job, keys);
     deliver(job.ticket, std::move(result));
   }
 }
 
-TPropertyReader::Result TPropertyReader::readOne(const Job& job, std::vector<TPropertyKey> keys) {
+TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const std::vector<TPropertyKey>& keys) {
   Result result{job.request.entry, {}};
   TPropertyFile file;
   if (!file.stat(job.request.path)) {
     return result;  // gone or unreadable: empty cells
   }
-  file.mimeType = file.isFolder() ? std::string("inode/directory") : m_mime.typeForName(file.name);
+  file.mimeType = file.isFolder() ? std::string("inode/directory") : mime.typeForName(file.name);
   const TFileVersion version{file.device, file.inode, file.modifiedNs};
   std::vector<TPropertyKey> missing;
-  if (auto cached = m_cache.find(version)) {
+  if (auto cached = cache.find(version)) {
     for (const TPropertyKey& key : keys) {
       if (std::find(cached->attempted.begin(), cached->attempted.end(), key) == cached->attempted.end()) {
         missing.push_back(key);
@@ -142,46 +215,53 @@ TPropertyReader::Result TPropertyReader::readOne(const Job& job, std::vector<TPr
   } else {
     missing = keys;
   }
-  if (!missing.empty()) {
-    TPropertySet found;
-    for (std::size_t p = 0; p < m_providers.size(); ++p) {
-      const IPropertyProvider& provider = *m_providers[p];
-      std::vector<TPropertyKey> own;
-      for (const TPropertyKey& key : missing) {
-        if (found.find(key) == nullptr && provider.provides(key)) own.push_back(key);
-      }
-      if (own.empty() || !provider.accepts(file)) continue;
-      const auto start = std::chrono::steady_clock::now();
-      provider.read(file, own, found);
-      const auto took = std::chrono::steady_clock::now() - start;
-      m_files[p].fetch_add(1, std::memory_order_relaxed);
-      m_busyNs[p].fetch_add(static_cast<std::uint64_t>(std::chrono::nanoseconds(took).count()),
-                            std::memory_order_relaxed);
+  if (missing.empty()) return result;
+  // One budget for the file, whichever providers share it.
+  TReadBudget budget(budgetBytes, budgetTime, &stopping);
+  TPropertySet found;
+  for (std::size_t p = 0; p < providers.size(); ++p) {
+    const IPropertyProvider& provider = *providers[p];
+    // The file's kind first: the property module loads only for a file it reads.
+    if (!provider.accepts(file)) continue;
+    std::vector<TPropertyKey> own;
+    for (const TPropertyKey& key : missing) {
+      if (found.find(key) == nullptr && provider.provides(key)) own.push_back(key);
     }
-    m_cache.store(version, missing, found);
-    for (const auto& [key, value] : found.values()) result.values.set(key, value);
+    if (own.empty()) continue;
+    const auto start = std::chrono::steady_clock::now();
+    provider.read(file, own, found, budget);
+    const auto took = std::chrono::steady_clock::now() - start;
+    files[p].fetch_add(1, std::memory_order_relaxed);
+    busyNs[p].fetch_add(static_cast<std::uint64_t>(std::chrono::nanoseconds(took).count()),
+                        std::memory_order_relaxed);
   }
+  // A read cut short by the stop is not what the file holds: it is read again next time.
+  if (!stopping) cache.store(version, missing, found);
+  for (const auto& [key, value] : found.values()) result.values.set(key, value);
   return result;
 }
 
-void TPropertyReader::deliver(std::uint64_t ticket, Result result) {
-  bool notify = false;
+void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result) {
+  bool tell = false;
   {
     // The counts drop with the result in place, so idle() after takeResults() is exact.
-    std::lock_guard lock(m_lock);
-    --m_pending;
-    if (ticket != m_ticket.load()) return;
-    m_results.push_back(std::move(result));
-    notify = !m_notified;
-    m_notified = true;
+    std::lock_guard guard(lock);
+    --pending;
+    if (resultTicket != ticket.load() || stopping) return;
+    results.push_back(std::move(result));
+    tell = !notified;
+    notified = true;
   }
-  if (notify && m_notify) m_notify();
+  if (!tell || !notify) return;
+  const std::lock_guard guard(notifying);
+  if (!stopping) notify();
 }
 
 TPropertyReader::Providers TPropertyReader::standardProviders(std::shared_ptr<const IOleSummaryReader> ole) {
-  return {std::make_shared<TShortNameProvider>(), std::make_shared<TDocumentPropertyProvider>(std::move(ole)),
-          std::make_shared<TPicturePropertyProvider>(), std::make_shared<TMusicPropertyProvider>(),
-          std::make_shared<TVideoPropertyProvider>(),   std::make_shared<TGeneralPropertyProvider>()};
+  Providers all{std::make_shared<TShortNameProvider>()};
+  for (auto& provider : TLibraryPropertyProvider::all(std::move(ole))) all.push_back(std::move(provider));
+  all.push_back(std::make_shared<TGeneralPropertyProvider>());
+  return all;
 }
 
 } // namespace foliant

@@ -5,15 +5,16 @@
 //
 // For each file: one statx, the MIME type from its name, the cache by (device, inode,
 // modification time), then each provider that accepts the file and provides a missing key
-// reads them all with one open. Nothing here touches a user interface.
+// reads them all with one open, within one read budget (TReadBudget) per file. Nothing
+// here touches a user interface.
+//
+// Closing never waits for a file: the workers own what they use, the destructor stops them
+// and leaves any still inside a library call to finish on its own.
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,7 @@
 #include "platform/props/IOleSummaryReader.h"
 #include "platform/props/IPropertyProvider.h"
 #include "platform/props/TMimeDatabase.h"
-#include "platform/props/TPropertyCache.h"
+#include "platform/props/TReadBudget.h"
 
 namespace foliant {
 
@@ -29,7 +30,9 @@ class TPropertyReader {
 public:
   struct Config {
     unsigned workers = 0;  // 0: one per core but one, at most 8
-    const TMimeDatabase* mime = nullptr;  // null: the system database
+    const TMimeDatabase* mime = nullptr;  // null: the system database (it must outlive the workers)
+    std::uint64_t budgetBytes = TReadBudget::kDefaultBytes;  // per file
+    TReadBudget::Clock::duration budgetTime = TReadBudget::kDefaultTime;  // per file
   };
   struct Request {
     std::uint32_t entry = 0;
@@ -50,7 +53,9 @@ public:
 
   TPropertyReader(Providers providers, Notify notify, Config config);
   TPropertyReader(Providers providers, Notify notify) : TPropertyReader(std::move(providers), std::move(notify), Config{}) {}
-  ~TPropertyReader();  // drops what waits and joins the workers
+  // Drops what waits and stops the workers; waits at most kStopWait for those still reading.
+  ~TPropertyReader();
+  static constexpr std::chrono::milliseconds kStopWait{200};
   TPropertyReader(const TPropertyReader&) = delete;
   TPropertyReader& operator=(const TPropertyReader&) = delete;
 
@@ -63,7 +68,7 @@ public:
   // user-interface thread never waits for a worker that the system has put aside.
   bool trySubmit(std::vector<Request>& requests);
   bool tryTakeResults(std::vector<Result>& out);
-  [[nodiscard]] std::uint64_t ticket() const { return m_ticket.load(); }
+  [[nodiscard]] std::uint64_t ticket() const;
   [[nodiscard]] const std::vector<TPropertyKey>& keys() const { return m_keys; }
   // No request waits or is being read.
   [[nodiscard]] bool idle() const;
@@ -71,41 +76,19 @@ public:
   // lock a worker holds while it hands over a result.)
   [[nodiscard]] bool settled() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
-  void clearCache() { m_cache.clear(); }
+  void clearCache();
 
   // The providers of the program, most specific first: short names, documents, pictures,
-  // music, video, then the general file-system properties. OLE documents are read through
-  // `ole` when given.
+  // music, video (these four from the property module, TPropertyLibraries), then the
+  // general file-system properties. OLE documents are read through `ole` when given.
   [[nodiscard]] static Providers standardProviders(std::shared_ptr<const IOleSummaryReader> ole = nullptr);
 
 private:
-  struct Job {
-    std::uint64_t ticket;
-    Request request;
-  };
-  void work();
-  Result readOne(const Job& job, std::vector<TPropertyKey> keys);
-  void deliver(std::uint64_t ticket, Result result);
+  struct State;  // what the workers share; it lives as long as the last of them
+  void stopWorkers();
 
-  Providers m_providers;
-  Notify m_notify;
-  const TMimeDatabase& m_mime;
-  TPropertyCache m_cache;
+  std::shared_ptr<State> m_state;
   std::vector<TPropertyKey> m_keys;  // user-interface side copy
-
-  mutable std::mutex m_lock;
-  std::condition_variable m_wake;
-  std::deque<Job> m_queue;
-  std::vector<TPropertyKey> m_workerKeys;  // guarded by m_lock
-  std::vector<Result> m_results;
-  // Requests waiting or being read; read without the lock so that the window never waits
-  // for a worker to ask whether work remains.
-  std::atomic<std::uint64_t> m_pending{0};
-  bool m_notified = false;
-  bool m_stopping = false;
-  std::atomic<std::uint64_t> m_ticket{0};
-  std::unique_ptr<std::atomic<std::uint64_t>[]> m_files;
-  std::unique_ptr<std::atomic<std::uint64_t>[]> m_busyNs;
   std::vector<std::thread> m_workers;
 };
 

@@ -9,7 +9,7 @@ bool TShortNameProvider::provides(const TPropertyKey& key) const {
 }
 
 void TShortNameProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                              TPropertySet& out) const {
+                              TPropertySet& out, TReadBudget& /*budget*/) const {
   for (const TPropertyKey& key : wanted) {
     if (key == pkey::keys().shortPath) out.set(key, TPropertyValue::text(m_resolver->shortPath(file.path)));
     // Folders leave the name column empty.

@@ -17,7 +17,7 @@ public:
   [[nodiscard]] std::string_view name() const override { return "short names"; }
   [[nodiscard]] bool provides(const TPropertyKey& key) const override;
   [[nodiscard]] bool accepts(const TPropertyFile&) const override { return true; }
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override;
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out, TReadBudget& budget) const override;
 
 private:
   std::shared_ptr<TShortNameResolver> m_resolver;

@@ -1,12 +1,11 @@
 #include "platform/props/TVideoPropertyProvider.h"
 
-#include <unistd.h>
-
 #include <MediaInfo/MediaInfo.h>
 
 #include <vector>
 
 #include "platform/base/Utf8.h"
+#include "platform/props/LibraryFileKinds.h"
 #include "platform/props/MediaText.h"
 #include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -37,28 +36,27 @@ constexpr TextField kTextFields[] = {
     {&pkey::Keys::dateEncoded, L"Encoded_Date"},
 };
 
-// Feeds the file to MediaInfo from our own descriptor, following its seek requests.
-bool parse(MediaInfoLib::MediaInfo& info, int fd, std::int64_t size) {
-  std::vector<unsigned char> buffer(64 * 1024);
+// Feeds the file to MediaInfo from our own descriptor, following its seek requests, as far
+// as the read budget goes.
+void parse(MediaInfoLib::MediaInfo& info, int fd, std::int64_t size, TReadBudget& budget) {
+  std::vector<char> buffer(64 * 1024);
   info.Option(L"ParseSpeed", L"0");
   info.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), 0);
-  std::int64_t offset = 0;
-  std::int64_t budget = TVideoPropertyProvider::kMaxBytesRead;
-  while (budget > 0) {
-    const ssize_t n = pread(fd, buffer.data(), buffer.size(), offset);
-    if (n <= 0) break;
-    budget -= n;
+  std::uint64_t offset = 0;
+  for (;;) {
+    const std::size_t n = budget.read(fd, buffer.data(), buffer.size(), offset);
+    if (n == 0) break;
     offset += n;
-    const std::size_t status = info.Open_Buffer_Continue(buffer.data(), static_cast<std::size_t>(n));
+    const std::size_t status =
+        info.Open_Buffer_Continue(reinterpret_cast<const ZenLib::int8u*>(buffer.data()), n);
     if ((status & 0x08) != 0) break;  // finished
     const ZenLib::int64u jump = info.Open_Buffer_Continue_GoTo_Get();
     if (jump != static_cast<ZenLib::int64u>(-1)) {
-      offset = static_cast<std::int64_t>(jump);
+      offset = static_cast<std::uint64_t>(jump);
       info.Open_Buffer_Init(static_cast<ZenLib::int64u>(size), jump);
     }
   }
   info.Open_Buffer_Finalize();
-  return true;
 }
 
 } // namespace
@@ -72,15 +70,15 @@ bool TVideoPropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 bool TVideoPropertyProvider::accepts(const TPropertyFile& file) const {
-  return file.isRegular() && file.mimeType.starts_with("video/");
+  return filekind::isVideo(file);
 }
 
 void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                  TPropertySet& out) const {
+                                  TPropertySet& out, TReadBudget& budget) const {
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
     MediaInfoLib::MediaInfo info;
-    parse(info, opened.fd(), file.size);
+    parse(info, opened.fd(), file.size, budget);
     const pkey::Keys& k = pkey::keys();
     const auto get = [&](const wchar_t* field) { return fromWide(info.Get(Stream_General, 0, field)); };
     const auto number = [&](const wchar_t* field) -> std::int64_t {

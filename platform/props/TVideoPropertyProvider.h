@@ -1,7 +1,7 @@
 #pragma once
 // Video and media properties of video files (video/* by name), through MediaInfo, which
 // is fed from our own open of the file (names need not be valid text) and reads at most
-// a bounded part of it.
+// no more than the read budget pays for.
 
 #include "platform/props/IPropertyProvider.h"
 
@@ -12,9 +12,7 @@ public:
   [[nodiscard]] std::string_view name() const override { return "video"; }
   [[nodiscard]] bool provides(const TPropertyKey& key) const override;
   [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override;
-
-  static constexpr std::int64_t kMaxBytesRead = 32LL << 20;
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out, TReadBudget& budget) const override;
 };
 
 } // namespace foliant

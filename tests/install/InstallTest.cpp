@@ -1,5 +1,5 @@
-// What `cmake --install` puts into a prefix: the program, its launcher, icons, AppStream
-// metadata and manual, each accepted by the tool the desktop itself uses to read it.
+// What `cmake --install` puts into a prefix: the program, its property module, its launcher,
+// icons, AppStream metadata and manual, each accepted by the tool the desktop itself uses to read it.
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
@@ -93,6 +93,21 @@ TEST_F(InstalledProgram, ProgramAnswersFromItsPrefixAlone) {
       test::runCommandCapturing("cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + test::shellQuoted(program) + " --version");
   EXPECT_EQ(version.exitCode, 0) << version.err;
   EXPECT_EQ(version.out, "FoliantPro 2.1\n");
+}
+
+// The property libraries (and the dozens of libraries they pull in) are not loaded at start:
+// the program finds their module in its prefix's lib/foliantpro when a column needs it.
+TEST_F(InstalledProgram, PropertyModuleLiesWhereTheProgramLooksAndOnlyItLinksTheLibraries) {
+  const fs::path module = prefix() / "lib/foliantpro/foliantpro-props.so";
+  ASSERT_TRUE(fs::is_regular_file(module));
+  const std::string moduleDynamic = test::runCommand("readelf -d --dyn-syms -W " + test::shellQuoted(module));
+  EXPECT_EQ(moduleDynamic.find("RUNPATH"), std::string::npos) << moduleDynamic;
+  EXPECT_NE(moduleDynamic.find("foliantCreateLibraryProviders_v1"), std::string::npos) << moduleDynamic;
+  EXPECT_NE(moduleDynamic.find("libtag.so"), std::string::npos) << moduleDynamic;
+  const std::string programDynamic = test::runCommand("readelf -d " + test::shellQuoted(prefix() / "bin/foliantpro"));
+  for (const char* library : {"libtag.so", "libexiv2.so", "libmediainfo.so", "libpoppler", "libzip.so"}) {
+    EXPECT_EQ(programDynamic.find(library), std::string::npos) << library;
+  }
 }
 
 } // namespace

@@ -18,7 +18,7 @@ RULES = [
     ("platform/base", "platform/os platform/fs platform/gfx platform/print platform/props"),
     ("platform/os", "platform/fs platform/gfx platform/print platform/props"),
     ("platform/fs", "platform/gfx platform/print platform/props"),
-    ("platform/gfx", "platform/gfx/qt platform/os platform/fs platform/print platform/props"),
+    ("platform/gfx", "platform/gfx/qt platform/fs platform/print platform/props"),
     ("platform/props", "platform/fs platform/gfx platform/print"),
     ("platform/print", "platform/fs platform/props"),
     ("gridout", "report pdf rtf xlsAdapter prefs output settings app"),

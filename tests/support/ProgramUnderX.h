@@ -80,6 +80,8 @@ public:
     return exitStatus;
   }
 
+  [[nodiscard]] pid_t pid() const { return m_pid; }
+
   void kill() {
     if (m_pid > 0) {
       ::kill(m_pid, SIGKILL);

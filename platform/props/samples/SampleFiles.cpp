@@ -1,5 +1,9 @@
 #include "platform/props/samples/SampleFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -167,15 +171,17 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
   }
 }
 
-void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info) {
+namespace {
+
+// A PDF of `pages` empty pages whose information dictionary is `infoDict`, with or without
+// its cross-reference table and trailer.
+std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossReference) {
   std::vector<std::string> objects;
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
   for (int i = 0; i < pages; ++i) kids += std::to_string(4 + i) + " 0 R ";
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-  std::string infoDict = "<<";
-  for (const auto& [key, value] : info) infoDict += " /" + key + " (" + value + ")";
-  objects.push_back(infoDict + " >>");
+  objects.push_back(infoDict);
   for (int i = 0; i < pages; ++i) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
   std::string pdf = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
@@ -183,6 +189,7 @@ void writePdf(const std::string& path, int pages, const std::vector<std::pair<st
     offsets.push_back(pdf.size());
     pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
   }
+  if (!withCrossReference) return pdf;
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
   for (const std::size_t offset : offsets) {
@@ -192,7 +199,86 @@ void writePdf(const std::string& path, int pages, const std::vector<std::pair<st
   }
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
-  writeBytes(path, pdf);
+  return pdf;
+}
+
+// `bytes`, then zeros up to `size` bytes in all (a hole: no disk is used for them).
+void writeSparse(const std::string& path, const std::string& bytes, std::uint64_t size) {
+  writeBytes(path, bytes);
+  if (size > bytes.size() && ::truncate(path.c_str(), static_cast<off_t>(size)) != 0) fail("cannot extend", path);
+}
+
+std::string syncSafe(std::uint32_t v) {
+  std::string s;
+  for (int shift = 21; shift >= 0; shift -= 7) s += static_cast<char>((v >> shift) & 0x7F);
+  return s;
+}
+
+// An ID3v2.3 tag holding the title, whose header states `claimedSize` (at least its frames).
+std::string id3Tag(const std::string& title, std::uint32_t claimedSize) {
+  std::string frame = "TIT2";
+  const std::string text = std::string(1, '\0') + title;  // ISO-8859-1
+  frame += static_cast<char>(0);
+  frame += static_cast<char>(0);
+  frame += static_cast<char>(text.size() >> 8);
+  frame += static_cast<char>(text.size() & 0xFF);
+  frame += std::string(2, '\0');  // flags
+  frame += text;
+  return "ID3\x03" + std::string(2, '\0') + syncSafe(std::max<std::uint32_t>(claimedSize, frame.size())) + frame;
+}
+
+// Frames of MPEG-1 layer III, 128 kbit/s at 44.1 kHz (417 bytes each).
+std::string mpegFrames(std::size_t count) {
+  std::string frames;
+  frames.reserve(count * 417);
+  for (std::size_t i = 0; i < count; ++i) frames += std::string("\xFF\xFB\x90\x00", 4) + std::string(413, '\0');
+  return frames;
+}
+
+} // namespace
+
+void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info) {
+  std::string infoDict = "<<";
+  for (const auto& [key, value] : info) infoDict += " /" + key + " (" + value + ")";
+  writeBytes(path, pdfDocument(pages, infoDict + " >>", true));
+}
+
+void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries) {
+  const std::string open = dictionaries ? "<</A " : "[";
+  const std::string close = dictionaries ? ">>" : "]";
+  std::string title;
+  title.reserve(depth * (open.size() + close.size()));
+  for (std::size_t i = 0; i < depth; ++i) title += open;
+  for (std::size_t i = 0; i < depth; ++i) title += close;
+  writeBytes(path, pdfDocument(1, "<< /Title " + title + " >>", true));
+}
+
+void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size) {
+  writeSparse(path, pdfDocument(1, "<< /Title (Lost) >>", false), size);
+}
+
+void writeMp3(const std::string& path, const std::string& title, std::size_t frames) {
+  writeBytes(path, id3Tag(title, 0) + mpegFrames(frames));
+}
+
+void writeMp3ThenZeros(const std::string& path, const std::string& title, std::uint64_t size) {
+  writeSparse(path, id3Tag(title, 0) + mpegFrames(3), size);
+}
+
+void writeMp3WithOversizedTag(const std::string& path, const std::string& title, std::uint32_t claimedTagBytes) {
+  // The tag's size is a 28-bit number.
+  claimedTagBytes = std::min<std::uint32_t>(claimedTagBytes, 0x0FFFFFFF);
+  writeSparse(path, id3Tag(title, claimedTagBytes), std::uint64_t{claimedTagBytes} + 10 + 3 * 417);
+}
+
+void writeOoxmlWithEntries(const std::string& path, const std::string& title, std::size_t entries) {
+  std::vector<std::pair<std::string, std::string>> parts;
+  parts.reserve(entries + 2);
+  parts.emplace_back("[Content_Types].xml", "<Types/>");
+  parts.emplace_back("docProps/core.xml", "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:title>" + title +
+                                              "</dc:title></cp:coreProperties>");
+  for (std::size_t i = 0; i < entries; ++i) parts.emplace_back("word/media/part" + std::to_string(i), std::string());
+  writeZip(path, parts);
 }
 
 } // namespace foliant::samples

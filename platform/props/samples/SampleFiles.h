@@ -4,6 +4,8 @@
 // packages (libzip) and PDF documents. Each throws std::runtime_error naming the path
 // when it cannot write.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,5 +26,23 @@ void writeAvi(const std::string& path, int frames, const std::vector<std::pair<s
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
 // A PDF of `pages` empty pages with the given information entries (values as literal text).
 void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info);
+
+
+// Files whose properties would cost seconds and hundreds of megabytes to read whole; the
+// large ones are sparse.
+// A PDF whose Title is `depth` nested arrays (or dictionaries).
+void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries);
+// A PDF without cross-reference table or trailer, `size` bytes long.
+void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size);
+// An MP3 with an ID3v2 title and `frames` frames of 128 kbit/s (417 bytes each).
+void writeMp3(const std::string& path, const std::string& title, std::size_t frames);
+// An MP3 with an ID3v2 title and three frames, then zeros up to `size` bytes (a
+// preallocated download).
+void writeMp3ThenZeros(const std::string& path, const std::string& title, std::uint64_t size);
+// An MP3 whose ID3v2 tag (the title first) claims `claimedTagBytes` (at most 256 MiB less
+// one byte, the largest size a tag can state), all of them there.
+void writeMp3WithOversizedTag(const std::string& path, const std::string& title, std::uint32_t claimedTagBytes);
+// An OOXML package with a title and `entries` further empty parts.
+void writeOoxmlWithEntries(const std::string& path, const std::string& title, std::size_t entries);
 
 } // namespace foliant::samples

@@ -1,11 +1,14 @@
 // The real program on a private X server (run through tests/tools/with-xvfb.sh --wm):
 // what a user sees is checked from outside with xdotool and wmctrl.
+#include "platform/props/samples/SampleFiles.h"
 #include "tests/app/ExpectedSettings.h"
 #include "tests/support/ProgramUnderX.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TickedColumns.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -181,6 +184,46 @@ TEST_F(ProgramUnderX, ACommandLineRunListsItsFolderThenEndsByItself) {
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
   test::expectDefaultSettingsFile(settingsFile(), m_started);
+}
+
+// Whether the process has a file below `folder` open.
+bool hasFileOpenBelow(pid_t pid, const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (!error && target.string().rfind(folder.string() + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The sanitizers' leak scan at exit comes on top in their build; readers that were waited
+// for would take minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kCloseBound{5};
+#else
+constexpr std::chrono::seconds kCloseBound{1};
+#endif
+
+// The property columns' readers inside files that once took minutes to read (preallocated
+// downloads, gigabyte PDFs without their cross-reference table): closing the window ends
+// the program within a second all the same.
+TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
+  const fs::path home = m_temp / "home";  // what the window lists at its start
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  for (int i = 0; i < 60; ++i) {
+    samples::writeMp3ThenZeros((home / ("song" + std::to_string(i) + ".mp3")).string(), "Song", kGiB);
+    samples::writePdfWithoutCrossReference((home / ("paper" + std::to_string(i) + ".pdf")).string(), kGiB);
+  }
+  test::writeSettingsWithMusicAndDocumentColumns(settingsFile());
+  start({});
+  const std::string id = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
+  ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+  ASSERT_TRUE(test::pollUntil([&] { return hasFileOpenBelow(m_program.pid(), home); }))
+      << "no reader came to the files";
+  const auto closing = std::chrono::steady_clock::now();
+  closeMainWindow(id);
+  EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, kCloseBound);
 }
 
 } // namespace

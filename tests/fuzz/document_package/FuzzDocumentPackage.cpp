@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace foliant;
   const std::string path = fuzz::writeScratchFile("package", data, size).string();
   TPropertySet ooxml;
-  docprops::readOoxml(path, ooxml);
+  TReadBudget ooxmlBudget;
+  docprops::readOoxml(path, ooxml, ooxmlBudget);
   TPropertySet odf;
-  docprops::readOdf(path, odf);
+  TReadBudget odfBudget;
+  docprops::readOdf(path, odf, odfBudget);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -12,7 +13,9 @@
 #include <thread>
 
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TPropertyLibraries.h"
 #include "platform/props/TPropertyReader.h"
+#include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/Gate.h"
 
@@ -30,7 +33,8 @@ public:
   std::string_view name() const override { return "counting"; }
   bool provides(const TPropertyKey& key) const override { return key == m_key; }
   bool accepts(const TPropertyFile& file) const override { return file.mimeType.starts_with(m_prefix); }
-  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out) const override {
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+            TReadBudget&) const override {
     if (beforeRead)
       beforeRead();
     std::lock_guard lock(m_lock);
@@ -164,6 +168,89 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
   gate.open();
   ASSERT_TRUE(test::pollUntil([&] { return reader.idle(); }));
   EXPECT_TRUE(reader.takeResults().empty());
+}
+
+// The outside libraries load with their module, which waits for a file of their kind.
+TEST(PropertyReader, ThePropertyModuleLoadsOnlyForAFileOfItsKind) {
+  ASSERT_NE(std::getenv("FOLIANT_PROPERTY_MODULE"), nullptr) << "run through ctest";
+  test::TempDir dir;
+  const std::string text = dir.path() + "/notes.txt";
+  const std::string song = dir.path() + "/song.mp3";
+  test::writeBytes(text, 10);
+  samples::writeMp3ThenZeros(song, "Loaded", 0);
+  TPropertyReader reader(TPropertyReader::standardProviders(), {}, {2, nullptr});
+  reader.restart({pkey::keys().title, pkey::keys().owner});
+  auto results = readAll(reader, {{0, text}});
+  EXPECT_NE(valueOf(results, 0, pkey::keys().owner), "");
+  EXPECT_FALSE(TPropertyLibraries::moduleLoaded());
+  results = readAll(reader, {{1, song}});
+  EXPECT_EQ(valueOf(results, 1, pkey::keys().title), "Loaded");
+  EXPECT_TRUE(TPropertyLibraries::moduleLoaded());
+}
+
+// Reads that know nothing of the stop: held at a gate, as a library call that never returns.
+class StuckProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "stuck"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile&, const std::vector<TPropertyKey>&, TPropertySet&, TReadBudget&) const override {
+    gate->wait();
+  }
+  std::shared_ptr<test::Gate> gate = std::make_shared<test::Gate>();
+};
+
+// Reads that watch their budget, as the libraries' reads through our streams do.
+class WatchingProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "watching"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile&, const std::vector<TPropertyKey>&, TPropertySet&, TReadBudget& budget) const override {
+    started = true;
+    while (!budget.exhausted()) std::this_thread::yield();
+    sawStop = true;
+  }
+  mutable std::atomic<bool> started{false};
+  mutable std::atomic<bool> sawStop{false};
+};
+
+// Closing the window destroys the reader: it must return whatever the workers are doing.
+TEST(PropertyReader, ClosingNeverWaitsForAStuckRead) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto stuck = std::make_shared<StuckProvider>();
+  const std::shared_ptr<test::Gate> gate = stuck->gate;
+  auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{stuck}, nullptr,
+                                                  TPropertyReader::Config{1, nullptr});
+  reader->restart({kAnyKey});
+  reader->submit({{0, path}});
+  ASSERT_TRUE(gate->waitUntilReached());
+  std::atomic<bool> closed{false};
+  std::thread closing([&] {
+    reader.reset();
+    closed = true;
+  });
+  const bool returned = test::pollUntil([&] { return closed.load(); });
+  gate->open();  // lets the left worker end (and the closing thread, had it waited)
+  closing.join();
+  EXPECT_TRUE(returned) << "the reader's destructor waited for a read stuck in a library";
+}
+
+TEST(PropertyReader, ClosingStopsReadsThatWatchTheirBudget) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto watching = std::make_shared<WatchingProvider>();
+  TPropertyReader::Config config{1, nullptr};
+  config.budgetTime = std::chrono::hours(1);  // only the stop ends the read
+  auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{watching}, nullptr, config);
+  reader->restart({kAnyKey});
+  reader->submit({{0, path}});
+  ASSERT_TRUE(test::pollUntil([&] { return watching->started.load(); }));
+  reader.reset();
+  EXPECT_TRUE(test::pollUntil([&] { return watching->sawStop.load(); }));
 }
 
 } // namespace

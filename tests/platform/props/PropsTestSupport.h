@@ -15,7 +15,8 @@ inline TPropertySet readWith(const IPropertyProvider& provider, const std::strin
   TPropertySet out;
   if (!file.stat(path)) return out;
   file.mimeType = file.isFolder() ? "inode/directory" : TMimeDatabase::system().typeForName(file.name);
-  if (provider.accepts(file)) provider.read(file, keys, out);
+  TReadBudget budget;
+  if (provider.accepts(file)) provider.read(file, keys, out, budget);
   return out;
 }
 

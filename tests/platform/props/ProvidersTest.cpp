@@ -312,7 +312,8 @@ TEST(Providers, ANameSwappedForAFifoAfterItsCheckIsNotRead) {
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     TPropertySet out;
-    c.provider.read(file, {c.key}, out);
+    TReadBudget budget;
+    c.provider.read(file, {c.key}, out, budget);
     EXPECT_EQ(text(out, c.key), "");
   }
 }

@@ -1,0 +1,263 @@
+// Start-up as the user waits for it: the built foliantpro started as a new process (from
+// the shell's point of view: posix_spawn, a fresh home), timed until the X server maps its
+// main window, and for "foliantpro /y TREE" until it maps the Save dialog, each against
+// find(1) on the same tree in the same round. Rounds interleave every program and find, so
+// a busy machine weighs on all alike. Also counts the shared libraries mapped into the
+// process when its window appears (/proc/PID/maps).
+//
+// With --costly-files: instead, "/y" of a folder holding one file whose properties used to
+// cost seconds (a preallocated MP3, a PDF without its cross-reference table, ...) or a
+// normal file of its kind, property columns ticked, to the mapped Save dialog, with the
+// peak resident memory.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART]] [TREE [FILES]]
+//        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
+//        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
+//        files, made with tools/make_tree.py when missing.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchTiming.h"
+#include "bench/support/BenchTree.h"
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/support/TickedColumns.h"
+
+extern char** environ;
+
+namespace foliant::bench {
+namespace {
+
+struct Mapped {
+  double seconds = -1;  // from the spawn to the map; -1 when it never came
+  std::size_t libraries = 0;
+  double peakMegabytes = 0;  // the process's resident high-water mark at the map
+};
+
+double peakMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0;
+}
+
+std::string windowName(xcb_connection_t* x, xcb_window_t window) {
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(x, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(x, cookie, nullptr);
+  if (reply == nullptr) return {};
+  const std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return name;
+}
+
+std::size_t sharedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.find('/');
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) found.insert(line.substr(slash));
+  }
+  return found.size();
+}
+
+// Starts `argv` and waits until it maps a top-level window whose name contains `title`
+// (any window for an empty title); then kills it.
+Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                          const std::string& title) {
+  std::vector<std::string> envText;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
+  }
+  envText.push_back("HOME=" + home);
+  envText.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+  envText.push_back("XDG_DATA_HOME=" + home + "/.local/share");
+  envText.push_back("XDG_CACHE_HOME=" + home + "/.cache");
+  std::vector<char*> args, env;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  // Every map on the screen from now on: only the program maps windows on this server.
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(x);
+  Mapped result;
+  pid_t pid = 0;
+  const Clock::time_point start = Clock::now();
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) return result;
+  posix_spawn_file_actions_destroy(&actions);
+  const Clock::time_point deadline = start + std::chrono::seconds(120);
+  pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+  while (result.seconds < 0 && Clock::now() < deadline) {
+    xcb_generic_event_t* event = xcb_poll_for_event(x);
+    if (event == nullptr) {
+      ::poll(&fd, 1, 100);
+      continue;
+    }
+    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      const double at = secondsSince(start);
+      if (!map->override_redirect && (title.empty() || windowName(x, map->window).find(title) != std::string::npos)) {
+        result.seconds = at;
+        result.libraries = sharedLibraries(pid);
+        result.peakMegabytes = peakMegabytes(pid);
+      }
+    }
+    std::free(event);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  // Drain what the killed program's windows sent.
+  xcb_flush(x);
+  while (xcb_generic_event_t* event = xcb_poll_for_event(x)) std::free(event);
+  return result;
+}
+
+struct Series {
+  std::vector<double> seconds;
+  std::size_t libraries = 0;
+  double peakMegabytes = 0;
+  void add(const Mapped& m) {
+    if (m.seconds >= 0) seconds.push_back(m.seconds);
+    libraries = m.libraries;
+    peakMegabytes = std::max(peakMegabytes, m.peakMegabytes);
+  }
+  [[nodiscard]] double best() const { return seconds.empty() ? -1 : *std::min_element(seconds.begin(), seconds.end()); }
+};
+
+// One folder per file whose properties used to cost seconds, and one per normal file of
+// the same kinds; "/y" of each folder to its mapped Save dialog, with the peak memory.
+void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                        const std::string& home, int runs, const std::string& only) {
+  const std::string root = home + "/costly";
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> files{
+      {"normal.mp3", [](const std::string& p) { samples::writeMp3(p, "Normal", 15'000); }},  // 6 MB, 6 min
+      {"zeros-1GiB.mp3", [&](const std::string& p) { samples::writeMp3ThenZeros(p, "Zeros", kGiB); }},
+      {"tag-256MB.mp3", [](const std::string& p) { samples::writeMp3WithOversizedTag(p, "Big", 256u << 20); }},
+      {"normal.pdf", [](const std::string& p) { samples::writePdf(p, 20, {{"Title", "Normal"}}); }},
+      {"no-xref-1GB.pdf", [&](const std::string& p) { samples::writePdfWithoutCrossReference(p, kGiB); }},
+      {"nested-arrays.pdf", [](const std::string& p) { samples::writePdfWithNestedTitle(p, 1'000'000, false); }},
+      {"nested-dicts.pdf", [](const std::string& p) { samples::writePdfWithNestedTitle(p, 1'000'000, true); }},
+      {"normal.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Normal", 50); }},
+      {"100k-entries.docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Many", 100'000); }},
+  };
+  // Every music and document column ticked: "/y" reads tags, lengths, titles and pages.
+  test::writeSettingsWithMusicAndDocumentColumns(home + "/.config/FoliantPro/FoliantPro.xml");
+  std::printf("\n\"/y\" of a folder holding one file, property columns ticked: Save dialog mapped "
+              "(best, median of %d) and peak resident memory\n", runs);
+  for (const auto& [name, write] : files) {
+    if (name.find(only) == std::string::npos) continue;
+    const std::string folder = root + "/" + name;
+    std::filesystem::create_directories(folder);
+    write(folder + "/" + name);
+    std::map<std::string, Series> series;
+    for (int round = 0; round < runs; ++round) {
+      for (const auto& [label, program] : programs) {
+        series[label].add(timeToMappedWindow(x, {program, "/y", folder}, home, "Save"));
+      }
+    }
+    std::printf("  %-18s", name.c_str());
+    for (const auto& [label, s] : series) {
+      std::printf("  %s %6.3f s / %6.3f s, %5.0f MB", label.c_str(), s.best(), median(s.seconds), s.peakMegabytes);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    std::filesystem::remove_all(folder);
+  }
+}
+
+} // namespace
+} // namespace foliant::bench
+
+int main(int argc, char** argv) {
+  using namespace foliant::bench;
+  std::map<std::string, std::string> programs{{"after", FOLIANT_BUILT_PROGRAM}};
+  int runs = 5;
+  bool costlyOnly = false;
+  std::string only;  // with --costly-files: the files whose names hold it
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--before" && i + 1 < argc) programs["before"] = argv[++i];
+    else if (a == "--program" && i + 1 < argc) programs["after"] = argv[++i];
+    else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else if (a == "--costly-files") costlyOnly = true;
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else rest.push_back(a);
+  }
+  const std::string tree = rest.size() > 0 ? rest[0] : "/tmp/foliant-bench-tree-plain";
+  const std::string files = rest.size() > 1 ? rest[1] : "200000";
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::fprintf(stderr, "bench_startup: no DISPLAY; run it under tests/tools/with-xvfb.sh\n");
+    return 2;
+  }
+  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(x)) {
+    std::fprintf(stderr, "bench_startup: cannot connect to the X server\n");
+    return 2;
+  }
+  char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
+  const std::string home = ::mkdtemp(homeTemplate);
+  if (costlyOnly) {
+    measureCostlyFiles(x, programs, home, runs, only);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
+  if (!ensureTree(tree, files, false)) return 1;
+
+  std::map<std::string, Series> window, dialog;
+  std::vector<double> find;
+  timeFind(tree);  // warms the tree's metadata for everyone
+  for (int round = 0; round < runs; ++round) {
+    find.push_back(timeFind(tree));
+    for (const auto& [label, program] : programs) {
+      window[label].add(timeToMappedWindow(x, {program}, home, "FoliantPro V2"));
+    }
+    for (const auto& [label, program] : programs) {
+      dialog[label].add(timeToMappedWindow(x, {program, "/y", tree}, home, "Save"));
+    }
+  }
+  std::printf("find over %s: best %.3f s, median %.3f s\n", tree.c_str(), *std::min_element(find.begin(), find.end()),
+              median(find));
+  for (const auto& [label, program] : programs) {
+    const Series& w = window[label];
+    const Series& d = dialog[label];
+    std::printf("%-6s %s\n", label.c_str(), program.c_str());
+    std::printf("  window mapped:        best %.3f s, median %.3f s (%zu of %d runs), %zu shared libraries at the window\n",
+                w.best(), median(w.seconds), w.seconds.size(), runs, w.libraries);
+    std::printf("  /y Save dialog mapped: best %.3f s, median %.3f s (%zu of %d runs) = %.2fx find's best, "
+                "median %.2fx find's median\n",
+                d.best(), median(d.seconds), d.seconds.size(), runs, d.best() / *std::min_element(find.begin(), find.end()),
+                median(d.seconds) / median(find));
+  }
+  std::filesystem::remove_all(home);
+  xcb_disconnect(x);
+  return 0;
+}

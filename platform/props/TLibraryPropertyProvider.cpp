@@ -1,0 +1,56 @@
+#include "platform/props/TLibraryPropertyProvider.h"
+
+#include "platform/props/LibraryFileKinds.h"
+
+namespace foliant {
+
+TLibraryPropertyProvider::TLibraryPropertyProvider(std::shared_ptr<TPropertyLibraries> libraries,
+                                                   TPropertyLibraries::Index index)
+    : m_libraries(std::move(libraries)), m_index(index) {}
+
+std::string_view TLibraryPropertyProvider::name() const {
+  switch (m_index) {
+    case TPropertyLibraries::kDocuments: return "documents";
+    case TPropertyLibraries::kPictures: return "pictures";
+    case TPropertyLibraries::kMusic: return "music";
+    case TPropertyLibraries::kVideo: return "video";
+    case TPropertyLibraries::kCount: break;
+  }
+  return {};
+}
+
+bool TLibraryPropertyProvider::provides(const TPropertyKey& key) const {
+  const IPropertyProvider* target = m_libraries->provider(m_index);
+  return target != nullptr && target->provides(key);
+}
+
+bool TLibraryPropertyProvider::accepts(const TPropertyFile& file) const {
+  switch (m_index) {
+    case TPropertyLibraries::kDocuments: {
+      const filekind::Document kind = filekind::documentKind(file);
+      return kind != filekind::Document::None && (kind != filekind::Document::Ole || m_libraries->hasOle());
+    }
+    case TPropertyLibraries::kPictures: return filekind::isPicture(file);
+    case TPropertyLibraries::kMusic: return filekind::isMusic(file);
+    case TPropertyLibraries::kVideo: return filekind::isVideo(file);
+    case TPropertyLibraries::kCount: break;
+  }
+  return false;
+}
+
+void TLibraryPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
+                                    TPropertySet& out, TReadBudget& budget) const {
+  if (const IPropertyProvider* target = m_libraries->provider(m_index)) target->read(file, wanted, out, budget);
+}
+
+std::vector<std::shared_ptr<const IPropertyProvider>> TLibraryPropertyProvider::all(
+    std::shared_ptr<const IOleSummaryReader> ole) {
+  auto libraries = std::make_shared<TPropertyLibraries>(std::move(ole));
+  std::vector<std::shared_ptr<const IPropertyProvider>> out;
+  for (std::size_t i = 0; i < TPropertyLibraries::kCount; ++i) {
+    out.push_back(std::make_shared<TLibraryPropertyProvider>(libraries, static_cast<TPropertyLibraries::Index>(i)));
+  }
+  return out;
+}
+
+} // namespace foliant

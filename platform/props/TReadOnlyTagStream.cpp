@@ -1,0 +1,29 @@
+#include "platform/props/TReadOnlyTagStream.h"
+
+#include <algorithm>
+
+namespace foliant {
+
+TReadOnlyTagStream::TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget)
+    : m_name(std::move(name)), m_fd(fd), m_size(std::max(0L, size)), m_budget(budget) {}
+
+TagLib::ByteVector TReadOnlyTagStream::readBlock(unsigned long length) {
+  // A tag may claim any length: never more than the file holds, nor than the budget pays.
+  const long left = std::max(0L, m_size - m_position);
+  const auto wanted = static_cast<unsigned long>(std::min<std::uint64_t>(
+      std::min<std::uint64_t>(length, static_cast<std::uint64_t>(left)), m_budget.bytesLeft()));
+  TagLib::ByteVector bytes(static_cast<unsigned int>(wanted));
+  const std::size_t got = m_budget.read(m_fd, bytes.data(), wanted, static_cast<std::uint64_t>(m_position));
+  bytes.resize(static_cast<unsigned int>(got));
+  m_position += static_cast<long>(got);
+  return bytes;
+}
+
+void TReadOnlyTagStream::seek(long offset, Position from) {
+  long base = 0;
+  if (from == Current) base = m_position;
+  if (from == End) base = m_size;
+  m_position = std::max(0L, base + offset);
+}
+
+} // namespace foliant
