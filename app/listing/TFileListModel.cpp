@@ -330,17 +330,17 @@ void TFileListModel::appendCellUtf8(int row, TListColumn column, std::string& ou
     case TListColumn::ParentFolder: out += folderText(entry.folder); return;
     case TListColumn::Size: appendSize(e, out); return;
     case TListColumn::ItemType: appendType(e, out); return;
-    case TListColumn::DateModified: m_dateTexts.appendUtf8(entry.stat.modifiedNs, out); return;
+    case TListColumn::DateModified: m_dateTexts.appendUtf8(entry.stat.modified(), out); return;
     // Without a birth time from the file system the cell stays empty rather than repeat
     // the modification time.
     case TListColumn::DateCreated:
-      if (entry.stat.hasCreated()) m_dateTexts.appendUtf8(entry.stat.createdNs, out);
+      if (entry.stat.hasCreated()) m_dateTexts.appendUtf8(entry.stat.created(), out);
       return;
-    case TListColumn::DateAccessed: m_dateTexts.appendUtf8(entry.stat.accessedNs, out); return;
+    case TListColumn::DateAccessed: m_dateTexts.appendUtf8(entry.stat.accessed(), out); return;
     case TListColumn::Attributes: out += permissionText(entry.stat.mode); return;
     case TListColumn::Owner: out += ownerText(entry.stat.uid); return;
     case TListColumn::FullPath: appendDecodedFileName(out, m_result.fullPath(e)); return;
-    case TListColumn::FolderName: appendDecodedFileName(out, m_result.folderName(entry.folder)); return;
+    case TListColumn::FolderName: appendDecodedFileName(out, m_result.folderBaseName(entry.folder)); return;
     case TListColumn::ShortPath: appendPropertyText(e, pkey::keys().shortPath, out); return;
     case TListColumn::ShortName: appendPropertyText(e, pkey::keys().shortName, out); return;
   }
@@ -440,9 +440,9 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
       for (std::uint32_t e = 0; e < n; ++e) {
         const TFileStat& s = m_result.entry(e).stat;
         keys->numbers[e] = column == TListColumn::Size ? (s.isFolder() ? folderSize(e).value_or(0) : s.size)
-                           : column == TListColumn::DateModified ? s.modifiedNs
-                           : column == TListColumn::DateCreated  ? s.createdNs
-                                                                 : s.accessedNs;
+                           : column == TListColumn::DateModified ? s.modifiedNs()
+                           : column == TListColumn::DateCreated  ? s.createdNs()
+                                                                 : s.accessedNs();
       }
       break;
     default:

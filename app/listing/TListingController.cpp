@@ -28,6 +28,14 @@ std::optional<std::int64_t> dayStartNs(const QDateTime& picker) {
   return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() * 1'000'000;
 }
 
+// The last instant of a date picker's day: the pickers hold days, and "30 days ago and
+// today" must keep what was changed today.
+std::optional<std::int64_t> dayEndNs(const QDateTime& picker) {
+  const std::optional<std::int64_t> start = dayStartNs(picker);
+  if (!start) return std::nullopt;
+  return QDateTime(picker.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch() * 1'000'000 - 1;
+}
+
 std::vector<TShellItem> placeItems(const TFolderLocation& location) {
   switch (location.kind) {
     case TFolderLocation::Kind::Trash: return TTrashFolder::currentItems();
@@ -148,7 +156,7 @@ TSearchOptions TListingController::searchOptions(const TListingControls& control
   options.folder = std::move(folder);
   options.recursive = recursive;
   if (controls.searchDate) {
-    TTimeWindow window{dayStartNs(controls.minDate), dayStartNs(controls.maxDate)};
+    TTimeWindow window{dayStartNs(controls.minDate), dayEndNs(controls.maxDate)};
     switch (controls.dateKind) {
       case 0: options.accessed = window; break;
       case 1: options.created = window; break;

@@ -85,7 +85,7 @@ TEST_F(SummaryReportWindowTest, TheReportMenuSavesTheSummaryAsText) {
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines[3], "File List Directory");
   EXPECT_NE(std::find(lines.begin(), lines.end(), listed()), lines.end());
-  for (const char* name : {"sub", "pipe|name.txt", "say \"hi\".txt", "bad\xEF\xBF\xBD.txt", "two", "lines.txt"})
+  for (const char* name : {"sub", "pipe|name.txt", "say \"hi\".txt", "bad\\xFF.txt", "two", "lines.txt"})
     EXPECT_TRUE(hasLineStarting(lines, name)) << name;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TOTAL  Folders: 1   Files: 4"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TOTAL: " + form->statusText(0).toStdString()), lines.end());
