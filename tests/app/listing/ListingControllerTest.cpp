@@ -68,6 +68,10 @@ TEST(ListingController, CountsPanelAfterEachFilter) {
       {"modified dates, the day before the maximum",
        [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 19); },
        "Files: 1-Size: 100 bytes, Dirs: 1"},
+      // A maximum past 2262, where nanoseconds end, holds everything after the minimum.
+      {"modified dates up to the year 2400",
+       [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2400, 1, 1); },
+       "Files: 3-Size: 6.01 KB, Dirs: 1"},
       {"modified dates with Subfolders",
        [&](TListingControls& c) {
          c.searchDate = true; c.subfolders = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 20);
