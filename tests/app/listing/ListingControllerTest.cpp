@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 
+
+#include "app/listing/TDateTimeTexts.h"
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -185,6 +189,36 @@ TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
     latin1Shown |= list.cellText(row, TListColumn::Name) == QStringLiteral("latin1-\\xE9t\\xE9.txt");
   }
   EXPECT_TRUE(latin1Shown);
+}
+
+// Dates past 2262 show as they are and sort among themselves by them.
+TEST(ListingController, DatesPastNanosecondsShowAndSortAsTheyAre) {
+  test::TempDir dir;
+  const std::pair<const char*, std::int64_t> files[] = {
+      {"a.txt", 13'569'465'600},  // 2400-01-01 UTC: listed first, sorted last
+      {"b.txt", 10'413'889'445},  // 2300-01-02 03:04:05 UTC
+      {"c.txt", 1'600'000'000},   // 2020
+  };
+  for (const auto& [name, seconds] : files) {
+    test::writeBytes(dir.path() + "/" + name, 1);
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir.path() + "/" + name).c_str(), times, 0), 0);
+  }
+  Harness h;
+  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  list.sort(list.columnOf(TListColumn::DateModified), Qt::AscendingOrder);
+  ASSERT_EQ(list.rowCount(), 3);
+  std::vector<QString> names, dates;
+  for (int row = 0; row < 3; ++row) {
+    names.push_back(list.cellText(row, TListColumn::Name));
+    dates.push_back(list.cellText(row, TListColumn::DateModified));
+  }
+  EXPECT_EQ(names, (std::vector<QString>{"c.txt", "b.txt", "a.txt"}));
+  EXPECT_EQ(dates[1], TDateTimeTexts::fullText(TFileTime{10'413'889'445, 0}, QLocale::system()));
+  EXPECT_TRUE(dates[1].contains("2300")) << dates[1].toStdString();
+  EXPECT_TRUE(dates[2].contains("2400")) << dates[2].toStdString();
 }
 
 TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {
