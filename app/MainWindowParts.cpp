@@ -3,9 +3,9 @@
 #include "app/TForm1.h"
 #include "app/TFormColumns.h"
 #include "app/TFormListing.h"
+#include "app/TFormSettings.h"
 #include "app/dirtree/TDirTreeFrame.h"
 #include "app/outputs/TFormOutputs.h"
-#include "settings/SettingsInstaller.h"
 
 namespace foliant {
 
@@ -13,7 +13,7 @@ TMainWindowParts installMainWindowParts(TForm1& form) {
   TFormListing& listing = TFormListing::install(form);
   TDirTreeFrame::install(form);
   TFormColumns::install(form, listing);
-  InstallSettings(form, listing);
+  TFormSettings::install(form, listing);
   TFormOutputs& outputs = TFormOutputs::install(form, listing);
   return {listing, outputs};
 }

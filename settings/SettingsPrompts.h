@@ -8,8 +8,6 @@ class QWidget;
 
 namespace foliant {
 
-class UserMessages;
-
 // The answer to "DELETE Settings": "..and Close", "..and Restart" or Cancel.
 enum class DeleteSettingsChoice { Close, Restart, Cancel };
 
@@ -24,21 +22,6 @@ public:
   virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
   // The box of "DELETE Settings"; closing it counts as Cancel.
   virtual DeleteSettingsChoice deleteSettings(QWidget* parent, const QString& text) = 0;
-};
-
-// Real message boxes: information and questions go through the main window's messages
-// (which also echo them to the standard error stream).
-class MessageBoxPrompts : public SettingsPrompts {
-public:
-  // `messages` must outlive the prompts.
-  explicit MessageBoxPrompts(UserMessages& messages) : m_messages(messages) {}
-  void information(QWidget* parent, const QString& text) override;
-  void error(QWidget* parent, const QString& caption, const QString& text) override;
-  bool question(QWidget* parent, const QString& caption, const QString& text) override;
-  DeleteSettingsChoice deleteSettings(QWidget* parent, const QString& text) override;
-
-private:
-  UserMessages& m_messages;
 };
 
 } // namespace foliant

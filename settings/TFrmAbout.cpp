@@ -1,11 +1,11 @@
 #include "settings/TFrmAbout.h"
 
 #include "app/ControlHelpers.h"
-#include "app/TForm1.h"
 #include "platform/os/ShellOpen.h"
 #include "prefs/HelpTopics.h"
 #include "prefs/ProductInfo.h"
 #include "settings/AboutCaption.h"
+#include "settings/SettingsHost.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -47,8 +47,8 @@ QWidget* withIcon(QStyle::StandardPixmap icon, QLabel* label) {
 
 } // namespace
 
-TFrmAbout::TFrmAbout(TForm1& form, LinkOpener opener)
-    : QDialog(&form), m_form(form), m_opener(std::move(opener)) {
+TFrmAbout::TFrmAbout(SettingsHost& host, LinkOpener opener)
+    : QDialog(&host.window()), m_host(host), m_opener(std::move(opener)) {
   setObjectName("FrmAbout");
   if (!m_opener)
     m_opener = [](const std::string& url) { OpenWithShell(url, ""); };
@@ -64,8 +64,8 @@ TFrmAbout::TFrmAbout(TForm1& form, LinkOpener opener)
   installEventFilter(this);
   // WM_HELP: the main window's help shortcut is blocked while the box is open.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { m_form.showHelp(m_form.state().CurrentHelpContext); });
-  m_form.state().CurrentHelpContext = kHelpContextAbout;
+  connect(help, &QShortcut::activated, this, [this] { m_host.showHelp(); });
+  m_host.setHelpContext(kHelpContextAbout);
 }
 
 void TFrmAbout::buildWindow() {
@@ -149,13 +149,13 @@ void TFrmAbout::FormKeyPress(int key) {
 
 void TFrmAbout::done(int result) {
   // FormClose: back to the main window's help topic.
-  m_form.state().CurrentHelpContext = kHelpContextHome;
+  m_host.setHelpContext(kHelpContextHome);
   QDialog::done(result);
 }
 
-void TFrmAbout::showFor(TForm1& form) {
-  TFrmAbout box(form);
-  const AboutCaption caption = SplitAboutCaption(form.windowTitle().toStdString());
+void TFrmAbout::showFor(SettingsHost& host) {
+  TFrmAbout box(host);
+  const AboutCaption caption = SplitAboutCaption(host.window().windowTitle().toStdString());
   if (caption.title)
     box.m_ui.lblVerTitle->setText(QString::fromStdString(*caption.title));
   box.m_ui.lblComp->setText(QString::fromStdString(caption.maker));

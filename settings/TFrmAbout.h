@@ -12,7 +12,7 @@ class QWidget;
 
 namespace foliant {
 
-class TForm1;
+class SettingsHost;
 
 // The maker's feedback address, opened as a new mail.
 inline constexpr const char* kMakerFeedbackAddress = "feedback@northvale.example";
@@ -37,13 +37,13 @@ public:
   using LinkOpener = std::function<void(const std::string& url)>;
 
   // FormCreate: the application's icon, the description, and help topic 10 while open.
-  explicit TFrmAbout(TForm1& form, LinkOpener opener = {});
+  explicit TFrmAbout(SettingsHost& host, LinkOpener opener = {});
 
   [[nodiscard]] const TFrmAboutControls& controls() const { return m_ui; }
 
-  // TForm1.btnAboutClick: a box over `form` with the caption's title and maker, shown
+  // "About Program": a box over the main window with its caption's title and maker, shown
   // modally and freed afterwards.
-  static void showFor(TForm1& form);
+  static void showFor(SettingsHost& host);
 
   void done(int result) override;
 
@@ -55,7 +55,7 @@ private:
   void FormKeyPress(int key);
   void openLink(const QString& url);
 
-  TForm1& m_form;
+  SettingsHost& m_host;
   LinkOpener m_opener;
   TFrmAboutControls m_ui;
 };

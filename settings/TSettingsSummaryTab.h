@@ -1,6 +1,6 @@
 #pragma once
-// The Settings Summary tab's commands: "View Settings" writes the summary into reOutput,
-// the track bar zooms it, and a click on a link opens the link.
+// The Settings Summary tab's commands: "View Settings" writes the summary into the tab's
+// view, the track bar zooms it, and a click on a link opens the link.
 
 #include "settings/SettingsSummaryBuilder.h"
 
@@ -9,12 +9,21 @@
 #include <functional>
 #include <string>
 
+class QAbstractButton;
+class QSlider;
+class QTextBrowser;
 class QUrl;
 
 namespace foliant {
 
-class TForm1;
-class TFormListing;
+class SettingsHost;
+
+// The tab's controls, which the main window lays out.
+struct TSettingsSummaryControls {
+  QAbstractButton* btnShowSelections = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QTextBrowser* reOutput = nullptr;
+};
 
 class TSettingsSummaryTab : public QObject {
   Q_OBJECT
@@ -22,21 +31,19 @@ public:
   // Opens a link of the summary; the shell's opener unless given.
   using LinkOpener = std::function<void(const std::string& url)>;
 
-  // Binds the tab's controls; the tab object belongs to the form.
-  static TSettingsSummaryTab& install(TForm1& form, TFormListing& listing, LinkOpener opener = {});
-
-  // The main window's state as the summary reports it.
-  [[nodiscard]] SummaryInputs gatherInputs() const;
+  // Binds the tab's controls; the tab object belongs to the host's window.
+  static TSettingsSummaryTab& install(SettingsHost& host, const TSettingsSummaryControls& controls,
+                                      LinkOpener opener = {});
 
   void btnShowSelectionsClick();
   void TrackBar1Change(int position);
   void reOutputURLClick(const QUrl& url);
 
 private:
-  TSettingsSummaryTab(TForm1& form, TFormListing& listing, LinkOpener opener);
+  TSettingsSummaryTab(SettingsHost& host, const TSettingsSummaryControls& controls, LinkOpener opener);
 
-  TForm1& m_form;
-  TFormListing& m_listing;
+  SettingsHost& m_host;
+  TSettingsSummaryControls m_ui;
   LinkOpener m_opener;
 };
 

@@ -3,12 +3,12 @@
 #include "settings/TfrmSettings.h"
 
 #include "app/ControlHelpers.h"
-#include "app/TForm1.h"
 #include "gridout/TCellGrid.h"
 #include "platform/os/DesktopShortcut.h"
 #include "platform/os/FileChecks.h"
 #include "platform/os/UserFolders.h"
 #include "prefs/ProductInfo.h"
+#include "settings/SettingsHost.h"
 #include "settings/SettingsPage.h"
 #include "settings/SettingsSample.h"
 #include "settings/TColorButton.h"
@@ -55,7 +55,7 @@ std::function<bool(QString&)> restartBy(const std::string& executable) {
   };
 }
 
-TfrmSettings::Options withDefaults(TfrmSettings::Options options, TForm1& form) {
+TfrmSettings::Options withDefaults(TfrmSettings::Options options, SettingsHost& host) {
   if (options.executable.empty())
     options.executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
   if (!options.administrator)
@@ -68,7 +68,7 @@ TfrmSettings::Options withDefaults(TfrmSettings::Options options, TForm1& form) 
   if (options.programsFolder.empty())
     options.programsFolder = GetProgramsFolder();
   if (!options.prompts)
-    options.prompts = std::make_shared<MessageBoxPrompts>(form.messages());
+    options.prompts = host.prompts();
   if (!options.restartProgram)
     options.restartProgram = restartBy(options.executable);
   return options;
@@ -82,10 +82,10 @@ ShortcutLabel ProgramShortcutLabel() {
 
 } // namespace
 
-TfrmSettings::TfrmSettings(TForm1& form, Options options)
-    : QDialog(&form),
-      m_form(form),
-      m_options(withDefaults(std::move(options), form)),
+TfrmSettings::TfrmSettings(SettingsHost& host, Options options)
+    : QDialog(&host.window()),
+      m_host(host),
+      m_options(withDefaults(std::move(options), host)),
       m_entries(*m_options.contextMenuPlaces, m_options.executable),
       m_administrator(*m_options.administrator),
       m_sample(std::make_unique<TCellGrid>()) {
@@ -98,7 +98,7 @@ TfrmSettings::TfrmSettings(TForm1& form, Options options)
 TfrmSettings::~TfrmSettings() = default;
 
 void TfrmSettings::connectControls() {
-  const auto sample = [this] { m_form.runGuarded([this] { cbTextColorChange(); }); };
+  const auto sample = [this] { m_host.runGuarded([this] { cbTextColorChange(); }); };
   for (TColorButton* colour :
        {m_ui.cbHeaderFontCol, m_ui.cbHeaderBackCol, m_ui.cbFontCol, m_ui.cbFontBackCol, m_ui.cbFontBackCol2})
     connect(colour, &TColorButton::colorChanged, this, sample);
@@ -109,22 +109,22 @@ void TfrmSettings::connectControls() {
 
   // F1 while the dialog is open: the main window's help shortcut is blocked by it.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [this] { m_form.showHelp(m_form.state().CurrentHelpContext); });
+  connect(help, &QShortcut::activated, this, [this] { m_host.showHelp(); });
 
-  connect(m_ui.btnReset, &QPushButton::clicked, this, m_form.guarded([this](bool) { BtnResetClick(); }));
-  connect(m_ui.btnOk, &QPushButton::clicked, this, m_form.guarded([this](bool) { btnOkClick(); }));
+  connect(m_ui.btnReset, &QPushButton::clicked, this, guardedBy(m_host, [this](bool) { BtnResetClick(); }));
+  connect(m_ui.btnOk, &QPushButton::clicked, this, guardedBy(m_host, [this](bool) { btnOkClick(); }));
   connect(m_ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_ui.btnDefault, &QPushButton::clicked, this, m_form.guarded([this](bool) { btnDefaultClick(); }));
+  connect(m_ui.btnDefault, &QPushButton::clicked, this, guardedBy(m_host, [this](bool) { btnDefaultClick(); }));
   int tag = 1;
   for (QPushButton* context : {m_ui.btnContext1, m_ui.btnContext2, m_ui.btnDelContext, m_ui.btnDelContext2}) {
     context->setProperty("tag", tag);
-    connect(context, &QPushButton::clicked, this, m_form.guarded([this, tag](bool) { btnContextClick(tag); }));
+    connect(context, &QPushButton::clicked, this, guardedBy(m_host, [this, tag](bool) { btnContextClick(tag); }));
     ++tag;
   }
   connect(m_ui.btnDestoplnk, &QCheckBox::clicked, this,
-          m_form.guarded([this](bool) { shortcutBoxClick(m_ui.btnDestoplnk, m_options.desktopFolder); }));
+          guardedBy(m_host, [this](bool) { shortcutBoxClick(m_ui.btnDestoplnk, m_options.desktopFolder); }));
   connect(m_ui.btnStartMenuLnk, &QCheckBox::clicked, this,
-          m_form.guarded([this](bool) { shortcutBoxClick(m_ui.btnStartMenuLnk, m_options.programsFolder); }));
+          guardedBy(m_host, [this](bool) { shortcutBoxClick(m_ui.btnStartMenuLnk, m_options.programsFolder); }));
 }
 
 void TfrmSettings::FormCreate() {
@@ -186,7 +186,8 @@ void TfrmSettings::FormShow() {
 
 bool TfrmSettings::Execute(TCustomPrefs& prefs) {
   adjustSize();
-  move(m_form.x() + m_form.width() / 2 - width() / 2, m_form.y() + m_form.height() / 2 - height() / 2);
+  const QWidget& window = m_host.window();
+  move(window.x() + window.width() / 2 - width() / 2, window.y() + window.height() / 2 - height() / 2);
   m_page.Assign(prefs);
   setControls(m_page);
   if (exec() != QDialog::Accepted)
@@ -352,8 +353,8 @@ void TfrmSettings::btnDefaultClick() {
     for (const ContextMenuKind kind : kKinds)
       if (entryBox(kind)->isChecked())
         DeleteContextMenuEntry(kind, false);
-  const std::filesystem::path settingsFile = m_form.settingsFile();
-  if (!m_form.deleteSettingsFile()) {
+  const std::filesystem::path settingsFile = m_host.settingsFile();
+  if (!m_host.deleteSettingsFile()) {
     m_options.prompts->information(this, tr("Unable to delete settings file:\n\n%1\n\nYou may attempt to delete file manually.")
                                              .arg(QFile::decodeName(settingsFile.c_str())));
     return;
@@ -363,10 +364,9 @@ void TfrmSettings::btnDefaultClick() {
     if (!m_options.restartProgram(reason))
       m_options.prompts->information(this, tr("Unable to Reload Program\n\n") + reason);
   }
-  m_form.state().TerminateOnClose = true;
   // Nothing of the page goes back into the preferences, which end with the window.
   reject();
-  m_form.close();
+  m_host.closeWithoutSaving();
 }
 
 } // namespace foliant

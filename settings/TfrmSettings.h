@@ -27,7 +27,7 @@ namespace foliant {
 
 class TCellGrid;
 class TColorButton;
-class TForm1;
+class SettingsHost;
 class TSampleGridView;
 
 // The dialog's controls, named as its layout names them.
@@ -81,7 +81,7 @@ public:
     // The shortcuts' folders, each with a trailing "/" (GetDesktopFolder(), GetProgramsFolder()).
     std::string desktopFolder;
     std::string programsFolder;
-    // Message boxes (real ones over the main window's messages).
+    // Message boxes (the main window's).
     std::shared_ptr<SettingsPrompts> prompts;
     // Starts the program again for "..and Restart": false with the reason when it cannot.
     std::function<bool(QString& reason)> restartProgram;
@@ -90,7 +90,7 @@ public:
   };
 
   // Created once, after the main window (FormCreate).
-  TfrmSettings(TForm1& form, Options options);
+  TfrmSettings(SettingsHost& host, Options options);
   ~TfrmSettings() override;
 
   // Shows the dialog modally over a copy of `prefs`; on OK copies the page into `prefs`
@@ -132,7 +132,7 @@ private:
   [[nodiscard]] QCheckBox* entryBox(ContextMenuKind kind) const;
   void syncShortcutBoxes();
 
-  TForm1& m_form;
+  SettingsHost& m_host;
   Options m_options;
   ContextMenuEntries m_entries;
   bool m_administrator = false;

@@ -76,6 +76,10 @@ QString TDateTimeTexts::fullText(std::int64_t ns, const QLocale& locale) {
   return locale.toString(time, formatOf(locale));
 }
 
+QString TDateTimeTexts::fullText(TFileTime time, const QLocale& locale) {
+  return locale.toString(QDateTime::fromSecsSinceEpoch(time.seconds).toLocalTime(), formatOf(locale));
+}
+
 // The parts are trusted only when they give the full text for times across the year (both
 // sides of a daylight-saving change) and the day: a locale whose texts change with the
 // context is made the slow way.
@@ -122,13 +126,20 @@ const TDateTimeTexts::MinuteText& TDateTimeTexts::minuteText(int hour, int minut
 }
 
 void TDateTimeTexts::appendUtf8(std::int64_t ns, std::string& out) const {
+  appendSeconds(secondsOf(millisecondsOf(ns)), out);
+}
+
+void TDateTimeTexts::appendUtf8(TFileTime time, std::string& out) const {
+  appendSeconds(static_cast<std::time_t>(time.seconds), out);
+}
+
+void TDateTimeTexts::appendSeconds(std::time_t seconds, std::string& out) const {
   std::tm local {};
-  const std::time_t seconds = secondsOf(millisecondsOf(ns));
   const bool usable = m_cached && localtime_r(&seconds, &local) != nullptr && local.tm_year + 1900 >= 1 &&
                       local.tm_year + 1900 <= 9999 && local.tm_sec <= 59;
   const MinuteText* time = usable ? &minuteText(local.tm_hour, local.tm_min) : nullptr;
   if (time == nullptr || (m_timeShowsSeconds && time->secondsAt == std::string::npos)) {
-    out += fullText(ns, m_locale).toStdString();
+    out += fullText(TFileTime{static_cast<std::int64_t>(seconds), 0}, m_locale).toStdString();
     return;
   }
   out += dayText(local);

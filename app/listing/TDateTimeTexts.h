@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/TimeNs.h"
+
 namespace foliant {
 
 class TDateTimeTexts {
@@ -28,9 +30,12 @@ public:
   [[nodiscard]] QString text(std::int64_t ns) const;
   // The same text as UTF-8, appended to `out`.
   void appendUtf8(std::int64_t ns, std::string& out) const;
+  // A file system's time, whatever its year.
+  void appendUtf8(TFileTime time, std::string& out) const;
 
   // The text made the slow way, with no cache: what every text must equal.
   [[nodiscard]] static QString fullText(std::int64_t ns, const QLocale& locale);
+  [[nodiscard]] static QString fullText(TFileTime time, const QLocale& locale);
   // The date-time pattern of the texts ("dd.MM.yyyy HH:mm:ss" for German).
   [[nodiscard]] static QString formatOf(const QLocale& locale);
 
@@ -41,6 +46,7 @@ private:
     std::size_t secondsAt = std::string::npos; // npos: the seconds cannot be put in
   };
   [[nodiscard]] bool splitMatchesFullText() const;
+  void appendSeconds(std::time_t seconds, std::string& out) const;
   [[nodiscard]] const std::string& dayText(const std::tm& local) const;
   [[nodiscard]] const MinuteText& minuteText(int hour, int minute) const;
 

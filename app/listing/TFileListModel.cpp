@@ -330,17 +330,17 @@ void TFileListModel::appendCellUtf8(int row, TListColumn column, std::string& ou
     case TListColumn::ParentFolder: out += folderText(entry.folder); return;
     case TListColumn::Size: appendSize(e, out); return;
     case TListColumn::ItemType: appendType(e, out); return;
-    case TListColumn::DateModified: m_dateTexts.appendUtf8(entry.stat.modifiedNs, out); return;
+    case TListColumn::DateModified: m_dateTexts.appendUtf8(entry.stat.modified(), out); return;
     // Without a birth time from the file system the cell stays empty rather than repeat
     // the modification time.
     case TListColumn::DateCreated:
-      if (entry.stat.hasCreated()) m_dateTexts.appendUtf8(entry.stat.createdNs, out);
+      if (entry.stat.hasCreated()) m_dateTexts.appendUtf8(entry.stat.created(), out);
       return;
-    case TListColumn::DateAccessed: m_dateTexts.appendUtf8(entry.stat.accessedNs, out); return;
+    case TListColumn::DateAccessed: m_dateTexts.appendUtf8(entry.stat.accessed(), out); return;
     case TListColumn::Attributes: out += permissionText(entry.stat.mode); return;
     case TListColumn::Owner: out += ownerText(entry.stat.uid); return;
     case TListColumn::FullPath: appendDecodedFileName(out, m_result.fullPath(e)); return;
-    case TListColumn::FolderName: appendDecodedFileName(out, m_result.folderName(entry.folder)); return;
+    case TListColumn::FolderName: appendDecodedFileName(out, m_result.folderBaseName(entry.folder)); return;
     case TListColumn::ShortPath: appendPropertyText(e, pkey::keys().shortPath, out); return;
     case TListColumn::ShortName: appendPropertyText(e, pkey::keys().shortName, out); return;
   }
@@ -382,7 +382,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
 // What rows are sorted by, copied out of the model so that a worker thread can sort while
 // the model goes on; indexed by entry.
 struct TFileListModel::SortKeys {
-  enum class Kind { Name, Number, Text, Property, Rule } kind = Kind::Name;
+  enum class Kind { Name, Number, Time, Text, Property, Rule } kind = Kind::Name;
   struct Ordered {
     std::uint8_t rank = 0;  // 0 empty, 1 number, 2 text only
     double number = 0;
@@ -394,7 +394,8 @@ struct TFileListModel::SortKeys {
   // resident after the sort.
   TMappedVector<char> folded;            // names, A-Z folded, one after the other
   TMappedVector<std::uint32_t> offsets;  // entry -> start in `folded`; one extra at the end
-  TMappedVector<std::int64_t> numbers;
+  TMappedVector<std::int64_t> numbers;      // a time's seconds
+  TMappedVector<std::int32_t> nanoseconds;  // and the nanoseconds within them
   std::vector<QString> texts;
 };
 
@@ -432,17 +433,27 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
       if (!foldNamesLater) foldNames(*keys, n);
       break;
     case TListColumn::Size:
-    case TListColumn::DateModified:
-    case TListColumn::DateCreated:
-    case TListColumn::DateAccessed:
       keys->kind = SortKeys::Kind::Number;
       keys->numbers.resize(n);
       for (std::uint32_t e = 0; e < n; ++e) {
         const TFileStat& s = m_result.entry(e).stat;
-        keys->numbers[e] = column == TListColumn::Size ? (s.isFolder() ? folderSize(e).value_or(0) : s.size)
-                           : column == TListColumn::DateModified ? s.modifiedNs
-                           : column == TListColumn::DateCreated  ? s.createdNs
-                                                                 : s.accessedNs;
+        keys->numbers[e] = s.isFolder() ? folderSize(e).value_or(0) : s.size;
+      }
+      break;
+    case TListColumn::DateModified:
+    case TListColumn::DateCreated:
+    case TListColumn::DateAccessed:
+      // By the times as shown, also those past 2262 that nanoseconds cannot hold.
+      keys->kind = SortKeys::Kind::Time;
+      keys->numbers.resize(n);
+      keys->nanoseconds.resize(n);
+      for (std::uint32_t e = 0; e < n; ++e) {
+        const TFileStat& s = m_result.entry(e).stat;
+        const TFileTime time = column == TListColumn::DateModified ? s.modified()
+                               : column == TListColumn::DateCreated ? s.created()
+                                                                    : s.accessed();
+        keys->numbers[e] = time.seconds;
+        keys->nanoseconds[e] = time.nanoseconds;
       }
       break;
     default:
@@ -534,6 +545,12 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
       break;
     case SortKeys::Kind::Number:
       sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.numbers[a] < keys.numbers[b]; });
+      break;
+    case SortKeys::Kind::Time:
+      sortBy([&](std::uint32_t a, std::uint32_t b) {
+        return keys.numbers[a] != keys.numbers[b] ? keys.numbers[a] < keys.numbers[b]
+                                                  : keys.nanoseconds[a] < keys.nanoseconds[b];
+      });
       break;
     case SortKeys::Kind::Text:
       sortBy([&](std::uint32_t a, std::uint32_t b) {

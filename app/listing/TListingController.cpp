@@ -4,7 +4,10 @@
 #include <QMetaObject>
 #include <QTime>
 
+#include <limits>
+
 #include "app/listing/ListingText.h"
+#include "platform/base/TimeNs.h"
 #include "platform/os/FileSize.h"
 #include "platform/fs/TFontFolder.h"
 #include "platform/fs/TMountTable.h"
@@ -20,12 +23,26 @@ constexpr int kProgressPanel = 1;
 constexpr int kResortBelow = 10'000;
 constexpr auto kResortInterval = std::chrono::seconds(1);
 
+// A day's 00:00:00 local time in nanoseconds, held at the ends of their span as the
+// entries' times are (a picker goes up to the year 9999).
+std::int64_t midnightNs(const QDate& day) {
+  return nsFromSecondsSaturated(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
+}
+
 // A date picker's day at 00:00:00 local time; days before 1899-12-31 (date-time numbers
 // below 1.0) set no bound.
 std::optional<std::int64_t> dayStartNs(const QDateTime& picker) {
   const QDate day = picker.date();
   if (!day.isValid() || day < QDate(1899, 12, 31)) return std::nullopt;
-  return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() * 1'000'000;
+  return midnightNs(day);
+}
+
+// The last instant of a date picker's day: the pickers hold days, and "30 days ago and
+// today" must keep what was changed today.
+std::optional<std::int64_t> dayEndNs(const QDateTime& picker) {
+  if (!dayStartNs(picker)) return std::nullopt;
+  const std::int64_t nextDay = midnightNs(picker.date().addDays(1));
+  return nextDay == std::numeric_limits<std::int64_t>::max() ? nextDay : nextDay - 1;
 }
 
 std::vector<TShellItem> placeItems(const TFolderLocation& location) {
@@ -148,7 +165,7 @@ TSearchOptions TListingController::searchOptions(const TListingControls& control
   options.folder = std::move(folder);
   options.recursive = recursive;
   if (controls.searchDate) {
-    TTimeWindow window{dayStartNs(controls.minDate), dayStartNs(controls.maxDate)};
+    TTimeWindow window{dayStartNs(controls.minDate), dayEndNs(controls.maxDate)};
     switch (controls.dateKind) {
       case 0: options.accessed = window; break;
       case 1: options.created = window; break;

@@ -23,10 +23,10 @@ bool TFileListSource::isFolder(int item) const { return m_model.isFolder(item); 
 
 std::string TFileListSource::fullPath(int item) const { return m_model.fullPath(item); }
 
-std::int64_t TFileListSource::itemSize(int item) const {
+std::optional<std::int64_t> TFileListSource::itemSize(int item) const {
   const std::uint32_t entry = m_model.entryAt(item);
   if (m_model.isFolder(item))
-    return m_model.folderSize(entry).value_or(0);
+    return m_model.folderSize(entry);
   return m_model.result().entry(entry).stat.size;
 }
 

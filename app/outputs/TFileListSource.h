@@ -16,7 +16,7 @@ public:
   [[nodiscard]] bool isFolder(int item) const override;
   [[nodiscard]] std::string fullPath(int item) const override;
   // A file's length; a folder's computed size, 0 when none was computed.
-  [[nodiscard]] std::int64_t itemSize(int item) const override;
+  [[nodiscard]] std::optional<std::int64_t> itemSize(int item) const override;
   void itemCells(int item, std::vector<std::string>& cells) const override;
 
 private:

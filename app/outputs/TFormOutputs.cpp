@@ -157,8 +157,9 @@ void TFormOutputs::actPrintSetupExecute() {
 }
 
 TOutputStatus TFormOutputs::btnClipBoardClick(int tag) {
-  // The clipboard always takes the file list (empty in shell mode: only its header row).
-  return outputList(tag == 1 ? fmtClipboardHTML : fmtClipboardText, mdClipboard, ListChoice::FileList);
+  // The list in view, as the saves and the print take it: in shell mode the file list holds
+  // nothing of what the user sees.
+  return outputList(tag == 1 ? fmtClipboardHTML : fmtClipboardText, mdClipboard, ListChoice::Visible);
 }
 
 TOutputStatus TFormOutputs::btnReportClick(TReportAction action) {

@@ -4,6 +4,7 @@
 // list and shell list are read through it; TListSnapshot holds a list in memory.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,12 @@ public:
   [[nodiscard]] virtual bool isFolder(int item) const = 0;
   // The item's full path as the file system names it (raw bytes); a folder's ends in "/".
   [[nodiscard]] virtual std::string fullPath(int item) const = 0;
-  // The item's size in bytes: a file's length, a folder's computed size (0 when none was
-  // computed or the list knows no sizes).
-  [[nodiscard]] virtual std::int64_t itemSize(int item) const { return 0; }
+  // The item's size in bytes: a file's length, a folder's computed size; none when it was
+  // not computed or the list knows no sizes.
+  [[nodiscard]] virtual std::optional<std::int64_t> itemSize(int item) const {
+    (void)item;
+    return std::nullopt;
+  }
 };
 
 } // namespace foliant

@@ -27,8 +27,8 @@ std::string TListSnapshot::fullPath(int item) const {
   return Items[static_cast<std::size_t>(item)].FullPath;
 }
 
-std::int64_t TListSnapshot::itemSize(int item) const {
-  return item >= 0 && item < itemCount() ? Items[static_cast<std::size_t>(item)].Size : 0;
+std::optional<std::int64_t> TListSnapshot::itemSize(int item) const {
+  return item >= 0 && item < itemCount() ? Items[static_cast<std::size_t>(item)].Size : std::nullopt;
 }
 
 } // namespace foliant

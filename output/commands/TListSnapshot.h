@@ -5,6 +5,7 @@
 #include "output/commands/IOutputList.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct TListSnapshotItem {
   std::vector<std::string> Cells; // one per column
   bool IsFolder = false;
   std::string FullPath;
-  std::int64_t Size = 0;
+  std::optional<std::int64_t> Size = 0;  // none: not known (a folder not computed)
 };
 
 class TListSnapshot final : public IOutputList {
@@ -34,7 +35,7 @@ public:
   void itemCells(int item, std::vector<std::string>& cells) const override;
   [[nodiscard]] bool isFolder(int item) const override;
   [[nodiscard]] std::string fullPath(int item) const override;
-  [[nodiscard]] std::int64_t itemSize(int item) const override;
+  [[nodiscard]] std::optional<std::int64_t> itemSize(int item) const override;
 };
 
 } // namespace foliant

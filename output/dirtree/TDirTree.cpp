@@ -1,6 +1,7 @@
 #include "output/dirtree/TDirTree.h"
 
 #include "output/dirtree/FileTreeCompare.h"
+#include "platform/fs/FileNameText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,8 +9,8 @@
 namespace foliant {
 
 std::string DirTreeDisplayText(std::string_view rawName, ControlChars keep) {
-  // Ill-formed pieces count as the file name decoding counts them (one U+FFFD per subpart).
-  return PrintableText(rawName, keep);
+  // Bytes that are no UTF-8 are shown as the listing shows them, each as its own escape.
+  return PrintableText(decodeFileName(rawName), keep);
 }
 
 TDirTree::NodeId TDirTree::addNode(NodeId parent, std::string_view rawName, bool folder) {

@@ -77,8 +77,8 @@ private:
   bool m_finished = false;
 };
 
-// A file name's bytes as text: ill-formed UTF-8 and every character that no text format can
-// carry become U+FFFD; tabs and line breaks are kept or marked as `keep` says (a name
+// A file name's bytes as text: ill-formed UTF-8 as the listing shows it ("\x80", see
+// decodeFileName), every character that no text format can carry as U+FFFD; tabs and line breaks are kept or marked as `keep` says (a name
 // holding a line break thus stays on one line wherever lines matter, and XML made from it is
 // well-formed). See PrintableText.
 [[nodiscard]] std::string DirTreeDisplayText(std::string_view rawName, ControlChars keep = ControlChars::MarkAll);

@@ -32,11 +32,22 @@ void addSize(std::int64_t& total, std::string_view cell) {
     total = *size > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
+// A folder row's size cell is empty when the size was not computed: the section's folder
+// size is then unknown, not short.
+void addFolderSize(std::optional<std::int64_t>& total, std::string_view cell) {
+  if (cell.empty())
+    total.reset();
+  else if (total)
+    addSize(*total, cell);
+}
+
 bool isFolderPath(std::string_view path) { return !path.empty() && path.back() == '/'; }
 
-std::string sizeLine(const char* what, std::int64_t count, std::int64_t bytes) {
-  return std::string(what) + std::to_string(count) + "  Size: " + FormatFileSize(bytes) + " (" +
-         std::to_string(bytes) + " bytes)";
+std::string sizeLine(const char* what, std::int64_t count, std::optional<std::int64_t> bytes) {
+  std::string line = std::string(what) + std::to_string(count);
+  if (bytes)
+    line += "  Size: " + FormatFileSize(*bytes) + " (" + std::to_string(*bytes) + " bytes)";
+  return line;
 }
 
 // The grid's rows by folder (in the order of the sorted grid) and the listed folder rows by
@@ -122,7 +133,7 @@ void addSubfolders(TSummarySection& section, const RowIndex& index, bool include
       continue;
     for (const int row : *rows) {
       section.SubfolderRows.push_back(row);
-      addSize(section.FolderBytes, index.size(row));
+      addFolderSize(section.FolderBytes, index.size(row));
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,17 @@ struct TSummarySection {
   bool HasSubfolders = false;      // the folder has subfolders on disk: a "Folders:" part
   std::vector<int> SubfolderRows;  // the listed rows of those subfolders, in their order
   std::vector<int> FileRows;       // the folder's files, sorted as their lines
-  std::int64_t FolderBytes = 0;
+  // The subfolders' sizes added up; none when one of them was not computed, so the report
+  // gives no size rather than a wrong one.
+  std::optional<std::int64_t> FolderBytes = 0;
   std::int64_t FileBytes = 0;
 
   [[nodiscard]] std::int64_t FolderCount() const { return static_cast<std::int64_t>(SubfolderRows.size()); }
   [[nodiscard]] std::int64_t FileCount() const { return static_cast<std::int64_t>(FileRows.size()); }
   // The title: the folder as the user reads it (bytes that are not UTF-8 shown as U+FFFD).
   [[nodiscard]] std::string Title() const;
-  // "Folders: 2  Size: 1.5 KB (1536 bytes)" and "Files: ..." in the same form.
+  // "Folders: 2  Size: 1.5 KB (1536 bytes)" and "Files: ..." in the same form; "Folders: 2"
+  // alone when the size is not known.
   [[nodiscard]] std::string FoldersLine() const;
   [[nodiscard]] std::string FilesLine() const;
 };

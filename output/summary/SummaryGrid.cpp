@@ -46,7 +46,8 @@ void FillSummaryGrid(TCellGrid& grid, const IOutputList& list, const TCustomPref
     const std::string folder(FolderPartOf(path));
     cells.emplace_back();
     cells.push_back(std::move(path));
-    cells.push_back(std::to_string(list.itemSize(item)));
+    const std::optional<std::int64_t> size = list.itemSize(item);
+    cells.push_back(size ? std::to_string(*size) : std::string());
     cells.push_back(folder);
     views.assign(cells.begin(), cells.end());
     grid.SetRow(item + 1, views);

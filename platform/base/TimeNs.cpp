@@ -43,6 +43,18 @@ std::int64_t nsFromSecondsSaturated(std::int64_t seconds, std::int64_t nanosecon
   return seconds < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
+std::int64_t TFileTime::saturatedNs() const { return nsFromSecondsSaturated(seconds, nanoseconds); }
+
+TFileTime TFileTime::fromNs(std::int64_t ns) {
+  std::int64_t s = ns / kNsPerSecond;
+  std::int64_t rest = ns % kNsPerSecond;
+  if (rest < 0) {
+    --s;
+    rest += kNsPerSecond;
+  }
+  return {s, static_cast<std::int32_t>(rest)};
+}
+
 std::optional<std::int64_t> nsFromFileTime(std::int64_t ticks) {
   std::int64_t sinceUnixEpoch = 0;
   std::int64_t ns = 0;

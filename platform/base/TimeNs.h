@@ -24,6 +24,21 @@ struct TCivilTime {
   std::int64_t second = 0;
 };
 
+// A time as a file system keeps it: whole seconds since 1970-01-01 UTC and the nanoseconds
+// within the second (0 to 999,999,999). It holds any date a file system can store, where
+// nanoseconds in 64 bits end in 2262: a file dated 2300 must show 2300.
+struct TFileTime {
+  std::int64_t seconds = 0;
+  std::int32_t nanoseconds = 0;
+
+  // The time as nanoseconds, held at the nearest end of their span (for ordering and
+  // filtering, where only the order matters).
+  [[nodiscard]] std::int64_t saturatedNs() const;
+  // The time of nanoseconds since 1970 (the second rounded down).
+  [[nodiscard]] static TFileTime fromNs(std::int64_t ns);
+  friend bool operator==(const TFileTime&, const TFileTime&) = default;
+};
+
 // Seconds (and nanoseconds within them) since 1970 as nanoseconds; none when outside 64 bits.
 [[nodiscard]] std::optional<std::int64_t> nsFromSeconds(std::int64_t seconds, std::int64_t nanoseconds = 0);
 // The same, held at the nearest end of the span instead.

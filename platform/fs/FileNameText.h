@@ -1,6 +1,7 @@
 #pragma once
 // File names on Linux are bytes. The listing keeps those bytes for every file operation and
-// shows them through this decoding, which never drops a byte it cannot read.
+// shows them through this decoding, which never drops a byte it cannot read and never shows
+// two names alike.
 
 #include "platform/base/Utf8.h"
 
@@ -9,19 +10,19 @@
 
 namespace foliant {
 
-// The name as valid UTF-8: well-formed sequences are kept, every ill-formed subsequence
-// (stray continuation bytes, truncated or overlong sequences, surrogates, values above
-// U+10FFFF) becomes one U+FFFD REPLACEMENT CHARACTER.
-[[nodiscard]] inline std::string decodeFileName(std::string_view bytes) {
-  return utf8::sanitized(bytes, utf8::Replacement::PerSubpart);
-}
+// The name as valid UTF-8: well-formed sequences are kept; every byte of an ill-formed
+// piece (stray continuation bytes, truncated or overlong sequences, surrogates, values above
+// U+10FFFF) is shown as "\x" and two upper-case hex digits, "\x80". A backslash that would
+// read as part of such an escape (before "x", before another backslash or before an escaped
+// byte) is doubled, so every name has a text of its own. A name that is valid UTF-8 and holds
+// no such backslash is shown as it is.
+[[nodiscard]] std::string decodeFileName(std::string_view bytes);
 
 // The same decoding, appended to `out`.
-inline void appendDecodedFileName(std::string& out, std::string_view bytes) {
-  utf8::appendSanitized(out, bytes, utf8::Replacement::PerSubpart);
-}
+void appendDecodedFileName(std::string& out, std::string_view bytes);
 
-// True when `bytes` is well-formed UTF-8 (so decodeFileName would return it unchanged).
+// True when `bytes` is well-formed UTF-8 (so decodeFileName shows it as it is, but for the
+// doubled backslashes).
 [[nodiscard]] inline bool isValidUtf8(std::string_view bytes) { return utf8::isValid(bytes); }
 
 } // namespace foliant

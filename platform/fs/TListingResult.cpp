@@ -55,6 +55,13 @@ std::string_view TListingResult::folderName(std::uint32_t folderId) const {
   return m_names.view(f.nameOffset, f.nameLength);
 }
 
+std::string_view TListingResult::folderBaseName(std::uint32_t folderId) const {
+  std::string_view name = folderName(folderId);
+  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos || name.size() == 1 ? name : name.substr(slash + 1);
+}
+
 std::string TListingResult::folderPath(std::uint32_t folderId) const {
   std::vector<std::uint32_t> chain;
   for (std::uint32_t id = folderId; id != kNoFolder; id = m_folders.at(id).parent) {

@@ -34,6 +34,9 @@ public:
   [[nodiscard]] std::string folderPath(std::uint32_t folderId) const;
   [[nodiscard]] std::string fullPath(std::uint32_t index) const;
   [[nodiscard]] std::string_view folderName(std::uint32_t folderId) const;
+  // The last element of a folder's path: "tree" for the listed folder "/home/user/tree"
+  // as for any folder below it ("/" for the root itself).
+  [[nodiscard]] std::string_view folderBaseName(std::uint32_t folderId) const;
   [[nodiscard]] std::uint32_t folderCount() const {
     return static_cast<std::uint32_t>(m_folders.size());
   }

@@ -12,8 +12,8 @@
 namespace foliant {
 namespace {
 
-std::int64_t toNanoseconds(const struct statx_timestamp& t) {
-  return nsFromSecondsSaturated(t.tv_sec, t.tv_nsec);
+TFileTime fileTime(const struct statx_timestamp& t) {
+  return {static_cast<std::int64_t>(t.tv_sec), static_cast<std::int32_t>(t.tv_nsec)};
 }
 
 } // namespace
@@ -67,15 +67,9 @@ int TPosixFolderReader::statEntry(const TOpenFolder& folder, const char* name, T
   stat.size = static_cast<std::int64_t>(sx.stx_size);
   stat.mode = sx.stx_mode;
   stat.uid = sx.stx_uid;
-  stat.modifiedNs = toNanoseconds(sx.stx_mtime);
-  stat.accessedNs = toNanoseconds(sx.stx_atime);
   stat.flags = 0;
-  if ((sx.stx_mask & STATX_BTIME) != 0) {
-    stat.createdNs = toNanoseconds(sx.stx_btime);
-    stat.flags |= TFileStat::kHasCreated;
-  } else {
-    stat.createdNs = stat.modifiedNs;
-  }
+  stat.setTimes(fileTime(sx.stx_mtime), fileTime(sx.stx_atime),
+                (sx.stx_mask & STATX_BTIME) != 0 ? std::optional(fileTime(sx.stx_btime)) : std::nullopt);
   if (S_ISDIR(sx.stx_mode)) stat.flags |= TFileStat::kFolder;
   if (S_ISLNK(sx.stx_mode)) stat.flags |= TFileStat::kSymlink;
   return 0;

@@ -12,8 +12,8 @@ bool TSearchOptions::admits(const TFileStat& stat) const {
   const std::int64_t size = folder ? 0 : stat.size;
   if (size < minFileSize) return false;
   if (maxFileSize != -1 && size > maxFileSize) return false;
-  return accessed.admits(stat.accessedNs) && created.admits(stat.createdNs) &&
-         modified.admits(stat.modifiedNs);
+  return accessed.admits(stat.accessedNs()) && created.admits(stat.createdNs()) &&
+         modified.admits(stat.modifiedNs());
 }
 
 std::optional<std::int64_t> sizeLimitFromKilobytesText(std::string_view text) {

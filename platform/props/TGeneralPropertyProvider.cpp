@@ -85,9 +85,10 @@ TPropertyValue TGeneralPropertyProvider::value(const TPropertyFile& file, const 
   if (key == k.linkTarget) return file.isSymlink() ? TPropertyValue::text(linkTarget(path)) : TPropertyValue();
   if (key == k.comment) return trimmedText(xdgComment(path));
   if (key == k.encryption) {
-    // Only file systems that report the attribute can say "not encrypted".
-    if ((file.attributesMask & STATX_ATTR_ENCRYPTED) == 0) return {};
-    return TPropertyValue::text((file.attributes & STATX_ATTR_ENCRYPTED) != 0 ? "Encrypted" : "Not encrypted");
+    // Only what the file system marks: a file without the mark may still lie on an
+    // encrypted volume, so "not encrypted" is not ours to say.
+    const bool marked = (file.attributesMask & STATX_ATTR_ENCRYPTED) != 0 && (file.attributes & STATX_ATTR_ENCRYPTED) != 0;
+    return marked ? TPropertyValue::text("Encrypted") : TPropertyValue();
   }
   return {};
 }

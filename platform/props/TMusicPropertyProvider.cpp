@@ -2,6 +2,8 @@
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/tag.h>
@@ -43,6 +45,24 @@ std::string firstValue(const TagLib::PropertyMap& map, const char* name) {
   const auto it = map.find(name);
   if (it == map.end() || it->second.isEmpty()) return {};
   return it->second.front().to8Bit(true);
+}
+
+// The rate a file was encoded at, as players show it. A constant-rate MPEG stream has it in
+// every frame header; TagLib's figure is the average over the bytes its encoder's tag
+// counts, tag frame included, which reads 129 kbps for a 128 kbps file. Only a stream
+// marked variable ("Xing", "VBRI") keeps the average, the one rate it has.
+std::int64_t bitsPerSecond(const TagLib::FileRef& ref, const TagLib::AudioProperties& audio) {
+  const std::int64_t average = static_cast<std::int64_t>(audio.bitrate()) * 1000;
+  auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file());
+  if (mpeg == nullptr) return average;
+  const long offset = mpeg->firstFrameOffset();
+  if (offset < 0) return average;
+  const TagLib::MPEG::Header first(mpeg, offset, false);
+  if (!first.isValid() || first.bitrate() <= 0 || first.frameLength() <= 0) return average;
+  mpeg->seek(offset);
+  const TagLib::ByteVector frame = mpeg->readBlock(static_cast<unsigned long>(first.frameLength()));
+  if (frame.find("Xing") >= 0 || frame.find("VBRI") >= 0) return average;
+  return static_cast<std::int64_t>(first.bitrate()) * 1000;
 }
 
 } // namespace
@@ -90,7 +110,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       const TagLib::AudioProperties* audio = ref.audioProperties();
       if (audio == nullptr) return {};
       if (key == k.length) return media::lengthValue(audio->lengthInSeconds());
-      if (key == k.bitRate) return media::bitRateValue(static_cast<std::int64_t>(audio->bitrate()) * 1000);
+      if (key == k.bitRate) return media::bitRateValue(bitsPerSecond(ref, *audio));
       return {};
     };
     for (const TPropertyKey& key : wanted) out.set(key, value(key));

@@ -89,7 +89,8 @@ public:
         return TPropertyValue::text((v > 0 ? "+" : "") + number(v) + " step", v);
       case kFocalLength35: {
         const std::optional<std::int64_t> millimetres = wholeNumberOf<std::int64_t>(v);
-        return millimetres ? TPropertyValue::number(*millimetres) : TPropertyValue();
+        return millimetres ? TPropertyValue::text(std::to_string(*millimetres) + " mm", static_cast<double>(*millimetres))
+                           : TPropertyValue();
       }
       case kExifVersion: {
         std::string bytes(static_cast<std::size_t>(d->size()), '\0');

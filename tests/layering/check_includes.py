@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Fails when a library includes a header of a layer above it.
 
-Each rule is a folder and the folders its sources may not include; the window (app/) and the
-settings dialog (settings/) sit on top and may include anything below them. Every form of
+Each rule is a folder and the folders its sources may not include, with the headers of those
+folders it may include all the same; the window (app/) sits on top and may include anything
+below it. The settings dialog (settings/) sits below the window: it reaches the window through
+its own interface (settings/SettingsHost.h) and takes only the window's control helpers. Every form of
 include counts: quotes or angle brackets, spaces after '#', and paths relative to the
 including file ("../gfx/Font.h"). A file inside a forbidden folder may include its own folder
 (platform/gfx/qt/ includes platform/gfx/qt/)."""
@@ -28,6 +30,7 @@ RULES = [
     ("xlsAdapter", "pdf report rtf prefs output settings app"),
     ("prefs", "gridout report pdf rtf xlsAdapter output settings app"),
     ("output", "settings app"),
+    ("settings", "app", "app/ControlHelpers.h"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -53,7 +56,8 @@ def inside(path, folder):
 
 def violations(root):
     found = []
-    for folder, forbidden in RULES:
+    for folder, forbidden, *allowed in RULES:
+        allowed = allowed[0].split() if allowed else []
         for directory, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):
@@ -61,7 +65,7 @@ def violations(root):
                 source = os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
                 for number, path in included_paths(root, source):
                     for upper in forbidden.split():
-                        if inside(path, upper) and not inside(source, upper):
+                        if inside(path, upper) and not inside(source, upper) and path not in allowed:
                             found.append(f"{folder}/ must not include {upper}/: {source}:{number}: {path}")
     return found
 

@@ -23,6 +23,11 @@ CASES = [
     ("platform/print/H.cpp", '#include "platform/gfx/Canvas.h"', False),
     ("pdf/I.cpp", '#include "platform/gfx/Canvas.h"', False),
     ("app/J.cpp", '#include "output/TOutput.h"', False),
+    # The settings dialog reaches the window only through its own interface.
+    ("settings/K.cpp", '#include "app/TForm1.h"', True),
+    ("settings/L.cpp", '#include "app/listing/TShellTree.h"', True),
+    ("settings/M.cpp", '#include "app/ControlHelpers.h"', False),
+    ("app/N.cpp", '#include "settings/SettingsHost.h"', False),
 ]
 
 

@@ -20,8 +20,19 @@ import urllib.parse
 
 
 def shown(name):
-    """A name as the program shows it: its bytes read as UTF-8, with replacement characters."""
-    return os.fsencode(name).decode("utf-8", "replace")
+    """A name as the program shows it: its bytes read as UTF-8, each byte that is no UTF-8 as
+    "\\xHH", a backslash before "x", another backslash or such a byte doubled."""
+    text = os.fsencode(name).decode("utf-8", "surrogateescape")
+    escaped = lambda c: 0xDC80 <= ord(c) <= 0xDCFF
+    out = []
+    for i, c in enumerate(text):
+        if escaped(c):
+            out.append("\\x%02X" % (ord(c) - 0xDC00))
+        elif c == "\\" and i + 1 < len(text) and (text[i + 1] in "x\\" or escaped(text[i + 1])):
+            out.append("\\\\")
+        else:
+            out.append(c)
+    return "".join(out)
 
 
 def walk_names(root, flat, hidden):

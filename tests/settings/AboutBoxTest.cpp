@@ -2,6 +2,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/TForm1.h"
+#include "app/TFormSettings.h"
 #include "app/core/TaskbarProgress.h"
 #include "prefs/ProductInfo.h"
 #include "tests/app/RecordingMessages.h"
@@ -29,7 +30,8 @@ protected:
     options.settingsFile = m_temp / "FoliantPro.xml";
     options.messages = std::make_shared<test::RecordingMessages>();
     auto form = std::make_unique<TForm1>(std::move(options));
-    form->setAboutBox([](TForm1& window) { TFrmAbout::showFor(window); });
+    auto* host = new TFormSettings(*form);
+    form->setAboutBox([host](TForm1&) { TFrmAbout::showFor(*host); });
     form->show();
     return form;
   }
@@ -104,7 +106,8 @@ TEST_F(AboutBoxTest, F1ShowsTheAboutTopicAndTheMainTopicAfterClosing) {
 TEST_F(AboutBoxTest, KeysReachTheBoxFirstAndLinksOpenTheHomePageAndAMail) {
   auto form = makeForm();
   std::vector<std::string> opened;
-  TFrmAbout box(*form, [&](const std::string& url) { opened.push_back(url); });
+  TFormSettings host(*form);
+  TFrmAbout box(host, [&](const std::string& url) { opened.push_back(url); });
   box.show();
   box.controls().Label1->hide();
   QTest::keyClick(box.controls().lblContact, Qt::Key_A);

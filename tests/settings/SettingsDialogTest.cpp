@@ -2,6 +2,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/TForm1.h"
+#include "app/TFormSettings.h"
 #include "app/core/TaskbarProgress.h"
 #include "gridout/TCellGrid.h"
 #include "platform/os/Trash.h"
@@ -64,7 +65,8 @@ protected:
       return m_restartFailure.isEmpty();
     };
     options.showGridLines = [this](bool show) { m_gridLines.push_back(show); };
-    return std::make_unique<TfrmSettings>(form, std::move(options));
+    // The host belongs to the form, which outlives the dialog.
+    return std::make_unique<TfrmSettings>(*new TFormSettings(form), std::move(options));
   }
 
   std::string executable() const { return (m_temp / "bin/foliantpro").string(); }
@@ -144,7 +146,8 @@ TEST_F(SettingsDialogTest, EveryUserHasEntriesOfTheirOwnAndRootsServeEveryone) {
     TfrmSettings::Options options;
     options.administrator = administrator;
     options.prompts = m_prompts;
-    const TfrmSettings dialog(*form, std::move(options));
+    TFormSettings host(*form);
+    const TfrmSettings dialog(host, std::move(options));
     const ContextMenuPlaces& chosen = dialog.contextMenuEntries().places();
     EXPECT_EQ(chosen.data, administrator ? fs::path("/usr/local/share") : m_temp / "home/.local/share");
     EXPECT_EQ(chosen.config, administrator ? fs::path() : m_temp / "home/.config");

@@ -3,11 +3,11 @@
 #include "app/TCheckListBoxEx.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
+#include "app/TFormSettings.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/listing/TListingController.h"
 #include "app/listing/TShellTree.h"
 #include "prefs/TCustomPrefs.h"
-#include "settings/SettingsInstaller.h"
 #include "settings/SummaryRenderer.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/support/EventGuard.h"
@@ -64,7 +64,7 @@ QTextBlock blockOf(const QTextBrowser& view, const QString& text) {
 TEST_F(SummaryTabTest, ViewSettingsWritesTheSummaryWithStylesLinksAndZoom) {
   auto form = makeForm();
   std::vector<std::string> opened;
-  TSettingsSummaryTab::install(*form, *m_listing, [&](const std::string& url) { opened.push_back(url); });
+  TFormSettings::install(*form, *m_listing, [&](const std::string& url) { opened.push_back(url); });
   form->show();
   ASSERT_TRUE(waitForIdle(*form));
   const std::string folder = (m_temp / "list me").string();
@@ -116,7 +116,7 @@ TEST_F(SummaryTabTest, ViewSettingsWritesTheSummaryWithStylesLinksAndZoom) {
 TEST_F(SummaryTabTest, InstallingTheSettingsEnablesOptionsAndAbout) {
   auto form = makeForm();
   EXPECT_FALSE(form->controls().btnSettings->isEnabled());
-  InstallSettings(*form, *m_listing);
+  TFormSettings::install(*form, *m_listing);
   EXPECT_TRUE(form->controls().btnSettings->isEnabled());
   EXPECT_TRUE(form->controls().btnAbout->isEnabled());
   EXPECT_TRUE(form->controls().btnAboutSummary->isEnabled());

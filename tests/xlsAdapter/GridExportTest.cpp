@@ -294,5 +294,43 @@ TEST_F(GridExportTest, ASheetHoldsAtMost65536RowsAnd256Columns) {
   }
 }
 
+TEST_F(GridExportTest, SheetNamesAreCutOnACharacterBoundaryToMakeRoomForTheirNumber) {
+  TCellGrid big;
+  FillBigGrid(big, 65537, 1);
+  const std::string cyrillic20 = "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA_\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE"
+                                 "\xD0\xB2_\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB8_";  // Список_файлов_папки_
+  std::string cyrillic40;
+  for (int i = 0; i < 40; ++i) cyrillic40 += "\xD0\xAF";  // Я
+  // 28 letters, then a character outside the BMP (two UTF-16 units) across the 29-unit cut.
+  const std::string astral = std::string(28, 'a') + "\xF0\x9F\x93\x81" + "zz";  // 📁
+  struct NameCase {
+    std::string name;
+    std::string first;
+    std::string second;
+  };
+  std::string cyrillic31, cyrillic29;
+  for (int i = 0; i < 31; ++i) cyrillic31 += "\xD0\xAF";
+  for (int i = 0; i < 29; ++i) cyrillic29 += "\xD0\xAF";
+  const NameCase cases[] = {
+      {cyrillic20, cyrillic20, cyrillic20 + " 2"},
+      {cyrillic40, cyrillic31, cyrillic29 + " 2"},
+      {astral, std::string(28, 'a') + "\xF0\x9F\x93\x81" + "z", std::string(28, 'a') + " 2"},
+  };
+  const char* names = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], on_demand=True)
+print(' '.join(name.encode('utf-8').hex() for name in book.sheet_names()))
+)";
+  int n = 0;
+  for (const NameCase& c : cases) {
+    TGridExcelIO export_(&big);
+    SetUpLikeTheProgram(export_);
+    const fs::path file = folder / ("named" + std::to_string(++n) + ".xls");
+    ASSERT_TRUE(export_.ExportToXls(file, c.name));
+    const xlstest::CommandResult read = xlstest::RunSystemPython(names, {file.string()});
+    EXPECT_EQ(read.output, TextHex(c.first) + " " + TextHex(c.second) + "\n") << c.name;
+  }
+}
+
 } // namespace
 } // namespace foliant

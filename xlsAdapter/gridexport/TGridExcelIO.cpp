@@ -4,9 +4,11 @@
 #include "platform/os/ShellOpen.h"
 #include "xlsAdapter/base/EExcelException.h"
 #include "xlsAdapter/base/XlsText.h"
+#include "xlsAdapter/base/XlsUnicode.h"
 #include "xlsAdapter/facade/TXLSFile.h"
 #include "xlsAdapter/gridexport/TGridSheetWriter.h"
 #include "xlsAdapter/gridexport/TGridWorkbook.h"
+#include "xlsAdapter/globals/SheetNameList.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -49,6 +51,16 @@ private:
   TGridWorkbook& m_workbook;
   int m_active;
 };
+
+// The name of sheet `sheet` of a grid spread over several: the user's name, with " 2",
+// " 3"... after the first. A name holds at most 31 UTF-16 units, so the user's part is cut
+// to leave room for the number, never between the units of one character.
+std::string NumberedSheetName(std::string_view name, int sheet) {
+  const std::u16string number = sheet == 1 ? std::u16string() : Utf8ToUtf16(" " + std::to_string(sheet));
+  const std::u16string units = Utf8ToUtf16(name);
+  return Utf16ToUtf8(std::u16string_view(units).substr(0, ClampUtf16Length(units, kMaxSheetNameLength - number.size()))) +
+         Utf16ToUtf8(number);
+}
 
 } // namespace
 
@@ -174,9 +186,7 @@ void TGridExcelIO::WriteGridAcrossSheets(TXLSFile& file, std::string_view sheetN
     }
     WriteGridRows(file, part);
     if (!sheetName.empty()) {
-      // A name holds at most 31 characters; a later sheet's keeps room for its number.
-      const std::string number = sheet == 1 ? std::string() : " " + std::to_string(sheet);
-      file.SetActiveSheetName(std::string(sheetName.substr(0, 31 - number.size())) + number);
+      file.SetActiveSheetName(NumberedSheetName(sheetName, sheet));
     } else if (sheet > 1) {
       file.SetActiveSheetName("Sheet" + std::to_string(sheet));
     }

@@ -68,6 +68,32 @@ void writeWav(const std::string& path, int seconds, int sampleRate, const std::m
   if (!file.save()) fail("TagLib cannot save", path);
 }
 
+void writeMp3(const std::string& path, int frames, const std::string& rateTag) {
+  // MPEG-1 Layer III without CRC, 128 kbps, 44100 Hz, no padding, stereo: 417 bytes a frame.
+  constexpr unsigned kFrameBytes = 144 * 128000 / 44100;
+  std::string frame(kFrameBytes, '\0');
+  frame[0] = static_cast<char>(0xFF);
+  frame[1] = static_cast<char>(0xFB);
+  frame[2] = static_cast<char>(0x90);
+  std::string mp3;
+  if (!rateTag.empty()) {
+    std::string tagFrame = frame;
+    // After the header and the 32 bytes of stereo side information: the tag, its flags
+    // (frame count and byte count present), then the counts, big-endian.
+    std::string tag = rateTag;
+    const auto putBig32 = [&tag](unsigned v) {
+      for (int shift = 24; shift >= 0; shift -= 8) tag += static_cast<char>((v >> shift) & 0xFF);
+    };
+    putBig32(3);
+    putBig32(static_cast<unsigned>(frames));
+    putBig32(static_cast<unsigned>(frames + 1) * kFrameBytes);
+    tagFrame.replace(36, tag.size(), tag);
+    mp3 += tagFrame;
+  }
+  for (int i = 0; i < frames; ++i) mp3 += frame;
+  writeBytes(path, mp3);
+}
+
 void writeJpeg(const std::string& path, int width, int height,
                const std::vector<std::pair<std::string, std::string>>& exif) {
   FILE* out = std::fopen(path.c_str(), "wb");

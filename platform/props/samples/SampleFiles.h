@@ -15,6 +15,11 @@ namespace foliant::samples {
 
 // PCM WAV, 16-bit mono; `tags` by TagLib property name ("ARTIST", "DATE", ...).
 void writeWav(const std::string& path, int seconds, int sampleRate, const std::map<std::string, std::string>& tags);
+// An MPEG-1 Layer III stream of `frames` silent 128 kbps frames at 44.1 kHz, the first of
+// them carrying an encoder's tag frame: "Info" (a constant rate, as LAME marks it), "Xing"
+// (a variable rate) or none (empty). The tag counts its own frame in the stream's bytes, as
+// encoders write it, so the average over the stream comes out above 128 kbps.
+void writeMp3(const std::string& path, int frames, const std::string& rateTag);
 // A grey JPEG of width x height; `exif` by Exiv2 key ("Exif.Image.Make") with values in
 // Exiv2's text form ("28/10" for a rational).
 void writeJpeg(const std::string& path, int width, int height,

@@ -3,6 +3,7 @@
 // double-click drive real listings of real folders and write the settings file.
 #include "app/TCheckListBoxEx.h"
 #include "app/TFormColumns.h"
+#include "app/TFormSettings.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
 #include "app/listing/TSearchFileList.h"
@@ -46,7 +47,7 @@ protected:
     options.administrator = false;
     options.desktopFolder = (m_temp / "Desktop").string() + "/";
     options.programsFolder = (m_temp / "applications").string() + "/";
-    auto* dialog = new TfrmSettings(form, std::move(options));
+    auto* dialog = new TfrmSettings(*new TFormSettings(form), std::move(options));
     form.setSettingsDialog([dialog](TForm1&, TCustomPrefs& prefs) { dialog->Execute(prefs); });
   }
 

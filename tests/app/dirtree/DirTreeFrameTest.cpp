@@ -174,7 +174,7 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   EXPECT_EQ(model.rowCount(beta), 2);
   EXPECT_EQ(model.index(0, 0, beta).parent(), beta);
   EXPECT_EQ(topLevel("b.txt").data(Qt::UserRole).toInt(), 0);
-  EXPECT_TRUE(topLevel(QString::fromUtf8("caf\xEF\xBF\xBD.txt")).isValid());
+  EXPECT_TRUE(topLevel(QString::fromUtf8("caf\\xE9.txt")).isValid());
 
   QString expected = QString::fromStdString(m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
   expected.replace("\r\n", "\n");

@@ -2,7 +2,13 @@
 
 #include <QSignalSpy>
 
+#include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+
+#include "app/listing/TDateTimeTexts.h"
 #include "platform/fs/TPosixFolderReader.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -59,19 +65,27 @@ TEST(ListingController, CountsPanelAfterEachFilter) {
        [](TListingControls& c) { c.searchSize = true; c.sizeComparison = 1; c.sizeText = "99999999999999999999"; },
        "Files: 3-Size: 6.01 KB, Dirs: 1"},
       {"size box unticked", [](TListingControls& c) { c.sizeText = "5"; }, "Files: 3-Size: 6.01 KB, Dirs: 1"},
-      {"modified dates, maximum day at midnight",
+      // The "and" day counts whole: b.txt, changed at noon of it, is listed.
+      {"modified dates, the maximum day included",
        [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 20); },
+       "Files: 2-Size: 5.96 KB, Dirs: 1"},
+      {"modified dates, the day before the maximum",
+       [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 19); },
        "Files: 1-Size: 100 bytes, Dirs: 1"},
+      // A maximum past 2262, where nanoseconds end, holds everything after the minimum.
+      {"modified dates up to the year 2400",
+       [&](TListingControls& c) { c.searchDate = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2400, 1, 1); },
+       "Files: 3-Size: 6.01 KB, Dirs: 1"},
       {"modified dates with Subfolders",
        [&](TListingControls& c) {
          c.searchDate = true; c.subfolders = true; c.minDate = day(2020, 1, 10); c.maxDate = day(2020, 1, 20);
        },
-       "Files: 2-Size: 6.93 KB, Dirs: 1"},
+       "Files: 3-Size: 12.79 KB, Dirs: 1"},
       {"accessed dates",
        [&](TListingControls& c) {
          c.searchDate = true; c.dateKind = 0; c.minDate = day(2019, 1, 10); c.maxDate = day(2019, 1, 20);
        },
-       "Files: 1-Size: 100 bytes, Dirs: 1"},
+       "Files: 2-Size: 5.96 KB, Dirs: 1"},
   };
   for (const PanelCase& c : cases) {
     test::stampSmallFixture(dir.path());
@@ -120,6 +134,21 @@ TEST_F(SmallFixtureListing, CaptionsWithoutExtensionsAndSizesInBytes) {
   EXPECT_EQ(list.cellText(1, TListColumn::Size), "6000");
 }
 
+TEST_F(SmallFixtureListing, FolderNameIsTheParentFoldersNameAtEveryDepth) {
+  h.window.controls.subfolders = true;
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  const QString listed = QString::fromStdString(std::filesystem::path(dir.path()).filename().string());
+  int checked = 0;
+  for (int row = 0; row < list.rowCount(); ++row) {
+    const bool deeper = list.fullPath(row) == dir.path() + "/sub/d.txt";
+    EXPECT_EQ(list.cellText(row, TListColumn::FolderName), deeper ? QStringLiteral("sub") : listed)
+        << list.fullPath(row);
+    checked += deeper ? 1 : 0;
+  }
+  EXPECT_EQ(checked, 1);
+}
+
 TEST_F(SmallFixtureListing, FolderSizesArriveThroughTheModel) {
   h.window.controls.folderSizes = true;
   h.list();
@@ -153,13 +182,43 @@ TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
   h.list();
   EXPECT_EQ(h.window.panels[1],
             QString::fromStdString("Ready... 1 unreadable folder(s) skipped, first: " + root + "/odd/locked"));
-  // The odd names are shown decoded, never dropped.
+  // The odd names are shown decoded, never dropped: a byte that is no UTF-8 as its escape.
   bool latin1Shown = false;
   TFileListModel& list = h.controller.fileList();
   for (int row = 0; row < list.rowCount(); ++row) {
-    latin1Shown |= list.cellText(row, TListColumn::Name) == QStringLiteral("latin1-\uFFFDt\uFFFD.txt");
+    latin1Shown |= list.cellText(row, TListColumn::Name) == QStringLiteral("latin1-\\xE9t\\xE9.txt");
   }
   EXPECT_TRUE(latin1Shown);
+}
+
+// Dates past 2262 show as they are and sort among themselves by them.
+TEST(ListingController, DatesPastNanosecondsShowAndSortAsTheyAre) {
+  test::TempDir dir;
+  const std::pair<const char*, std::int64_t> files[] = {
+      {"a.txt", 13'569'465'600},  // 2400-01-01 UTC: listed first, sorted last
+      {"b.txt", 10'413'889'445},  // 2300-01-02 03:04:05 UTC
+      {"c.txt", 1'600'000'000},   // 2020
+  };
+  for (const auto& [name, seconds] : files) {
+    test::writeBytes(dir.path() + "/" + name, 1);
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir.path() + "/" + name).c_str(), times, 0), 0);
+  }
+  Harness h;
+  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+  h.list();
+  TFileListModel& list = h.controller.fileList();
+  list.sort(list.columnOf(TListColumn::DateModified), Qt::AscendingOrder);
+  ASSERT_EQ(list.rowCount(), 3);
+  std::vector<QString> names, dates;
+  for (int row = 0; row < 3; ++row) {
+    names.push_back(list.cellText(row, TListColumn::Name));
+    dates.push_back(list.cellText(row, TListColumn::DateModified));
+  }
+  EXPECT_EQ(names, (std::vector<QString>{"c.txt", "b.txt", "a.txt"}));
+  EXPECT_EQ(dates[1], TDateTimeTexts::fullText(TFileTime{10'413'889'445, 0}, QLocale::system()));
+  EXPECT_TRUE(dates[1].contains("2300")) << dates[1].toStdString();
+  EXPECT_TRUE(dates[2].contains("2400")) << dates[2].toStdString();
 }
 
 TEST(ListingController, StopIsHonouredOnlyWithSubfoldersOrFolderSizes) {

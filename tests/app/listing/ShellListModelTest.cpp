@@ -20,14 +20,15 @@ TShellItem item(std::string name, std::int64_t size) {
 
 TEST(ShellListModel, SortsByShownNameWithoutCaseAndKeepsTiesInOrder) {
   TShellListModel model;
-  // "\xFF" is no UTF-8: it is shown, and sorted, as U+FFFD after the letters.
-  model.setItems({item("beta", 3), item("\xFF", 9), item("Alpha", 2), item("ALPHA", 1), item("gamma", 2)});
+  // "\xFF" is no UTF-8: it is shown, and sorted, as its escape.
+  const QString zEscaped = QStringLiteral("z\\xFF");
+  model.setItems({item("beta", 3), item("z\xFF", 9), item("Alpha", 2), item("ALPHA", 1), item("gamma", 2)});
   model.sort(0, Qt::AscendingOrder);
-  EXPECT_EQ(namesOf(model), (std::vector<QString>{"Alpha", "ALPHA", "beta", "gamma", QString(QChar(0xFFFD))}));
+  EXPECT_EQ(namesOf(model), (std::vector<QString>{"Alpha", "ALPHA", "beta", "gamma", zEscaped}));
   model.sort(0, Qt::DescendingOrder);
-  EXPECT_EQ(namesOf(model), (std::vector<QString>{QString(QChar(0xFFFD)), "gamma", "beta", "Alpha", "ALPHA"}));
+  EXPECT_EQ(namesOf(model), (std::vector<QString>{zEscaped, "gamma", "beta", "Alpha", "ALPHA"}));
   model.sort(2, Qt::AscendingOrder);
-  EXPECT_EQ(namesOf(model), (std::vector<QString>{"ALPHA", "gamma", "Alpha", "beta", QString(QChar(0xFFFD))}));
+  EXPECT_EQ(namesOf(model), (std::vector<QString>{"ALPHA", "gamma", "Alpha", "beta", zEscaped}));
 }
 
 } // namespace

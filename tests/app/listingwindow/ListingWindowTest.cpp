@@ -104,7 +104,7 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
          c.btnRefresh->click();
        },
        "Files: 3-Size: 6.01 KB, Dirs: 1"},
-      {"modified between 10 and 20 January 2020 (the last day from midnight), Go",
+      {"modified between 10 and 20 January 2020 (the whole last day), Go",
        [](const TForm1Controls& c) {
          c.cbSearchSize->click();
          c.cbSearchDate->click();
@@ -112,7 +112,7 @@ TEST_F(ListingWindowTest, OptionChangesThroughTheControlsListAgainWithTheirTexts
          c.SearchMaxDate->setDateTime(QDateTime(QDate(2020, 1, 20), QTime(15, 30)));
          c.btnGoDateSize->click();
        },
-       "Files: 1-Size: 100 bytes, Dirs: 1"},
+       "Files: 2-Size: 5.96 KB, Dirs: 1"},
       {"date filter off, Go",
        [](const TForm1Controls& c) {
          c.cbSearchDate->click();

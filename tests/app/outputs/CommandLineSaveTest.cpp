@@ -5,6 +5,8 @@
 #include "app/core/TaskbarProgress.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/TFormColumns.h"
+#include "app/listing/TDateTimeTexts.h"
+#include "tests/support/TestProcess.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "prefs/StoredFormState.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
@@ -12,10 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLocale>
 #include <QImage>
 #include <QPushButton>
 
 #include <fcntl.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -86,4 +93,86 @@ TEST_F(CommandLineSaveTest, TheRunSavesTheValuesTheWindowsSaveHolds) {
   // The property values are there, not only equally empty.
   for (const std::string& value : std::vector<std::string>{"3 x 2", "40 x 30", (m_folder / "picture.png").string(), "a note", "EOS 5", "0 bytes"})
     EXPECT_NE(run.find(value), std::string::npos) << value << " in\n" << run;
+}
+
+// Values read back from the saved files by their own readers: a date past 2262, names that
+// are no UTF-8, the folder's name for every entry.
+TEST_F(CommandLineSaveTest, OddValuesReadBackTrueFromEveryFile) {
+  test::writeFile(m_folder / "future.txt", "f");
+  constexpr std::int64_t kYear2300 = 10'413'889'445;  // 2300-01-02 03:04:05 UTC
+  const timespec future[2] = {{kYear2300, 0}, {kYear2300, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (m_folder / "future.txt").c_str(), future, 0), 0);
+  for (const char* name : {"\x80.txt", "\x81.txt"})
+    test::writeFile(m_folder / name, "b");
+  // Full Path and Folder Name ticked beside the standard columns.
+  auto form = makeForm({}, "<clbGeneral><Count>10</Count><Item0>1</Item0><Item1>1</Item1></clbGeneral>");
+  showListing(*form);
+  TPropertyColumnFeed* feed = m_listing->columnValuesFeed();
+  ASSERT_NE(feed, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return !feed->busy(); }));
+  const std::string futureText = TDateTimeTexts::fullText(TFileTime{kYear2300, 0}, QLocale::system()).toStdString();
+  ASSERT_NE(futureText.find("2300"), std::string::npos) << futureText;
+
+  // Rows as the readers give them, cells joined by "|".
+  const char* reader = R"(
+import csv, sys, xlrd
+path = sys.argv[1]
+if path.endswith('.csv'):
+    with open(path, encoding='utf-8-sig', newline='') as f:
+        rows = list(csv.reader(f))
+else:
+    book = xlrd.open_workbook(path)
+    sheet = book.sheet_by_index(0)
+    rows = [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+for row in rows:
+    sys.stdout.buffer.write(('|'.join(row) + '\n').encode('utf-8'))
+)";
+  test::writeFile(m_temp / "read.py", reader);
+  for (const int exportType : {0, 1}) {
+    m_saveAs = m_temp / (exportType == 0 ? "odd.csv" : "odd.xls");
+    form->controls().cbExportType->setCurrentIndex(exportType);
+    form->controls().btnSave->click();
+    const test::CommandResult read = test::runCommandCapturing(std::string(FOLIANT_SYSTEM_PYTHON) + " " +
+                                                               test::shellQuoted(m_temp / "read.py") + " " +
+                                                               test::shellQuoted(*m_saveAs));
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(read.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string>& cells = rows.emplace_back();
+      std::istringstream fields(line);
+      for (std::string cell; std::getline(fields, cell, '|');) cells.push_back(cell);
+    }
+    ASSERT_GT(rows.size(), 3u) << read.out;
+    const auto column = [&](const char* caption) {
+      return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), caption) - rows[0].begin());
+    };
+    const std::size_t name = column("Name"), date = column("Date modified"), path = column("Full Path"),
+                      folder = column("Folder Name");
+    ASSERT_LT(std::max({name, date, path, folder}), rows[0].size()) << read.out;
+    std::set<std::string> paths;
+    bool futureSeen = false;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const std::vector<std::string>& row = rows[r];
+      ASSERT_GT(row.size(), std::max({name, date, path, folder})) << read.out;
+      EXPECT_EQ(row[folder], "list me") << row[name];
+      EXPECT_TRUE(paths.insert(row[path]).second) << "two rows claim " << row[path];
+      if (row[name].find("future") != std::string::npos) {
+        futureSeen = true;
+        EXPECT_EQ(row[date], futureText);
+      }
+    }
+    EXPECT_TRUE(futureSeen) << read.out;
+    for (const char* shown : {"/list me/\\x80.txt", "/list me/\\x81.txt"})
+      EXPECT_EQ(paths.count((m_temp / "").string() + std::string(shown).substr(1)), 1u) << shown << "\n" << read.out;
+  }
+  // The PDF list as its reader extracts it.
+  m_saveAs = m_temp / "odd.pdf";
+  form->controls().cbExportType->setCurrentIndex(5);
+  form->controls().btnSave->click();
+  const std::string pdfText = test::runCommand("pdftotext -layout " + test::shellQuoted(*m_saveAs) + " -");
+  for (const std::string& value : {futureText, std::string("\\x80.txt"), std::string("\\x81.txt")})
+    EXPECT_NE(pdfText.find(value), std::string::npos) << value << " in\n" << pdfText;
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  form->close();
 }

@@ -170,6 +170,31 @@ TEST_F(OutputCommandsTest, TheClipboardGetsTabSeparatedRowsOrAnHtmlTable) {
   form->close();
 }
 
+TEST_F(OutputCommandsTest, TheClipboardOfTheTrashViewHoldsEveryItemShown) {
+  const fs::path trash = m_temp / "home/.local/share/Trash";
+  fs::create_directories(trash / "info");
+  for (const char* name : {"gone one.txt", "gone two.txt", "gone three.txt"}) {
+    test::writeFile(trash / "files" / name, "z");
+    test::writeFile(trash / "info" / (std::string(name) + ".trashinfo"),
+                    std::string("[Trash Info]\nPath=/home/ann/") + name + "\nDeletionDate=2024-03-01T10:20:30\n");
+  }
+  auto form = makeForm();
+  showListing(*form);
+  ASSERT_TRUE(m_listing->tree()->selectPlace(TFolderLocation::Kind::Trash));
+  ASSERT_TRUE(test::waitUntil([&] { return form->state().IsIdle; }));
+  const int shown = m_listing->controller().shellList().rowCount();
+  ASSERT_GE(shown, 3);
+  for (QAction* copy : {form->controls().actCopyPlainCB, form->controls().actCopyFormattedCB}) {
+    copy->trigger();
+    const QString text = QGuiApplication::clipboard()->mimeData()->text();
+    // The header and a line per item of the view (trash on other volumes of the machine too).
+    EXPECT_EQ(text.count("\n"), shown + 1) << text.toStdString();
+    for (const char* name : {"gone one.txt", "gone two.txt", "gone three.txt"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+  }
+  form->close();
+}
+
 TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
   auto form = makeForm();
   const fs::path pdf = m_temp / "printed.pdf";

@@ -85,10 +85,13 @@ TEST_F(SummaryReportWindowTest, TheReportMenuSavesTheSummaryAsText) {
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines[3], "File List Directory");
   EXPECT_NE(std::find(lines.begin(), lines.end(), listed()), lines.end());
-  for (const char* name : {"sub", "pipe|name.txt", "say \"hi\".txt", "bad\xEF\xBF\xBD.txt", "two", "lines.txt"})
+  for (const char* name : {"sub", "pipe|name.txt", "say \"hi\".txt", "bad\\xFF.txt", "two", "lines.txt"})
     EXPECT_TRUE(hasLineStarting(lines, name)) << name;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TOTAL  Folders: 1   Files: 4"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TOTAL: " + form->statusText(0).toStdString()), lines.end());
+  // "Folder Sizes" is not ticked: sub's size was never computed, so none is given.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Folders: 1"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Files: 4  Size: 12 bytes (12 bytes)"), lines.end());
   form->close();
 }
 
@@ -106,6 +109,9 @@ TEST_F(SummaryReportWindowTest, ThePdfSaveWritesTheChosenFile) {
                                      std::string("say \"hi\".txt"), std::string("Folders: 1"),
                                      std::string("TOTAL Folders: 1 Files: 4")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  // No folder size was computed: the report gives none rather than 0 bytes.
+  EXPECT_EQ(text.find("Folders: 1 Size"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Folders: 1  Size"), std::string::npos) << text;
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   form->close();
 }

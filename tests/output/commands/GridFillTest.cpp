@@ -111,7 +111,7 @@ TEST_F(GridFill, HyperlinksByFormat) {
 
 TEST(HyperlinkCell, PathsThatAreNotUtf8LinkToTheirExactBytes) {
   const THyperlinkCell link = HyperlinkCell(fmtHTML, "/data/latin1-\xE9t\xE9.txt");
-  EXPECT_EQ(link.Text, "<A href=\"file:///data/latin1-%E9t%E9.txt\">/data/latin1-\xEF\xBF\xBDt\xEF\xBF\xBD.txt</A>");
+  EXPECT_EQ(link.Text, "<A href=\"file:///data/latin1-%E9t%E9.txt\">/data/latin1-\\xE9t\\xE9.txt</A>");
   EXPECT_EQ(HyperlinkCell(fmtRTF, "/a b/").Text, "/a b/");
 }
 

@@ -44,7 +44,7 @@ inline const std::string kFixtureLines = "+-alpha\r\n"
                                          "+-A.txt2\r\n"
                                          "+-b.txt\r\n"
                                          "+-broken\r\n"
-                                         "+-caf\xEF\xBF\xBD.txt\r\n"
+                                         "+-caf\\xE9.txt\r\n"
                                          "+-x<&\"'{}\\.txt\r\n";
 inline constexpr int kFixtureFolders = 5; // alpha, Beta, Deep, locked, loop
 inline constexpr int kFixtureFiles = 8;

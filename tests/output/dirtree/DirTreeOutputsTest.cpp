@@ -24,7 +24,7 @@ using dirtreetest::kMarkupName;
 using test::runCommand;
 namespace fs = std::filesystem;
 
-const std::string kReplacedLatin1 = "caf\xEF\xBF\xBD.txt";
+const std::string kReplacedLatin1 = "caf\\xE9.txt";
 
 
 class DirTreeOutputsTest : public ::testing::Test {
@@ -104,7 +104,7 @@ TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
   pugi::xml_document document;
   ASSERT_TRUE(document.load_file(file.c_str()));
   const pugi::xml_node root = document.child("tree2xml");
-  EXPECT_STREQ(root.attribute("app").value(), "/opt/f\xEF\xBF\xBDliant");
+  EXPECT_STREQ(root.attribute("app").value(), "/opt/f\\xFFliant");
   // Every item in document order, with its depth, read back.
   std::string lines;
   for (const pugi::xpath_node& item : root.select_nodes("//item")) {

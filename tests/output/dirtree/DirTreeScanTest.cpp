@@ -68,7 +68,7 @@ TEST_F(DirTreeScanTest, NodesKeepTheNameBytesAndTheirKind) {
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int) {
     if (tree.rawName(node) == dirtreetest::kLatin1Name) {
       sawLatin1 = true;
-      EXPECT_EQ(tree.displayName(node), "caf\xEF\xBF\xBD.txt");
+      EXPECT_EQ(tree.displayName(node), "caf\\xE9.txt");
       EXPECT_FALSE(tree.isFolder(node));
     }
     if (tree.rawName(node) == "loop") {
@@ -134,14 +134,14 @@ TEST_F(DirTreeScanTest, KindsHiddenAndOneLevel) {
   };
   const Case cases[] = {
       {"one level", false, false, dtFilesAndFolders,
-       "+-alpha\r\n+-Beta\r\n+-locked\r\n+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-broken\r\n+-caf\xEF\xBF\xBD.txt\r\n"
+       "+-alpha\r\n+-Beta\r\n+-locked\r\n+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-broken\r\n+-caf\\xE9.txt\r\n"
        "+-x<&\"'{}\\.txt\r\n"},
       {"folders only", true, false, dtFoldersOnly, "+-alpha\r\n+-Beta\r\n      +-Deep\r\n+-locked\r\n+-loop\r\n"},
       {"hidden entries", false, true, dtFoldersOnly, "+-.hiddendir\r\n+-alpha\r\n+-Beta\r\n+-locked\r\n+-loop\r\n"},
       // Folders are plain nodes then, counted as files, with their contents below them.
       {"files only", true, false, dtFilesOnly,
        "+-A.txt2\r\n+-alpha\r\n      +-a.TXT\r\n+-b.txt\r\n+-Beta\r\n      +-Deep\r\n            +-z.txt\r\n"
-       "      +-inner.txt\r\n+-broken\r\n+-caf\xEF\xBF\xBD.txt\r\n+-locked\r\n+-loop\r\n+-x<&\"'{}\\.txt\r\n"},
+       "      +-inner.txt\r\n+-broken\r\n+-caf\\xE9.txt\r\n+-locked\r\n+-loop\r\n+-x<&\"'{}\\.txt\r\n"},
   };
   for (const Case& c : cases) {
     TDirTreeScanOptions options;
@@ -158,7 +158,7 @@ TEST_F(DirTreeScanTest, FilterSearchesTheExtension) {
   TDirTreeScanResult result = scan(options);
   // .txt2 contains .txt; .TXT does not (case counts); folders are not filtered.
   EXPECT_EQ(linesOf(result), "+-alpha\r\n+-Beta\r\n      +-Deep\r\n            +-z.txt\r\n      +-inner.txt\r\n+-locked\r\n"
-                             "+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-caf\xEF\xBF\xBD.txt\r\n+-x<&\"'{}\\.txt\r\n");
+                             "+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-caf\\xE9.txt\r\n+-x<&\"'{}\\.txt\r\n");
   EXPECT_EQ(result.files, 6);
 
   options.mask = "*.txt";
@@ -170,7 +170,7 @@ TEST_F(DirTreeScanTest, FilesOnlyPutsTheFilesOfAnUnlistedFolderBelowItsParent) {
   TDirTreeScanOptions options = recursive();
   options.kinds = dtFilesOnly;
   options.mask = ".txt";
-  EXPECT_EQ(linesOf(scan(options)), "+-A.txt2\r\n+-b.txt\r\n+-caf\xEF\xBF\xBD.txt\r\n+-inner.txt\r\n+-x<&\"'{}\\.txt\r\n"
+  EXPECT_EQ(linesOf(scan(options)), "+-A.txt2\r\n+-b.txt\r\n+-caf\\xE9.txt\r\n+-inner.txt\r\n+-x<&\"'{}\\.txt\r\n"
                                     "+-z.txt\r\n");
 }
 
@@ -204,7 +204,7 @@ TEST(DirTreeDisplayTextTest, OnlyWritableCharactersRemainOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain.txt", "plain.txt"},
       {"\xD0\x96.txt", "\xD0\x96.txt"},            // Cyrillic kept
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},           // a stray byte
+      {"a\xFF" "b", "a\\xFF" "b"},                 // a stray byte, as its escape
       {"line\nbreak\r", "line\xC2\xB6" "break\xC2\xB6"}, // line breaks marked
       {"tab\tdel\x7F", "tab\xE2\x86\x92" "del\xEF\xBF\xBD"}, // the tab marked, DEL replaced
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},             // U+FFFE

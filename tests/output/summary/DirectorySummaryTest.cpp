@@ -99,6 +99,32 @@ TEST(DirectorySummary, ARecursiveListingHasASectionPerFolderTheListedOneFirst) {
   EXPECT_EQ(TotalStatusLine("7 items"), "TOTAL: 7 items");
 }
 
+// Without "Folder Sizes" the folders' sizes are not known: the report says how many, not
+// that they hold 0 bytes; a size known for one folder only is no total either.
+TEST(DirectorySummary, FolderSizesThatWereNotComputedAreNotGiven) {
+  test::SummaryFixture tree;
+  const std::string r = tree.root();
+  struct SizeCase {
+    std::vector<std::optional<std::int64_t>> sub1AndSub2;
+    std::string foldersLine;
+  };
+  const SizeCase cases[] = {
+      {{std::nullopt, std::nullopt}, "Folders: 2"},
+      {{6, std::nullopt}, "Folders: 2"},
+      {{6, 0}, "Folders: 2  Size: 6 bytes (6 bytes)"},
+  };
+  for (const SizeCase& c : cases) {
+    TListSnapshot list = tree.recursiveListing();
+    list.Items[2].Size = c.sub1AndSub2[0];
+    list.Items[3].Size = c.sub1AndSub2[1];
+    TCellGrid grid;
+    const TDirectorySummary summary = summarize(grid, list, {true, false, r});
+    ASSERT_FALSE(summary.Sections.empty());
+    EXPECT_EQ(summary.Sections[0].FoldersLine(), c.foldersLine);
+    EXPECT_EQ(summary.Sections[0].FilesLine(), "Files: 2  Size: 1.96 KB (2010 bytes)");
+  }
+}
+
 // With "Hidden" ticked a dot-folder gets its own section and counts in its parent's
 // "Folders:" and in the total, as every section the report lists does.
 TEST(DirectorySummary, HiddenFoldersListedAreCountedWhereTheyAreListed) {
@@ -213,7 +239,9 @@ TEST(DirectorySummary, FoldersThatDifferInCaseOrInBytesThatAreNoTextStayApart) {
     EXPECT_EQ(summary.Sections[s].FileCount(), 1) << summary.Sections[s].Folder;
     EXPECT_EQ(summary.Sections[s].FolderCount(), 0) << summary.Sections[s].Folder;
   }
-  EXPECT_EQ(summary.Sections[1].Title(), r + "bad\xEF\xBF\xBD/");
+  // Two folders whose names are no UTF-8 keep titles of their own.
+  EXPECT_EQ(summary.Sections[1].Title(), r + "bad\\xFE/");
+  EXPECT_EQ(summary.Sections[2].Title(), r + "bad\\xFF/");
   EXPECT_EQ(summary.TotalFiles, 4);
 }
 

@@ -153,8 +153,8 @@ TEST(SummaryReportText, OddNamesStayWhole) {
   list.Items = {{{"pipe|name.txt"}, false, r + "pipe|name.txt", 1},
                 {{"say \"hi\".txt"}, false, r + "say \"hi\".txt", 2},
                 {{"two\nlines.txt"}, false, r + "two\nlines.txt", 3},
-                {{"bad\xEF\xBF\xBD.txt"}, false, r + "bad\xFE.txt", 4},
-                {{"dir|\"q\"\xEF\xBF\xBD"}, true, r + oddFolder + "/", 1},
+                {{"bad\\xFE.txt"}, false, r + "bad\xFE.txt", 4},
+                {{"dir|\"q\"\\xFF"}, true, r + oddFolder + "/", 1},
                 {{"in.txt"}, false, r + oddFolder + "/in.txt", 1}};
   TCellGrid grid;
   FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
@@ -171,12 +171,12 @@ TEST(SummaryReportText, OddNamesStayWhole) {
   };
   has(field("pipe|name.txt", 13) + empty);
   has(field("say \"hi\".txt", 12) + empty);
-  has(field("bad\xEF\xBF\xBD.txt", 8) + empty);
+  has(field("bad\\xFE.txt", 11) + empty);
   // A line break in a name: the rest goes on a continuation line under the column.
   has(field("two", 3) + empty);
   has(field("lines.txt", 9));
-  has(field("dir|\"q\"\xEF\xBF\xBD", 8) + empty);
-  has(r + "dir|\"q\"\xEF\xBF\xBD/");
+  has(field("dir|\"q\"\\xFF", 11) + empty);
+  has(r + "dir|\"q\"\\xFF/");
   EXPECT_EQ(summary.TotalFolders, 1);
   EXPECT_EQ(summary.TotalFiles, 5);
 }

@@ -7,6 +7,10 @@
 #include <functional>
 #include <fstream>
 #include <filesystem>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
@@ -356,6 +360,50 @@ TEST(ListingResult, RejectsEntriesOfUnannouncedFolders) {
   entry.nameOffset = batch.addName("x");
   batch.entries.push_back(entry);
   EXPECT_THROW(result.append(batch), std::invalid_argument);
+}
+
+} // namespace
+} // namespace foliant
+
+namespace foliant {
+namespace {
+
+// Times a file system can hold beyond the years nanoseconds reach (1677-2262) keep their
+// seconds; the listing still orders and filters them at the ends of that span.
+TEST(FileStat, TimesOutsideTheNanosecondSpanKeepTheirSeconds) {
+  test::TempDir dir;
+  test::writeBytes(dir.path() + "/far.txt", 1);
+  constexpr std::int64_t kYear2300 = 10'413'889'445;   // 2300-01-02 03:04:05 UTC
+  const timespec times[2] = {{1'700'000'000, 0}, {kYear2300, 500}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir.path() + "/far.txt").c_str(), times, 0), 0);
+  TPosixFolderReader reader;
+  int error = 0;
+  const auto folder = reader.openFolder(nullptr, dir.path().c_str(), error);
+  ASSERT_TRUE(folder) << error;
+  TFileStat stat;
+  ASSERT_EQ(reader.statEntry(*folder, "far.txt", stat), 0);
+  EXPECT_EQ(stat.modified().seconds, kYear2300);
+  EXPECT_EQ(stat.accessed().seconds, 1'700'000'000);
+  EXPECT_EQ(stat.modifiedNs(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(stat.accessedNs(), 1'700'000'000 * kNsPerSecond);
+
+  // Before 1677 (file systems that store it) likewise.
+  constexpr std::int64_t kYear1600 = -11'676'096'000;  // 1600-01-01 00:00:00 UTC
+  TFileStat early;
+  early.setTimes({kYear1600, 0}, {0, 0}, TFileTime{kYear1600, 0});
+  EXPECT_EQ(early.modified().seconds, kYear1600);
+  EXPECT_EQ(early.created().seconds, kYear1600);
+  EXPECT_TRUE(early.hasCreated());
+  EXPECT_EQ(early.createdNs(), std::numeric_limits<std::int64_t>::min());
+
+  // Within the span the nanoseconds stay.
+  TFileStat near;
+  near.setTimes({1'700'000'000, 123}, {-1, 999'999'999}, std::nullopt);
+  EXPECT_EQ(near.modified(), (TFileTime{1'700'000'000, 123}));
+  EXPECT_EQ(near.accessed(), (TFileTime{-1, 999'999'999}));
+  EXPECT_EQ(near.accessedNs(), -1);
+  EXPECT_FALSE(near.hasCreated());
+  EXPECT_EQ(near.created(), near.modified());
 }
 
 } // namespace

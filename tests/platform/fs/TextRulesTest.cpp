@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileMask.h"
 #include "platform/fs/TSearchOptions.h"
@@ -7,22 +10,43 @@
 namespace foliant {
 namespace {
 
-TEST(FileNameText, InvalidBytesBecomeReplacementCharactersNeverDropped) {
-  const std::string r = "\xEF\xBF\xBD";
+TEST(FileNameText, EachByteThatIsNoUtf8IsShownAsItsOwnEscape) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain.txt", "plain.txt"},
       {"ünïcödé — 日本語 🎉", "ünïcödé — 日本語 🎉"},
-      {"latin1-\xe9t\xe9.txt", "latin1-" + r + "t" + r + ".txt"},
-      {"\x80", r},                                // stray continuation byte
-      {"a\xC3", "a" + r},                         // truncated at the end
-      {"\xE6\x97x", r + "x"},                     // truncated 3-byte sequence: one U+FFFD
-      {"\xC0\xAF", r + r},                        // overlong form
-      {"\xED\xA0\x80", r + r + r},                // surrogate
-      {"\xF4\x90\x80\x80", r + r + r + r},        // above U+10FFFF
+      {"latin1-\xe9t\xe9.txt", "latin1-\\xE9t\\xE9.txt"},
+      {"\x80", "\\x80"},                                  // stray continuation byte
+      {"a\xC3", "a\\xC3"},                                // truncated at the end
+      {"\xE6\x97x", "\\xE6\\x97x"},                       // truncated 3-byte sequence
+      {"\xC0\xAF", "\\xC0\\xAF"},                         // overlong form
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                // surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},       // above U+10FFFF
+      // A backslash stays as it is unless it could be read as part of an escape.
+      {"a\\b", "a\\b"},
+      {"end\\", "end\\"},
+      {"\\x80", "\\\\x80"},
+      {"\\\x80", "\\\\\\x80"},
+      {"\\\\", "\\\\\\"},
   };
+  std::set<std::string> names;
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(decodeFileName(in), out) << in;
-    EXPECT_EQ(isValidUtf8(in), in == out) << in;
+    EXPECT_TRUE(isValidUtf8(decodeFileName(in))) << in;
+    names.insert(in);
+  }
+  // Every one-byte name from 0x80 to 0xFF and the names that spell their escapes (and those
+  // escapes' escapes): no two shown alike.
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const std::string name(1, static_cast<char>(byte));
+    names.insert(name);
+    names.insert(decodeFileName(name));
+    names.insert(decodeFileName(decodeFileName(name)));
+    names.insert("\\" + name);
+  }
+  std::map<std::string, std::string> shownAs;
+  for (const std::string& name : names) {
+    const auto [at, added] = shownAs.emplace(decodeFileName(name), name);
+    EXPECT_TRUE(added) << "\"" << name << "\" is shown as \"" << at->second << "\" is";
   }
 }
 

@@ -72,6 +72,23 @@ TEST(MusicProvider, ReadsTheTagsTagLibWrote) {
   EXPECT_EQ(set.find(K.rating), nullptr);
 }
 
+TEST(MusicProvider, BitRateIsTheRateTheFileWasEncodedAt) {
+  test::TempDir dir;
+  struct RateCase {
+    const char* tag;
+    const char* bitRate;
+  };
+  // 100 frames of 128 kbps; the encoder's tag counts 101 frames of bytes: 129 kbps on average.
+  const RateCase cases[] = {{"Info", "128kbps"}, {"", "128kbps"}, {"Xing", "129kbps"}};
+  for (const RateCase& c : cases) {
+    const std::string path = dir.path() + "/tune" + c.tag + ".mp3";
+    samples::writeMp3(path, 100, c.tag);
+    const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.bitRate, K.length});
+    EXPECT_EQ(text(set, K.bitRate), c.bitRate) << "tag " << c.tag;
+    EXPECT_EQ(text(set, K.length), "00:00:02") << "tag " << c.tag;
+  }
+}
+
 TEST(MusicProvider, DamagedAndForeignFilesGiveNothing) {
   test::TempDir dir;
   test::writeBytes(dir.path() + "/broken.mp3", 3000);
@@ -112,7 +129,7 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(text(set, K.bitDepth), "24");
   EXPECT_EQ(text(set, K.horizontalResolution), "300 dpi");
   EXPECT_EQ(text(set, K.verticalResolution), "300 dpi");
-  EXPECT_EQ(text(set, K.focalLength35), "80");
+  EXPECT_EQ(text(set, K.focalLength35), "80 mm");  // with its unit, as Focal Length
   EXPECT_EQ(text(set, K.lensMaker), "Lenso");
   EXPECT_EQ(text(set, K.lensModel), "Lenso 50mm");
   EXPECT_EQ(text(set, pkey::photo(271)), "Canon");
@@ -489,6 +506,10 @@ TEST(GeneralProvider, FileSystemFacts) {
   const TPropertySet link = readWith(general, dir.path() + "/link.mp3", keys);
   EXPECT_EQ(text(link, K.linkTarget), "tune.mp3");
   EXPECT_EQ(text(link, K.attributes).front(), 'l');
+  // Nothing here is marked encrypted by the file system: no file, folder or link says so
+  // either way.
+  for (const std::string& path : {file, dir.path(), dir.path() + "/link.mp3"})
+    EXPECT_EQ(readWith(general, path, {K.encryption}).find(K.encryption), nullptr) << path;
 }
 
 TEST(GeneralProvider, CommentFromTheDesktopAttribute) {

@@ -1,4 +1,4 @@
-#include "settings/SettingsPrompts.h"
+#include "app/MessageBoxPrompts.h"
 
 #include "app/UserMessages.h"
 #include "prefs/ProductInfo.h"
