@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 namespace foliant {
 
@@ -19,12 +20,10 @@ public:
 
   explicit TReadBudget(std::uint64_t maxBytes = kDefaultBytes, Clock::duration maxTime = kDefaultTime,
                        const std::atomic<bool>* stop = nullptr)
-      : m_bytesLeft(maxBytes), m_deadline(Clock::now() + maxTime), m_stop(stop) {}
+      : m_bytesLeft(maxBytes), m_stop(stop) { startClocks(maxTime); }
 
   // Out of time, or the reader is stopping: the read gives up with what it has.
-  [[nodiscard]] bool exhausted() const {
-    return (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) || Clock::now() >= m_deadline;
-  }
+  [[nodiscard]] bool exhausted() const;
   // How many of `wanted` bytes may be read now (0 when exhausted); counts them as read.
   [[nodiscard]] std::uint64_t grant(std::uint64_t wanted) {
     if (exhausted()) return 0;
@@ -41,8 +40,12 @@ public:
   std::size_t read(int fd, char* into, std::size_t length, std::uint64_t offset);
 
 private:
+  void startClocks(Clock::duration maxTime);
+
   std::uint64_t m_bytesLeft;
-  Clock::time_point m_deadline;
+  clockid_t m_workClock{};
+  std::chrono::nanoseconds m_workDeadline{};
+  Clock::time_point m_waitDeadline;
   const std::atomic<bool>* m_stop;
 };
 
