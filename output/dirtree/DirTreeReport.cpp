@@ -39,10 +39,6 @@ void WriteSummary(TGDIPages& report, const TDirTreeReportContent& content) {
 
 } // namespace
 
-std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
-  return "Folders: " + std::to_string(folders) + "  Files: " + std::to_string(files);
-}
-
 std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
                                                const TDirTreeLayoutProgress& progress) {
   auto report = std::make_unique<TGDIPages>(printer);

@@ -3,6 +3,7 @@
 // orientation, the header line, the footer the preferences ask for, the folder's path as a
 // title with a rule, the tree's formatted lines, and the counts between two rules.
 
+#include "output/dirtree/DirTreeLines.h"
 #include "report/TGDIPages.h"
 
 #include <cstdint>
@@ -31,9 +32,6 @@ struct TDirTreeReportContent {
   std::int64_t files = 0;
   TDirTreeFooter footer;
 };
-
-// "Folders: N  Files: M": the status bar's summary and the report's last line.
-[[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
 
 // What a long layout tells while it runs; either may be left empty.
 struct TDirTreeLayoutProgress {
