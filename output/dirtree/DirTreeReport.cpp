@@ -39,6 +39,18 @@ void WriteSummary(TGDIPages& report, const TDirTreeReportContent& content) {
 
 } // namespace
 
+TDirTreeReportContent TDirTreeReportContent::Of(const TDirTreeText& text, const TRichTextDocument& lines,
+                                               std::string caption, TDirTreeFooter footer) {
+  TDirTreeReportContent content;
+  content.caption = std::move(caption);
+  content.heading = DirTreeDisplayText(text.heading);
+  content.lines = &lines;
+  content.folders = text.folders;
+  content.files = text.files;
+  content.footer = std::move(footer);
+  return content;
+}
+
 std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,
                                                const TDirTreeLayoutProgress& progress) {
   auto report = std::make_unique<TGDIPages>(printer);

@@ -31,6 +31,11 @@ struct TDirTreeReportContent {
   std::int64_t folders = 0;
   std::int64_t files = 0;
   TDirTreeFooter footer;
+
+  // The report of a scanned tree: its heading shown on one line and its counts, with the
+  // tree's lines as DirTreeToRichText lays them out (kept by the caller).
+  static TDirTreeReportContent Of(const TDirTreeText& text, const TRichTextDocument& lines, std::string caption,
+                                  TDirTreeFooter footer);
 };
 
 // What a long layout tells while it runs; either may be left empty.

@@ -223,14 +223,8 @@ TEST_F(NamesInEveryScript, TheDirTreePdf) {
   const TDirTreeScanResult scanned = TDirTreeScanner(options).run(stop);
   const TDirTreeText text{scanned.tree, folder.string(), scanned.folders, scanned.files};
   const TRichTextDocument lines = DirTreeToRichText(text);
-  TDirTreeReportContent content;
-  content.caption = "File List";
-  content.heading = text.heading;
-  content.lines = &lines;
-  content.folders = scanned.folders;
-  content.files = scanned.files;
-  content.footer = {true, "04/03/2015 15:16", true, "Footer text"};
-  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(nullptr, content);
+  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(
+      nullptr, TDirTreeReportContent::Of(text, lines, "File List", {true, "04/03/2015 15:16", true, "Footer text"}));
   const fs::path file = m_temp / "tree.pdf";
   exportPdf(*report, file);
   expectReadable(file);
