@@ -20,5 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opening outputs with the desktop's programs; the fonts the outputs are measured and drawn
 # with; Qt's X11 platform plugin, which Qt only recommends.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "xdg-utils, fonts-liberation2, fonts-dejavu-core, fonts-symbola, fonts-noto-core, fonts-wqy-zenhei, qt6-qpa-plugins")
 include(CPack)

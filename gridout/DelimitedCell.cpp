@@ -20,8 +20,8 @@ bool isPlainDelimiter(std::string_view delimiter) {
   return d != '"' && d != '\r' && d != '\n' && static_cast<unsigned char>(d) < 0x80;
 }
 
-// The doubled-quote text with its CR LF pairs replaced by `pairBy` (0: keep the LF only).
-void appendQuotedBody(std::string& out, std::string_view text, char pairBy) {
+// The doubled-quote text with each CR LF pair made one LF.
+void appendQuotedBody(std::string& out, std::string_view text) {
   std::size_t run = 0; // start of the bytes not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -31,10 +31,6 @@ void appendQuotedBody(std::string& out, std::string_view text, char pairBy) {
       run = i + 1;
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       out.append(text.data() + run, i - run);
-      if (pairBy) {
-        out.push_back(pairBy);
-        ++i;
-      }
       run = i + 1;
     }
   }
@@ -79,7 +75,7 @@ std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules
     if (rules.CaretEscapes)
       s = CRToTilde(s);
     else if (!quoted)
-      s = QuoteMultilineCell(s);
+      s = '"' + StripCRFromCRLF(s) + '"';
     else
       s = StripCRFromCRLF(s);
   }
@@ -142,7 +138,7 @@ void TDelimitedCellWriter::appendSpecial(std::string& out, std::string_view text
   if (guarded)
     out.push_back('\'');
   if (hasQuote || hasCR)
-    appendQuotedBody(out, text, quoted ? '\0' : '\v');
+    appendQuotedBody(out, text);
   else
     out.append(text); // the usual quoted cell: the delimiter inside, nothing to change
   out.push_back('"');

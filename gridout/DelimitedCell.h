@@ -48,10 +48,10 @@ inline bool OpensAsFormula(std::string_view text) {
 //    with QuoteAllCells, or one that holds a double quote but not the delimiter;
 // 3. still empty: "^" with CaretEscapes, else two double quotes with EmptyCellQuotes;
 // 4. holding the delimiter, a CR or an LF: with CaretEscapes CR becomes "~" and LF goes;
-//    otherwise, if not quoted yet, each CR LF becomes character 11 and the text is quoted;
-//    if quoted already, each CR LF becomes LF.
+//    otherwise each CR LF becomes LF (lone CRs and LFs stay) and the text is quoted, if
+//    it is not yet.
 // So a line break never splits a record, and every quoted cell reads back unchanged
-// except for its CR LF pairs.
+// except for its CR LF pairs, which read back as the LF a cell's line break is.
 std::string EncodeDelimitedCell(std::string_view text, const TDelimitedCellRules& rules);
 
 // Appends cells as EncodeDelimitedCell gives them, in one pass for the usual cell.

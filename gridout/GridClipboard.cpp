@@ -39,8 +39,9 @@ void publish(std::unique_ptr<QMimeData> data) {
   clipboard.setMimeData(data.release()); // the clipboard takes ownership
 }
 
-// The clipboard text of a block with the rows ended by LF. Cell texts hold no CR by then
-// (a cell's CR became LF), so every CR LF left ends a row.
+// The clipboard text of a block with the rows ended by LF. Cell texts hold no CR LF by then
+// (a cell's CR LF became LF, and a cell with a lone CR is quoted, so that a closing quote
+// follows it), so every CR LF left ends a row.
 QString linuxText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
   QString text = QString::fromStdString(grid.RangeAsText(rect, selectedOnly));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -11,8 +11,10 @@ namespace {
 std::string clipboardCell(const TCellGrid& grid, int col, int row) {
   std::string s = grid.CellSaveText(col, row);
   const TCellKind kind = grid.CellKind(col, row);
-  if (HasLineBreak(s))
-    s = '"' + DoubleQuoteChars(LineBreaksToLF(s)) + '"';
+  // As the tab-delimited save writes it: quoted when it holds a line break or a tab, so that
+  // it pastes as one cell, its CR LF pairs made LFs (lone CRs and LFs kept).
+  if (HasLineBreak(s) || s.find('\t') != std::string::npos)
+    s = '"' + DoubleQuoteChars(StripCRFromCRLF(s)) + '"';
   if (!grid.Navigation().CopyHTMLTagsToClipboard && kind == ckMarkup && s.find("</") != std::string::npos)
     s = grid.StrippedCell(col, row);
   else if (kind == ckRichText && s.find("{\\") != std::string::npos)

@@ -4,14 +4,14 @@
 #include "gridout/CellText.h"
 #include "gridout/TCellGrid.h"
 #include "platform/base/ControlChars.h"
-#include "platform/base/Utf8.h"
+#include "platform/base/DisplayWidth.h"
 
 #include <algorithm>
 
 namespace foliant {
 namespace {
 
-// Appends `text` (of `length` characters) aligned to `width`: right-aligned texts get blanks
+// Appends `text` (`length` columns wide) aligned to `width`: right-aligned texts get blanks
 // in front, centred ones one blank on each side at a time, until they are `width` long.
 // Returns the length written.
 std::size_t appendAligned(std::string& out, std::string_view text, std::size_t length, std::size_t width,
@@ -38,7 +38,7 @@ int longestLine(std::string_view text, bool multiline) {
   bool more = true;
   while (more) {
     more = SplitOffLine(text, line) && multiline;
-    longest = std::max(longest, utf8::codePointCount(line));
+    longest = std::max(longest, DisplayWidth(line));
   }
   return static_cast<int>(longest);
 }
@@ -58,10 +58,13 @@ TFormattedTextWriter::TFormattedTextWriter(const TCellGrid& grid)
 std::string_view TFormattedTextWriter::cellText(int realCol, int row, bool& plain) {
   const std::string_view text = m_grid.CellSaveText(realCol, row, m_scratch);
   plain = !m_special.foundIn(text);
-  // Line breaks are the writer's to handle; a tab would break the columns' alignment.
-  if (plain || IsPrintableText(text, ControlChars::KeepLineBreaks))
+  // A tab would break the columns' alignment. Line breaks make continuation lines with
+  // Multilinecells; otherwise they are marked, so that a row stays one whole line and no
+  // line of a name passes for a row of its own.
+  const ControlChars keep = m_multiline ? ControlChars::KeepLineBreaks : ControlChars::MarkAll;
+  if (plain || IsPrintableText(text, keep))
     return text;
-  m_text = PrintableText(text, ControlChars::KeepLineBreaks);
+  m_text = PrintableText(text, keep);
   return m_text;
 }
 
@@ -143,7 +146,7 @@ void TFormattedTextWriter::writePlainRow(TFileStringList& out, int row) {
 void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
   m_continuationCount = 0;
   std::string& line = out.Buffer();
-  std::size_t offset = 0; // where the current column starts, in characters
+  std::size_t offset = 0; // where the current column starts, in columns
   for (std::size_t k = 0; k < m_realCols.size(); ++k) {
     const int col = m_realCols[k];
     const auto width = static_cast<std::size_t>(m_widths[k]);
@@ -167,7 +170,7 @@ void TFormattedTextWriter::writeRow(TFileStringList& out, int row) {
           break;
       }
     }
-    const std::size_t written = appendAligned(line, first, utf8::codePointCount(first), width, alignment);
+    const std::size_t written = appendAligned(line, first, DisplayWidth(first), width, alignment);
     if (written <= width)
       line.append(width - written + 1, ' ');
     offset += width + 1;
@@ -194,7 +197,7 @@ void TFormattedTextWriter::addContinuation(std::size_t line, std::size_t offset,
     text.append(offset - length, ' ');
     length = offset;
   }
-  length += appendAligned(text, piece, utf8::codePointCount(piece), static_cast<std::size_t>(width), alignment);
+  length += appendAligned(text, piece, DisplayWidth(piece), static_cast<std::size_t>(width), alignment);
 }
 
 } // namespace foliant

@@ -1,10 +1,11 @@
 #pragma once
 // Writes the staging grid as fixed-width text: every column as wide as its longest line
-// (in characters) plus one blank, cells aligned like the grid aligns them, and with
-// Multilinecells the further lines of a cell on continuation lines under its column.
-// Line breaks are CR LF, CR or LF alike; without Multilinecells a cell gives its first line.
-// Tabs are shown as marks and other control characters as U+FFFD (see ControlChars.h), so
-// every character takes one place in the row.
+// plus one blank, cells aligned like the grid aligns them, and with Multilinecells the
+// further lines of a cell on continuation lines under its column (line breaks are CR LF,
+// CR or LF alike). Widths and padding count display columns (DisplayWidth.h: a CJK
+// character takes two, a combining mark none), so columns line up in a monospace view.
+// Tabs, and line breaks without Multilinecells, are shown as marks and other control
+// characters as U+FFFD (see ControlChars.h), so every row is one line.
 
 #include "gridout/CellGridTypes.h"
 #include "gridout/CellScan.h"
@@ -24,7 +25,7 @@ public:
 
   void Write(TFileStringList& out);
 
-  // Characters of the longest line of a real column over all rows of the grid.
+  // Display columns of the longest line of a real column over all rows of the grid.
   static int ColumnTextWidth(const TCellGrid& grid, int realCol);
 
 private:
@@ -35,7 +36,7 @@ private:
   void addContinuation(std::size_t line, std::size_t offset, std::string_view piece, int width, TAlignment alignment);
   // The cell's save text, printable; `plain` when it is ASCII on one line.
   std::string_view cellText(int realCol, int row, bool& plain);
-  // Characters of the cell's longest line.
+  // Display columns of the cell's longest line.
   int cellWidth(int realCol, int row, bool& plain);
 
   const TCellGrid& m_grid;

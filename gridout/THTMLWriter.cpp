@@ -315,7 +315,13 @@ void THTMLWriter::appendContent(std::string& out, std::string_view text, TCellKi
     const auto c = static_cast<unsigned char>(text.front());
     if (c < 0x80) {
       text.remove_prefix(1);
-      if (c == '\r')
+      if (c == '\r') {
+        out.append("<br>");
+        // In a cell's text a CR LF pair is one line break, and a lone LF one too (in
+        // markup an LF is the markup's own white space).
+        if (escape && !text.empty() && text.front() == '\n')
+          text.remove_prefix(1);
+      } else if (escape && c == '\n')
         out.append("<br>");
       else if (escape && (c == '&' || c == '<' || c == '>' || c == '"'))
         AppendHTMLEscaped(out, std::string_view(reinterpret_cast<const char*>(&c), 1));

@@ -72,6 +72,21 @@ public:
     m_kerning = kerning;
   }
 
+  // Glyphs that stand together for characters their own /ToUnicode texts cannot give (a
+  // cluster of several glyphs, the replacement mark of a character no face has) go in
+  // marked content whose /ActualText gives readers the characters.
+  void BeginActualText(std::u16string_view text) {
+    Close();
+    TPdfWrite& w = m_canvas.Contents();
+    w.Add("/Span<</ActualText<FEFF");
+    for (const char16_t c : text) w.AddHex4(c);
+    w.Add(">>>BDC\n");
+  }
+  void EndActualText() {
+    Close();
+    m_canvas.Contents().Add("EMC\n");
+  }
+
   void Close() {
     if (m_open == nullptr) return;
     TPdfWrite& w = m_canvas.Contents();
@@ -246,11 +261,6 @@ int TPdfFontTrueType::GetWideCharWidth(char32_t c) const {
   return 600;
 }
 
-bool TPdfFontTrueType::isDrawnAsReplacement(char32_t c) const {
-  const FontFace::CharInfo info = m_face.charInfo(c);
-  return info.face != nullptr && info.glyph != 0 && !info.face->hasChar(c);
-}
-
 struct TPdfFontTrueType::ShapedLine {
   std::vector<TextItem> Items;
   std::unordered_map<const FontFace*, TPdfFontTrueType*> Fonts;  // of every face that shapes
@@ -328,12 +338,18 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
     TPdfFontTrueType& font = *line->Fonts.at(item.face);
     std::vector<TPdfGlyph> glyphs;
     glyphs.reserve(item.glyphs.size());
+    const std::uint16_t mark = font.m_face.glyphIndex(utf8::kReplacement);
     for (const ShapedCluster& cluster : clustersOf(item)) {
-      if (cluster.glyphs.front().glyph == 0) refuseMissingGlyph();
       std::u16string characters(text.substr(cluster.start, cluster.end - cluster.start));
+      // The replacement mark of characters no face has (see shapeLine).
+      const bool replaced = mark != 0 && cluster.glyphs.front().glyph == mark && characters != u"\uFFFD";
+      if (cluster.glyphs.front().glyph == 0 || replaced) refuseMissingGlyph();
       if (item.rightToLeft) characters = reversedCharacters(characters);
+      const bool spanned = replaced || cluster.glyphs.size() > 1;
       for (const ShapedGlyph& g : cluster.glyphs) {
-        glyphs.push_back({g.glyph, std::move(characters), font.kerningOf(g)});
+        TPdfGlyph& glyph = glyphs.emplace_back(TPdfGlyph{g.glyph, std::move(characters), font.kerningOf(g)});
+        if (spanned && &g == &cluster.glyphs.front()) glyph.ActualTextGlyphs = cluster.glyphs.size();
+        glyph.ReplacementMark = replaced;
         characters.clear();
       }
     }
@@ -371,16 +387,20 @@ void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view ru
         continue;
       }
       refuseMissingGlyph();
-      // No installed face has it: the replacement mark the face measured it as (and the
-      // preview and print draw), rather than a missing-glyph box that is often blank.
-      if (c != utf8::kReplacement && isDrawnAsReplacement(c)) {
-        c = utf8::kReplacement;
-        glyph = FindOrAddUsedWideChar(c);
+      // No TrueType face has it: the replacement mark (what the preview and print draw for
+      // a character no face has), rather than a missing-glyph box that is often blank.
+      if (c != utf8::kReplacement && !isDefaultIgnorable(c)) {
+        TPdfFontTrueType* markFont = this;
+        glyph = FindOrAddUsedWideChar(utf8::kReplacement);
         if (glyph == 0) {
-          if (TPdfFontTrueType* fallback = fallbackFontFor(c)) {
-            writer.Add(fallback->CreateAssociatedUnicodeFont(), fallback->FindOrAddUsedWideChar(c));
-            continue;
-          }
+          markFont = fallbackFontFor(utf8::kReplacement);
+          if (markFont != nullptr) glyph = markFont->FindOrAddUsedWideChar(utf8::kReplacement);
+        }
+        if (glyph != 0) {
+          writer.BeginActualText(utf16Of(c));
+          writer.Add(markFont->CreateAssociatedUnicodeFont(), glyph);
+          writer.EndActualText();
+          continue;
         }
       }
       if (glyph == 0)
@@ -410,9 +430,16 @@ void TPdfFontTrueType::ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyp
   TPdfFontTrueType& companion = CreateAssociatedUnicodeFont();
   GlyphRunWriter writer(canvas, nextLine);
   const bool kerned = std::any_of(glyphs.begin(), glyphs.end(), [](const TPdfGlyph& g) { return g.Kerning != 0; });
-  for (const TPdfGlyph& g : glyphs) {
-    companion.markGlyphUsed(g.Glyph, g.Text);
+  std::size_t spanEnd = 0;  // past the last glyph of the open /ActualText span
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const TPdfGlyph& g = glyphs[i];
+    if (g.ActualTextGlyphs > 0 && spanEnd <= i) {
+      writer.BeginActualText(g.Text);
+      spanEnd = i + g.ActualTextGlyphs;
+    }
+    companion.markGlyphUsed(g.Glyph, g.ReplacementMark ? std::u16string_view(u"\uFFFD") : std::u16string_view(g.Text));
     writer.Add(companion, g.Glyph, g.Kerning, kerned);
+    if (i + 1 == spanEnd) writer.EndActualText();
   }
   writer.Close();
 }

@@ -35,6 +35,12 @@ struct TPdfGlyph {
   // 1/1000 em the next glyph moves back from this one's width (a TJ number): how much
   // shaping (kerning) shortened its advance.
   int Kerning = 0;
+  // From 1 up: this glyph and the next ActualTextGlyphs - 1 stand together for `Text`,
+  // given to readers as the /ActualText of marked content around them (a cluster of
+  // several glyphs, or the replacement mark of characters no face has).
+  std::size_t ActualTextGlyphs = 0;
+  // The glyph is the replacement mark: its own /ToUnicode text is U+FFFD.
+  bool ReplacementMark = false;
 };
 
 class TPdfFontTrueType final : public TPdfFontWinAnsi {
@@ -102,8 +108,6 @@ private:
   void markGlyphUsed(std::uint16_t glyph, std::u16string_view text);
   // The font of the fallback face for a character this face lacks; nullptr when none.
   TPdfFontTrueType* fallbackFontFor(char32_t c);
-  // True when no installed face has `c` and the face draws the replacement mark for it.
-  [[nodiscard]] bool isDrawnAsReplacement(char32_t c) const;
   // A line of right-to-left or complex script in visual order, each shaped piece in the
   // font of the face that shapes it; nullopt for a line that needs no shaping.
   struct ShapedLine;

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     result = TDirTreeScanner(options).run(stop);
     return std::to_string(result.folders) + " folders, " + std::to_string(result.files) + " files";
   });
-  const TDirTreeText text{result.tree, tree.string()};
+  const TDirTreeText text{result.tree, tree.string(), result.folders, result.files};
   step("text", [&] {
     SaveDirTreeText(out / "tree.txt", text);
     return sizeOf(out / "tree.txt");
@@ -97,14 +97,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<TGDIPages> report;
   step("pdf layout", [&] {
     const TRichTextDocument lines = DirTreeToRichText(text);
-    TDirTreeReportContent content;
-    content.caption = "File List";
-    content.heading = text.heading;
-    content.lines = &lines;
-    content.folders = result.folders;
-    content.files = result.files;
-    content.footer = {true, "13/12/2025 12:00", true, "FoliantPro"};
-    report = LayOutDirTreeReport(nullptr, content);
+    report = LayOutDirTreeReport(
+        nullptr, TDirTreeReportContent::Of(text, lines, "File List", {true, "13/12/2025 12:00", true, "FoliantPro"}));
     return std::to_string(report->PageCount()) + " pages";
   });
   step("pdf export", [&] {

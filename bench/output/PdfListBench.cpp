@@ -1,7 +1,8 @@
 // The file list saved as PDF: a staging grid of N rows (the eight standard columns of a
 // photo listing) laid out as the list's report pages and written to a file, the way the
-// PDF save does. Each run is a child process, so its peak memory is its own; runs of the
-// sizes given are interleaved, and the best and the median of the repeats are printed.
+// PDF save does, with its export options. Each run is a child process, so its peak memory
+// is its own; runs of the sizes given are interleaved, and the best and the median of the
+// repeats are printed.
 //
 //   bench_pdf_list [--kept] [--repeats R] [--output FILE] [rows ...]
 //                                                        (default 100000 200000, 3 repeats)
@@ -14,6 +15,7 @@
 #include "bench/support/ProcessMemory.h"
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
+#include "output/commands/ReportPdfSettings.h"
 #include "platform/base/TextMeasurer.h"
 #include "platform/gfx/FontTextMeasurer.h"
 #include "prefs/TCustomPrefs.h"
@@ -58,7 +60,8 @@ void runChild(int rows, bool kept, const std::filesystem::path& file, FILE* out)
   const double cpuStart = bench::processCpuSeconds();
   const auto start = bench::Clock::now();
   TGDIPages report(nullptr);
-  TReportPdfExporter exporter;
+  // The program's export options: every font embedded as a subset.
+  TReportPdfExporter exporter(ReportPdfExportOptions(nullptr));
   TReportPdfExportResult result;
   if (kept) {
     LayOutGridReport(report, grid, prefs, request);

@@ -1,7 +1,7 @@
 #pragma once
 // The report PDF export options that the settings file keeps. The owner password of
 // encrypted exports is a setting, not a constant of the program; encryption itself stays
-// off, as the program has always left it.
+// off, as the program has always left it. Every font is embedded.
 
 #include "report/pdfexport/TReportPdfExportOptions.h"
 

@@ -10,6 +10,10 @@ constexpr std::string_view kUtf8Preamble = "\xEF\xBB\xBF";
 
 } // namespace
 
+std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
+  return "Folders: " + std::to_string(folders) + "  Files: " + std::to_string(files);
+}
+
 std::string DirTreeLineText(int depth, std::string_view displayName) {
   std::string line(static_cast<std::size_t>(depth) * kIndentPerLevel, ' ');
   line += "+-";
@@ -48,6 +52,11 @@ void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text
     writer.write(line);
     writer.write("\r\n");
   });
+  if (!text.empty()) {
+    writer.write("\r\n");
+    writer.write(DirTreeSummaryText(text.folders, text.files));
+    writer.write("\r\n");
+  }
   writer.commit();
 }
 

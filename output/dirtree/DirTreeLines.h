@@ -11,6 +11,7 @@
 #include "output/dirtree/TDirTree.h"
 #include "platform/base/FontSpec.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ namespace foliant {
 struct TDirTreeText {
   std::shared_ptr<const TDirTree> tree;
   std::string heading;
+  std::int64_t folders = 0; // the scan's counts
+  std::int64_t files = 0;
 
   [[nodiscard]] bool empty() const { return tree == nullptr; }
 };
@@ -43,6 +46,10 @@ inline constexpr int kDirTreeFontSize = 10;
   return font;
 }
 
+// "Folders: N  Files: M": the status bar's summary and the totals line that ends every
+// document of the tree (text, RTF and the report pages).
+[[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
+
 // One node's line.
 [[nodiscard]] std::string DirTreeLineText(int depth, std::string_view displayName);
 
@@ -59,7 +66,7 @@ void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit
 [[nodiscard]] std::string DirTreePlainText(const TDirTreeText& text);
 
 // The text file: UTF-8 with its preamble, the lines ended by CR LF, names with their tabs
-// and line breaks marked; written atomically
+// and line breaks marked, then an empty line and the totals line; written atomically
 // (FileWriteError on failure, an existing file kept).
 void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text);
 

@@ -39,8 +39,16 @@ void WriteSummary(TGDIPages& report, const TDirTreeReportContent& content) {
 
 } // namespace
 
-std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files) {
-  return "Folders: " + std::to_string(folders) + "  Files: " + std::to_string(files);
+TDirTreeReportContent TDirTreeReportContent::Of(const TDirTreeText& text, const TRichTextDocument& lines,
+                                               std::string caption, TDirTreeFooter footer) {
+  TDirTreeReportContent content;
+  content.caption = std::move(caption);
+  content.heading = DirTreeDisplayText(text.heading);
+  content.lines = &lines;
+  content.folders = text.folders;
+  content.files = text.files;
+  content.footer = std::move(footer);
+  return content;
 }
 
 std::unique_ptr<TGDIPages> LayOutDirTreeReport(Printer* printer, const TDirTreeReportContent& content,

@@ -3,6 +3,7 @@
 // orientation, the header line, the footer the preferences ask for, the folder's path as a
 // title with a rule, the tree's formatted lines, and the counts between two rules.
 
+#include "output/dirtree/DirTreeLines.h"
 #include "report/TGDIPages.h"
 
 #include <cstdint>
@@ -30,10 +31,12 @@ struct TDirTreeReportContent {
   std::int64_t folders = 0;
   std::int64_t files = 0;
   TDirTreeFooter footer;
-};
 
-// "Folders: N  Files: M": the status bar's summary and the report's last line.
-[[nodiscard]] std::string DirTreeSummaryText(std::int64_t folders, std::int64_t files);
+  // The report of a scanned tree: its heading shown on one line and its counts, with the
+  // tree's lines as DirTreeToRichText lays them out (kept by the caller).
+  static TDirTreeReportContent Of(const TDirTreeText& text, const TRichTextDocument& lines, std::string caption,
+                                  TDirTreeFooter footer);
+};
 
 // What a long layout tells while it runs; either may be left empty.
 struct TDirTreeLayoutProgress {

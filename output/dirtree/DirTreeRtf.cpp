@@ -29,6 +29,14 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
       rtf->SetUnderline(false);
     rtf->NewParagraph();
   });
+  // The totals, bold after an empty line, as the report pages end.
+  if (!text.empty()) {
+    rtf->NewParagraph();
+    if (!rtf->Bold())
+      rtf->SetBold(true);
+    rtf->AddText(DirTreeSummaryText(text.folders, text.files));
+    rtf->NewParagraph();
+  }
   return rtf;
 }
 

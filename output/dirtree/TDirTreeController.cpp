@@ -94,7 +94,7 @@ void TDirTreeController::completeScan() {
   m_host.showTree(result.tree);
   m_host.setStatusText(0, kDirTreeProcessing);
   // Tree2RTF: the rich edit gets the folder's path and the tree's lines.
-  m_text = {result.tree, m_scanHeading};
+  m_text = {result.tree, m_scanHeading, result.folders, result.files};
   m_host.showText(m_text);
   showSummary();
   m_host.showUnreadableFolders(result.unreadableFolders, result.firstUnreadableFolder, result.firstUnreadableError);

@@ -150,13 +150,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
   const std::int64_t lineCount = m_folders + m_files + 1;
   const TRichTextDocument lines = DirTreeToRichText(
       m_text, [&](std::int64_t made) { m_host.setProgress(ProgressStep(made, lineCount, 0, textShare)); });
-  TDirTreeReportContent content;
-  content.caption = m_host.printCaption();
-  content.heading = DirTreeDisplayText(m_text.heading);
-  content.lines = &lines;
-  content.folders = m_folders;
-  content.files = m_files;
-  content.footer = m_host.footer();
+  const TDirTreeReportContent content = TDirTreeReportContent::Of(m_text, lines, m_host.printCaption(), m_host.footer());
   TDirTreeLayoutProgress layoutProgress;
   layoutProgress.textPlaced = [&](int placed, int length) {
     m_host.setProgress(ProgressStep(placed, length, textShare, numbersFrom));

@@ -26,12 +26,6 @@ std::string RootPath(std::string folder) {
   return folder;
 }
 
-// Whether the target of the link `name` in `folder` is a folder (a broken link is not).
-bool LinkTargetIsFolder(const TOpenFolder& folder, const char* name) {
-  struct stat target {};
-  return ::fstatat(folder.fd(), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-}
-
 } // namespace
 
 TDirTreeScanner::TDirTreeScanner(TDirTreeScanOptions options, std::shared_ptr<IFolderReader> reader)
@@ -128,19 +122,16 @@ void TDirTreeScanner::readEntries(Frame& frame, TDirTree::NodeId parentNode, TDi
 void TDirTreeScanner::addEntry(Frame& frame, std::string_view name, unsigned char type, TDirTree::NodeId parentNode,
                                TDirTreeScanResult& result) {
   bool realFolder = type == DT_DIR;
-  bool link = type == DT_LNK;
   if (type == DT_UNKNOWN) {
     TFileStat stat;
     if (m_reader->statEntry(*frame.handle, name.data(), stat) != 0)
       return; // gone meanwhile
     realFolder = stat.isFolder();
-    link = stat.isSymlink();
   }
-  // A link to a folder is listed as a folder but never entered.
-  const bool folderLike = realFolder || (link && LinkTargetIsFolder(*frame.handle, name.data()));
-
+  // A link is an entry of its own, never entered, whatever it leads to: listed and counted
+  // as a file, as the file list counts it, so that both give the same totals.
   TDirTree::NodeId added = TDirTree::kRoot;
-  if (folderLike && m_options.kinds != dtFilesOnly) {
+  if (realFolder && m_options.kinds != dtFilesOnly) {
     added = m_tree->addNode(parentNode, name, true);
     ++result.folders;
   } else if (m_options.kinds != dtFoldersOnly && DirTreeMaskMatches(m_options.mask, name)) {

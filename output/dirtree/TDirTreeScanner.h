@@ -6,9 +6,9 @@
 //   matter; at most kOpenFolderLimit folder handles are held open, and a folder whose
 //   handle was let go is found again through ".." of its child (checked by device and
 //   inode) when the scan comes back to it.
-// - Never follows a symbolic link to a folder: the link is listed (as a folder node when it
-//   points to one) but not entered; every folder is opened relative to its parent without
-//   following a link in the last step.
+// - Never follows a symbolic link to a folder: the link is listed as a file node, as the
+//   file list counts it, and not entered; every folder is opened relative to its parent
+//   without following a link in the last step.
 // - A folder that cannot be opened or read is skipped (what was read of it is kept),
 //   counted, and the first one is named in the result.
 // - Names are kept as bytes; the tree shows them decoded.

@@ -50,8 +50,8 @@ int glyphHeight(FT_Face face, char32_t cp) {
   return static_cast<int>(face->glyph->metrics.horiBearingY);
 }
 
-// Unicode's default-ignorable characters (joiners, variation selectors, bidi controls,
-// tags, fillers): a face that lacks one draws nothing for it, so it gets no mark either.
+} // namespace
+
 bool isDefaultIgnorable(char32_t cp) {
   return cp == 0xAD || cp == 0x34F || cp == 0x61C || (cp >= 0x115F && cp <= 0x1160) || (cp >= 0x17B4 && cp <= 0x17B5) ||
          (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
@@ -59,8 +59,6 @@ bool isDefaultIgnorable(char32_t cp) {
          cp == 0xFFA0 || (cp >= 0xFFF0 && cp <= 0xFFF8) || (cp >= 0x1BCA0 && cp <= 0x1BCA3) ||
          (cp >= 0x1D173 && cp <= 0x1D17A) || (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
-
-} // namespace
 
 FontFace::FontFace(std::string path, int index) : m_path(std::move(path)), m_index(index), m_impl(std::make_unique<Impl>()) {
   if (FT_Init_FreeType(&m_impl->library) != 0)

@@ -20,6 +20,10 @@
 
 namespace foliant {
 
+// Unicode's default-ignorable characters (joiners, variation selectors, bidi controls,
+// tags, fillers): a face that lacks one draws nothing for it, so it gets no mark either.
+[[nodiscard]] bool isDefaultIgnorable(char32_t cp);
+
 class FontFace {
 public:
   // Opens face `index` of the file at `path`; throws FontError when FreeType cannot.

@@ -13,6 +13,7 @@ struct FontLibrary::Candidate {
   std::string path;
   int index = 0;
   FcCharSet* charset = nullptr; // owned reference
+  bool trueType = false;        // TrueType ('glyf') outlines
 };
 
 namespace {
@@ -24,11 +25,15 @@ std::string lowerAscii(std::string_view s) {
   return out;
 }
 
-bool isOutlineFormat(FcPattern* p) {
+std::string formatOf(FcPattern* p) {
   FcChar8* format = nullptr;
   if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch)
-    return false;
-  const std::string f = reinterpret_cast<const char*>(format);
+    return {};
+  return reinterpret_cast<const char*>(format);
+}
+
+bool isOutlineFormat(FcPattern* p) {
+  const std::string f = formatOf(p);
   return f == "TrueType" || f == "CFF";
 }
 
@@ -137,6 +142,7 @@ const std::vector<FontLibrary::Candidate>& FontLibrary::fallbackCandidatesLocked
     if (c.path == base.filePath() && c.index == base.faceIndex())
       continue;
     c.charset = FcCharSetCopy(cs);
+    c.trueType = formatOf(p) == "TrueType";
     list.push_back(std::move(c));
   }
   return m_fallbacks.emplace(&base, std::move(list)).first->second;
@@ -144,13 +150,17 @@ const std::vector<FontLibrary::Candidate>& FontLibrary::fallbackCandidatesLocked
 
 const FontFace* FontLibrary::fallbackFor(const FontFace& base, char32_t cp) {
   std::lock_guard lock(m_mutex);
-  for (const Candidate& c : fallbackCandidatesLocked(base)) {
-    if (!FcCharSetHasChar(c.charset, cp))
-      continue;
-    try {
-      return &openLocked(c.path, c.index);
-    } catch (const FontError&) {
-      // skip an unreadable file
+  // TrueType faces first: a PDF file embeds only those, and the preview and the print
+  // draw what the PDF does. Other outline faces draw what no TrueType face has.
+  for (const bool trueType : {true, false}) {
+    for (const Candidate& c : fallbackCandidatesLocked(base)) {
+      if (c.trueType != trueType || !FcCharSetHasChar(c.charset, cp))
+        continue;
+      try {
+        return &openLocked(c.path, c.index);
+      } catch (const FontError&) {
+        // skip an unreadable file
+      }
     }
   }
   return nullptr;

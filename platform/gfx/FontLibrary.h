@@ -34,7 +34,8 @@ public:
   const FontFace& resolve(std::string_view family, int weight, bool italic);
 
   // The face that draws `cp` for `base` when `base` lacks it, in fontconfig's order of
-  // preference for the base face's family; nullptr when no installed face has it.
+  // preference for the base face's family, TrueType faces before the other outline faces;
+  // nullptr when no installed face has it.
   const FontFace* fallbackFor(const FontFace& base, char32_t cp);
 
   // The face of a file, opened once and kept.

@@ -15,8 +15,11 @@
 namespace foliant {
 namespace {
 
-// Below the Hebrew block every script is simple and left-to-right.
+// Below the combining diacritical marks every character is drawn on its own, left to
+// right; from the Hebrew block on, scripts may be right-to-left or complex.
+constexpr char32_t kFirstCombining = 0x0300;
 constexpr char32_t kFirstComplex = 0x0590;
+constexpr char32_t kReplacementMark = 0xFFFD;
 
 // Scripts drawn character by character, without contextual forms or reordering.
 bool isSimpleScript(hb_script_t s) {
@@ -36,6 +39,14 @@ bool isNeutralScript(hb_script_t s) {
 }
 
 hb_script_t scriptOf(char32_t cp) { return hb_unicode_script(hb_unicode_funcs_get_default(), cp); }
+
+// A mark drawn over or under the character before it (an accent as a character of its
+// own): only shaping puts it in its place.
+bool isCombiningMark(char32_t cp) {
+  const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
 
 struct FontDeleter {
   void operator()(hb_font_t* f) const { hb_font_destroy(f); }
@@ -72,6 +83,7 @@ struct Run {
   FriBidiLevel level = 0;
   hb_script_t script = HB_SCRIPT_COMMON;
   const FontFace* face = nullptr;
+  bool combining = false;  // holds a combining mark
 };
 
 // Runs of one embedding level, one script and one face; characters of no script of their
@@ -86,10 +98,11 @@ std::vector<Run> splitRuns(const std::vector<Character>& chars, const std::vecto
           (isNeutralScript(c.script) || isNeutralScript(run.script) || run.script == c.script)) {
         if (isNeutralScript(run.script)) run.script = c.script;
         run.last = i + 1;
+        run.combining = run.combining || isCombiningMark(c.cp);
         continue;
       }
     }
-    runs.push_back({i, i + 1, levels[i], c.script, c.face});
+    runs.push_back({i, i + 1, levels[i], c.script, c.face, isCombiningMark(c.cp)});
   }
   return runs;
 }
@@ -135,9 +148,18 @@ std::vector<ShapedGlyph> shapeRun(std::u16string_view text, std::size_t start, s
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
   std::vector<ShapedGlyph> glyphs;
   glyphs.reserve(count);
-  for (unsigned i = 0; i < count; ++i)
-    glyphs.push_back({static_cast<std::uint16_t>(info[i].codepoint <= 0xFFFF ? info[i].codepoint : 0), info[i].cluster,
-                      pos[i].x_advance, pos[i].x_offset, pos[i].y_offset});
+  // A character the face lacks shows as the replacement mark (the run's face was chosen to
+  // have it), never as a missing-glyph box that is often blank.
+  const std::uint16_t mark = face.glyphIndex(kReplacementMark);
+  for (unsigned i = 0; i < count; ++i) {
+    ShapedGlyph g{static_cast<std::uint16_t>(info[i].codepoint <= 0xFFFF ? info[i].codepoint : 0), info[i].cluster,
+                  pos[i].x_advance, pos[i].x_offset, pos[i].y_offset};
+    if (g.glyph == 0 && mark != 0) {
+      g.glyph = mark;
+      g.advance = face.glyphAdvance(mark);
+    }
+    glyphs.push_back(g);
+  }
   hb_buffer_destroy(buffer);
   return glyphs;
 }
@@ -145,12 +167,14 @@ std::vector<ShapedGlyph> shapeRun(std::u16string_view text, std::size_t start, s
 } // namespace
 
 bool needsShaping(char32_t cp) {
+  if (cp < kFirstCombining) return false;
+  if (isCombiningMark(cp)) return true;
   if (cp < kFirstComplex) return false;
   return FRIBIDI_IS_RTL(fribidi_get_bidi_type(cp)) || !isSimpleScript(scriptOf(cp));
 }
 
 bool needsShaping(std::u16string_view text) {
-  const auto isPlain = [](char16_t c) { return c < kFirstComplex; };
+  const auto isPlain = [](char16_t c) { return c < kFirstCombining; };
   for (std::size_t i = 0; i < text.size();) {
     // Plain stretches, most lines whole, are skipped in one tight scan.
     i = static_cast<std::size_t>(std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isPlain) -
@@ -176,6 +200,9 @@ std::optional<std::vector<TextItem>> shapeLine(std::u16string_view text, bool ri
     if (isNeutralScript(c.script) && previous != nullptr && previous->hasChar(c.cp)) c.face = previous;
     else if (face.hasChar(c.cp)) c.face = &face;
     else c.face = fallback ? fallback(c.cp) : face.charInfo(c.cp).face;
+    // No face has it: the face of the replacement mark shapes it (shapeRun draws the mark).
+    if ((c.face == nullptr || !c.face->hasChar(c.cp)) && !isDefaultIgnorable(c.cp))
+      c.face = fallback ? fallback(kReplacementMark) : face.charInfo(kReplacementMark).face;
     if (c.face == nullptr) c.face = &face;
     chars.push_back(c);
   }
@@ -201,7 +228,7 @@ std::optional<std::vector<TextItem>> shapeLine(std::u16string_view text, bool ri
     item.start = chars[run.first].unit;
     item.end = run.last < chars.size() ? chars[run.last].unit : text.size();
     item.rightToLeft = run.level % 2 == 1;
-    if (item.rightToLeft || !isSimpleScript(run.script)) {
+    if (item.rightToLeft || !isSimpleScript(run.script) || run.combining) {
       item.face = run.face;
       item.glyphs = shapeRun(text, item.start, item.end, item.rightToLeft, run.script, *run.face);
     }

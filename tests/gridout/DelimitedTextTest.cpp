@@ -50,7 +50,8 @@ TEST_F(GridoutDelimitedText, CellRules) {
   const std::vector<CellCase> cases = {
       {"quote inside", " say \"hi\"", "\" say \"\"hi\"\"\""},
       {"quote and delimiter", "a\"b,c", "\"a\"\"b,c\""},
-      {"two lines", "one\r\ntwo", "\"one\vtwo\""},
+      // A cell's line break is an LF (a lone CR stays).
+      {"two lines", "one\r\ntwo", "\"one\ntwo\""},
       {"two lines, all quoted", "one\r\ntwo", "\"one\ntwo\"", quoteAll},
       {"empty, all quoted", "", "\"\"", quoteAll},
       {"empty without quotes", "", "", bare},
@@ -59,7 +60,7 @@ TEST_F(GridoutDelimitedText, CellRules) {
       {"comma under tab", "a,b", "a,b", tab},
       {"bare LF", "bare\nLF", "\"bare\nLF\""},
       {"bare CR", "bare\rCR", "\"bare\rCR\""},
-      {"ends in CR LF", "end\r\n", "\"end\v\""},
+      {"ends in CR LF", "end\r\n", "\"end\n\""},
       {"quote and CR LF", "a\"b\r\nc", "\"a\"\"b\nc\""},
       {"invalid UTF-8", "x\xFFy", "x\xEF\xBF\xBDy"},
       // A cell a spreadsheet would run is written as text: apostrophe first, in quotes.

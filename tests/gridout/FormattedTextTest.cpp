@@ -1,6 +1,7 @@
 #include "GridTestSupport.h"
 
 #include "gridout/TCellGrid.h"
+#include "tests/support/RequiredTools.h"
 
 namespace foliant::test {
 namespace {
@@ -48,13 +49,47 @@ TEST_F(GridoutFormattedText, MultilineCellsContinueUnderTheirColumn) {
                      "\r\n")
       << "a cell ending in a line break adds one continuation line";
   g.SaveOptions().Multilinecells = false;
-  EXPECT_EQ(save(g), "A   B C \r\none x y \r\nend     \r\n") << "only first lines, and they set the widths";
+  EXPECT_EQ(save(g), "A             B C   \r\n"
+                     "one\xC2\xB6two\xC2\xB6three x y\xC2\xB6z \r\n"
+                     "end\xC2\xB6                \r\n")
+      << "without continuation lines every break is marked and the row stays one line";
 }
 
 TEST_F(GridoutFormattedText, BareLineBreaksAndWideCharacters) {
   TCellGrid g = grid({{"Name", "n"}, {"bare\nLF", "1"}, {"\xC3\xA9t\xC3\xA9", "2"}, {"x\xFFy", "3"}});
-  EXPECT_EQ(save(g), "Name n \r\nbare 1 \r\n\xC3\xA9t\xC3\xA9  2 \r\nx\xEF\xBF\xBDy  3 \r\n")
-      << "widths count characters, an LF alone breaks a line too, bad bytes show as U+FFFD";
+  EXPECT_EQ(save(g), "Name    n \r\nbare\xC2\xB6LF 1 \r\n\xC3\xA9t\xC3\xA9     2 \r\nx\xEF\xBF\xBDy     3 \r\n")
+      << "a line break is marked and the row stays whole, bad bytes show as U+FFFD";
+}
+
+// Names as a user's folder holds them, read back by Python as a monospace view shows them:
+// one line per row whatever breaks a name holds, and columns that line up however wide the
+// characters are (CJK and emoji two columns, a combining accent none).
+TEST_F(GridoutFormattedText, EveryRowIsOneLineAlignedByDisplayWidth) {
+  FOLIANT_REQUIRE_TOOLS("python3", "python3-wcwidth");
+  const std::vector<std::vector<std::string>> rows = {
+      {"Name", "Size", "|"},
+      {"\rcr first.txt", "1", "|"},
+      {"new\nline.txt", "2", "|"},
+      {"crlf\r\nname.txt", "3", "|"},
+      {"tab\tname.txt", "4", "|"},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE4\xBB\xB6.txt", "5", "|"},    // Chinese
+      {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "6", "|"},                   // Korean
+      {"Cafe\xCC\x81 na\xC3\xAFve.txt", "7", "|"},                               // a combining accent
+      {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x89.txt", "8", "|"},                        // emoji
+      {"\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9.txt", "9", "|"}, // Arabic
+      {"plain.txt", "10", "|"},
+  };
+  TCellGrid g = grid(rows);
+  g.SetColumnStyle(1, {.Alignment = taRightJustify});
+  const fs::path file = m_dir / "names.txt";
+  const fs::path expected = m_dir / "expected.txt";
+  g.SaveAsFormattedText(file);
+  writeFile(expected, hexTable(rows));
+  const CommandResult result = runCommandCapturing(python() + " " + shellQuoted(testScript("check_fixed_width.py")) +
+                                                   " " + shellQuoted(file) + " " + shellQuoted(expected));
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  // A Chinese name of eight display columns sets the column as wide as eight ASCII letters.
+  EXPECT_EQ(grid({{"\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE4\xBB\xB6"}}).ColumnTextWidth(0), 8);
 }
 
 TEST_F(GridoutFormattedText, TabsAndControlCharactersTakeOnePlaceEach) {

@@ -54,7 +54,9 @@ TEST_F(GridoutHTMLWriter, CellContents) {
   const std::vector<Case> cases = {
       {"", ckText, "&nbsp;"},
       {"   ", ckText, "&nbsp;"},
-      {"a\r\nb", ckText, "a<br>\nb"},
+      // Every line break is one <br>: a CR LF pair, a lone CR, a lone LF.
+      {"a\r\nb", ckText, "a<br>b"},
+      {"a\rb\nc", ckText, "a<br>b<br>c"},
       {"<b>x</b>.txt", ckText, "&lt;b&gt;x&lt;/b&gt;.txt"},
       {"Tom & \"Jerry\"", ckText, "Tom &amp; &quot;Jerry&quot;"},
       {"<A href=\"file:///x\">/x</A>", ckMarkup, "<A href=\"file:///x\">/x</A>"},

@@ -1,6 +1,7 @@
 #include "GridTestSupport.h"
 
 #include "gridout/CFHTML.h"
+#include "tests/support/RequiredTools.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,27 @@ TEST(GridoutRangeAsText, TabsBetweenCellsAndLineEndsBetweenRows) {
 TEST(GridoutRangeAsText, CellsWithLineBreaksPasteAsOneCell) {
   TCellGrid g = gridOf({{"x\r\ny", "bare\nLF", "say \"hi\"\r\n", "lone\rCR", "\xFF"}});
   EXPECT_EQ(g.RangeAsText(g.SaveRange(), false),
-            "\"x\ny\"\t\"bare\nLF\"\t\"say \"\"hi\"\"\n\"\t\"lone\nCR\"\t\xEF\xBF\xBD");
+            "\"x\ny\"\t\"bare\nLF\"\t\"say \"\"hi\"\"\n\"\t\"lone\rCR\"\t\xEF\xBF\xBD");
+}
+
+// Python's csv with the tab delimiter reads the copied block as the tab-delimited save is
+// read: a tab inside a name keeps the row's cells in their columns, a lone CR stays a CR.
+TEST(GridoutRangeAsText, PythonReadsNamesWithTabsAndLineBreaksBackWhole) {
+  FOLIANT_REQUIRE_TOOLS("python3");
+  const std::vector<std::vector<std::string>> rows = {
+      {"Name", "Size", "Type"},         {"tab\tname.txt", "1", "Text"},  {"two\ttabs\t.txt", "2", "Text"},
+      {"new\nline.txt", "3", "Text"},   {"\rcr first.txt", "4", "Text"}, {"crlf\r\nname.txt", "5", "Text"},
+      {"say \"hi\"\t.txt", "6", "Text"}, {"plain.txt", "7", "Text"},
+  };
+  TCellGrid g = gridOf(rows);
+  TempFolder temp;
+  const fs::path file = temp / "clipboard.txt";
+  const fs::path expected = temp / "expected.txt";
+  writeFile(file, g.RangeAsText(g.SaveRange(), false));
+  writeFile(expected, hexTable(rows));
+  const CommandResult result = runCommandCapturing(python() + " " + shellQuoted(testScript("check_csv.py")) + " " +
+                                                   shellQuoted(file) + " " + shellQuoted(expected) + " '\t' 0 0");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 }
 
 TEST(GridoutRangeAsText, MarkupKeepsItsTagsUnlessTheGridStripsThem) {

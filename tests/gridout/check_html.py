@@ -3,7 +3,8 @@ its table cells with the expected ones. Usage: check_html.py FILE EXPECTED
 
 EXPECTED holds the grid's raw cells (hex, "-" for empty). A cell is expected back as its bytes
 decoded as UTF-8 with replacement characters, characters HTML cannot carry replaced too, and a
-cell that is empty or only blanks as one no-break space. A <br> reads as CR. Any element but
+cell that is empty or only blanks as one no-break space. Each line break (CR LF, CR or LF) is
+one <br>, which reads as CR. Any element but
 style, table, tr, td and br is a failure: cell texts must never become markup."""
 import sys
 from html.parser import HTMLParser
@@ -37,7 +38,7 @@ class Cells(HTMLParser):
 
 
 def expected_cell(raw):
-    text = raw.decode("utf-8", "replace")
+    text = raw.decode("utf-8", "replace").replace("\r\n", "\r").replace("\n", "\r")
     text = "".join("\ufffd" if (ord(c) < 0x20 and c not in "\t\r\n") or c in "\ufffe\uffff" else c for c in text)
     return "\xa0" if text.strip(" ") == "" else text
 

@@ -6,9 +6,10 @@ usage: check_list_file.py KIND FILE ROOT [--flat] [--hidden] [--hyperlinks] [--c
              href names the entry's file, its text the path; markup in names stays text
        xls   read with xlrd: every sheet's rows (the header row again on each), as the
              csv kind
-       text  fixed-width text: every line as long as the header; with --cells=CSV (the
-             same list saved as CSV) every line is its cells' first lines (tabs shown as
-             U+2192), each padded to its column's width and one blank
+       text  fixed-width text: every line as wide as the header in a monospace view
+             (wcwidth); with --cells=CSV (the same list saved as CSV) every line is its
+             cells, each on one line (tabs shown as U+2192, line breaks as U+00B6), padded
+             to its column's display width and one blank
 --flat lists one level; --hidden includes entries whose name starts with "."; the first
 column holds each name, files with ".." in front. Prints what differs; exits 1 then."""
 import collections
@@ -112,42 +113,62 @@ def check_links(links):
     return failures
 
 
-def first_line(cell):
-    """A cell as a fixed-width row shows it: its first line, a tab as the tab mark (it would
-    break the columns), other control characters as replacement characters."""
-    line = cell.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0]
+def one_line(cell):
+    """A cell as a fixed-width row shows it: on one line, each line break (CR LF, CR or LF)
+    as the pilcrow and a tab as the tab mark (they would break the row and the columns),
+    other control characters as replacement characters."""
+    line = cell.replace("\r\n", "\u00b6").replace("\r", "\u00b6").replace("\n", "\u00b6")
     return "".join("\u2192" if c == "\t" else "\ufffd" if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F or
                    c in "\ufffe\uffff" else c for c in line)
 
 
+def display_width(text):
+    from wcwidth import wcswidth
+
+    return wcswidth(text)
+
+
 def check_text(path, names, cells):
-    """Every line is as long as the header; with `cells` (the same list read from a CSV
-    file) every line is its cells' first lines, each padded to its column's width and one
-    blank, so that the columns line up."""
+    """Every line is as wide as the header; with `cells` (the same list read from a CSV
+    file) every line is its cells, each on one line and padded to its column's display
+    width and one blank, so that the columns line up."""
     with open(path, encoding="utf-8-sig", newline="") as f:
         lines = f.read().split("\r\n")
     if lines and lines[-1] == "":
         lines.pop()
     failures = 0
     for number, line in enumerate(lines):
-        if len(line) != len(lines[0]):
-            print("line", number, "is", len(line), "characters long, the header", len(lines[0]))
+        if display_width(line) != display_width(lines[0]):
+            print("line", number, "is", display_width(line), "columns wide, the header", display_width(lines[0]))
             failures += 1
     if cells is not None:
         if len(cells) != len(lines):
             print(len(lines), "lines for", len(cells), "rows")
             return failures + 1
-        widths = [max(len(first_line(row[c])) for row in cells) for c in range(len(cells[0]))]
-        want = ["".join(first_line(cell).ljust(width) + " " for cell, width in zip(row, widths)) for row in cells]
+        widths = [max(display_width(one_line(row[c])) for row in cells) for c in range(len(cells[0]))]
+        want = ["".join(one_line(cell) + " " * (width - display_width(one_line(cell)) + 1)
+                        for cell, width in zip(row, widths)) for row in cells]
         if lines[0] != want[0]:
             print("header", repr(lines[0][:120]), "is not", repr(want[0][:120]))
             failures += 1
         # Rows of equal names may come in another order in another listing: compare as sets.
         failures += compare(lines[1:], want[1:])
         return failures
-    name_width = lines[0].index("In Folder") if "In Folder" in lines[0] else len(lines[0])
-    got = [line[:name_width].rstrip(" ") for line in lines[1:]]
-    return failures + compare(got, [first_line(name).rstrip(" ") for name in names])
+    name_width = display_width(lines[0][:lines[0].index("In Folder")]) if "In Folder" in lines[0] else None
+    got = [leading_columns(line, name_width).rstrip(" ") for line in lines[1:]]
+    return failures + compare(got, [one_line(name).rstrip(" ") for name in names])
+
+
+def leading_columns(line, width):
+    """The start of a line that fills `width` display columns (the whole line for None)."""
+    if width is None:
+        return line
+    taken = 0
+    for i, c in enumerate(line):
+        taken += display_width(c)
+        if taken > width:
+            return line[:i]
+    return line
 
 
 def read_xls(path):

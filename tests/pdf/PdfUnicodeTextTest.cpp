@@ -254,7 +254,8 @@ TEST(PdfUnicodeText, CharactersNoFaceHasAreDrawnFromAnotherFaceOrAsAMark) {
   EXPECT_EQ(pdftest::QpdfCheck(pdf), "");
   const std::string text = pdftest::PdfToText(pdf);
   EXPECT_NE(text.find(emoji), std::string::npos) << text;
-  EXPECT_NE(text.find("private \xEF\xBF\xBD use.txt"), std::string::npos) << text;
+  // Drawn as the replacement mark, the character itself stays in the text layer.
+  EXPECT_NE(text.find(privateUse), std::string::npos) << text;
   bool symbolFace = false;
   for (const FontRow& f : fontRows(pdf))
     symbolFace = symbolFace || (f.name.find("Symbola") != std::string::npos && f.embedded);

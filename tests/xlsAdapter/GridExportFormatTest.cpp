@@ -74,7 +74,7 @@ TEST_F(GridExportFormatTest, WithCellFormatsTextsBecomeTypedValuesButOnlyFormula
 }
 
 TEST_F(GridExportFormatTest, MarkupAndRichTextCellsAreReducedToTheirText) {
-  FillGrid(grid, {{"<A href=\"file:///x\">a &amp; b</A>", "{\\rtf1\\ansi hello\\par}", "<b>kept</b>", "one\rtwo"}});
+  FillGrid(grid, {{"<A href=\"file:///x\">a &amp; b</A>", "{\\rtf1\\ansi hello\\par}", "<b>kept</b>", "one\r\ntwo", "lone\rCR"}});
   grid.SetCellKind(0, 0, ckMarkup);
   grid.SetCellKind(1, 0, ckRichText);
   xls.Options().ExportCellFormats = false;
@@ -83,7 +83,8 @@ TEST_F(GridExportFormatTest, MarkupAndRichTextCellsAreReducedToTheirText) {
   EXPECT_EQ(file.GetCellValue(1, 1), TXlsValue::Text("a & b"));
   EXPECT_EQ(file.GetCellValue(1, 2).AsText().rfind("hello", 0), 0u);
   EXPECT_EQ(file.GetCellValue(1, 3), TXlsValue::Text("<b>kept</b>"));
-  EXPECT_EQ(file.GetCellValue(1, 4), TXlsValue::Text("one\ntwo"));
+  EXPECT_EQ(file.GetCellValue(1, 4), TXlsValue::Text("one\ntwo")) << "a cell's line break is an LF";
+  EXPECT_EQ(file.GetCellValue(1, 5), TXlsValue::Text("lone\rCR")) << "a lone CR is kept, not taken for an LF";
   EXPECT_TRUE(file.GetFormatList(file.GetCellFormat(1, 4)).WrapText);
   EXPECT_FALSE(file.GetFormatList(file.GetCellFormat(1, 3)).WrapText);
 }

@@ -37,20 +37,17 @@ constexpr const char* kPrintTitlesName = "\x07";
 
 std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
-// Result := Text with a CR before an LF dropped and any other CR made an LF.
+// Result := Text with a CR before an LF dropped: a cell's line break is an LF. A lone CR
+// stays, so that a name holding one reads back as it is, not as a name with an LF.
 void AssignLineFeedsOnly(std::string& result, std::string_view text) {
   if (text.find('\r') == std::string_view::npos) {
     result.assign(text);
     return;
   }
   result.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n')
       result += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      result += '\n';
-    }
-  }
 }
 
 std::string LineFeedsOnly(std::string_view text) {

@@ -184,8 +184,8 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   EXPECT_EQ(lineFormat(2), "plain"); // +-a.TXT
 
   EXPECT_EQ(m_form->statusText(0), "Ready...");
-  EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
-  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+  EXPECT_EQ(m_form->statusText(1), "Folders: 4  Files: 9");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 9");
   EXPECT_EQ(m_taskbar->last, TaskbarProgressState::Normal);
   EXPECT_EQ(m_taskbar->lastPercent, 100);
   EXPECT_TRUE(m_frame->lblUnreadable->isVisibleTo(m_frame));
@@ -211,8 +211,8 @@ TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
   const int oneScan = entries;
   EXPECT_EQ(m_frame->model().rowCount(), 9);
   EXPECT_EQ(m_form->statusText(0), "Ready...");
-  EXPECT_EQ(m_form->statusText(1), "Folders: 5  Files: 8");
-  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 5  Files: 8");
+  EXPECT_EQ(m_form->statusText(1), "Folders: 4  Files: 9");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 9");
   // Back and forth between the tabs with nothing changed: no new scan.
   m_form->controls().PageControl1->setCurrentIndex(0);
   showDirTreeTab();
@@ -299,7 +299,7 @@ TEST_F(DirTreeFrameTest, SaveAndPreviewGoThroughTheDialogAndTheOpener) {
   EXPECT_EQ(m_opened[0].first, "FoliantTemp.txt");
   EXPECT_EQ(m_opened[0].second, GetTempFolder());
   EXPECT_EQ(test::readFile(fs::path(GetTempFolder()) / "FoliantTemp.txt"),
-            "\xEF\xBB\xBF" + m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
+            "\xEF\xBB\xBF" + m_root.string() + "\r\n" + dirtreetest::kFixtureLines + "\r\nFolders: 4  Files: 9\r\n");
   EXPECT_TRUE(m_messages->errors.isEmpty());
 }
 
@@ -319,7 +319,7 @@ TEST_F(DirTreeFrameTest, CommandLineFolderIsScannedWhenTheTabIsShown) {
   showDirTreeTab();
   waitForScan();
   EXPECT_EQ(m_frame->model().rowCount(), 9);
-  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 5");
+  EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 3  Files: 6") << "the link to a folder is a file, as in the list";
 }
 
 TEST(SaveDialogFilterTest, PairsBecomeQtNameFilters) {

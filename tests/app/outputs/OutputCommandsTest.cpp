@@ -19,6 +19,7 @@
 #include "prefs/TCustomPrefs.h"
 #include "report/TPreviewMenu.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/WindowWatch.h"
 
@@ -68,6 +69,7 @@ protected:
 } // namespace
 
 TEST_F(OutputCommandsTest, SaveWritesTheListedFolderInTheChosenType) {
+  FOLIANT_REQUIRE_TOOLS("python3-wcwidth");
   auto form = makeForm();
   showListing(*form);
   const TForm1Controls& ui = form->controls();

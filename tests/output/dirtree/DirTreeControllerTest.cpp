@@ -18,7 +18,7 @@ using dirtreetest::HookedReader;
 using dirtreetest::RecordingHost;
 namespace fs = std::filesystem;
 
-const std::string kFullSummary = "Folders: 5  Files: 8";
+const std::string kFullSummary = "Folders: 4  Files: 9";
 
 class DirTreeControllerTest : public ::testing::Test {
 protected:
@@ -62,8 +62,8 @@ TEST_F(DirTreeControllerTest, ScanShowsTheTreeTheTextAndTheCounts) {
   EXPECT_EQ(m_host.shownTrees[1]->size(), 13u);
   EXPECT_EQ(m_host.shownLines, fullText());
   EXPECT_EQ(m_host.unreadableShown, 1);
-  EXPECT_EQ(m_controller->folderCount(), 5);
-  EXPECT_EQ(m_controller->fileCount(), 8);
+  EXPECT_EQ(m_controller->folderCount(), dirtreetest::kFixtureFolders);
+  EXPECT_EQ(m_controller->fileCount(), dirtreetest::kFixtureFiles);
 }
 
 TEST_F(DirTreeControllerTest, PollCompletesOnlyAFinishedScan) {

@@ -40,14 +40,14 @@ inline const std::string kFixtureLines = "+-alpha\r\n"
                                          "            +-z.txt\r\n"
                                          "      +-inner.txt\r\n"
                                          "+-locked\r\n"
-                                         "+-loop\r\n"
                                          "+-A.txt2\r\n"
                                          "+-b.txt\r\n"
                                          "+-broken\r\n"
                                          "+-caf\\xE9.txt\r\n"
+                                         "+-loop\r\n"
                                          "+-x<&\"'{}\\.txt\r\n";
-inline constexpr int kFixtureFolders = 5; // alpha, Beta, Deep, locked, loop
-inline constexpr int kFixtureFiles = 8;
+inline constexpr int kFixtureFolders = 4; // alpha, Beta, Deep, locked
+inline constexpr int kFixtureFiles = 9;   // the link to a folder ("loop") is a file, as the list counts it
 
 inline void MakeFixture(const std::filesystem::path& root) {
   namespace fs = std::filesystem;

@@ -37,7 +37,7 @@ protected:
     options.recursive = true;
     std::atomic<bool> stop{false};
     m_result = TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop);
-    m_text = {m_result.tree, m_root.string()};
+    m_text = {m_result.tree, m_root.string(), m_result.folders, m_result.files};
   }
 
   test::TempFolder m_temp;
@@ -46,10 +46,11 @@ protected:
   TDirTreeText m_text;
 };
 
-TEST_F(DirTreeOutputsTest, TextFileIsUtf8WithPreambleAndCrLfLines) {
+TEST_F(DirTreeOutputsTest, TextFileIsUtf8WithPreambleAndCrLfLinesEndingInTheTotals) {
   const fs::path file = m_temp / "tree.txt";
   SaveDirTreeText(file, m_text);
-  EXPECT_EQ(test::readFile(file), "\xEF\xBB\xBF" + m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
+  EXPECT_EQ(test::readFile(file), "\xEF\xBB\xBF" + m_root.string() + "\r\n" + dirtreetest::kFixtureLines +
+                                      "\r\nFolders: 4  Files: 9\r\n");
 }
 
 TEST_F(DirTreeOutputsTest, EmptyTextBeforeAnyScan) {
@@ -62,9 +63,10 @@ TEST_F(DirTreeOutputsTest, RtfHasTheHeadingUnderlinedAndFolderLinesBold) {
   const TDirTree::NodeId folder = tree->addNode(TDirTree::kRoot, "docs", true);
   tree->addNode(folder, "a{b}.txt", false);
   tree->finish();
-  EXPECT_EQ(DirTreeToRtf({tree, "/home/me"}),
+  EXPECT_EQ(DirTreeToRtf({tree, "/home/me", 1, 1}),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl \\red0\\green0\\blue0;}"
-            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0       +-a\\{b\\}.txt\\par\\par}");
+            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0       +-a\\{b\\}.txt\\par"
+            "\\par\\b Folders: 1  Files: 1\\par\\par}");
 }
 
 TEST_F(DirTreeOutputsTest, UnrtfShowsEveryName) {
@@ -77,6 +79,7 @@ TEST_F(DirTreeOutputsTest, UnrtfShowsEveryName) {
     EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
   EXPECT_NE(text.find("+-" + kMarkupName), std::string::npos) << text;
   EXPECT_NE(text.find(m_root.string()), std::string::npos);
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nFolders: 4 +Files: 9\n"))) << text;
 }
 
 TEST_F(DirTreeOutputsTest, XmlOfOneFile) {
@@ -166,7 +169,7 @@ TEST_F(DirTreeReportTest, PdfHoldsTheHeaderTitleLinesCountsAndFooter) {
                                   std::string("Footer text"), std::string("Page 1 of 1")})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   // pdftotext gives the two blanks between the counts as one.
-  EXPECT_TRUE(std::regex_search(text, std::regex("Folders: 5 +Files: 8"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("Folders: 4 +Files: 9"))) << text;
   EXPECT_EQ(m_pages, 1);
 }
 
@@ -179,8 +182,8 @@ TEST_F(DirTreeReportTest, NamesWithTabsAndLineBreaksKeepThemWhereTheFormatCan) {
   TDirTreeScanOptions options;
   options.folder = folder.string();
   std::atomic<bool> stop{false};
-  const TDirTreeText text{TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop).tree,
-                          folder.string()};
+  const TDirTreeScanResult scanned = TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop);
+  const TDirTreeText text{scanned.tree, folder.string(), scanned.folders, scanned.files};
   const std::string replaced = "\xEF\xBF\xBD";
   const std::string tabMark = "\xE2\x86\x92";
   const std::string breakMark = "\xC2\xB6";
@@ -199,7 +202,7 @@ TEST_F(DirTreeReportTest, NamesWithTabsAndLineBreaksKeepThemWhereTheFormatCan) {
   const fs::path txt = m_temp / "odd.txt";
   SaveDirTreeText(txt, text);
   EXPECT_EQ(test::readFile(txt), "\xEF\xBB\xBF" + folder.string() + "\r\n+-ctl" + replaced + ".txt\r\n+-new" +
-                                     breakMark + "line.txt\r\n+-tab\tname.txt\r\n");
+                                     breakMark + "line.txt\r\n+-tab\tname.txt\r\n\r\nFolders: 0  Files: 3\r\n");
 
   // RTF: \tab and \line.
   const std::string rtf = DirTreeToRtf(text);

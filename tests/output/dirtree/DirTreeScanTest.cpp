@@ -72,7 +72,7 @@ TEST_F(DirTreeScanTest, NodesKeepTheNameBytesAndTheirKind) {
       EXPECT_FALSE(tree.isFolder(node));
     }
     if (tree.rawName(node) == "loop") {
-      EXPECT_TRUE(tree.isFolder(node)) << "a link to a folder is shown as a folder";
+      EXPECT_FALSE(tree.isFolder(node)) << "a link to a folder is a file, as the file list counts it";
       EXPECT_TRUE(tree.children(node).empty()) << "but never entered";
     }
   });
@@ -120,7 +120,8 @@ TEST_F(DirTreeScanTest, FolderWithoutReadPermissionIsSkipped) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ASSERT_GT(got, 0);
-  EXPECT_EQ(std::string(buffer), "1 " + std::to_string(EACCES) + " 5 8");
+  EXPECT_EQ(std::string(buffer), "1 " + std::to_string(EACCES) + " " + std::to_string(dirtreetest::kFixtureFolders) +
+                                     " " + std::to_string(dirtreetest::kFixtureFiles));
   fs::permissions(m_root / "locked", fs::perms::owner_all, fs::perm_options::replace);
 }
 
@@ -134,10 +135,10 @@ TEST_F(DirTreeScanTest, KindsHiddenAndOneLevel) {
   };
   const Case cases[] = {
       {"one level", false, false, dtFilesAndFolders,
-       "+-alpha\r\n+-Beta\r\n+-locked\r\n+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-broken\r\n+-caf\\xE9.txt\r\n"
+       "+-alpha\r\n+-Beta\r\n+-locked\r\n+-A.txt2\r\n+-b.txt\r\n+-broken\r\n+-caf\\xE9.txt\r\n+-loop\r\n"
        "+-x<&\"'{}\\.txt\r\n"},
-      {"folders only", true, false, dtFoldersOnly, "+-alpha\r\n+-Beta\r\n      +-Deep\r\n+-locked\r\n+-loop\r\n"},
-      {"hidden entries", false, true, dtFoldersOnly, "+-.hiddendir\r\n+-alpha\r\n+-Beta\r\n+-locked\r\n+-loop\r\n"},
+      {"folders only", true, false, dtFoldersOnly, "+-alpha\r\n+-Beta\r\n      +-Deep\r\n+-locked\r\n"},
+      {"hidden entries", false, true, dtFoldersOnly, "+-.hiddendir\r\n+-alpha\r\n+-Beta\r\n+-locked\r\n"},
       // Folders are plain nodes then, counted as files, with their contents below them.
       {"files only", true, false, dtFilesOnly,
        "+-A.txt2\r\n+-alpha\r\n      +-a.TXT\r\n+-b.txt\r\n+-Beta\r\n      +-Deep\r\n            +-z.txt\r\n"
@@ -158,7 +159,7 @@ TEST_F(DirTreeScanTest, FilterSearchesTheExtension) {
   TDirTreeScanResult result = scan(options);
   // .txt2 contains .txt; .TXT does not (case counts); folders are not filtered.
   EXPECT_EQ(linesOf(result), "+-alpha\r\n+-Beta\r\n      +-Deep\r\n            +-z.txt\r\n      +-inner.txt\r\n+-locked\r\n"
-                             "+-loop\r\n+-A.txt2\r\n+-b.txt\r\n+-caf\\xE9.txt\r\n+-x<&\"'{}\\.txt\r\n");
+                             "+-A.txt2\r\n+-b.txt\r\n+-caf\\xE9.txt\r\n+-x<&\"'{}\\.txt\r\n");
   EXPECT_EQ(result.files, 6);
 
   options.mask = "*.txt";

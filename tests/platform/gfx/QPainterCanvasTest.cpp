@@ -161,6 +161,29 @@ TEST(QPainterCanvasText, RightToLeftTextIsDrawnRightToLeftOnScreenPaperAndReplay
   EXPECT_LT(difference(name, drawnPage(drawName, true), 0, 0, 600, 120), tolerance);
 }
 
+// "e" with a combining acute accent looks like the precomposed letter: the accent over the
+// "e", not after it, on the screen and on the replayed page, measured as wide as the "e".
+TEST(QPainterCanvasText, ACombiningAccentIsDrawnOverItsLetter) {
+  const std::string combining = "e\xCC\x81", precomposed = "\xC3\xA9";
+  int combiningWidth = 0, letterWidth = 0;
+  const auto drawCombining = [&](Canvas& c) {
+    prepare(c);
+    combiningWidth = c.textWidth(combining);
+    letterWidth = c.textWidth("e");
+    c.textOut({20, 20}, combining + "x");
+  };
+  const QImage drawn = drawnPage(drawCombining);
+  const QImage expected = drawnPage([&](Canvas& c) {
+    prepare(c);
+    c.textOut({20, 20}, precomposed + "x");
+  });
+  EXPECT_EQ(combiningWidth, letterWidth);
+  ASSERT_GT(inkIn(expected, 20, 10, 20 + letterWidth, 40), 20) << "the accent above the e";
+  const int tolerance = 255 * 20;
+  EXPECT_LT(difference(drawn, expected, 0, 0, 600, 120), tolerance);
+  EXPECT_LT(difference(drawnPage(drawCombining, true), expected, 0, 0, 600, 120), tolerance);
+}
+
 TEST(QPainterCanvasText, ArabicIsJoinedWithinItsMeasuredWidth) {
   const std::string word = "\xD9\x85\xD9\x84\xD9\x81";  // ملف
   int width = 0;

@@ -35,6 +35,8 @@ TEST(TextShaping, OnlyRightToLeftAndComplexScriptsNeedShaping) {
       {u"\u07CA\u07CB", true},                               // N'Ko
       {u"\u0915\u093F", true},                               // Devanagari: the vowel sign goes first
       {u"abc\u200Fdef", true},                               // a right-to-left mark
+      {u"Cafe\u0301.txt", true},                             // a combining accent, placed over its letter
+      {u"\u0416\u0301", true},                               // over a Cyrillic letter too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf16ToUtf8(c.text));

@@ -102,6 +102,7 @@ protected:
 } // namespace
 
 TEST_F(CommandLineRunUnderX, DelimitedTextHtmlAndFormattedTextOfATreeWithHostileNames) {
+  FOLIANT_REQUIRE_TOOLS("python3-wcwidth", "libxml2-utils");
   // Names that share no first letter: the save dialog's completer offers the files already
   // in the folder, and a busy machine may show its list before Return is read.
   const fs::path csv = m_temp / "out" / "list.csv";
