@@ -52,7 +52,9 @@ TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummar
       SummarizeDirectories(m_grid, pages.Scope, [this](int sections) { m_host.setProgress(sections); });
   TGDIPages report(m_host.reportPrinter());
   AttachReportHost(report, m_host);
-  LayOutSummaryReport(report, m_grid, summary, prefs, pages);
+  // Laying out the pages of a long list takes a while: the progress starts again for it.
+  m_host.startProgressStep(SummaryReportLineCount(summary));
+  LayOutSummaryReport(report, m_grid, summary, prefs, pages, [this](int lines) { m_host.setProgress(lines); });
   if (mode == mdSave) {
     SaveReportPdf(report, m_host, *file);
     return TOutputStatus::Done;

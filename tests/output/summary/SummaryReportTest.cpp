@@ -275,6 +275,11 @@ TEST_F(SummaryReportCommands, ACancelledSaveWritesNothing) {
 TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
   EXPECT_EQ(run(raPDFPreview), TOutputStatus::Done);
   EXPECT_EQ(m_host.ui.previewedPages, std::vector<int>{1});
+  // The pages' layout moves a progress of its own, one step per entry line, to its end:
+  // the progress of the summary stood at its end through a long layout.
+  ASSERT_EQ(m_host.progressSteps.size(), 1u);
+  EXPECT_EQ(m_host.progressSteps[0].maximum, 7);
+  EXPECT_EQ(m_host.lastStepPositions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(run(raTextPreview), TOutputStatus::Done);
   ASSERT_EQ(m_host.opened.size(), 1u);
   EXPECT_EQ(m_host.opened[0].first, m_host.tempFolder / "FoliantTemp.txt");
