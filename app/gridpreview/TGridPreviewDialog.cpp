@@ -67,6 +67,8 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   m_layoutStatus->setVisible(false);
   m_pageLabel = new QLabel(this);
   m_pageLabel->setObjectName("lblPage");
+  // Room for the longest page numbers from the start: the buttons stay where they are.
+  m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(99999).arg(99999)));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {m_previous, m_next, m_print, m_close}) {
     b->setAutoDefault(false);

@@ -84,6 +84,7 @@ protected:
 
 struct Run {
   double stallMs = 0;
+  double stallAt = 0; // seconds after the start
   double seconds = 0;
 };
 
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     Run run;
     closer.shown = [&] {
       run.stallMs = meter.stopMs();
+      run.stallAt = meter.longestAtSeconds();
       run.seconds = meter.elapsedSeconds();
     };
     // The progress as the window shows it through an output: at its end after the fill.
@@ -167,8 +169,8 @@ int main(int argc, char** argv) {
       stalls.push_back(r.stallMs);
       seconds.push_back(r.seconds);
     }
-    std::printf("%-44s longest stall %7.0f / %7.0f ms   to the preview %6.2f / %6.2f s\n", what,
-                *std::min_element(stalls.begin(), stalls.end()), bench::median(stalls),
+    std::printf("%-44s longest stall %7.0f / %7.0f ms (the last from %.2f s)   to the preview %6.2f / %6.2f s\n",
+                what, *std::min_element(stalls.begin(), stalls.end()), bench::median(stalls), runs.back().stallAt,
                 *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds));
   };
   std::printf("%d entries; best / median of %d\n", list.rowCount(), repeats);

@@ -46,18 +46,22 @@ struct Run {
   int pages = 0;
 };
 
-// Runs `print` from the window's event loop with the stall meter going.
-Run measure(const std::function<int()>& print) {
+int pdfPages(const fs::path& pdf);
+
+// Runs `print` from the window's event loop with the stall meter going; counts the pages
+// of `pdf` after.
+Run measure(const fs::path& pdf, const std::function<void()>& print) {
   bench::StallMeter meter;
   Run run;
   QTimer::singleShot(0, [&] {
     meter.start();
-    run.pages = print();
+    print();
+    run.stallMs = meter.stopMs();
+    run.seconds = meter.elapsedSeconds();
     QCoreApplication::quit();
   });
   QCoreApplication::exec();
-  run.stallMs = meter.stopMs();
-  run.seconds = meter.elapsedSeconds();
+  run.pages = pdfPages(pdf);
   return run;
 }
 
@@ -118,26 +122,22 @@ int main(int argc, char** argv) {
 
   std::vector<Run> gridBefore, gridAfter, reportBefore, reportAfter;
   for (int r = 0; r < repeats; ++r) {
-    gridBefore.push_back(measure([&] {
+    gridBefore.push_back(measure(pdf, [&] {
       auto paper = QtPrinter::toPdfFile(pdf, 300);
       gridPrinter.PrintGrid(*paper);
-      return pdfPages(pdf);
     }));
-    gridAfter.push_back(measure([&] {
+    gridAfter.push_back(measure(pdf, [&] {
       auto paper = QtPrinter::toPdfFile(pdf, 300);
       TPrintJobDialog job;
       job.run(*paper, 0, [&](Printer& printer) { gridPrinter.PrintGrid(printer); });
-      return pdfPages(pdf);
     }));
-    reportBefore.push_back(measure([&] {
+    reportBefore.push_back(measure(pdf, [&] {
       pages.SetUserInterface(nullptr);
       pages.PrintPageRange(1, 0);
-      return pdfPages(pdf);
     }));
-    reportAfter.push_back(measure([&] {
+    reportAfter.push_back(measure(pdf, [&] {
       pages.SetUserInterface(&window);
       pages.PrintPageRange(1, 0);
-      return pdfPages(pdf);
     }));
   }
   fs::remove(pdf);

@@ -241,6 +241,20 @@ void clickThroughX(const QPushButton& button) {
                         std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
 }
 
+// Clicks the preview's Print, when it is enabled, and waits for the PDF file it writes (the
+// file gets its name once the whole job is written); then closes the preview. Whether
+// Print was enabled.
+bool printFromPreview(QWidget& preview, QPushButton* print, const fs::path& pdf) {
+  const bool enabled = print != nullptr && print->isEnabled();
+  if (enabled) {
+    clickThroughX(*print);
+    EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
+  }
+  if (preview.isVisible())
+    preview.close();
+  return enabled;
+}
+
 TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
   const fs::path folder = m_temp / "list me";
   for (const char* name : {"café;x.txt", "quote\"d.txt", "a<b>b.txt"})
@@ -346,15 +360,7 @@ TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
     bool printEnabled = false;
     const test::WhenShown preview(
         [&](QWidget& window) {
-          QPushButton* print = static_cast<TReportPreviewForm&>(window).button(ptPrint);
-          printEnabled = print != nullptr && print->isEnabled();
-          if (printEnabled) {
-            clickThroughX(*print);
-            // The file gets its name once the whole job is written.
-            EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
-          }
-          if (window.isVisible())
-            window.close();
+          printEnabled = printFromPreview(window, static_cast<TReportPreviewForm&>(window).button(ptPrint), pdf);
         },
         test::WhenShown::windowOf<TReportPreviewForm>());
     c.open();
@@ -406,17 +412,7 @@ TEST_F(PrintUnderX, EveryPreviewPrintsFromTheStartToTheFileThatPrintSetupNames) 
     const test::WhenShown printDialog([](QWidget& dialog) { xdotoolOn(dialog, "key --clearmodifiers Return"); },
                                       test::WhenShown::windowOf<QPrintDialog>());
     bool printEnabled = false;
-    const test::WhenShown preview(
-        [&](QWidget& window) {
-          QPushButton* print = c.print(window);
-          printEnabled = print != nullptr && print->isEnabled();
-          if (printEnabled) {
-            clickThroughX(*print);
-            EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
-          }
-          if (window.isVisible())
-            window.close();
-        },
+    const test::WhenShown preview([&](QWidget& window) { printEnabled = printFromPreview(window, c.print(window), pdf); },
         [](const QWidget& window) {
           return qobject_cast<const TGridPreviewDialog*>(&window) || qobject_cast<const TReportPreviewForm*>(&window);
         });
