@@ -9,12 +9,12 @@
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/print/Printer.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
