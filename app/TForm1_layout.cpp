@@ -158,9 +158,19 @@ void TForm1::buildHomeTab() {
   panes->setStretchFactor(1, 5);
   panes->setStretchFactor(2, 2);
 
-  auto* layout = new QVBoxLayout(m_ui.tsHome);
+  // Where the window is smaller than the tab's controls need (a small screen or a large
+  // scale factor), the tab scrolls instead of squeezing them: no label is cut.
+  auto* content = named(new QWidget, "HomeContent");
+  auto* layout = new QVBoxLayout(content);
   layout->addWidget(panes, 1);
   layout->addWidget(buildOutputRow());
+  auto* scroll = named(new QScrollArea, "HomeScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  auto* tab = new QVBoxLayout(m_ui.tsHome);
+  tab->setContentsMargins(0, 0, 0, 0);
+  tab->addWidget(scroll);
 }
 
 QWidget* TForm1::buildFolderPane() {

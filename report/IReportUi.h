@@ -5,6 +5,7 @@
 
 #include "report/PrintRange.h"
 
+#include <functional>
 #include <optional>
 
 namespace foliant {
@@ -24,7 +25,25 @@ public:
   // Shows the finished report in the modal preview window; returns when it closes.
   virtual void ShowPreview(TGDIPages& report) = 0;
 
-  // Long steps (printing, exporting) run between ShowBusy(true) and ShowBusy(false).
+  // Runs `print`, which prints `pageCount` pages on the printer it is given: `printer` or
+  // one standing for it. A window runs it on another thread while it shows the progress
+  // and a Cancel that stops the job at its next page (nothing of it is kept). True when
+  // the job ended, false when it was cancelled; the job's failures are passed on. The
+  // default runs it here, busy meanwhile.
+  virtual bool RunPrintJob(Printer& printer, int pageCount, const std::function<void(Printer&)>& print) {
+    (void)pageCount;
+    ShowBusy(true);
+    try {
+      print(printer);
+    } catch (...) {
+      ShowBusy(false);
+      throw;
+    }
+    ShowBusy(false);
+    return true;
+  }
+
+  // Long steps (exporting) run between ShowBusy(true) and ShowBusy(false).
   virtual void ShowBusy(bool busy) {}
 };
 

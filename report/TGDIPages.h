@@ -259,8 +259,9 @@ public:
   // user interface (without one, every page is printed). Each page is drawn onto the whole
   // paper: unscaled when it was laid out for this printer's paper and resolution, stretched
   // onto it otherwise (another printer or paper chosen, or screen resolution forced).
-  // True when pages were sent to the printer; false when the dialog was cancelled or the
-  // range holds no stored page (nothing is started then). Throws ReportError "No printer
+  // The job runs through the user interface's RunPrintJob (a window runs it on another
+  // thread, with a Cancel). True when pages were sent to the printer; false when the dialog
+  // or the job was cancelled or the range holds no stored page (nothing is kept then). Throws ReportError "No printer
   // driver is currently installed." without a printer; a printer failure aborts the job
   // (Printer::abort: nothing of it is kept) and is passed on.
   bool PrintPageRange(int firstPage, int lastPage);

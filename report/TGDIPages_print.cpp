@@ -12,24 +12,6 @@
 namespace foliant {
 namespace {
 
-// The user interface shows itself busy for as long as this lives.
-class BusyScope {
-public:
-  explicit BusyScope(IReportUi* ui) : m_ui(ui) {
-    if (m_ui)
-      m_ui->ShowBusy(true);
-  }
-  ~BusyScope() {
-    if (m_ui)
-      m_ui->ShowBusy(false);
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-  IReportUi* m_ui;
-};
-
 PrinterOrientation OrientationOf(const TGDIPageContent& page) {
   return page.WidthPx > page.HeightPx ? PrinterOrientation::Landscape : PrinterOrientation::Portrait;
 }
@@ -58,8 +40,10 @@ bool TGDIPages::PrintPageRange(int firstPage, int lastPage) {
     return false;
   m_printer->setJobName(PrintJobTitle());
   m_printer->setOrientation(OrientationOf(Page(pages->First)));
-  const BusyScope busy(m_ui);
-  PrintPages(*m_printer, *pages);
+  const auto print = [this, range = *pages](Printer& printer) { PrintPages(printer, range); };
+  if (m_ui)
+    return m_ui->RunPrintJob(*m_printer, pages->Last - pages->First + 1, print);
+  print(*m_printer);
   return true;
 }
 
@@ -74,7 +58,9 @@ void TGDIPages::PrintPages(Printer& printer, const TPageIndexRange& pages) {
     for (int i = pages.First; i <= pages.Last; ++i) {
       if (i > pages.First)
         printer.newPage();
-      const EmfReader page(LoadPageMetafile(i));
+      // A copy of its own: the job may run on another thread while the preview shows pages.
+      const std::vector<std::uint8_t> metafile = PageMetafile(i);
+      const EmfReader page(metafile);
       printer.drawPage(page, paper);
     }
     printer.endDoc();

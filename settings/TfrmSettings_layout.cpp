@@ -16,10 +16,44 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace foliant {
 namespace {
+
+// The row of pages, as large as it wants up to what the screen's available area leaves
+// beside the rest of the dialog (its frame, margins and buttons): on a small screen or at a
+// large scale factor the pages scroll rather than the dialog outgrowing the screen.
+class PagesScrollArea final : public QScrollArea {
+public:
+  explicit PagesScrollArea(QSize besides) : m_besides(besides) {
+    setObjectName("PagesScroll");
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    const QWidget* pages = widget();
+    if (pages == nullptr)
+      return QScrollArea::sizeHint();
+    const QSize wanted = pages->sizeHint();
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr)
+      return wanted;
+    const QSize room = (shownOn->availableGeometry().size() - m_besides).expandedTo(QSize(200, 150));
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+      return wanted;
+    // Scrolling one way takes a scroll bar's room the other way.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return (wanted + QSize(bar, bar)).boundedTo(room);
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+  QSize m_besides;
+};
 
 QCheckBox* checkBox(const char* name, const QString& caption) { return named(new QCheckBox(caption), name); }
 
@@ -80,7 +114,10 @@ QGroupBox* textGroup(const QString& title, QLineEdit* text, std::initializer_lis
 void TfrmSettings::buildWindow() {
   setWindowTitle(tr("FoliantPro Settings"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  auto* pages = new QHBoxLayout;
+  auto* pageRow = new QWidget;
+  pageRow->setObjectName("PageRow");
+  auto* pages = new QHBoxLayout(pageRow);
+  pages->setContentsMargins(0, 0, 0, 0);
   pages->addWidget(buildLookPage());
   pages->addWidget(buildTextsPage());
   pages->addWidget(buildSystemPage());
@@ -98,7 +135,13 @@ void TfrmSettings::buildWindow() {
   buttons->addWidget(m_ui.btnOk);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(pages);
+  const QMargins margins = layout->contentsMargins();
+  // Beside the pages: the window manager's frame, the margins and the row of buttons.
+  const QSize besides = QSize(16 + margins.left() + margins.right(),
+                              48 + margins.top() + margins.bottom() + layout->spacing() + buttons->sizeHint().height());
+  auto* scroll = new PagesScrollArea(besides);
+  scroll->setWidget(pageRow);
+  layout->addWidget(scroll);
   layout->addLayout(buttons);
   // A fixed dialog frame: the window takes its layout's size and cannot be resized.
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,6 +1,7 @@
 #include "app/gridpreview/TGridPreviewDialog.h"
 
 #include "app/gridpreview/PrinterDialogs.h"
+#include "app/printing/TPrintJobDialog.h"
 
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrinter.h"
@@ -8,12 +9,14 @@
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/print/Printer.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +26,8 @@ namespace foliant {
 namespace {
 
 const char* const kLayingOutText = "Laying out the pages...";
+// What the window manager's frame takes around the window.
+constexpr QSize kFrameRoom(16, 48);
 
 } // namespace
 
@@ -37,6 +42,10 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
+    if (m_owner.m_printing) {
+      painter.fillRect(rect(), Qt::white);
+      return;
+    }
     m_owner.paintPage(painter, rect());
     m_owner.updateButtons();
   }
@@ -48,7 +57,7 @@ private:
 TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWidget* parent)
     : QDialog(parent), m_grid(grid), m_printer(printer) {
   setWindowTitle("Preview");
-  setGeometry(100, 100, 400, 650);
+  placeOnScreen();
   m_previous = new QPushButton("Previous", this);
   m_next = new QPushButton("Next", this);
   m_print = new QPushButton("Print", this);
@@ -56,11 +65,16 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
   m_pageView = new PageView(*this);
   m_layoutStatus = new QLabel(kLayingOutText, this);
   m_layoutStatus->setVisible(false);
+  m_pageLabel = new QLabel(this);
+  m_pageLabel->setObjectName("lblPage");
+  // Room for the longest page numbers from the start: the buttons stay where they are.
+  m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(99999).arg(99999)));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {m_previous, m_next, m_print, m_close}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
+  buttons->addWidget(m_pageLabel);
   buttons->addWidget(m_layoutStatus);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
@@ -77,6 +91,17 @@ TGridPreviewDialog::TGridPreviewDialog(TGridPrinter& grid, Printer& printer, QWi
 }
 
 TGridPreviewDialog::~TGridPreviewDialog() { stopLayout(); }
+
+// 400 x 650 at (100, 100) of the screen's available area, within it: a small screen or a
+// large scale factor leaves less room than that (the frame's room kept).
+void TGridPreviewDialog::placeOnScreen() {
+  const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QRect room = shownOn != nullptr ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QSize size = QSize(400, 650).boundedTo((room.size() - kFrameRoom).expandedTo(QSize(200, 200)));
+  const int left = std::min(room.left() + 100, room.right() + 1 - kFrameRoom.width() - size.width());
+  const int top = std::min(room.top() + 100, room.bottom() + 1 - kFrameRoom.height() - size.height());
+  setGeometry(QRect(QPoint(std::max(left, room.left()), std::max(top, room.top())), size));
+}
 
 void TGridPreviewDialog::preparePreview() {
   m_grid.SetPreviewPage(1);
@@ -139,6 +164,10 @@ void TGridPreviewDialog::finishLayout(unsigned run) {
   m_worker->join();
   m_worker.reset();
   m_layoutStatus->setVisible(false);
+  // End pressed while the pages came meant the last page: it is known now.
+  if (m_followLastPage && !m_layoutError && m_grid.PreviewLayoutComplete())
+    turnTo(pageCount());
+  m_followLastPage = false;
   // A failed layout is laid out again by the paint, which shows the error on the page.
   if (m_layoutError)
     m_grid.InvalidateLayout();
@@ -232,6 +261,10 @@ void TGridPreviewDialog::updateButtons() {
     turnTo(count);
   m_previous->setEnabled(m_grid.FromPage() > 1);
   m_next->setEnabled(m_grid.FromPage() < count);
+  // The total once every page is laid out and counted.
+  const bool totalKnown = !layingOut() && !m_grid.Fast() && count > 0;
+  m_pageLabel->setText(totalKnown ? tr("Page %1 of %2").arg(m_grid.FromPage()).arg(count)
+                                  : tr("Page %1").arg(m_grid.FromPage()));
 }
 
 void TGridPreviewDialog::turnTo(int page) {
@@ -240,21 +273,25 @@ void TGridPreviewDialog::turnTo(int page) {
 }
 
 void TGridPreviewDialog::previousPage() {
+  m_followLastPage = false;
   turnTo(m_grid.FromPage() - 1);
   updateButtons();
 }
 
 void TGridPreviewDialog::nextPage() {
+  m_followLastPage = false;
   turnTo(m_grid.FromPage() + 1);
   updateButtons();
 }
 
 void TGridPreviewDialog::firstPage() {
+  m_followLastPage = false;
   turnTo(1);
   updateButtons();
 }
 
 void TGridPreviewDialog::lastPage() {
+  m_followLastPage = layingOut();
   turnTo(pageCount());
   updateButtons();
 }
@@ -282,18 +319,27 @@ void TGridPreviewDialog::printGrid() {
   if (PrinterSetupDialog)
     settings.Orientation = m_printer.orientation() == PrinterOrientation::Landscape ? poLandscape : poPortrait;
   bool printed = false;
-  try {
+  const auto print = [this](Printer& printer) {
     if (PrintSelectedRows || PrintSelectedCols)
-      m_grid.PrintGridSelectedRowsCols(m_printer);
+      m_grid.PrintGridSelectedRowsCols(printer);
     else if (PrintSelection)
-      m_grid.PrintGridSelection(m_printer);
+      m_grid.PrintGridSelection(printer);
     else
-      m_grid.PrintGrid(m_printer);
-    printed = true;
+      m_grid.PrintGrid(printer);
+  };
+  // The grid prints on a worker: meanwhile this window draws no page of it.
+  m_printing = true;
+  m_pageView->update();
+  try {
+    TPrintJobDialog job(this);
+    if (PrintJobOpening)
+      PrintJobOpening(job);
+    printed = job.run(m_printer, 0, print);
   } catch (const std::exception& e) {
     if (ShowError)
       ShowError(e.what());
   }
+  m_printing = false;
   settings.Orientation = savedOrientation;
   m_grid.InvalidateLayout();
   if (printed && CloseAfterPrint) {

@@ -10,12 +10,18 @@
 // up the window. Each page is shown as soon as the worker has laid it out: the page count
 // grows, Next and End go as far as the pages laid out so far, and "Laying out the pages..."
 // stands beside the buttons (and on a page not laid out yet) until every page is there;
-// only then do the page numbers show the total. Closing the window stops the worker.
+// only then do the page numbers show the total. End pressed meanwhile turns to the last
+// page laid out so far and, when the layout ends, to the last page. Beside the buttons
+// "Page N of M" shows the page, with the total once it is known. Closing the window stops
+// the worker.
 //
 // Print: clears the fast flag, asks for the printer setup (QPrintDialog for a QtPrinter;
 // Cancel returns to the preview, silently), stops a layout still running, prints with the
-// printer's orientation, and closes the window when CloseAfterPrint is on, else lays the
-// pages out anew. A print error is shown in a message box; the job has been aborted by then.
+// printer's orientation on a worker thread in the print's own window (TPrintJobDialog:
+// the page being printed and a Cancel that stops at the next page, keeping nothing), and
+// closes the window when CloseAfterPrint is on and the print was not cancelled, else lays
+// the pages out anew. A print error is shown in a message box; the job has been aborted by
+// then.
 
 #include <QDialog>
 #include <QImage>
@@ -34,6 +40,7 @@ namespace foliant {
 
 class Printer;
 class TGridPrinter;
+class TPrintJobDialog;
 
 class TGridPreviewDialog : public QDialog {
   Q_OBJECT
@@ -56,6 +63,8 @@ public:
   std::function<bool(Printer& printer)> PrinterSetup;
   // Shows a print error; replaceable (tests). The default is a warning message box.
   std::function<void(const std::string& message)> ShowError;
+  // Called with the print's window before the job starts (tests).
+  std::function<void(TPrintJobDialog& job)> PrintJobOpening;
 
   // Resets to page 1 and the dialog's fast flag, starts laying out the pages on a worker,
   // then runs the window modally.
@@ -85,6 +94,8 @@ public:
   [[nodiscard]] QWidget* pageView() const { return m_pageView; }
   // "Laying out the pages..." beside the buttons, shown while the worker lays out.
   [[nodiscard]] QLabel* layoutStatus() const { return m_layoutStatus; }
+  // "Page N of M" beside the buttons ("Page N" until the total is known).
+  [[nodiscard]] QLabel* pageLabel() const { return m_pageLabel; }
 
 signals:
   void pagesLaidOut(int pages);
@@ -106,6 +117,7 @@ private:
   class PageView;
   friend class PageView;
 
+  void placeOnScreen();
   void paintPage(QPainter& painter, const QRect& area);
   void updateButtons();
   void turnTo(int page);
@@ -121,11 +133,14 @@ private:
   QPushButton* m_close = nullptr;
   QWidget* m_pageView = nullptr; // a PageView
   QLabel* m_layoutStatus = nullptr;
+  QLabel* m_pageLabel = nullptr;
   std::unique_ptr<std::thread> m_worker; // while the pages are laid out
   unsigned m_layoutRun = 0;              // counts the workers started
   std::atomic<bool> m_stopLayout = false;
   std::atomic<bool> m_pagesPosted = false; // news of pages on its way to this thread
   bool m_pageWaiting = false;            // the last paint's page was not laid out yet
+  bool m_printing = false;               // a worker prints the grid: no page is drawn
+  bool m_followLastPage = false;         // End pressed during the layout
   std::exception_ptr m_layoutError;
 };
 

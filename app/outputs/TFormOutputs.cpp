@@ -16,6 +16,7 @@
 #include "app/outputs/TCellGridModel.h"
 #include "app/outputs/TFileListSource.h"
 #include "app/outputs/TShellListSource.h"
+#include "app/printing/TPrintJobDialog.h"
 #include "app/printing/TPrinterChoice.h"
 #include "app/printing/TPrinterSetupDialog.h"
 #include "gridout/GridClipboard.h"
@@ -103,6 +104,11 @@ TFormOutputs::TFormOutputs(TForm1& form, TFormListing& listing)
   };
   hooks.SetBusyCursor = [this](bool busy) { m_reportUi.ShowBusy(busy); };
   hooks.ApplicationTitle = std::string(kProductName);
+  // Without a system printer, printing goes to the file Print Setup proposes.
+  form.printers().setFallbackFile([&form] {
+    const TFormStorage* storage = form.formStorage();
+    return InitialSaveFolder(storage ? &storage->storage() : nullptr) / (std::string(kProductName) + ".pdf");
+  });
   m_gridModel = new TCellGridModel(m_grid, this);
   form.setGridView(makeGridView(*m_gridModel));
   connectControls();
@@ -143,11 +149,7 @@ TOutputStatus TFormOutputs::actPrintPreviewExecute() {
 }
 
 void TFormOutputs::actPrintSetupExecute() {
-  TPrinterSetup setup = m_form.printers().current();
-  if (setup.toFile && setup.file.empty()) {
-    const TFormStorage* storage = m_form.formStorage();
-    setup.file = InitialSaveFolder(storage ? &storage->storage() : nullptr) / (std::string(kProductName) + ".pdf");
-  }
+  const TPrinterSetup setup = m_form.printers().current();
   QStringList installed;
   for (const std::string& name : QtPrinter::installedPrinters())
     installed << QString::fromStdString(name);
@@ -308,6 +310,11 @@ void TFormOutputs::showProgress(int maximum) {
   m_form.showProgress(m_progressMaximum);
 }
 
+void TFormOutputs::startProgressStep(int maximum) {
+  if (m_form.progressDialog() != nullptr && m_form.progressDialog()->isVisible())
+    showProgress(maximum);
+}
+
 void TFormOutputs::setProgress(int position) {
   if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
     return;
@@ -369,6 +376,11 @@ void TFormOutputs::ShowPreview(TGDIPages& report) {
   m_reportUi.ShowPreview(report);
 }
 
+bool TFormOutputs::RunPrintJob(Printer& printer, int pageCount, const std::function<void(Printer&)>& print) {
+  m_form.hideProgress();
+  return m_reportUi.RunPrintJob(printer, pageCount, print);
+}
+
 fs::path TFormOutputs::temporaryFolder() { return TemporaryFolder ? TemporaryFolder() : fs::path(GetTempFolder()); }
 
 bool TFormOutputs::printerAvailable() const { return MakePrinter || m_form.printers().ready(); }
@@ -400,7 +412,9 @@ void TFormOutputs::printGrid(TCellGrid& grid) {
   if (!printerAvailable())
     throw PrinterError(kNoPrinterInstalled);
   matchPrinterOrientation(grid);
-  m_gridPrinter.PrintGrid(printer());
+  m_form.hideProgress();
+  TPrintJobDialog job(&m_form);
+  job.run(printer(), 0, [this](Printer& target) { m_gridPrinter.PrintGrid(target); });
 }
 
 void TFormOutputs::showGridPrintPreview(TCellGrid& grid) {

@@ -88,6 +88,7 @@ public:
   void showInformation(const std::string& text) override;
   void showError(const std::string& text) override;
   void setProgress(int position) override;
+  void startProgressStep(int maximum) override;
   [[nodiscard]] std::filesystem::path temporaryFolder() override;
   void printGrid(TCellGrid& grid) override;
   void showGridPrintPreview(TCellGrid& grid) override;
@@ -100,6 +101,7 @@ private:
   // IReportUi: the report windows, with the progress dialog out of their way.
   std::optional<TPageRange> ChoosePrintRange(Printer& printer, int pageCount) override;
   void ShowPreview(TGDIPages& report) override;
+  bool RunPrintJob(Printer& printer, int pageCount, const std::function<void(Printer&)>& print) override;
   void ShowBusy(bool busy) override { m_reportUi.ShowBusy(busy); }
 
   enum class ListChoice { Visible, FileList };

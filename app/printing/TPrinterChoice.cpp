@@ -27,13 +27,21 @@ TPrinterChoice::~TPrinterChoice() = default;
 QtPrinter& TPrinterChoice::printer() {
   if (!m_printer)
     m_printer = std::make_unique<QtPrinter>();
+  if (!hasDestination(*m_printer) && m_fallbackFile && !m_printer->printing()) {
+    const std::filesystem::path file = m_fallbackFile();
+    if (!file.empty())
+      m_printer->setOutputToFile(file);
+  }
   return *m_printer;
 }
 
-bool TPrinterChoice::ready() {
-  const QtPrinter& chosen = printer();
-  return chosen.printsToFile() ? !chosen.outputFile().empty() : !chosen.name().empty();
+bool TPrinterChoice::hasDestination(const QtPrinter& printer) {
+  return printer.printsToFile() ? !printer.outputFile().empty() : !printer.name().empty();
 }
+
+bool TPrinterChoice::ready() { return hasDestination(printer()); }
+
+void TPrinterChoice::setFallbackFile(std::function<std::filesystem::path()> file) { m_fallbackFile = std::move(file); }
 
 Printer* TPrinterChoice::readyPrinter() { return ready() ? &printer() : nullptr; }
 

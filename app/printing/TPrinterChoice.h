@@ -2,8 +2,9 @@
 // The printer every print of the program uses (the grid's Print, the print preview's
 // Print, the reports' and the Dir Tree's Print): the one the user picked in Print Setup, a
 // system (CUPS) printer or printing to a PDF file, with its paper and orientation. Before
-// any pick it is the system's default printer; without one it prints nowhere yet (not
-// ready) until a printer or a file is picked.
+// any pick it is the system's default printer; without one it prints to the PDF file that
+// Print Setup proposes (setFallbackFile), so that every print and preview can print from
+// the start.
 //
 // A print dialog shown on the printer (the report's page range, the preview's setup step)
 // may change it further; those changes stay with it.
@@ -11,6 +12,7 @@
 #include "platform/print/Printer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +46,15 @@ public:
   [[nodiscard]] TPrinterSetup current();
   // Makes `setup` the printer of every later print.
   void choose(const TPrinterSetup& setup);
+  // The PDF file printed to while there is neither a pick nor a system printer; asked for
+  // when the printer is next used, and kept as its file from then on.
+  void setFallbackFile(std::function<std::filesystem::path()> file);
 
 private:
+  [[nodiscard]] static bool hasDestination(const QtPrinter& printer);
+
   std::unique_ptr<QtPrinter> m_printer;
+  std::function<std::filesystem::path()> m_fallbackFile;
 };
 
 } // namespace foliant

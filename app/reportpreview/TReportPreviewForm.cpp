@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace foliant {
 namespace {
@@ -36,9 +38,17 @@ TReportPreviewForm::TReportPreviewForm(TGDIPages& report, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* panel = new QWidget(this);
+  // The column of buttons scrolls where the window is lower than the column (a small
+  // screen or a large scale factor), so that no button lies out of reach.
+  m_panelScroll = new QScrollArea(this);
+  m_panelScroll->setObjectName("PanelScroll");
+  m_panelScroll->setFrameShape(QFrame::NoFrame);
+  m_panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* panel = new QWidget;
+  panel->setObjectName("ButtonPanel");
   panel->setFixedWidth(kPanelWidth);
-  layout->addWidget(panel);
+  layout->addWidget(m_panelScroll);
   m_view = new TReportPreviewView(report, this);
   layout->addWidget(m_view, 1);
 
@@ -46,6 +56,8 @@ TReportPreviewForm::TReportPreviewForm(TGDIPages& report, QWidget* parent)
   m_pageLabel->setAlignment(Qt::AlignCenter);
   m_pageLabel->setGeometry(4, 24, panel->width() - 12, 24);
   buildButtons(*panel);
+  m_panelScroll->setWidget(panel);
+  fitButtonColumn();
 
   connect(m_view, &TReportPreviewView::pageChanged, this, &TReportPreviewForm::pageChanged);
   connect(m_view, &TReportPreviewView::closeRequested, this, &QDialog::accept);
@@ -68,6 +80,19 @@ void TReportPreviewForm::buildButtons(QWidget& panel) {
     m_buttons.push_back(button);
     y += metrics.Advance;
   }
+  panel.setFixedHeight(m_buttons.empty() ? y : m_buttons.back()->geometry().bottom() + 1 + 8);
+}
+
+// The column keeps its width; a scroll bar, when the column needs one, goes beside it.
+void TReportPreviewForm::fitButtonColumn() {
+  const QWidget* panel = m_panelScroll->widget();
+  const bool scrolls = panel != nullptr && panel->height() > m_panelScroll->height();
+  m_panelScroll->setFixedWidth(kPanelWidth + (scrolls ? m_panelScroll->verticalScrollBar()->sizeHint().width() : 0));
+}
+
+void TReportPreviewForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fitButtonColumn();
 }
 
 QPushButton* TReportPreviewForm::button(int tag) const {

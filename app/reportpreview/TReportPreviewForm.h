@@ -1,6 +1,7 @@
 #pragma once
 // The modal preview window: the report's preview control beside a column of buttons made
-// from the preview's commands (the same items as its popup menu), and the page label.
+// from the preview's commands (the same items as its popup menu), and the page label. The
+// column scrolls when the window is lower than it.
 
 #include <QDialog>
 
@@ -8,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace foliant {
 
@@ -35,13 +37,16 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void buildButtons(QWidget& panel);
+  void fitButtonColumn();
   void buttonClicked(QPushButton& button);
   void pageChanged();
 
   TGDIPages& m_report;
+  QScrollArea* m_panelScroll = nullptr;
   TReportPreviewView* m_view;
   QLabel* m_pageLabel;
   std::vector<QPushButton*> m_buttons;

@@ -1,5 +1,6 @@
 #include "app/reportpreview/TReportPreviewUi.h"
 
+#include "app/printing/TPrintJobDialog.h"
 #include "app/reportpreview/TReportPreviewForm.h"
 #include "platform/print/QtPrinter.h"
 
@@ -37,6 +38,12 @@ void TReportPreviewUi::ShowPreview(TGDIPages& report) {
   TReportPreviewForm form(report, m_parent);
   form.placeOnScreen();
   form.exec();
+}
+
+bool TReportPreviewUi::RunPrintJob(Printer& printer, int pageCount, const std::function<void(Printer&)>& print) {
+  QWidget* front = QApplication::activeModalWidget();
+  TPrintJobDialog job(front ? front : m_parent);
+  return job.run(printer, pageCount, print);
 }
 
 void TReportPreviewUi::ShowBusy(bool busy) {

@@ -21,6 +21,8 @@ public:
   // the page count, all preset. Copies chosen there go to the printer system.
   std::optional<TPageRange> ChoosePrintRange(Printer& printer, int pageCount) override;
   void ShowPreview(TGDIPages& report) override;
+  // In the print's own window (TPrintJobDialog) over the window in front.
+  bool RunPrintJob(Printer& printer, int pageCount, const std::function<void(Printer&)>& print) override;
   void ShowBusy(bool busy) override;
 
   // The range the print dialog left on a QPrinter after it was accepted.

@@ -242,7 +242,11 @@ void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int sele
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)
     engine.SetPrintTime(*m_printTime);
-  const TGridPrintLayout layout = engine.Layout();
+  // Counting the pages of a long list takes a while: a stop asked for meanwhile ends it.
+  const TGridPrintLayout layout =
+      engine.Layout(INT_MAX, [&printer](const TGridPrintLayout&) { return !printer.stopRequested(); });
+  if (printer.stopRequested())
+    throw PrintCancelled("The print was cancelled");
   const int pages = m_fast ? INT_MAX : layout.PageCount();
   m_fromPage = 1;
   m_toPage = pages;

@@ -31,6 +31,9 @@ public:
   virtual void showError(const std::string& text) = 0;
   // The progress dialog's position.
   virtual void setProgress(int position) = 0;
+  // A further step of the output (laying out its pages), of positions 0..maximum: the
+  // progress starts again from 0.
+  virtual void startProgressStep(int maximum) { (void)maximum; }
   // The folder for preview files, private to the user; empty when there is none.
   [[nodiscard]] virtual std::filesystem::path temporaryFolder() = 0;
 

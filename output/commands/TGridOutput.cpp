@@ -12,6 +12,7 @@
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -189,6 +190,8 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
     });
     return TOutputStatus::Done;
   }
+  // The fill has brought the progress to its end: the layout, as long, moves it anew.
+  m_host.startProgressStep(std::max(0, (m_grid.RowCount() - 1) * 2));
   LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
   if (mode == mdPrint)
     return report.PrintPageRange(-1, -1) ? TOutputStatus::Done : TOutputStatus::Cancelled;

@@ -184,7 +184,7 @@ std::vector<std::string> SummaryLineCells(const TCellGrid& grid, int row) {
 }
 
 TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& scope,
-                                       const std::function<void(int sections)>& progress) {
+                                       const std::function<void(int sections, int total)>& progress) {
   const TSummaryColumns columns = SummaryColumnsOf(grid);
   TDirectorySummary summary;
   summary.ShownColumns = columns.Shown();
@@ -195,7 +195,11 @@ TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& sco
   grid.SetFixedRows(1);
   grid.SortByColumn(columns.Folder());
   const RowIndex index(grid, columns);
-  for (std::string& folder : sectionFolders(index, scope)) {
+  std::vector<std::string> folders = sectionFolders(index, scope);
+  const int total = static_cast<int>(folders.size());
+  if (progress)
+    progress(0, total);
+  for (std::string& folder : folders) {
     TSummarySection& section = summary.Sections.emplace_back();
     section.Folder = std::move(folder);
     addSubfolders(section, index, scope.Hidden);
@@ -203,7 +207,7 @@ TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& sco
     summary.TotalFolders += section.FolderCount();
     summary.TotalFiles += section.FileCount();
     if (progress)
-      progress(static_cast<int>(summary.Sections.size()));
+      progress(static_cast<int>(summary.Sections.size()), total);
   }
   return summary;
 }

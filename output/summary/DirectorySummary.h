@@ -70,8 +70,9 @@ struct TDirectorySummary {
 [[nodiscard]] std::vector<std::string> SummaryLineCells(const TCellGrid& grid, int row);
 
 // Sorts the grid's rows by their folder column and builds the summary. `progress` is told
-// the number of sections made so far, once per section.
-[[nodiscard]] TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& scope,
-                                                     const std::function<void(int sections)>& progress = {});
+// the number of sections made so far and how many there are: once with none made when the
+// sections are known, then once per section.
+[[nodiscard]] TDirectorySummary SummarizeDirectories(
+    TCellGrid& grid, const TSummaryScope& scope, const std::function<void(int sections, int total)>& progress = {});
 
 } // namespace foliant

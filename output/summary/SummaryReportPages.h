@@ -5,6 +5,7 @@
 // "Folders:" and "Files:" parts as rows across the columns, the section's counts and sizes,
 // and the grand totals at the end.
 
+#include <functional>
 #include <vector>
 
 namespace foliant {
@@ -19,8 +20,12 @@ struct TSummaryReportRequest;
 // begins with "Size", else 35; 0 for the path, size and folder columns.
 [[nodiscard]] std::vector<int> SummaryReportColumnWidths(const TCellGrid& grid);
 
-// Lays out the whole document into `report` (BeginDocument to EndDocument).
+// Lays out the whole document into `report` (BeginDocument to EndDocument). `progress`, when
+// given, is told the number of entry lines written so far after each one; there are
+// SummaryReportLineCount(summary) of them.
 void LayOutSummaryReport(TGDIPages& report, const TCellGrid& grid, const TDirectorySummary& summary,
-                         const TCustomPrefs& prefs, const TSummaryReportRequest& request);
+                         const TCustomPrefs& prefs, const TSummaryReportRequest& request,
+                         const std::function<void(int lines)>& progress = {});
+[[nodiscard]] int SummaryReportLineCount(const TDirectorySummary& summary);
 
 } // namespace foliant

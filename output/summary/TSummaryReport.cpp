@@ -30,6 +30,16 @@ TSaveDialogRequest SummaryTextDialogSpec(const std::string& caption) {
   return {caption, "txt", "Text File|*.txt|All Files|*", 0};
 }
 
+TDirectorySummary TSummaryReport::summarize(const TSummaryScope& scope) {
+  // The fill has brought the progress to its end: the sections, as many as folders, move it anew.
+  return SummarizeDirectories(m_grid, scope, [this](int sections, int total) {
+    if (sections == 0)
+      m_host.startProgressStep(total);
+    else
+      m_host.setProgress(sections);
+  });
+}
+
 TOutputStatus TSummaryReport::Run(TReportAction action, const TSummaryReportRequest& request,
                                   const TCustomPrefs& prefs) {
   switch (action) {
@@ -49,10 +59,12 @@ TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummar
   TSummaryReportRequest pages = request;
   pages.ShowHeaders = true;
   const TDirectorySummary summary =
-      SummarizeDirectories(m_grid, pages.Scope, [this](int sections) { m_host.setProgress(sections); });
+      summarize(pages.Scope);
   TGDIPages report(m_host.reportPrinter());
   AttachReportHost(report, m_host);
-  LayOutSummaryReport(report, m_grid, summary, prefs, pages);
+  // Laying out the pages of a long list takes a while: the progress starts again for it.
+  m_host.startProgressStep(SummaryReportLineCount(summary));
+  LayOutSummaryReport(report, m_grid, summary, prefs, pages, [this](int lines) { m_host.setProgress(lines); });
   if (mode == mdSave) {
     SaveReportPdf(report, m_host, *file);
     return TOutputStatus::Done;
@@ -67,7 +79,7 @@ TOutputStatus TSummaryReport::TextDirectoryReport(TOutputMode mode, const TSumma
   if (mode == mdSave && !(file = m_host.askSaveFileName(SummaryTextDialogSpec(request.Caption))))
     return TOutputStatus::Cancelled;
   const TDirectorySummary summary =
-      SummarizeDirectories(m_grid, request.Scope, [this](int sections) { m_host.setProgress(sections); });
+      summarize(request.Scope);
   const auto write = [&](const fs::path& target) { SaveSummaryText(target, m_grid, summary, prefs, request); };
   if (mode == mdSave) {
     write(*file);

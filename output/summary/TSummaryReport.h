@@ -16,6 +16,9 @@
 
 namespace foliant {
 
+struct TDirectorySummary;
+struct TSummaryScope;
+
 class IOutputHost;
 class TCellGrid;
 class TCustomPrefs;
@@ -41,6 +44,9 @@ public:
   TOutputStatus TextDirectoryReport(TOutputMode mode, const TSummaryReportRequest& request, const TCustomPrefs& prefs);
 
 private:
+  // Groups the grid into sections, moving a progress step of its own.
+  [[nodiscard]] TDirectorySummary summarize(const TSummaryScope& scope);
+
   TCellGrid& m_grid;
   IOutputHost& m_host;
 };

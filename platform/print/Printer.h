@@ -27,6 +27,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The user stopped the job (WatchedPrinter); the job is aborted like any failed one.
+class PrintCancelled : public PrinterError {
+public:
+  using PrinterError::PrinterError;
+};
+
 enum class PrinterOrientation { Portrait = 0, Landscape = 1 };
 
 enum class PaperSize { A4, A3, A5, Letter, Legal };
@@ -81,6 +87,9 @@ public:
   // own size to print it unscaled, or a paper-sized rectangle to fit another printer.
   // Throws PrinterError outside a job.
   virtual void drawPage(const EmfReader& page, const Rect& target) = 0;
+  // Whether whoever runs the job asked it to stop: a long step before the first page (the
+  // page count of a long list) ends early. The pages themselves stop at the next page.
+  [[nodiscard]] virtual bool stopRequested() const { return false; }
 };
 
 // Paper sizes in millimetres (portrait).

@@ -164,8 +164,9 @@ TEST_F(TForm1Test, StatusPanelsAreAsWideAsTheirTexts) {
 
 // The controls of `page` a user works with (buttons, combos, edits, spin boxes) that show,
 // each with what its panels cut off: its name and a reason when anything is cut. Side to
-// side every panel up to the page clips; up and down a scroll area's viewport may hide part
-// of its contents (the options panel scrolls only up and down).
+// side every panel up to the page clips, but for a scroll area that scrolls sideways (the
+// whole tab, on a screen narrower than its controls); up and down a scroll area's viewport
+// may hide part of its contents (the options panel scrolls only up and down).
 std::vector<std::string> cutControls(QWidget* page, int& checked) {
   std::vector<std::string> cut;
   checked = 0;
@@ -177,11 +178,15 @@ std::vector<std::string> cutControls(QWidget* page, int& checked) {
       continue;
     ++checked;
     bool scrolledUpAndDown = false; // above a scroll area's viewport, the control may lie anywhere up and down
+    bool scrolledSideways = false;  // and, above one that scrolls sideways, anywhere side to side
     for (QWidget* panel = control->parentWidget(); panel != nullptr; panel = panel->parentWidget()) {
       const QRect inPanel(control->mapTo(panel, QPoint(0, 0)), control->size());
       const auto* scrollArea = qobject_cast<QAbstractScrollArea*>(panel->parentWidget());
-      scrolledUpAndDown = scrolledUpAndDown || (scrollArea != nullptr && scrollArea->viewport() == panel);
-      const bool sideCut = inPanel.left() < 0 || inPanel.right() >= panel->width();
+      const bool viewport = scrollArea != nullptr && scrollArea->viewport() == panel;
+      scrolledUpAndDown = scrolledUpAndDown || viewport;
+      scrolledSideways =
+          scrolledSideways || (viewport && scrollArea->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+      const bool sideCut = !scrolledSideways && (inPanel.left() < 0 || inPanel.right() >= panel->width());
       const bool endCut = !scrolledUpAndDown && (inPanel.top() < 0 || inPanel.bottom() >= panel->height());
       if (sideCut || endCut) {
         cut.push_back(control->objectName().toStdString() + (sideCut ? " cut at the side by " : " cut at an end by ") +

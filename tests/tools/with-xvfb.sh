@@ -4,7 +4,7 @@
 # Starts Xvfb on a free display (chosen by the server itself through -displayfd), and with
 # --wm an openbox window manager (needed to close windows politely or list them with
 # wmctrl); exports DISPLAY, runs the command, then stops everything it started. Exits with
-# the command's status.
+# the command's status. FOLIANT_XVFB_SCREEN sets the screen (default 1280x1024x24).
 set -euo pipefail
 
 with_wm=0
@@ -28,7 +28,7 @@ trap cleanup EXIT INT TERM
 # an event that never comes (a busy machine may take long, so it is generous).
 deadline=$((SECONDS + 120))
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${FOLIANT_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 # The server writes its display number once it accepts clients.
 until grep -q '^[0-9]\+$' "$work/display" 2>/dev/null; do

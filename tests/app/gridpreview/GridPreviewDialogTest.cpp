@@ -3,6 +3,7 @@
 
 #include "../../gridout/GridPrintTestSupport.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
+#include "app/printing/TPrintJobDialog.h"
 #include "platform/gfx/MeasuringCanvas.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/Gate.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
@@ -109,8 +111,9 @@ TEST_F(GridPreview, LaysThePagesOutOnAWorker) {
 }
 
 // A long list whose layout is held half-way by its worker: the first page is shown while
-// the rest are laid out, Next and End go as far as the pages there are, and once the layout
-// is done the count has grown and End reaches the last page.
+// the rest are laid out, Next and End go as far as the pages there are, and the page label
+// shows no total. End pressed meanwhile meant the last page: once the layout is done the
+// window is there, and the label shows "Page M of M".
 TEST_F(GridPreview, ShowsTheFirstPageBeforeTheLayoutOfALongListIsDone) {
   test::fillGrid(grid, 3, 3000);
   printer.InvalidateLayout();
@@ -134,20 +137,30 @@ TEST_F(GridPreview, ShowsTheFirstPageBeforeTheLayoutOfALongListIsDone) {
   EXPECT_EQ(laidOut, printer.PreviewPagesLaidOut());
   EXPECT_TRUE(dialog.nextButton()->isEnabled());
   EXPECT_TRUE(dialog.printButton()->isEnabled());
+  EXPECT_EQ(dialog.pageLabel()->text(), "Page 1");
   QTest::keyClick(&dialog, Qt::Key_End);
   EXPECT_EQ(dialog.currentPage(), laidOut);
   EXPECT_FALSE(dialog.nextButton()->isEnabled());
   (void)dialog.renderPage(QSize(210, 297));
   EXPECT_EQ(shown.last().at(0).toInt(), laidOut);
+  EXPECT_EQ(dialog.pageLabel()->text(), QString("Page %1").arg(laidOut));
 
   gate.open();
   ASSERT_TRUE(finished.wait(test::kEventGuardMs));
   EXPECT_FALSE(dialog.layoutStatus()->isVisible());
-  EXPECT_GT(dialog.pageCount(), laidOut);
-  EXPECT_TRUE(dialog.nextButton()->isEnabled());
-  QTest::keyClick(&dialog, Qt::Key_End);
-  EXPECT_EQ(dialog.currentPage(), dialog.pageCount());
+  const int pages = dialog.pageCount();
+  EXPECT_GT(pages, laidOut);
+  EXPECT_EQ(dialog.currentPage(), pages);
   EXPECT_FALSE(dialog.nextButton()->isEnabled());
+  EXPECT_EQ(dialog.pageLabel()->text(), QString("Page %1 of %1").arg(pages));
+
+  // Turning away from the end during a layout leaves the window where the user turned.
+  dialog.changePageSetup([&] { grid.PrintSettings().RowSpacing = 40; });
+  QTest::keyClick(&dialog, Qt::Key_End);
+  QTest::keyClick(&dialog, Qt::Key_Home);
+  ASSERT_TRUE(finished.wait(test::kEventGuardMs));
+  EXPECT_EQ(dialog.currentPage(), 1);
+  EXPECT_EQ(dialog.pageLabel()->text(), QString("Page 1 of %1").arg(dialog.pageCount()));
 }
 
 // A page setup change while the worker is half-way stops it, and the pages are laid out
@@ -217,6 +230,43 @@ TEST_F(GridPreview, ACancelledSetupPrintsNothingAndStays) {
   acceptSetup = false;
   dialog.printButton()->click();
   EXPECT_EQ(paper.finishedJobs() + paper.abortedJobs(), 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.currentPage(), 2);
+}
+
+// A long print runs on a worker in the print's own window, which keeps answering: it
+// shows the page being printed, and its Cancel stops the job at the next page. The job is
+// aborted (nothing kept), nothing is reported, and the preview stays on its page.
+TEST_F(GridPreview, CancelStopsALongPrintAtTheNextPageAndKeepsNothing) {
+  test::fillGrid(grid, 3, 3000);
+  printer.InvalidateLayout();
+  dialog.show();
+  dialog.nextButton()->click();
+  test::Gate gate;
+  std::atomic<int> printed = 0;
+  const std::thread::id window = std::this_thread::get_id();
+  printer.Events().OnPrintPageDone = [&](Canvas&, int, int, int, int, int) {
+    if (std::this_thread::get_id() != window && ++printed == 3)
+      gate.wait();
+  };
+  QString shownWhileHeld;
+  dialog.PrintJobOpening = [&](TPrintJobDialog& job) {
+    QTimer::singleShot(0, &job, [&] {
+      EXPECT_TRUE(gate.waitUntilReached());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return job.pageLabel()->text() == "Printing page 3"; }, test::kEventGuardMs));
+      shownWhileHeld = job.pageLabel()->text();
+      job.cancelButton()->click();
+      EXPECT_FALSE(job.cancelButton()->isEnabled());
+      EXPECT_TRUE(job.isVisible()); // until the job has stopped
+      gate.open();
+    });
+  };
+  dialog.printButton()->click();
+  EXPECT_EQ(shownWhileHeld, "Printing page 3");
+  EXPECT_EQ(printed, 3);
+  EXPECT_EQ(paper.finishedJobs(), 0);
+  EXPECT_EQ(paper.abortedJobs(), 1);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.currentPage(), 2);

@@ -45,6 +45,7 @@ public:
   void showInformation(const std::string& text) override { informations.push_back(text); }
   void showError(const std::string& text) override { errors.push_back(text); }
   void setProgress(int position) override { progress.push_back(position); }
+  void startProgressStep(int maximum) override { progressSteps.push_back({maximum, progress.size()}); }
   std::filesystem::path temporaryFolder() override { return tempFolder; }
   void printGrid(TCellGrid&) override { ++printed; }
   void showGridPrintPreview(TCellGrid&) override { ++printPreviews; }
@@ -60,6 +61,18 @@ public:
   bool yes = true;
   std::vector<std::string> questions, informations, errors;
   std::vector<int> progress;
+  // Each further progress step: its maximum, and where its positions begin in `progress`.
+  struct ProgressStep {
+    int maximum;
+    std::size_t firstPosition;
+  };
+  std::vector<ProgressStep> progressSteps;
+  // The positions of the last step.
+  [[nodiscard]] std::vector<int> lastStepPositions() const {
+    return progressSteps.empty() ? std::vector<int>{}
+                                 : std::vector<int>(progress.begin() + static_cast<std::ptrdiff_t>(progressSteps.back().firstPosition),
+                                                    progress.end());
+  }
   std::filesystem::path tempFolder;
   int printed = 0;
   int printPreviews = 0;

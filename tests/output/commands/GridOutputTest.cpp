@@ -193,6 +193,14 @@ TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {
   EXPECT_EQ(host.ui.previewedPages, (std::vector<int>{1}));
   EXPECT_EQ(host.dialogs.size(), 1u);
   EXPECT_TRUE(fs::is_empty(host.tempFolder));
+  // The preview's layout moves a progress of its own to its end (the fill's stood at its
+  // end through a long layout).
+  ASSERT_EQ(host.progressSteps.size(), 1u);
+  EXPECT_EQ(host.progressSteps[0].maximum, (grid.RowCount() - 1) * 2);
+  const std::vector<int> layout = host.lastStepPositions();
+  ASSERT_FALSE(layout.empty());
+  EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end()));
+  EXPECT_EQ(layout.back(), host.progressSteps[0].maximum);
 }
 
 TEST_F(GridOutputTest, PrintClipboardAndPrintPreviewGoToTheWindow) {

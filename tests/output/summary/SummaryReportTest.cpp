@@ -275,6 +275,17 @@ TEST_F(SummaryReportCommands, ACancelledSaveWritesNothing) {
 TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
   EXPECT_EQ(run(raPDFPreview), TOutputStatus::Done);
   EXPECT_EQ(m_host.ui.previewedPages, std::vector<int>{1});
+  // The grouping into sections and the pages' layout each move a progress of their own to
+  // its end, one step per section and per entry line: the progress stood at the end of the
+  // fill through both.
+  ASSERT_EQ(m_host.progressSteps.size(), 2u);
+  const int sections = m_host.progressSteps[0].maximum;
+  EXPECT_EQ(sections, 4);
+  const std::vector<int> grouping(m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[0].firstPosition),
+                                  m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[1].firstPosition));
+  EXPECT_EQ(grouping, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(m_host.progressSteps[1].maximum, 7);
+  EXPECT_EQ(m_host.lastStepPositions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(run(raTextPreview), TOutputStatus::Done);
   ASSERT_EQ(m_host.opened.size(), 1u);
   EXPECT_EQ(m_host.opened[0].first, m_host.tempFolder / "FoliantTemp.txt");

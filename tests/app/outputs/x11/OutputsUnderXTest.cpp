@@ -6,16 +6,22 @@
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
 #include "app/core/TaskbarProgress.h"
+#include "app/gridpreview/TGridPreviewDialog.h"
 #include "app/listing/TListingController.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
+#include "app/printing/TPrintJobDialog.h"
+#include "app/printing/TPrinterChoice.h"
 #include "app/printing/TPrinterSetupDialog.h"
 #include "app/reportpreview/TReportPreviewForm.h"
+#include "gridout/print/TGridPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "report/TPreviewMenu.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/ProgramUnderX.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WindowWatch.h"
@@ -25,12 +31,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <atomic>
 #include <chrono>
@@ -219,10 +227,33 @@ protected:
 // The clipboard is owned by the window while it runs: xclip asks it through the X server.
 using ClipboardUnderX = MainWindowUnderX;
 using ReportPreviewUnderX = MainWindowUnderX;
+using PrintUnderX = MainWindowUnderX;
 
 // Activates the window of `widget` and hands xdotool the rest of its command line.
 void xdotoolOn(const QWidget& widget, const std::string& command) {
   runCommand("xdotool windowactivate --sync " + std::to_string(widget.window()->winId()) + " " + command);
+}
+
+// A real click on `button`, placed within its window, which the X server places: the
+// window manager may not have told Qt where its frame went yet.
+void clickThroughX(const QPushButton& button) {
+  const QPoint centre = button.mapTo(button.window(), button.rect().center());
+  xdotoolOn(button, "mousemove --window " + std::to_string(button.window()->winId()) + " " +
+                        std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
+}
+
+// Clicks the preview's Print, when it is enabled, and waits for the PDF file it writes (the
+// file gets its name once the whole job is written); then closes the preview. Whether
+// Print was enabled.
+bool printFromPreview(QWidget& preview, QPushButton* print, const fs::path& pdf) {
+  const bool enabled = print != nullptr && print->isEnabled();
+  if (enabled) {
+    clickThroughX(*print);
+    EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
+  }
+  if (preview.isVisible())
+    preview.close();
+  return enabled;
 }
 
 TEST_F(ClipboardUnderX, PlainTextAndHtmlCopiesAreWhatOtherProgramsRead) {
@@ -330,19 +361,7 @@ TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
     bool printEnabled = false;
     const test::WhenShown preview(
         [&](QWidget& window) {
-          QPushButton* print = static_cast<TReportPreviewForm&>(window).button(ptPrint);
-          printEnabled = print != nullptr && print->isEnabled();
-          if (printEnabled) {
-            // Placed within its window, which the X server places: the window manager may
-            // not have told Qt where its frame went yet.
-            const QPoint centre = print->mapTo(print->window(), print->rect().center());
-            xdotoolOn(*print, "mousemove --window " + std::to_string(print->window()->winId()) + " " +
-                                  std::to_string(centre.x()) + " " + std::to_string(centre.y()) + " click 1");
-            // The file gets its name once the whole job is written.
-            EXPECT_TRUE(test::waitUntil([&] { return fs::exists(pdf); }));
-          }
-          if (window.isVisible())
-            window.close();
+          printEnabled = printFromPreview(window, static_cast<TReportPreviewForm&>(window).button(ptPrint), pdf);
         },
         test::WhenShown::windowOf<TReportPreviewForm>());
     c.open();
@@ -354,5 +373,112 @@ TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
     const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   }
+  form.close();
+}
+
+// In a fresh home on a machine without printers, every preview prints from the start: its
+// Print is enabled before Print Setup was ever opened, and the print dialog, answered with
+// Enter, writes the PDF file that Print Setup names (here in the home folder). It used to
+// be greyed in the report previews until Print Setup was answered with OK, and the grid
+// preview's print dialog proposed "print.pdf" in the working folder.
+TEST_F(PrintUnderX, EveryPreviewPrintsFromTheStartToTheFileThatPrintSetupNames) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf", "xdotool");
+  ASSERT_TRUE(QtPrinter::installedPrinters().empty()) << "the test's CUPS_SERVER leads nowhere";
+  const fs::path folder = m_temp / "list me";
+  test::writeFile(folder / "café;x.txt", "x");
+  fs::create_directories(folder / "sub");
+  TForm1& form = windowListing(folder);
+  const fs::path pdf = m_temp / "home" / "FoliantPro.pdf";
+
+  const struct {
+    const char* output;
+    const char* expected;
+    std::function<void()> open;
+    std::function<QPushButton*(QWidget& window)> print;
+  } cases[] = {
+      {"grid preview", "..café;x.txt", [&] { form.controls().actPrintPreview->trigger(); },
+       [](QWidget& window) { return static_cast<TGridPreviewDialog&>(window).printButton(); }},
+      {"PDF list", "..café;x.txt",
+       [&] {
+         form.controls().cbExportType->setCurrentIndex(5);
+         form.controls().btnPreview->click();
+       },
+       [](QWidget& window) { return static_cast<TReportPreviewForm&>(window).button(ptPrint); }},
+      {"summary report", "sub", [&] { form.controls().puReport->actions().at(0)->trigger(); },
+       [](QWidget& window) { return static_cast<TReportPreviewForm&>(window).button(ptPrint); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    fs::remove(pdf);
+    const test::WhenShown printDialog([](QWidget& dialog) { xdotoolOn(dialog, "key --clearmodifiers Return"); },
+                                      test::WhenShown::windowOf<QPrintDialog>());
+    bool printEnabled = false;
+    const test::WhenShown preview([&](QWidget& window) { printEnabled = printFromPreview(window, c.print(window), pdf); },
+        [](const QWidget& window) {
+          return qobject_cast<const TGridPreviewDialog*>(&window) || qobject_cast<const TReportPreviewForm*>(&window);
+        });
+    c.open();
+    ASSERT_FALSE(preview.shownClass().isEmpty());
+    EXPECT_TRUE(printEnabled);
+    EXPECT_EQ(printDialog.shownClass(), "QPrintDialog");
+    EXPECT_NE(runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
+              std::string::npos);
+    const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+  }
+  // Print Setup shows the file printed to.
+  const TPrinterSetup setup = form.printers().current();
+  EXPECT_TRUE(setup.toFile);
+  EXPECT_EQ(setup.file, pdf);
+  EXPECT_FALSE(fs::exists(fs::current_path() / "print.pdf"));
+  form.close();
+}
+
+// Printing a long list runs in the print's own window while the main window keeps
+// answering; its Cancel, clicked through the X server while page 5 is printed, stops the
+// job before the next page, and no file is left: neither the PDF nor a part of it.
+TEST_F(PrintUnderX, CancelDuringALongPrintStopsItAndLeavesNoFile) {
+  FOLIANT_REQUIRE_TOOLS("xdotool");
+  const fs::path folder = m_temp / "list me";
+  for (int i = 0; i < 600; ++i)
+    test::writeFile(folder / ("file " + std::to_string(i) + ".txt"), "x");
+  TForm1& form = windowListing(folder);
+  const fs::path printed = m_temp / "printed";
+  fs::create_directories(printed);
+  const fs::path pdf = printed / "list.pdf";
+  form.printers().choose({.printerName = {}, .toFile = true, .file = pdf});
+
+  TGridPrinter& grid = form.findChild<TFormOutputs*>()->gridPrinter();
+  test::Gate gate;
+  std::atomic<int> pagesDone = 0;
+  const std::thread::id window = std::this_thread::get_id();
+  grid.Events().OnPrintPageDone = [&](Canvas&, int, int, int, int, int) {
+    if (std::this_thread::get_id() != window && ++pagesDone == 5)
+      gate.wait();
+  };
+  int pagesAtCancel = -1;
+  bool mainWindowAnswered = false;
+  const test::WhenShown job(
+      [&](QWidget& shown) {
+        auto& dialog = static_cast<TPrintJobDialog&>(shown);
+        EXPECT_TRUE(gate.waitUntilReached());
+        EXPECT_TRUE(test::waitUntil([&] { return dialog.pageLabel()->text() == "Printing page 5"; }));
+        // The main window repaints while the job is held.
+        form.controls().StatusBar1->repaint();
+        mainWindowAnswered = true;
+        clickThroughX(*dialog.cancelButton());
+        EXPECT_TRUE(test::waitUntil([&] { return !dialog.cancelButton()->isEnabled(); }));
+        pagesAtCancel = pagesDone;
+        gate.open();
+      },
+      test::WhenShown::windowOf<TPrintJobDialog>());
+  form.controls().actPrint->trigger();
+  ASSERT_EQ(job.shownClass(), "foliant::TPrintJobDialog");
+  EXPECT_TRUE(mainWindowAnswered);
+  EXPECT_EQ(pagesAtCancel, 5);
+  EXPECT_EQ(pagesDone, 5);
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(fs::is_empty(printed)) << fs::directory_iterator(printed)->path();
+  grid.Events().OnPrintPageDone = nullptr;
   form.close();
 }
