@@ -10,6 +10,8 @@ struct TFileStat {
     kFolder = 1,       // a real folder (a link to a folder is not one)
     kSymlink = 2,      // the entry itself is a symbolic link, never followed
     kHasCreated = 4,   // createdNs holds the file system's birth time
+    kNoDetails = 8,    // the lookup failed: only the name, and the kind where the folder
+                       // said it, are known; size, times, owner and mode stay empty
   };
 
   std::int64_t size = 0;        // bytes; a folder's own size is not its content's
@@ -23,6 +25,7 @@ struct TFileStat {
   [[nodiscard]] bool isFolder() const { return (flags & kFolder) != 0; }
   [[nodiscard]] bool isSymlink() const { return (flags & kSymlink) != 0; }
   [[nodiscard]] bool hasCreated() const { return (flags & kHasCreated) != 0; }
+  [[nodiscard]] bool hasDetails() const { return (flags & kNoDetails) == 0; }
 };
 
 } // namespace foliant
