@@ -223,7 +223,7 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
                   .arg(shownFileName(summary.firstUnreadableFolder));
   }
   if (summary.partlyUnreadableFolders > 0) {
-    ending += QStringLiteral(" %1 folder(s) partly unreadable (entries listed without details), first: %2")
+    ending += QStringLiteral(" %1 folder(s) partly unreadable, first: %2")
                   .arg(summary.partlyUnreadableFolders)
                   .arg(shownFileName(summary.firstPartlyUnreadableFolder));
   }

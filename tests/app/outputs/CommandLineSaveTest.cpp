@@ -126,7 +126,7 @@ TEST_F(LookUpErrorTest, EntriesThatCannotBeLookedUpAreListedAndTheirFolderReport
     std::vector<std::string> rows;  // name|size|date modified ("date" when there is one)
     std::string status;
   };
-  const std::string partly = "Ready... 1 folder(s) partly unreadable (entries listed without details), first: " +
+  const std::string partly = "Ready... 1 folder(s) partly unreadable, first: " +
                              m_folder.string();
   const Case cases[] = {
       {EACCES, {"inner.txt|3 bytes|date", "seen.txt|4 bytes|date", "sub||", "unseen.txt||"}, partly},
