@@ -10,6 +10,7 @@
 
 #include "app/listing/ListingText.h"
 #include "platform/base/MappedAllocator.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/os/FileSize.h"
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -324,6 +325,8 @@ QString TFileListModel::cellText(int row, TListColumn column) const {
 void TFileListModel::appendCellUtf8(int row, TListColumn column, std::string& out) const {
   const std::uint32_t e = entryAt(row);
   const TEntryRecord& entry = m_result.entry(e);
+  // An entry that could not be looked up shows its name, folder and kind, nothing made up.
+  if (!entry.stat.hasDetails() && isLookUpDetail(column)) return;
   switch (column) {
     case TListColumn::Name: appendCaption(e, out); return;
     case TListColumn::InFolder:
@@ -594,8 +597,9 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   std::promise<void> keysMade;
   m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  m_sortThread = std::thread([this, epoch, keys, foldNamesHere, n = m_result.size(), keysMade = std::move(keysMade),
-                              descending, rows = m_order]() mutable {
+  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, foldNamesHere, n = m_result.size(),
+                                                      keysMade = std::move(keysMade), descending,
+                                                      rows = m_order]() mutable {
     if (foldNamesHere) foldNames(*keys, n);
     keysMade.set_value();
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
@@ -608,6 +612,16 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
       emit sortFinished();
     }, Qt::QueuedConnection);
   });
+  if (worker) {
+    m_sortThread = std::move(*worker);
+    return;
+  }
+  // No thread to be had: sorted here, as a short list is.
+  m_sortKeysMade = {};
+  if (foldNamesHere) foldNames(*keys, m_result.size());
+  applyOrder(sortedOrder(m_order, *keys, descending));
+  m_sortDone = true;
+  emit sortFinished();
 }
 
 void TFileListModel::finishBackgroundSort() {

@@ -22,4 +22,18 @@ QString listColumnCaption(TListColumn column) {
   return {};
 }
 
+bool isLookUpDetail(TListColumn column) {
+  switch (column) {
+    case TListColumn::Size:
+    case TListColumn::DateModified:
+    case TListColumn::DateCreated:
+    case TListColumn::DateAccessed:
+    case TListColumn::Attributes:
+    case TListColumn::Owner:
+      return true;
+    default:
+      return false;
+  }
+}
+
 } // namespace foliant

@@ -27,4 +27,8 @@ enum class TListColumn : std::uint8_t {
 // The header caption of a column.
 [[nodiscard]] QString listColumnCaption(TListColumn column);
 
+// True for the columns that come from an entry's lookup (size, times, mode, owner): they
+// stay empty for an entry that could not be looked up.
+[[nodiscard]] bool isLookUpDetail(TListColumn column);
+
 } // namespace foliant

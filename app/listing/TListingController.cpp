@@ -239,7 +239,13 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
                   .arg(summary.unreadableFolders)
                   .arg(shownFileName(summary.firstUnreadableFolder));
   }
-  if (summary.cancelled || summary.unreadableFolders > 0) m_window.setStatusText(kProgressPanel, ending);
+  if (summary.partlyUnreadableFolders > 0) {
+    ending += QStringLiteral(" %1 folder(s) partly unreadable, first: %2")
+                  .arg(summary.partlyUnreadableFolders)
+                  .arg(shownFileName(summary.firstPartlyUnreadableFolder));
+  }
+  if (summary.cancelled || summary.unreadableFolders > 0 || summary.partlyUnreadableFolders > 0)
+    m_window.setStatusText(kProgressPanel, ending);
   if (m_commandLineRun) m_window.commandLineRunEnded();
   m_window.restoreReverseSort();
   emit listingFinished();

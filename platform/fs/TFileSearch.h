@@ -5,7 +5,13 @@
 // Folders are read with openat/fdopendir/readdir and one statx per entry. The start folder
 // may be reached through a symbolic link; links met inside are listed, never followed (a
 // link to "." cannot loop; a broken link is an entry like any other).
-// A folder that cannot be read is skipped, counted and named in the end summary.
+// A folder that cannot be read is skipped, counted and named in the end summary. An entry
+// whose lookup fails with anything but "no such file" (gone meanwhile) is listed by name
+// without details, and its folder counted and named as partly unreadable.
+//
+// The search runs on a fixed pool (`workers` and one delivery thread); where threads cannot
+// be started it does with fewer, down to none: start() then lists on the calling thread and
+// returns once the end has been delivered.
 
 #include <chrono>
 #include <cstdint>

@@ -14,6 +14,8 @@ struct TFileStat {
     kSymlink = 2,         // the entry itself is a symbolic link, never followed
     kHasCreated = 4,      // the created time is the file system's birth time
     kTimesInSeconds = 8,  // the times are whole seconds (see below)
+    kNoDetails = 16,      // the lookup failed: only the name, and the kind where the folder
+                          // said it, are known; size, times, owner and mode stay empty
   };
 
   std::int64_t size = 0;        // bytes; a folder's own size is not its content's
@@ -24,6 +26,7 @@ struct TFileStat {
   [[nodiscard]] bool isFolder() const { return (flags & kFolder) != 0; }
   [[nodiscard]] bool isSymlink() const { return (flags & kSymlink) != 0; }
   [[nodiscard]] bool hasCreated() const { return (flags & kHasCreated) != 0; }
+  [[nodiscard]] bool hasDetails() const { return (flags & kNoDetails) == 0; }
 
   // The times as the file system gave them. Without a birth time the created time is the
   // modification time (and hasCreated() is false).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/fs/TPosixFolderReader.h"
 
 namespace foliant {
@@ -10,7 +11,9 @@ TFolderSizer::TFolderSizer(ResultCallback onResult, unsigned threads,
                            std::shared_ptr<IFolderReader> reader)
     : m_onResult(std::move(onResult)), m_reader(reader ? std::move(reader) : posixFolderReader()) {
   for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
-    m_threads.emplace_back([this] { poolLoop(); });
+    std::optional<std::thread> thread = tryStartThread([this] { poolLoop(); });
+    if (!thread) break;  // fewer threads; with none, requests are answered as they come
+    m_threads.push_back(std::move(*thread));
   }
 }
 
@@ -26,6 +29,10 @@ TFolderSizer::~TFolderSizer() {
 }
 
 void TFolderSizer::request(std::string path, std::uint64_t key) {
+  if (m_threads.empty()) {
+    m_onResult(ticket(), key, folderBytes(*m_reader, path, [] { return false; }));
+    return;
+  }
   {
     std::lock_guard lock(m_mutex);
     m_queue.push_back({std::move(path), key, m_ticket});

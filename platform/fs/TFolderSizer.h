@@ -30,7 +30,8 @@ public:
   TFolderSizer& operator=(const TFolderSizer&) = delete;
 
   // Queues the folder at `path` (raw bytes). The result carries `key` and the ticket
-  // current at the time of the request.
+  // current at the time of the request. Where no pool thread could be started, the size is
+  // computed and reported before this returns.
   void request(std::string path, std::uint64_t key);
   // Drops every queued request, abandons those in progress and returns the new ticket;
   // results of older tickets are never reported.

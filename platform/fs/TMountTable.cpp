@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/base/TimeNs.h"
@@ -66,11 +67,16 @@ TMountTable TMountTable::parse(std::string_view text) {
   return table;
 }
 
+std::string TMountTable::currentFile() {
+  const char* named = std::getenv("FOLIANT_MOUNT_TABLE");
+  return named != nullptr && *named != '\0' ? named : "/proc/self/mountinfo";
+}
+
 TMountTable TMountTable::current() {
   // Thousands of mounts (containers, snaps) still come to well under this.
   constexpr std::uint64_t kMaxMountTableBytes = 64u << 20;
   try {
-    return parse(readOutsideFile("/proc/self/mountinfo", kMaxMountTableBytes));
+    return parse(readOutsideFile(currentFile(), kMaxMountTableBytes));
   } catch (const OutsideFileError&) {
     return {};  // no /proc: no volumes beyond the home folder
   }

@@ -20,8 +20,12 @@ class TMountTable {
 public:
   // Parses the text of a mountinfo file; malformed lines are skipped.
   static TMountTable parse(std::string_view text);
-  // Reads /proc/self/mountinfo (an empty table when it cannot be read).
+  // Reads the current mount table (an empty table when it cannot be read).
   static TMountTable current();
+  // Where the current mount table is read: /proc/self/mountinfo, or the file that
+  // FOLIANT_MOUNT_TABLE names (the tests' own table, so that the volumes of the machine
+  // they run on, and the trash those hold, never show in their results).
+  [[nodiscard]] static std::string currentFile();
 
   [[nodiscard]] const std::vector<TMount>& mounts() const { return m_mounts; }
   // Mounts that hold files a user keeps: kernel pseudo file systems and snap/loop

@@ -61,6 +61,11 @@ struct TSearchSummary {
   std::uint64_t unreadableFolders = 0;     // folders skipped because they could not be read
   std::string firstUnreadableFolder;       // raw bytes of the first such path
   int firstUnreadableError = 0;            // its errno value
+  // Folders read whose entries could not all be looked up: those are listed by name
+  // without details (TFileStat::kNoDetails).
+  std::uint64_t partlyUnreadableFolders = 0;
+  std::string firstPartlyUnreadableFolder;  // raw bytes of the first such path
+  int firstPartlyUnreadableError = 0;       // the errno of its first failed lookup
 };
 
 } // namespace foliant

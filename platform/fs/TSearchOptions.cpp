@@ -9,6 +9,9 @@ bool TSearchOptions::admits(const TFileStat& stat) const {
   const bool folder = stat.isFolder();
   if (folder && kinds == TFileKindChoice::FilesOnly) return false;
   if (!folder && kinds == TFileKindChoice::FoldersOnly) return false;
+  // An entry that could not be looked up has no size or times to judge: it is listed
+  // rather than hidden.
+  if (!stat.hasDetails()) return true;
   const std::int64_t size = folder ? 0 : stat.size;
   if (size < minFileSize) return false;
   if (maxFileSize != -1 && size > maxFileSize) return false;

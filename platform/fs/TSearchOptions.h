@@ -36,7 +36,8 @@ struct TSearchOptions {
   TFileKindChoice kinds = TFileKindChoice::FilesAndFolders;
 
   // True when an entry with these metadata passes the kind, hidden, size and date filters
-  // (the name filter is TFileMask's).
+  // (the name filter is TFileMask's). An entry without details passes the size and date
+  // filters.
   [[nodiscard]] bool admits(const TFileStat& stat) const;
 };
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/base/ThreadStart.h"
+
 namespace foliant {
 namespace {
 
@@ -56,10 +58,28 @@ TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
   record.nameOffset = m_pending.addName(root.path);
   m_pending.folders.push_back(record);
   m_stack.push_back(std::move(root));
+  startThreads();
+}
 
-  m_workersRunning = workers;
-  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { workerLoop(); });
-  m_delivery = std::thread([this] { deliveryLoop(); });
+void TSearchRun::startThreads() {
+  // Counted before any worker runs, so that the delivery never sees them all ended early.
+  m_workersRunning = m_workerCount;
+  m_workers.reserve(m_workerCount);
+  while (m_workers.size() < m_workerCount) {
+    std::optional<std::thread> worker = tryStartThread([this] { workerLoop(); });
+    if (!worker) break;
+    m_workers.push_back(std::move(*worker));
+  }
+  const unsigned started = static_cast<unsigned>(m_workers.size());
+  if (started < m_workerCount) {
+    // With no worker at all, this thread will be the one.
+    std::lock_guard lock(m_outMutex);
+    m_workersRunning -= m_workerCount - std::max(started, 1u);
+  }
+  std::optional<std::thread> delivery = tryStartThread([this] { deliveryLoop(); });
+  if (delivery) m_delivery = std::move(*delivery);
+  if (started == 0) workerLoop();
+  if (!delivery) deliveryLoop();
 }
 
 TSearchRun::~TSearchRun() {
@@ -86,22 +106,49 @@ bool TSearchRun::onDeliveryThread() const {
 
 void TSearchRun::workerLoop() {
   WorkItem item;
-  while (takeWork(item)) finishWork(processFolder(item));
+  LookUpShare* share = nullptr;
+  for (Work work; (work = takeWork(item, share)) != Work::None;) {
+    if (work == Work::Folder) {
+      finishWork(processFolder(item));
+    } else {
+      lookUpChunks(*share);
+      leaveShare(*share);
+    }
+  }
   std::lock_guard lock(m_outMutex);
   --m_workersRunning;
   m_outCv.notify_all();
 }
 
-bool TSearchRun::takeWork(WorkItem& item) {
+bool TSearchRun::LookUpShare::hasUnclaimedChunks() const {
+  return nextChunk.load(std::memory_order_relaxed) * kLookUpChunk < count;
+}
+
+TSearchRun::LookUpShare* TSearchRun::shareWithUnclaimedChunks() const {
+  for (LookUpShare* share : m_lookUps) {
+    if (share->hasUnclaimedChunks()) return share;
+  }
+  return nullptr;
+}
+
+TSearchRun::Work TSearchRun::takeWork(WorkItem& item, LookUpShare*& share) {
   std::unique_lock lock(m_workMutex);
   m_workCv.wait(lock, [&] {
-    return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed);
+    return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed) ||
+           shareWithUnclaimedChunks() != nullptr;
   });
-  if (m_cancel.load(std::memory_order_relaxed) || m_stack.empty()) return false;
+  if (m_cancel.load(std::memory_order_relaxed)) return Work::None;
+  // A folder's lookups first: its entries are published as soon as they are done.
+  share = shareWithUnclaimedChunks();
+  if (share != nullptr) {
+    ++share->helpersInside;
+    return Work::LookUps;
+  }
+  if (m_stack.empty()) return Work::None;
   item = std::move(m_stack.back());
   m_stack.pop_back();
   ++m_busy;
-  return true;
+  return Work::Folder;
 }
 
 void TSearchRun::finishWork(std::vector<WorkItem> children) {
@@ -150,7 +197,7 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
       nameMatches = m_mask.matches(name);
     }
     if (!nameMatches && !maybeFolder) return true;
-    candidates.push_back({names.size(), static_cast<std::uint32_t>(name.size()), nameMatches});
+    candidates.push_back({names.size(), static_cast<std::uint32_t>(name.size()), type, nameMatches});
     names.append(name);
     names.push_back('\0');
     return true;
@@ -158,12 +205,22 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
   if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
 
   TMappedVector<TFileStat> stats(candidates.size());
-  TMappedVector<unsigned char> present(candidates.size());
-  lookUp(folder, names, candidates, stats.data(), present.data());
+  TMappedVector<int> errors(candidates.size(), kNotLookedUp);
+  lookUp(folder, names, candidates, stats.data(), errors.data());
 
+  int firstLookUpError = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (!present[i]) continue;  // gone meanwhile
     const Candidate& candidate = candidates[i];
+    const int lookUpError = errors[i];
+    if (lookUpError == kNotLookedUp || lookUpError == ENOENT) continue;  // stopped, or gone meanwhile
+    if (lookUpError != 0) {
+      // Listed by name, as far as the folder tells its kind, and the folder reported.
+      stats[i] = TFileStat{};
+      stats[i].flags = TFileStat::kNoDetails;
+      if (candidate.type == DT_DIR) stats[i].flags |= TFileStat::kFolder;
+      if (candidate.type == DT_LNK) stats[i].flags |= TFileStat::kSymlink;
+      if (firstLookUpError == 0) firstLookUpError = lookUpError;
+    }
     const std::string_view name(names.data() + candidate.nameOffset, candidate.nameLength);
     if (m_options.recursive && stats[i].isFolder()) out.subfolders.emplace_back(name);
     if (candidate.nameMatches && m_options.admits(stats[i])) {
@@ -174,27 +231,43 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
       out.found.entries.push_back(entry);
     }
   }
+  if (firstLookUpError != 0) notePartlyUnreadable(path, firstLookUpError);
 }
 
 void TSearchRun::lookUp(const TOpenFolder& folder, const TMappedString& names,
-                        const TMappedVector<Candidate>& candidates, TFileStat* stats,
-                        unsigned char* present) {
-  const std::size_t count = candidates.size();
-  const auto range = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to && !m_cancel.load(std::memory_order_relaxed); ++i)
-      present[i] = m_reader->statEntry(folder, names.data() + candidates[i].nameOffset, stats[i]) == 0;
-  };
-  const std::size_t threads = std::min<std::size_t>(m_workerCount, count / kEntriesPerLookUpThread);
-  if (threads < 2) {
-    range(0, count);
+                        const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors) {
+  LookUpShare share{&folder, names.data(), candidates.data(), candidates.size(), stats, errors};
+  if (share.count <= kLookUpChunk || m_workerCount < 2) {
+    lookUpChunks(share);
     return;
   }
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t)
-    helpers.emplace_back(range, count * t / threads, count * (t + 1) / threads);
-  range(0, count / threads);
-  for (std::thread& helper : helpers) helper.join();
+  {
+    std::lock_guard lock(m_workMutex);
+    m_lookUps.push_back(&share);
+    m_workCv.notify_all();
+  }
+  lookUpChunks(share);
+  std::unique_lock lock(m_workMutex);
+  std::erase(m_lookUps, &share);
+  // What the helpers wrote is seen here: each left the share under this lock.
+  m_lookUpCv.wait(lock, [&] { return share.helpersInside == 0; });
+}
+
+void TSearchRun::lookUpChunks(LookUpShare& share) {
+  while (!m_cancel.load(std::memory_order_relaxed)) {
+    const std::size_t from = share.nextChunk.fetch_add(1, std::memory_order_relaxed) * kLookUpChunk;
+    if (from >= share.count) return;
+    const std::size_t to = std::min(share.count, from + kLookUpChunk);
+    for (std::size_t i = from; i < to; ++i) {
+      share.errors[i] =
+          m_reader->statEntry(*share.folder, share.names + share.candidates[i].nameOffset, share.stats[i]);
+    }
+  }
+}
+
+void TSearchRun::leaveShare(LookUpShare& share) {
+  std::lock_guard lock(m_workMutex);
+  if (--share.helpersInside == 0) m_lookUpCv.notify_all();
 }
 
 std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
@@ -233,6 +306,14 @@ void TSearchRun::noteUnreadable(const std::string& path, int error) {
   if (m_summary.unreadableFolders++ == 0) {
     m_summary.firstUnreadableFolder = path;
     m_summary.firstUnreadableError = error;
+  }
+}
+
+void TSearchRun::notePartlyUnreadable(const std::string& path, int error) {
+  std::lock_guard lock(m_outMutex);
+  if (m_summary.partlyUnreadableFolders++ == 0) {
+    m_summary.firstPartlyUnreadableFolder = path;
+    m_summary.firstPartlyUnreadableError = error;
   }
 }
 

@@ -111,9 +111,30 @@ private:
   std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+// A mount table of its own (FOLIANT_MOUNT_TABLE): the root file system, through which the
+// folder tree reaches every folder, and `root` as the only other volume, so that the volumes
+// mounted on the machine, and the files in their trash, never show in what a test lists.
+inline void useOwnMountTable(ScopedEnvironment& env, const std::filesystem::path& root) {
+  std::string mountPoint;
+  for (const char c : root.string()) {
+    // The table's octal escapes for the characters that would split its fields.
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\\') {
+      const char escape[] = {'\\', char('0' + ((c >> 6) & 7)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)), 0};
+      mountPoint += escape;
+    } else {
+      mountPoint += c;
+    }
+  }
+  const std::filesystem::path table = root / ".mountinfo";
+  std::ofstream(table) << "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/test-root rw\n"
+                        << "2 1 8:2 / " << mountPoint << " rw,relatime shared:2 - ext4 /dev/test-volume rw\n";
+  env.set("FOLIANT_MOUNT_TABLE", table.string());
+}
+
 // A home of its own: HOME and the XDG base folders point into `root`, so a test never
-// touches the real user's files.
+// touches the real user's files; its mount table is its own too.
 inline void useHomeBelow(ScopedEnvironment& env, const std::filesystem::path& root) {
+  useOwnMountTable(env, root);
   std::filesystem::create_directories(root / "home");
   env.set("HOME", (root / "home").string());
   env.set("XDG_CONFIG_HOME", (root / "home/.config").string());

@@ -10,6 +10,8 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "prefs/StoredFormState.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/platform/fs/FailingLookUpReader.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,11 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <sstream>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -176,3 +183,66 @@ for row in rows:
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   form->close();
 }
+
+namespace {
+
+using LookUpErrorTest = test::OutputWindowTest;
+
+// Every row of a CSV as "name|size|date modified", read by Python's csv module (a file's
+// name comes after the save's ".." marks).
+std::string csvRows(const fs::path& csv) {
+  const std::string script =
+      "import csv, sys\n"
+      "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')))\n"
+      "head = rows[0]\n"
+      "name, size, modified = head.index('Name'), head.index('Size'), head.index('Date modified')\n"
+      "for row in sorted(rows[1:], key=lambda r: r[name].lstrip('.')):\n"
+      "    print(row[name].lstrip('.') + '|' + row[size] + '|' + row[modified])\n";
+  return test::runCommand(std::string(FOLIANT_SYSTEM_PYTHON) + " -c " + test::shellQuoted(script) + " " +
+                          test::shellQuoted(csv));
+}
+
+// An entry whose lookup fails is listed by name with its details empty, in the window and in
+// the save of a command-line run, and its folder is reported as partly unreadable; one that
+// is gone meanwhile is not listed and nothing is reported.
+TEST_F(LookUpErrorTest, EntriesThatCannotBeLookedUpAreListedAndTheirFolderReported) {
+  test::writeFile(m_folder / "seen.txt", "1234");
+  test::writeFile(m_folder / "unseen.txt", "12345");
+  test::writeFile(m_folder / "sub" / "inner.txt", "123");
+  const std::string settings = "<ContextSaveType>Delimiter-Separated (CSV, TXT)</ContextSaveType>";
+  struct Case {
+    int error;
+    std::vector<std::string> rows;  // name|size|date modified ("date" when there is one)
+    std::string status;
+  };
+  const std::string partly = "Ready... 1 folder(s) partly unreadable, first: " +
+                             m_folder.string();
+  const Case cases[] = {
+      {EACCES, {"inner.txt|3 bytes|date", "seen.txt|4 bytes|date", "sub||", "unseen.txt||"}, partly},
+      {EIO, {"inner.txt|3 bytes|date", "seen.txt|4 bytes|date", "sub||", "unseen.txt||"}, partly},
+      {ELOOP, {"inner.txt|3 bytes|date", "seen.txt|4 bytes|date", "sub||", "unseen.txt||"}, partly},
+      {ENOENT, {"seen.txt|4 bytes|date"}, "Ready..."},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::strerror(c.error);
+    m_searchConfig.reader = std::make_shared<test::FailingLookUpReader>(std::set<std::string>{"unseen.txt", "sub"}, c.error);
+    m_saveAs = m_temp / "run.csv";
+    auto form = makeForm({"/y", m_folder.string()}, settings);
+    form->show();
+    ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); })) << label;
+    EXPECT_EQ(m_statusWhileAsking.toStdString(), c.status) << label;
+    std::vector<std::string> rows;
+    std::istringstream lines(csvRows(*m_saveAs));
+    for (std::string line; std::getline(lines, line);) {
+      // A date is there or not; its text is another test's.
+      const std::size_t lastBar = line.rfind('|');
+      if (lastBar + 1 < line.size()) line = line.substr(0, lastBar + 1) + "date";
+      rows.push_back(line);
+    }
+    EXPECT_EQ(rows, c.rows) << label << "\n" << test::readFile(*m_saveAs);
+    EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+    fs::remove(*m_saveAs);
+  }
+}
+
+} // namespace

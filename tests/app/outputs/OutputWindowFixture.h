@@ -44,7 +44,7 @@ protected:
     options.settingsFile = m_temp / "FoliantPro.xml";
     options.messages = m_messages;
     auto form = std::make_unique<TForm1>(std::move(options));
-    m_listing = &TFormListing::install(*form);
+    m_listing = &TFormListing::install(*form, m_searchConfig);
     if (m_withColumns)
       TFormColumns::install(*form, *m_listing);
     m_outputs = &TFormOutputs::install(*form, *m_listing);
@@ -75,6 +75,8 @@ protected:
   std::shared_ptr<RecordingMessages> m_messages = std::make_shared<RecordingMessages>();
   // The column commands too: the check lists and the property columns' feed.
   bool m_withColumns = false;
+  // How the listing reads folders (a reader that fails where a test wants it to).
+  TFileSearch::Config m_searchConfig;
   TFormListing* m_listing = nullptr;
   TFormOutputs* m_outputs = nullptr;
   TForm1* m_formShown = nullptr;

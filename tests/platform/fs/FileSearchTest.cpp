@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <functional>
@@ -11,11 +12,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <map>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TListingResult.h"
 #include "platform/fs/TPosixFolderReader.h"
+#include "tests/platform/fs/FailingLookUpReader.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/fs/HeldFolderReader.h"
 
@@ -24,6 +27,7 @@ namespace {
 
 struct Listing {
   std::set<std::string> paths;  // relative to the start folder; folders end with "/"
+  std::map<std::string, TFileStat> stats;  // by path
   TSearchSummary summary;
   std::uint64_t batches = 0;
 };
@@ -44,7 +48,9 @@ Listing runSearch(TSearchOptions options, TFileSearch::Config config = {}) {
     ++listing.batches;
   }
   for (std::uint32_t i = 0; i < result.size(); ++i) {
-    listing.paths.insert(result.fullPath(i).substr(root.size() + 1));
+    const std::string path = result.fullPath(i).substr(root.size() + 1);
+    listing.paths.insert(path);
+    listing.stats[path] = result.entry(i).stat;
   }
   listing.summary = consumer.ends.at(0).second;
   return listing;
@@ -246,20 +252,100 @@ TEST(FileSearch, UnreadableFolderIsSkippedCountedAndNamed) {
   EXPECT_EQ(listing.paths, expected) << "the listing goes on past the unreadable folder";
 }
 
-TEST(FileSearch, UnreadableFolderWithoutPrivileges) {
+TEST(FileSearch, EntriesThatCannotBeLookedUpAreListedByNameAndTheirFolderReported) {
   test::TempDir dir;
   const std::string root = dir.path() + "/tree";
-  test::makeOddTree(root, 50);
-  const std::string helper = std::string(FOLIANT_BINARY_DIR) + "/tests/platform/fs/fs_search_probe";
-  const std::string command = (getuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") +
-                              helper + " '" + root + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[4096] = {};
-  std::string output;
-  while (fgets(line, sizeof line, pipe) != nullptr) output += line;
-  ASSERT_EQ(pclose(pipe), 0) << output;
-  EXPECT_EQ(output, "unreadable 1 " + root + "/odd/locked\n");
+  mkdir(root.c_str(), 0755);
+  test::makeSmallFixture(root);
+  ASSERT_EQ(symlink("a.txt", (root + "/link").c_str()), 0);
+  std::ofstream(root + "/sub/e.txt") << "e";
+  const std::set<std::string> failing = {"b.txt", "sub", "link"};
+  struct Case {
+    int error;
+    std::set<std::string> expected;
+  };
+  const std::set<std::string> everything = {"a.txt", "b.txt", "c.log", "link", "sub/", "sub/d.txt", "sub/e.txt"};
+  const Case cases[] = {
+      {EACCES, everything},
+      {EIO, everything},
+      {ELOOP, everything},
+      {ENOENT, {"a.txt", "c.log"}},  // gone meanwhile: nothing to list, nothing to report
+  };
+  for (const Case& c : cases) {
+    TSearchOptions options;
+    options.folder = root;
+    options.recursive = true;
+    TFileSearch::Config config;
+    config.reader = std::make_shared<test::FailingLookUpReader>(failing, c.error);
+    const Listing listing = runSearch(options, config);
+    const std::string label = std::strerror(c.error);
+    EXPECT_EQ(listing.paths, c.expected) << label;
+    EXPECT_EQ(listing.summary.unreadableFolders, 0u) << label;
+    if (c.error == ENOENT) {
+      EXPECT_EQ(listing.summary.partlyUnreadableFolders, 0u);
+      continue;
+    }
+    EXPECT_EQ(listing.summary.partlyUnreadableFolders, 1u) << label;
+    EXPECT_EQ(listing.summary.firstPartlyUnreadableFolder, root) << label;
+    EXPECT_EQ(listing.summary.firstPartlyUnreadableError, c.error) << label;
+    // Nothing is made up for them: no size, times, owner or mode; the kind as the folder
+    // told it (the folder is still entered).
+    for (const char* name : {"b.txt", "sub/", "link"}) {
+      const TFileStat& stat = listing.stats.at(name);
+      EXPECT_FALSE(stat.hasDetails()) << name;
+      EXPECT_EQ(stat.size + stat.modifiedNs + stat.accessedNs + stat.createdNs + stat.mode + stat.uid, 0) << name;
+    }
+    EXPECT_TRUE(listing.stats.at("sub/").isFolder());
+    EXPECT_TRUE(listing.stats.at("link").isSymlink());
+    EXPECT_TRUE(listing.stats.at("a.txt").hasDetails());
+    EXPECT_EQ(listing.stats.at("a.txt").size, 100);
+  }
+  // Filters that need details leave them listed; the kind filter still applies.
+  TSearchOptions options;
+  options.folder = root;
+  options.minFileSize = 10'000;  // more than any file here holds
+  options.kinds = TFileKindChoice::FilesOnly;
+  TFileSearch::Config config;
+  config.reader = std::make_shared<test::FailingLookUpReader>(failing, EACCES);
+  const Listing filtered = runSearch(options, config);
+  EXPECT_EQ(filtered.paths, (std::set<std::string>{"b.txt", "link"}))
+      << filtered.summary.unreadableFolders << " " << filtered.summary.firstUnreadableFolder << " "
+      << filtered.summary.entriesListed;
+}
+
+// Run as another user than root, as the user who meets them: a folder without read
+// permission is skipped; one with read but without search permission ("chmod 744", seen by
+// others) gives its names, whose lookups fail, and its subfolder cannot be entered.
+TEST(FileSearch, UnreadableFoldersWithoutPrivileges) {
+  test::TempDir dir;
+  const std::string odd = dir.path() + "/odd-tree";
+  test::makeOddTree(odd, 50);
+  const std::string plain = dir.path() + "/plain";
+  mkdir(plain.c_str(), 0755);
+  mkdir((plain + "/searchless").c_str(), 0755);
+  mkdir((plain + "/searchless/inner").c_str(), 0755);
+  for (const char* name : {"/searchless/one.txt", "/searchless/two.txt", "/searchless/inner/deep.txt", "/seen.txt"})
+    std::ofstream(plain + name) << "x";
+  chmod((plain + "/searchless").c_str(), 0744);
+  const auto probe = [](const std::string& root) {
+    const std::string helper = std::string(FOLIANT_BINARY_DIR) + "/tests/platform/fs/fs_search_probe";
+    const std::string command =
+        (getuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") + helper + " '" + root + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (pipe == nullptr) return std::string();
+    char line[4096] = {};
+    std::string output;
+    while (fgets(line, sizeof line, pipe) != nullptr) output += line;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    return output;
+  };
+  EXPECT_EQ(probe(odd), "unreadable 1 " + odd + "/odd/locked\npartly unreadable 0 \n");
+  EXPECT_EQ(probe(plain), "unreadable 1 " + plain + "/searchless/inner\n"
+                          "partly unreadable 1 " + plain + "/searchless\n"
+                          "without details searchless/inner/\n"
+                          "without details searchless/one.txt\n"
+                          "without details searchless/two.txt\n");
 }
 
 TEST(FileSearch, ANewStartEndsTheRunningSearchFirst) {

@@ -110,6 +110,28 @@ TEST(MountTable, ParsesEscapesAndLeavesOutPseudoFileSystems) {
   EXPECT_EQ(volumes[1].fsType, "vfat");
 }
 
+// The trash a test sees is that of its own home and its own mount table's volumes: a volume
+// of the machine whose trash holds files does not show (useHomeBelow names the table).
+TEST(TrashFolder, TheCurrentTrashIsThatOfTheVolumesInTheMountTableInForce) {
+  test::TempDir dir;
+  test::ScopedEnvironment env;
+  const std::string volume = dir.path() + "/the volume";
+  std::filesystem::create_directories(volume);
+  test::useHomeBelow(env, volume);
+  EXPECT_EQ(TMountTable::currentFile(), volume + "/.mountinfo");
+  const TMountTable table = TMountTable::current();
+  ASSERT_EQ(table.volumes().size(), 2u);
+  EXPECT_EQ(table.volumes()[0].mountPoint, "/");
+  EXPECT_EQ(table.volumes()[1].mountPoint, volume);
+  EXPECT_TRUE(TTrashFolder::currentItems().empty());
+  const std::string trash = volume + "/.Trash-" + std::to_string(getuid());
+  writeFile(trash + "/files/kept.txt", "x");
+  writeFile(trash + "/info/kept.txt.trashinfo", "[Trash Info]\nPath=docs/kept.txt\nDeletionDate=2024-03-01T10:00:00\n");
+  const auto items = TTrashFolder::currentItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].location, volume + "/docs");
+}
+
 TEST(TrashFolder, ShowsOriginalNamesOfHomeAndVolumeTrash) {
   test::TempDir dir;
   const std::string home = dir.path() + "/Trash";

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <regex>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -63,23 +69,40 @@ TEST_F(TrashTest, LeavesTheFileWhenTheTrashCannotBeWritten) {
   EXPECT_EQ(test::readFile(m_temp / "keep.txt"), "x");
 }
 
+// The other file system is a tmpfs mounted inside the test's own folder, in a mount
+// namespace of a child process: nothing outside the folder is written, and no other process
+// sees the mount. The child reports what it found in a file beside the mount.
 TEST_F(TrashTest, UsesTheMountsOwnTrashOnAnotherFileSystem) {
-  const fs::path shm = "/dev/shm";
-  struct stat homeInfo {}, shmInfo {};
-  if (::stat(m_temp.path().c_str(), &homeInfo) != 0 || ::stat(shm.c_str(), &shmInfo) != 0 ||
-      homeInfo.st_dev == shmInfo.st_dev || ::access(shm.c_str(), W_OK) != 0)
-    GTEST_SKIP() << "no second writable file system";
-  const fs::path topTrash = shm / (".Trash-" + std::to_string(::geteuid()));
-  const bool hadTrash = fs::exists(topTrash);
-  const fs::path file = shm / ("foliant-trash-test-" + std::to_string(::getpid()) + ".txt");
-  test::writeFile(file, "x");
-  ASSERT_TRUE(DeleteToRecycleBin(file));
-  const std::string info = test::readFile(topTrash / "info" / (file.filename().string() + ".trashinfo"));
-  EXPECT_NE(info.find("\nPath=" + file.filename().string() + "\n"), std::string::npos) << info;
-  fs::remove(topTrash / "files" / file.filename());
-  fs::remove(topTrash / "info" / (file.filename().string() + ".trashinfo"));
-  if (!hadTrash)
-    fs::remove_all(topTrash);
+  const fs::path volume = m_temp / "volume";
+  const fs::path report = m_temp / "report.txt";
+  fs::create_directories(volume);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string found;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("test-volume", volume.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      found = std::string("no mount of our own: ") + std::strerror(errno);
+    } else {
+      const fs::path file = volume / "notes" / "draft.txt";
+      test::writeFile(file, "x");
+      const fs::path topTrash = volume / (".Trash-" + std::to_string(::geteuid()));
+      found = DeleteToRecycleBin(file) ? "moved" : "refused";
+      found += fs::exists(file) ? " kept" : " gone";
+      found += fs::exists(topTrash / "files/draft.txt") ? " in-volume-trash\n" : "\n";
+      found += test::readFile(topTrash / "info/draft.txt.trashinfo");
+    }
+    test::writeFile(report, found);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string found = test::readFile(report);
+  EXPECT_EQ(found.substr(0, found.find('\n')), "moved gone in-volume-trash") << found;
+  // The path is recorded relative to the volume's top.
+  EXPECT_NE(found.find("\nPath=notes/draft.txt\n"), std::string::npos) << found;
+  EXPECT_FALSE(fs::exists(trash() / "files/draft.txt")) << "not the home trash";
 }
 
 } // namespace
