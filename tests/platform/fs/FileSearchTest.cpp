@@ -293,7 +293,7 @@ TEST(FileSearch, EntriesThatCannotBeLookedUpAreListedByNameAndTheirFolderReporte
     for (const char* name : {"b.txt", "sub/", "link"}) {
       const TFileStat& stat = listing.stats.at(name);
       EXPECT_FALSE(stat.hasDetails()) << name;
-      EXPECT_EQ(stat.size + stat.modifiedNs + stat.accessedNs + stat.createdNs + stat.mode + stat.uid, 0) << name;
+      EXPECT_EQ(stat.size + stat.modifiedNs() + stat.accessedNs() + stat.createdNs() + stat.mode + stat.uid, 0) << name;
     }
     EXPECT_TRUE(listing.stats.at("sub/").isFolder());
     EXPECT_TRUE(listing.stats.at("link").isSymlink());
