@@ -128,7 +128,7 @@ TPropertyReader::Result TPropertyReader::readOne(const Job& job, std::vector<TPr
   if (!file.stat(job.request.path)) {
     return result;  // gone or unreadable: empty cells
   }
-  file.mimeType = file.isFolder() ? std::string("inode/directory") : m_mime.typeForName(file.name);
+  file.mimeType = m_mime.typeForEntry(file.mode, file.name);
   const TFileVersion version{file.device, file.inode, file.modifiedNs};
   std::vector<TPropertyKey> missing;
   if (auto cached = m_cache.find(version)) {
