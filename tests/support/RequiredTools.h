@@ -57,6 +57,7 @@ inline std::string missingFromPackage(std::string_view package) {
       {"libxml2-utils", "xmllint", ""},
       {"emf2svg", "emf2svg-conv", ""},
       {"ghostscript", "gs", ""},
+      {"desktop-file-utils", "desktop-file-validate", ""},
   };
   std::string program = name;
   std::string library;
