@@ -58,6 +58,7 @@ inline std::string missingFromPackage(std::string_view package) {
       {"emf2svg", "emf2svg-conv", ""},
       {"ghostscript", "gs", ""},
       {"desktop-file-utils", "desktop-file-validate", ""},
+      {"dpkg-dev", "dpkg-shlibdeps", ""},
   };
   std::string program = name;
   std::string library;
