@@ -2,8 +2,11 @@
 
 #include "app/SaveDialogFilter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 namespace foliant {
 namespace {
@@ -14,10 +17,55 @@ QString& lastFilter() {
   return filter;
 }
 
+// Qt's own dialog decides whether a typed name is a folder (and so gets no extension)
+// against the process's working folder, not the folder it shows: run from a folder that
+// holds a folder named as the offered file, Enter saved the file without its extension.
+// The name box is settled here, against the shown folder, before Qt reads it.
+class SaveDialog : public QFileDialog {
+public:
+  SaveDialog(QWidget* parent, const QString& title, QString offered)
+      : QFileDialog(parent, title), m_offered(std::move(offered)) {}
+
+  void accept() override {
+    auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // Several names in quotes are only typed in dialogs that open files.
+    if (nameBox != nullptr && !nameBox->text().isEmpty() && !nameBox->text().contains(u'"')) {
+      const QString typed = nameBox->text();
+      const QString path = directory().absoluteFilePath(typed);
+      if (QFileInfo(path).isDir()) {
+        // Enter on a folder's name opens the folder, as in Qt's own dialog.
+        setDirectory(path);
+        nameBox->clear();
+        return;
+      }
+      const QString named = NameWithDefaultExtension(typed, m_offered, defaultSuffix());
+      if (named != typed)
+        nameBox->setText(named);
+    }
+    QFileDialog::accept();
+  }
+
+private:
+  QString m_offered;
+};
+
 } // namespace
 
+QString NameWithDefaultExtension(const QString& typed, const QString& offered, const QString& extension) {
+  if (extension.isEmpty() || typed.endsWith(u'/'))
+    return typed;
+  const QString ending = u'.' + extension;
+  const QString fileName = typed.mid(typed.lastIndexOf(u'/') + 1);
+  if (fileName.endsWith(ending, Qt::CaseInsensitive))
+    return typed;
+  if (typed != offered && fileName.contains(u'.'))
+    return typed;
+  return typed + ending;
+}
+
 std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request) {
-  QFileDialog dialog(parent, request.title.isEmpty() ? QObject::tr("Save As") : request.title);
+  SaveDialog dialog(parent, request.title.isEmpty() ? QObject::tr("Save As") : request.title,
+                    QString::fromStdString(request.fileName));
   dialog.setObjectName("DlgSave");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -22,6 +22,12 @@ struct SaveDialogRequest {
   std::filesystem::path folder{};  // where the dialog opens; empty: Qt's choice
 };
 
+// The name to save under for what the user accepted in the name box: `typed` with
+// "." + `extension` added unless its last element already ends in it or the user typed
+// an extension of their own. The offered name (a folder's name, as "photos.2024") never
+// counts as typed.
+[[nodiscard]] QString NameWithDefaultExtension(const QString& typed, const QString& offered, const QString& extension);
+
 // The chosen file, or nullopt when the dialog was cancelled.
 [[nodiscard]] std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request);
 

@@ -14,7 +14,6 @@
 #include "app/core/SaveFolder.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/printing/TPrinterChoice.h"
-#include "platform/os/FileChecks.h"
 #include "platform/os/Trash.h"
 #include "prefs/CustomPrefsStorage.h"
 #include "prefs/HelpTopics.h"
@@ -101,7 +100,7 @@ void TForm1::FormCreate() {
   if (m_storage->loadWarning())
     m_messages->error(this, QString::fromUtf8(*m_storage->loadWarning()));
 
-  m_commandLine = ParseCommandLine(m_arguments, [](const std::string& path) { return FolderExists(path); });
+  m_commandLine = ParseCommandLine(m_arguments);
   if (m_commandLine.hasArgumentError())
     m_messages->warning(this, QString::fromLocal8Bit(ArgumentErrorText(m_commandLine).c_str()));
   if (m_commandLine.isCommandLineRun()) {

@@ -1,16 +1,19 @@
 #include "app/FoliantApplication.h"
 #include "app/MainWindowParts.h"
+#include "app/QtStateFile.h"
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
 #include "app/core/CommandLine.h"
 #include "app/core/ProcessSettings.h"
 #include "app/outputs/TFormOutputs.h"
-#include "platform/os/FileChecks.h"
 #include "platform/os/XdgFolders.h"
 #include "prefs/SettingsLocation.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
 
+#include <QFile>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,17 +24,25 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   foliant::settleHomeVariable();
   // The usage and the version are answered on the console before anything needs a display.
-  const foliant::CommandLineRequest request =
-      foliant::ParseCommandLine(arguments, [](const std::string& path) { return foliant::FolderExists(path); });
+  const foliant::CommandLineRequest request = foliant::ParseCommandLine(arguments);
   switch (request.action) {
   case foliant::CommandLineAction::Help: std::fputs(foliant::CommandLineHelp().c_str(), stdout); return 0;
   case foliant::CommandLineAction::Version: std::printf("%s\n", foliant::CommandLineVersion().c_str()); return 0;
   case foliant::CommandLineAction::Start: break;
   }
-  // A wrong argument is said on the console too (the window tells it in a box and starts).
-  if (request.hasArgumentError())
+  // A wrong argument is said on the console too; with a display the window tells it in a
+  // box and starts, without one the run ends there as a command-line tool's does.
+  if (request.hasArgumentError()) {
     std::fprintf(stderr, "foliantpro: %s\n%s\nTry 'foliantpro --help' for more.\n", request.argumentError.c_str(),
                  foliant::CommandLineUsage().c_str());
+    if (!foliant::EnvironmentNamesADisplay([](const char* name) { return std::getenv(name); }))
+      return 2;
+  }
+  const foliant::QtStateFile qtState;
+  if (qtState.isPrivate())
+    std::fprintf(stderr, "foliantpro: %s is no file Qt may read and write; the file dialogs' state is kept for this "
+                 "session only.\n",
+                 QFile::encodeName(qtState.path()).constData());
   foliant::FoliantApplication app(argc, argv);
   // Typed texts, dates and numbers in workbooks follow the user's locale.
   foliant::SetFormatSettings(foliant::UserFormatSettings());

@@ -9,8 +9,13 @@ set(CPACK_PACKAGE_NAME foliantpro)
 set(CPACK_PACKAGE_VENDOR Northvale)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "List a folder's files and print or export the list")
+# Lines of the package's description stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "FoliantPro lists a folder's files, one level deep or recursively, filtered, with the detail columns you tick, and prints or exports the list: print with preview, clipboard text or HTML, CSV/TXT, XLS, HTML, fixed-width text, RTF and PDF. It also writes a directory summary report and a directory tree.")
+    "FoliantPro lists a folder's files, one level deep or recursively, filtered,\n"
+    "with the detail columns you tick, and prints or exports the list: print with\n"
+    "preview, clipboard text or HTML, CSV/TXT, XLS, HTML, fixed-width text, RTF\n"
+    "and PDF. It also writes a directory summary report and a directory tree.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://www.northvale.example/foliantpro)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

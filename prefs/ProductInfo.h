@@ -13,6 +13,11 @@ inline constexpr std::string_view ProgramVersion = "2.1";
 inline constexpr std::string_view kProgramIconName = "foliantpro";
 // One line on what the program does: the shortcuts' comment.
 inline constexpr std::string_view kProductSummary = "List a folder's files and print or export the list";
+// The rest of the installed launcher's keys (resources/desktop/foliantpro.desktop), which
+// a shortcut in the menu's folder repeats.
+inline constexpr std::string_view kProductGenericName = "File List Printer";
+inline constexpr std::string_view kProgramCategories = "Utility;FileTools;";
+inline constexpr std::string_view kProgramKeywords = "file;folder;directory;list;print;export;csv;pdf;xls;";
 inline constexpr std::string_view kMakerShortName = "Northvale";
 // The maker's home page: the default footer of the outputs and the About box's link.
 inline constexpr std::string_view kMakerHomePage = "https://www.northvale.example/foliantpro";

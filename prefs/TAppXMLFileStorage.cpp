@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -151,8 +152,39 @@ TAppXMLFileStorage::~TAppXMLFileStorage() = default;
 
 namespace {
 
-// A settings file is a few kilobytes; anything near this is no settings file of ours.
+// A settings file is a few kilobytes; anything near this is no settings file of ours. The
+// bound holds for reading and for writing, so a file saved is always one that loads.
 constexpr std::uint64_t kMaxSettingsBytes = 16u << 20;
+// The program's own keys lie three levels below the root; a file nested much deeper is
+// damaged, and its indented form would grow with the square of the depth.
+constexpr int kMaxSettingsDepth = 64;
+
+// How deep the elements of `xml` nest below the document (the root element is 1), counted
+// up to `limit` + 1; without recursion, so any depth is walked safely.
+int elementDepth(const pugi::xml_document& xml, int limit) {
+  int deepest = 0;
+  int depth = 0;
+  pugi::xml_node node = xml.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      deepest = std::max(deepest, depth + 1);
+      if (deepest > limit)
+        return deepest;
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      ++depth;
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (node)
+      node = node.next_sibling();
+  }
+  return deepest;
+}
 
 std::filesystem::path backupOf(const std::filesystem::path& file) {
   std::filesystem::path backup = file;
@@ -169,6 +201,8 @@ std::string parseSettings(const std::string& bytes, pugi::xml_document& xml) {
     return std::string(result.description()) + " at byte " + std::to_string(result.offset);
   if (std::string_view(xml.document_element().name()) != TAppXMLFileStorage::kRootName)
     return "its root element is not \"" + std::string(TAppXMLFileStorage::kRootName) + "\"";
+  if (elementDepth(xml, kMaxSettingsDepth) > kMaxSettingsDepth)
+    return "its elements nest deeper than " + std::to_string(kMaxSettingsDepth) + " levels";
   return {};
 }
 
@@ -328,6 +362,12 @@ void TAppXMLFileStorage::eraseSection(std::string_view section) {
 std::string TAppXMLFileStorage::serialize() const {
   StringWriter writer;
   m_document->xml.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+  if (writer.text.size() <= kMaxSettingsBytes)
+    return writer.text;
+  // A file near the bound is written without indentation, which adds nothing to its size.
+  writer.text.clear();
+  writer.text.shrink_to_fit();
+  m_document->xml.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
   return writer.text;
 }
 
@@ -342,6 +382,10 @@ void TAppXMLFileStorage::save() const {
       throw FileWriteError(m_fileName, std::string("cannot create the folder: ") + std::strerror(errno));
   }
   const std::string text = serialize();
+  if (text.size() > kMaxSettingsBytes)
+    throw FileWriteError(m_fileName, "the settings would take " + std::to_string(text.size()) +
+                                         " bytes, more than a settings file may hold (" +
+                                         std::to_string(kMaxSettingsBytes) + "); the file is left as it was");
   AtomicFileWriter writer(m_fileName);
   keepAsBackup(writer.writePath(), backupOf(m_fileName));
   writer.write(text);

@@ -7,8 +7,8 @@
 // "TRUE, YES, Y" and "FALSE, NO, N" in any case.
 //
 // Loading never fails: a missing file gives an empty storage; a file that does not parse
-// (or has another root) is moved aside as "<name>.bad" (".bad.2", ... when that name is
-// taken), with loadWarning() telling the user what happened. A file that is no regular file
+// (or has another root, or nests its elements deeper than 64 levels) is moved aside as
+// "<name>.bad" (".bad.2", ... when that name is taken), with loadWarning() telling the user what happened. A file that is no regular file
 // (a folder, a FIFO, a device), is too large or cannot be read is left where it is and the
 // storage refuses to save, so it is never overwritten. Either way the storage starts from
 // the backup "<name>.bak" when that loads, else empty.
@@ -59,8 +59,11 @@ public:
   // The whole document as the file holds it.
   [[nodiscard]] std::string serialize() const;
   // Writes the file through a temporary file and a rename; the previous file stays as
-  // "<name>.bak" (a file that did not load never becomes the backup: it was moved aside). The folder is created (mode 0700) when missing. Throws FileWriteError,
-  // or std::runtime_error when canSave() is false.
+  // "<name>.bak" (a file that did not load never becomes the backup: it was moved aside).
+  // The folder is created (mode 0700) when missing. The file is written indented, or
+  // without indentation near the size bound of loading; settings that would exceed that
+  // bound even so are not written (the file stays as it was). Throws FileWriteError, or
+  // std::runtime_error when canSave() is false.
   void save() const;
 
 private:

@@ -75,9 +75,12 @@ TfrmSettings::Options withDefaults(TfrmSettings::Options options, SettingsHost& 
 }
 
 // The shortcuts show the name and icon of the installed launcher.
+// The installed launcher's keys: the menu's shortcut has the launcher's id and stands in
+// for it, so a shortcut without them (no categories) hid the program from the menus.
 ShortcutLabel ProgramShortcutLabel() {
-  return {std::string(kProductName), std::string(kProductSummary), std::string(kProgramIconName),
-          std::string(kProductName)};
+  return {std::string(kProductName),        std::string(kProductSummary),    std::string(kProgramIconName),
+          std::string(kProductName),        std::string(kProductGenericName), std::string(kProgramCategories),
+          std::string(kProgramKeywords)};
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "app/core/CommandLine.h"
 
+#include "platform/fs/TZipDirectory.h"
 #include "prefs/ProductInfo.h"
+
+#include <string_view>
+#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -23,22 +27,48 @@ bool looksLikeSwitch(const std::string& argument) {
 
 std::string quoted(const std::string& argument) { return "\"" + argument + "\""; }
 
+// Why a path that is no folder cannot be listed.
+std::string notAFolderError(const std::string& path, CommandLinePathKind kind) {
+  switch (kind) {
+  case CommandLinePathKind::ZipFile:
+    return quoted(path) + " is a ZIP file, not a folder: choose it in the window's folder tree to browse it.";
+  case CommandLinePathKind::NotAFolder: return quoted(path) + " is not a folder.";
+  case CommandLinePathKind::Missing:
+  case CommandLinePathKind::Folder: break;
+  }
+  return "The folder " + quoted(path) + " does not exist.";
+}
+
 // Why a single argument lists nothing.
 std::string singleArgumentError(const std::string& argument,
-                                const std::function<bool(const std::string&)>& folderExists) {
+                                const std::function<CommandLinePathKind(const std::string&)>& pathKind) {
   if (isFolderSwitch(argument))
     return "The switch " + quoted(argument) + " needs a folder after it.";
-  if (!argument.empty() && folderExists(argument))
+  const CommandLinePathKind kind = argument.empty() ? CommandLinePathKind::Missing : pathKind(argument);
+  if (kind == CommandLinePathKind::Folder)
     return "The folder " + quoted(argument) + " needs a switch before it (/y or /n).";
-  if (looksLikeSwitch(argument))
+  if (kind == CommandLinePathKind::Missing && looksLikeSwitch(argument))
     return "Unknown switch " + quoted(argument) + ".";
-  return "The folder " + quoted(argument) + " does not exist.";
+  return notAFolderError(argument, kind);
 }
 
 } // namespace
 
+CommandLinePathKind CommandLinePathKindOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    return CommandLinePathKind::Missing;
+  if (S_ISDIR(info.st_mode))
+    return CommandLinePathKind::Folder;
+  return isZipFile(path) ? CommandLinePathKind::ZipFile : CommandLinePathKind::NotAFolder;
+}
+
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
+  return ParseCommandLine(arguments, CommandLinePathKindOf);
+}
+
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
-                                    const std::function<bool(const std::string&)>& folderExists) {
+                                    const std::function<CommandLinePathKind(const std::string&)>& pathKind) {
   CommandLineRequest request;
   if (arguments.empty())
     return request;
@@ -52,21 +82,42 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
     return request;
   }
   if (arguments.size() < 2) {
-    request.argumentError = singleArgumentError(first, folderExists);
+    request.argumentError = singleArgumentError(first, pathKind);
     return request;
   }
   if (arguments[1].empty()) {
     request.argumentError = "The folder after " + quoted(first) + " is empty.";
     return request;
   }
-  if (!folderExists(arguments[1])) {
-    request.argumentError = "The folder " + quoted(arguments[1]) + " does not exist.";
+  if (const CommandLinePathKind kind = pathKind(arguments[1]); kind != CommandLinePathKind::Folder) {
+    request.argumentError = notAFolderError(arguments[1], kind);
     return request;
   }
   // Any switch other than "/y" lists one level deep: the file managers' entries pass "/n".
   request.folder = arguments[1];
   request.recursive = isSwitch(first, 'y');
   return request;
+}
+
+bool EnvironmentNamesADisplay(const std::function<const char*(const char*)>& variable) {
+  const auto isSet = [&](const char* name) {
+    const char* value = variable(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* platforms = variable("QT_QPA_PLATFORM");
+  if (platforms == nullptr || *platforms == '\0')
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+  // "wayland;xcb": Qt tries each in turn; "xcb:option" carries options after the colon.
+  std::string_view rest(platforms);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    const std::string_view entry = rest.substr(0, end);
+    const std::string_view name = entry.substr(0, entry.find(':'));
+    if (name == "xcb" ? isSet("DISPLAY") : name.starts_with("wayland") ? isSet("WAYLAND_DISPLAY") : !name.empty())
+      return true;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return false;
 }
 
 std::string CommandLineUsage() { return "Usage: foliantpro [/y | /n] FOLDER"; }
@@ -85,6 +136,8 @@ std::string CommandLineHelp() {
          "ends, saves it in the type chosen for file-manager saves in the settings, and\n"
          "closes. The exit status is 0 when the list was saved or the save was cancelled,\n"
          "1 when saving failed. Without arguments the window opens for you to choose a folder.\n"
+         "A wrong argument is named with the usage; without a display the program then ends\n"
+         "with status 2.\n"
          "\n"
          "Settings: $XDG_CONFIG_HOME/FoliantPro/FoliantPro.xml (~/.config when unset).\n";
 }

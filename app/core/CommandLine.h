@@ -30,9 +30,25 @@ struct CommandLineRequest {
   [[nodiscard]] bool hasArgumentError() const { return !argumentError.empty(); }
 };
 
-// `arguments` without the program name.
+// What a path given on the command line names, links followed.
+enum class CommandLinePathKind {
+  Missing,
+  Folder,
+  ZipFile,     // a regular file named "*.zip": the window browses it from the folder tree
+  NotAFolder,  // any other file, FIFO or device
+};
+[[nodiscard]] CommandLinePathKind CommandLinePathKindOf(const std::string& path);
+
+// `arguments` without the program name; `pathKind` tells what a path names.
 [[nodiscard]] CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  const std::function<bool(const std::string&)>& folderExists);
+                                                  const std::function<CommandLinePathKind(const std::string&)>& pathKind);
+// The same over the file system.
+[[nodiscard]] CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether the environment gives Qt a display to open: X11 needs $DISPLAY, Wayland
+// $WAYLAND_DISPLAY, other platforms named in $QT_QPA_PLATFORM (offscreen, vnc) none.
+// `variable` reads one environment variable (nullptr when unset).
+[[nodiscard]] bool EnvironmentNamesADisplay(const std::function<const char*(const char*)>& variable);
 
 // The one-line form of a call ("Usage: foliantpro [/y | /n] FOLDER").
 [[nodiscard]] std::string CommandLineUsage();

@@ -271,11 +271,12 @@ void TFileListModel::appendType(std::uint32_t e, std::string& out) const {
     return;
   }
   const std::string_view name = m_result.name(e);
-  if (const std::string& described = typeText(TMimeDatabase::system().typeForName(name)); !described.empty()) {
+  // A FIFO, socket or device is typed as what it is, never by its name.
+  if (const std::string& described = typeText(TMimeDatabase::system().typeForEntry(stat.mode, name)); !described.empty()) {
     out += described;
     return;
   }
-  const std::string_view ext = extensionOf(name);
+  const std::string_view ext = stat.mode == 0 || S_ISREG(stat.mode) ? extensionOf(name) : std::string_view();
   if (ext.empty()) {
     out += "File";
     return;

@@ -14,11 +14,10 @@ struct TFolderLocation {
   std::string path;  // raw bytes; empty for the places without a path
 
   [[nodiscard]] bool hasFileSystemPath() const { return kind == Kind::FileSystem && !path.empty(); }
-  // A file whose name ends in ".ZIP" in any case: listed from its central directory.
+  // A regular file whose name ends in ".ZIP" in any case: listed from its central
+  // directory. What the path is decides, not its name alone: a folder named "x.zip" is a
+  // folder.
   [[nodiscard]] bool isZipFile() const;
 };
-
-// True when `name` ends in ".ZIP" in any case.
-[[nodiscard]] bool hasZipExtension(std::string_view name);
 
 } // namespace foliant

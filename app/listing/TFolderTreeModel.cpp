@@ -12,6 +12,7 @@
 
 #include "app/listing/ListingText.h"
 #include "platform/fs/TMountTable.h"
+#include "platform/fs/TZipDirectory.h"
 #include "platform/os/XdgFolders.h"
 
 namespace foliant {
@@ -87,44 +88,48 @@ void TFolderTreeModel::setShowHidden(bool show) {
   endResetModel();
 }
 
-std::vector<std::string> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
-  std::vector<std::string> names;
+std::vector<TFolderTreeModel::Subfolder> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
+  std::vector<Subfolder> children;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
-  if (!dir) return names;
+  if (!dir) return children;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
     bool folder = entry->d_type == DT_DIR;
+    bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
       // The tree may step through a link to a folder: it never walks on by itself.
       struct stat st {};
-      folder = fstatat(dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      const bool known = fstatat(dirfd(dir.get()), entry->d_name, &st, 0) == 0;
+      folder = known && S_ISDIR(st.st_mode);
+      regular = known && S_ISREG(st.st_mode) && entry->d_type == DT_UNKNOWN;
     }
-    if (folder || ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && hasZipExtension(name))) {
-      names.emplace_back(name);
+    // What the entry is decides: a folder named "x.zip" is a folder.
+    if (folder || (regular && hasZipExtension(name))) {
+      children.push_back({std::string(name), !folder});
     }
   }
-  std::sort(names.begin(), names.end(), caseBlindLess);
-  return names;
+  std::sort(children.begin(), children.end(),
+            [](const Subfolder& a, const Subfolder& b) { return caseBlindLess(a.name, b.name); });
+  return children;
 }
 
-void TFolderTreeModel::insertChildren(Node* node, std::vector<std::string> names) {
+void TFolderTreeModel::insertChildren(Node* node, std::vector<Subfolder> children) {
   node->state = Node::State::Read;
-  if (names.empty()) {
+  if (children.empty()) {
     const QModelIndex index = indexOf(node);
     emit dataChanged(index, index);  // the expander goes away
     emit folderLoaded(index);
     return;
   }
   const QModelIndex parentIndex = indexOf(node);
-  beginInsertRows(parentIndex, 0, static_cast<int>(names.size()) - 1);
-  node->children.reserve(names.size());
-  for (std::string& name : names) {
-    const bool zip = hasZipExtension(name);
-    QString caption = shownFileName(name);
-    node->add(makeNode(TFolderLocation::Kind::FileSystem, childPath(node->location.path, name),
-                       std::move(caption), !zip));
+  beginInsertRows(parentIndex, 0, static_cast<int>(children.size()) - 1);
+  node->children.reserve(children.size());
+  for (Subfolder& child : children) {
+    QString caption = shownFileName(child.name);
+    node->add(makeNode(TFolderLocation::Kind::FileSystem, childPath(node->location.path, child.name),
+                       std::move(caption), !child.zip));
   }
   endInsertRows();
   emit folderLoaded(parentIndex);
@@ -150,7 +155,7 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   const std::uint64_t epoch = m_epoch;
   QPointer<TFolderTreeModel> self(this);
   QThreadPool::globalInstance()->start([self, node, path, hidden, epoch] {
-    auto names = std::make_shared<std::vector<std::string>>(readSubfolders(path, hidden));
+    auto names = std::make_shared<std::vector<Subfolder>>(readSubfolders(path, hidden));
     if (!self) return;
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
       // A rebuild since the request freed `node`: the result is dropped unread.

@@ -34,8 +34,13 @@ public:
   // The top-level node of a place (the first of its kind: FileSystem gives Home).
   [[nodiscard]] QModelIndex placeIndex(TFolderLocation::Kind kind) const;
 
-  // Reads the subfolder names of `path` (raw bytes), sorted case-blind: what a worker does.
-  static std::vector<std::string> readSubfolders(const std::string& path, bool showHidden);
+  // A child the tree shows: a folder, or a ZIP file browsed as one (which has no subfolders).
+  struct Subfolder {
+    std::string name;
+    bool zip = false;
+  };
+  // Reads the subfolders of `path` (raw bytes), sorted case-blind: what a worker does.
+  static std::vector<Subfolder> readSubfolders(const std::string& path, bool showHidden);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -57,7 +62,7 @@ private:
   void buildPlaces();
   Node* nodeOf(const QModelIndex& index) const;
   QModelIndex indexOf(Node* node) const;
-  void insertChildren(Node* node, std::vector<std::string> names);
+  void insertChildren(Node* node, std::vector<Subfolder> children);
   void loadNow(Node* node);
 
   std::unique_ptr<Node> m_root;

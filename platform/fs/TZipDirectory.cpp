@@ -1,5 +1,6 @@
 #include "platform/fs/TZipDirectory.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,6 +204,21 @@ TZipDirectory TZipDirectory::parse(std::string_view bytes, const std::string& la
   TZipDirectory directory;
   directory.m_entries = readEntries(c);
   return directory;
+}
+
+bool hasZipExtension(std::string_view name) {
+  if (name.size() < 4)
+    return false;
+  std::string ending(name.substr(name.size() - 4));
+  for (char& c : ending)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return ending == ".ZIP";
+}
+
+bool isZipFile(const std::string& path) {
+  struct stat info {};
+  return hasZipExtension(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 TZipDirectory TZipDirectory::read(const std::string& path) {

@@ -19,6 +19,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// True when `name` ends in ".ZIP" in any case.
+[[nodiscard]] bool hasZipExtension(std::string_view name);
+// True when `path` names a regular file (links followed) whose name ends in ".ZIP" in any
+// case: a ZIP file, browsed as a folder. A folder so named is a folder.
+[[nodiscard]] bool isZipFile(const std::string& path);
+
 struct TZipEntry {
   std::string name;   // UTF-8 (names without the UTF-8 flag are taken as code page 437)
   bool folder = false;

@@ -42,11 +42,14 @@ bool CreateShortcut(const std::string& target, const std::string& folder, const 
                               "Type=Application\n"
                               "Version=1.0\n"
                               "Name=" + DesktopEntryString(label.name.empty() ? entryName(targetPath) : label.name) + "\n" +
+                              optionalKey("GenericName=", label.genericName) +
                               optionalKey("Comment=", label.comment) +
                               optionalKey("Icon=", label.icon) +
                               "Exec=" + exec + "\n"
                               "Path=" + DesktopEntryString(targetPath.parent_path().string()) + "\n"
                               "Terminal=false\n" +
+                              optionalKey("Categories=", label.categories) +
+                              optionalKey("Keywords=", label.keywords) +
                               optionalKey("StartupWMClass=", label.wmClass);
   try {
     std::filesystem::create_directories(folder);

@@ -12,12 +12,17 @@ namespace foliant {
 [[nodiscard]] std::string ShortcutFileName(const std::string& target);
 
 // What a shortcut shows in the desktop or menu. An empty name gives the entry's file name
-// without ".desktop"; the other keys are left out when empty.
+// without ".desktop"; the other keys are left out when empty. A shortcut in the menu's
+// folder that shares the installed launcher's id stands in for it, so it carries all of
+// the launcher's keys.
 struct ShortcutLabel {
   std::string name;
   std::string comment;
   std::string icon;      // an icon-theme name or an absolute path
   std::string wmClass;   // the class of the program's windows (StartupWMClass)
+  std::string genericName;
+  std::string categories;  // the menu's categories, each ended by ";" ("Utility;FileTools;")
+  std::string keywords;    // search words, each ended by ";"
 };
 
 // Writes `folder` + ShortcutFileName(target): an application entry that starts `target`

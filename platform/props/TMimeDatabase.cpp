@@ -3,6 +3,7 @@
 #include "platform/os/OutsideFile.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -136,6 +137,18 @@ void TMimeDatabase::addGlobs(std::string_view text) {
       const std::string plain = longestPlainRun(pattern);
       m_globs.push_back({weight, std::string(type), std::string(pattern), cs, cs ? plain : folded(plain)});
     }
+  }
+}
+
+std::string TMimeDatabase::typeForEntry(std::uint32_t mode, std::string_view fileName) const {
+  switch (mode & S_IFMT) {
+    case S_IFDIR: return "inode/directory";
+    case S_IFLNK: return "inode/symlink";
+    case S_IFIFO: return "inode/fifo";
+    case S_IFSOCK: return "inode/socket";
+    case S_IFCHR: return "inode/chardevice";
+    case S_IFBLK: return "inode/blockdevice";
+    default: return typeForName(fileName);
   }
 }
 

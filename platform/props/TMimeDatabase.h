@@ -27,6 +27,10 @@ public:
   // Follows the shared-mime-info order: literal names, then the longest "*.ext" suffix,
   // then other globs; the highest weight within each.
   [[nodiscard]] std::string typeForName(std::string_view fileName) const;
+  // The MIME type of a directory entry by what it is (`mode` as st_mode): a folder, link,
+  // FIFO, socket or device takes its "inode/" type whatever its name says; a regular file
+  // (or an unknown kind, mode 0) is typed by its name.
+  [[nodiscard]] std::string typeForEntry(std::uint32_t mode, std::string_view fileName) const;
   // The English description ("MP3 audio"); "" when the type has none.
   [[nodiscard]] std::string comment(const std::string& mimeType) const;
   // The Windows perceived type ("Audio", "Image", "Document", ...); "" when none fits.

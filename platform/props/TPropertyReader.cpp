@@ -201,7 +201,7 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
   if (!file.stat(job.request.path)) {
     return result;  // gone or unreadable: empty cells
   }
-  file.mimeType = file.isFolder() ? std::string("inode/directory") : mime.typeForName(file.name);
+  file.mimeType = mime.typeForEntry(file.mode, file.name);
   const TFileVersion version{file.device, file.inode, file.modifiedNs};
   std::vector<TPropertyKey> missing;
   if (auto cached = cache.find(version)) {

@@ -1,4 +1,5 @@
 #include "app/ControlHelpers.h"
+#include "app/SaveFileDialog.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/TUpDown.h"
 #include "app/UnityLauncherEntry.h"
@@ -28,6 +29,28 @@ TEST(ControlHelpers, SetCheckedSilentlyRunsNoHandler) {
   EXPECT_EQ(clicks, 0);
   box.setChecked(false);
   EXPECT_EQ(clicks, 1);
+}
+
+// The name a save takes from the name box: the type's extension unless the user typed one.
+TEST(SaveFileDialog, TheTypesExtensionIsAddedUnlessTheUserTypedOne) {
+  const struct {
+    const char* typed;
+    const char* saved;
+  } cases[] = {
+      {"small", "small.csv"},               // the offered folder name
+      {"photos.2024", "photos.2024.csv"},   // offered: its dot is no extension
+      {"list", "list.csv"},
+      {"list.CSV", "list.CSV"},
+      {"notes.txt", "notes.txt"},           // an extension of the user's own
+      {"sub/list", "sub/list.csv"},
+      {"sub.d/list", "sub.d/list.csv"},     // a dot in a folder's name is no extension
+      {"/abs/list.csv", "/abs/list.csv"},
+  };
+  for (const auto& c : cases) {
+    const QString offered = QString::fromLatin1(c.typed) == "small" ? "small" : "photos.2024";
+    EXPECT_EQ(NameWithDefaultExtension(QString::fromLatin1(c.typed), offered, "csv").toStdString(), c.saved) << c.typed;
+  }
+  EXPECT_EQ(NameWithDefaultExtension("list", "list", "").toStdString(), "list");
 }
 
 TEST(TCheckListBoxEx, MapsTheThreeStatesBothWays) {

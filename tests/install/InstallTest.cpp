@@ -1,5 +1,6 @@
 // What `cmake --install` puts into a prefix: the program, its property module, its launcher,
 // icons, AppStream metadata and manual, each accepted by the tool the desktop itself uses to read it.
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
@@ -55,7 +56,7 @@ TEST_F(InstalledProgram, LauncherMetadataAndManualPassTheirValidators) {
   EXPECT_NE(test::readFile(metainfo).find("<launchable type=\"desktop-id\">foliantpro.desktop</launchable>"),
             std::string::npos);
 
-  const fs::path manual = prefix() / "share/man/man1/foliantpro.1";
+  const fs::path manual = prefix() / "share/man/man1/foliantpro.1.gz";
   ASSERT_TRUE(fs::is_regular_file(manual));
   const test::CommandResult man = test::runCommandCapturing("MANWIDTH=80 man --warnings -l " + test::shellQuoted(manual));
   EXPECT_EQ(man.exitCode, 0);
@@ -108,6 +109,28 @@ TEST_F(InstalledProgram, PropertyModuleLiesWhereTheProgramLooksAndOnlyItLinksThe
   for (const char* library : {"libtag.so", "libexiv2.so", "libmediainfo.so", "libpoppler", "libzip.so"}) {
     EXPECT_EQ(programDynamic.find(library), std::string::npos) << library;
   }
+}
+
+// The Debian package as cpack makes it: the copyright file, a compressed manual and
+// changelog, and no error from lintian, Debian's own check of a package.
+TEST(DebianPackage, LintianFindsNoError) {
+  FOLIANT_REQUIRE_TOOLS("lintian", "dpkg-dev");
+  const test::TempFolder packages;
+  const test::CommandResult made = test::runCommandCapturing(
+      std::string(FOLIANT_CPACK_COMMAND) + " -G DEB --config " FOLIANT_BINARY_DIR "/CPackConfig.cmake -B " +
+      test::shellQuoted(packages.path()));
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const fs::path deb = packages / "foliantpro_2.1_amd64.deb";
+  ASSERT_TRUE(fs::is_regular_file(deb)) << made.out;
+  const std::string contents = test::runCommand("dpkg-deb -c " + test::shellQuoted(deb));
+  for (const char* file : {"./usr/share/doc/foliantpro/copyright", "./usr/share/doc/foliantpro/changelog.gz",
+                           "./usr/share/man/man1/foliantpro.1.gz"})
+    EXPECT_NE(contents.find(file), std::string::npos) << file;
+  const test::CommandResult lintian =
+      test::runCommandCapturing("lintian --tag-display-limit 0 " + test::shellQuoted(deb) + " 2>&1");
+  EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian.out;
+  EXPECT_NE(lintian.out.rfind("E: ", 0), 0u) << lintian.out;
+  EXPECT_EQ(lintian.exitCode, 0) << lintian.out;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/os/AtomicFile.h"
 #include "prefs/SettingsValueCodec.h"
 #include "prefs/TAppXMLFileStorage.h"
 
@@ -167,6 +168,76 @@ TEST_F(SettingsStorageTest, FilesOfOtherRootsOrEmptyFilesCountAsCorrupt) {
     EXPECT_TRUE(fs::exists(temp / "FoliantPro.xml.bad"));
     EXPECT_FALSE(fs::exists(path));
   }
+}
+
+// `depth` elements nested in one another, the root "Configuration" outermost, holding `inner`.
+std::string nested(int depth, const std::string& inner = {}) {
+  std::string text = "<Configuration>";
+  for (int level = 1; level < depth; ++level)
+    text += "<a>";
+  text += inner;
+  for (int level = 1; level < depth; ++level)
+    text += "</a>";
+  return text + "</Configuration>";
+}
+
+// Nesting beyond 64 levels is damage (the indented save of 10,000 levels took 200 MB): the
+// file is set aside as any damaged file, and the settings saved stay small.
+TEST_F(SettingsStorageTest, NestingDeeperThanTheBoundIsDamage) {
+  const struct {
+    int depth;
+    bool loads;
+  } cases[] = {{64, true}, {65, false}, {100'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    test::TempFolder temp;
+    const fs::path path = temp / "FoliantPro.xml";
+    test::writeFile(path, nested(c.depth));
+    {
+      TAppXMLFileStorage storage(path);
+      EXPECT_EQ(!storage.loadWarning(), c.loads);
+      if (!c.loads) {
+        EXPECT_NE(storage.loadWarning()->find("nest deeper than 64 levels"), std::string::npos);
+      }
+      EXPECT_EQ(fs::exists(temp / "FoliantPro.xml.bad"), !c.loads);
+      storage.writeString("Form1", "K", "v");
+      storage.save();
+    }
+    EXPECT_LT(fs::file_size(path), 64u * 64 * 4);
+    EXPECT_FALSE(TAppXMLFileStorage(path).loadWarning());
+  }
+}
+
+// Reading and writing share one size bound: a file that loads is saved so that it loads
+// again (indentation left out near the bound), and settings that would outgrow the bound
+// are not written at all, the good file kept.
+TEST_F(SettingsStorageTest, WhatIsSavedAlwaysLoadsAgain) {
+  constexpr std::size_t kBound = 16u << 20;
+  const fs::path path = file();
+  // 150,000 empty elements 60 levels deep: 0.6 MB as read, 19 MB indented.
+  std::string leaves;
+  for (int i = 0; i < 150'000; ++i)
+    leaves += "<b/>";
+  test::writeFile(path, nested(60, leaves));
+  {
+    TAppXMLFileStorage storage(path);
+    ASSERT_FALSE(storage.loadWarning());
+    storage.writeString("Form1", "K", "v");
+    storage.save();
+  }
+  EXPECT_LT(fs::file_size(path), 1u << 20);
+  EXPECT_FALSE(TAppXMLFileStorage(path).loadWarning());
+
+  const std::string nearTheBound = "<Configuration><Form1><Big>" + std::string(kBound - 100, 'x') + "</Big></Form1></Configuration>";
+  test::writeFile(path, nearTheBound);
+  const auto entries = [&] { return std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()); };
+  const auto entriesBefore = entries();
+  TAppXMLFileStorage storage(path);
+  ASSERT_FALSE(storage.loadWarning());
+  storage.writeString("Form1", "More", std::string(1000, 'y'));
+  EXPECT_THROW(storage.save(), FileWriteError);
+  EXPECT_EQ(test::readFile(path), nearTheBound);
+  EXPECT_EQ(entries(), entriesBefore);
 }
 
 // What a user without write access to the settings folder gets: a warning, no save.

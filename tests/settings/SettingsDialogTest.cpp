@@ -12,10 +12,15 @@
 #include "settings/TColorButton.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/settings/RecordingPrompts.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
 #include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,6 +441,35 @@ TEST_F(SettingsDialogTest, ShortcutBoxesCreateAndRemoveTheLaunchers) {
   desktop->click();
   EXPECT_EQ(m_prompts->informations, QStringList {"Link could not be created"});
   EXPECT_FALSE(desktop->isChecked());
+}
+
+// The menu's shortcut has the installed launcher's id and so stands in for it: it carries
+// every key of the launcher (without Categories it hid the program from the menus), only
+// Exec names this very program, and the desktop's validator accepts it.
+TEST_F(SettingsDialogTest, TheStartMenuShortcutIsACompleteLauncher) {
+  FOLIANT_REQUIRE_TOOLS("desktop-file-utils");
+  auto form = makeForm();
+  auto dialog = makeDialog(*form, true);
+  dialog->controls().btnStartMenuLnk->click();
+  const fs::path shortcut = m_temp / "applications/foliantpro.desktop";
+  ASSERT_TRUE(fs::exists(shortcut));
+  const auto keys = [](const std::string& entry) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);)
+      if (const std::size_t equals = line.find('='); equals != std::string::npos)
+        values[line.substr(0, equals)] = line.substr(equals + 1);
+    return values;
+  };
+  std::map<std::string, std::string> written = keys(test::readFile(shortcut));
+  EXPECT_EQ(written["Exec"], "\"" + executable() + "\"");
+  for (const auto& [key, value] : keys(test::readFile(FOLIANT_SOURCE_DIR "/resources/desktop/foliantpro.desktop"))) {
+    if (key != "Exec") {
+      EXPECT_EQ(written[key], value) << key;
+    }
+  }
+  const test::CommandResult validated = test::runCommandCapturing("desktop-file-validate " + test::shellQuoted(shortcut));
+  EXPECT_EQ(validated.exitCode, 0) << validated.out << validated.err;
 }
 
 class DeleteSettingsTest : public SettingsDialogTest {

@@ -48,8 +48,9 @@ public:
   SpawnedProgram& operator=(const SpawnedProgram&) = delete;
   ~SpawnedProgram() { kill(); }
 
-  // False when it could not be started.
-  bool start(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& stderrFile) {
+  // False when it could not be started. It runs in `workingFolder` when one is given.
+  bool start(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& stderrFile,
+             const std::filesystem::path& workingFolder = {}) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -58,6 +59,8 @@ public:
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!workingFolder.empty())
+      posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     const bool started = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     return started;

@@ -60,6 +60,8 @@ inline std::string missingFromPackage(std::string_view package) {
       {"dosfstools", "mkfs.vfat", ""},
       {"exfatprogs", "mkfs.exfat", ""},
       {"exfat-fuse", "mount.exfat-fuse", ""},
+      {"desktop-file-utils", "desktop-file-validate", ""},
+      {"dpkg-dev", "dpkg-shlibdeps", ""},
   };
   std::string program = name;
   std::string library;

@@ -1,5 +1,5 @@
 // The usage and the version come on the console without a display: no window, no Qt
-// platform, exit status 0.
+// platform, exit status 0. A wrong argument without a display ends with the usage and 2.
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
@@ -32,6 +32,25 @@ TEST(Console, VersionPrintsNameAndVersion) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "FoliantPro 2.1\n");
   EXPECT_EQ(run.err, "");
+}
+
+TEST(Console, AWrongArgumentWithoutADisplayEndsWithTheUsageAndStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* named;
+  } cases[] = {
+      {"--bogus", "Unknown switch \"--bogus\"."},
+      {"/y", "The switch \"/y\" needs a folder after it."},
+      {"/y /no/such/folder", "The folder \"/no/such/folder\" does not exist."},
+  };
+  for (const auto& c : cases) {
+    const test::CommandResult run = runWithoutDisplay(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments << ": " << run.err;
+    EXPECT_EQ(run.err, std::string("foliantpro: ") + c.named +
+                           "\nUsage: foliantpro [/y | /n] FOLDER\nTry 'foliantpro --help' for more.\n")
+        << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
 }
 
 } // namespace

@@ -5,20 +5,34 @@
 #include "prefs/ProductInfo.h"
 #include "prefs/TabStatus.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 using namespace foliant;
+namespace fs = std::filesystem;
 
 TEST(ProductInfo, CaptionNamesProductVersionAndMaker) {
   EXPECT_EQ(mainWindowCaption(), "FoliantPro V2.1  -  Northvale");
 }
 
 TEST(CommandLine, SwitchAndFolder) {
-  const auto exists = [](const std::string& path) { return path == "/data" || path == "/data dir" || path == "data"; };
+  const auto kind = [](const std::string& path) {
+    if (path == "/data" || path == "/data dir" || path == "data" || path == "/photos.zip")
+      return CommandLinePathKind::Folder;
+    if (path == "/a.zip")
+      return CommandLinePathKind::ZipFile;
+    if (path == "/a.txt" || path == "/fifo.zip")
+      return CommandLinePathKind::NotAFolder;
+    return CommandLinePathKind::Missing;
+  };
   struct Case {
     std::vector<std::string> args;
     std::string folder;
@@ -40,9 +54,15 @@ TEST(CommandLine, SwitchAndFolder) {
       {{"--recursive"}, "", false, "Unknown switch \"--recursive\"."},
       {{"/x"}, "", false, "Unknown switch \"/x\"."},
       {{"-"}, "", false, "The folder \"-\" does not exist."},
+      // What the path is decides, not its name.
+      {{"/y", "/photos.zip"}, "/photos.zip", true, ""},
+      {{"/y", "/a.zip"}, "", false,
+       "\"/a.zip\" is a ZIP file, not a folder: choose it in the window's folder tree to browse it."},
+      {{"/y", "/fifo.zip"}, "", false, "\"/fifo.zip\" is not a folder."},
+      {{"/a.txt"}, "", false, "\"/a.txt\" is not a folder."},
   };
   for (const Case& c : cases) {
-    const CommandLineRequest request = ParseCommandLine(c.args, exists);
+    const CommandLineRequest request = ParseCommandLine(c.args, kind);
     EXPECT_EQ(request.action, CommandLineAction::Start);
     EXPECT_EQ(request.folder, c.folder);
     EXPECT_EQ(request.recursive, c.recursive);
@@ -51,8 +71,51 @@ TEST(CommandLine, SwitchAndFolder) {
   }
 }
 
+TEST(CommandLine, PathKindsOnDisk) {
+  const test::TempFolder temp;
+  fs::create_directories(temp / "photos.zip");
+  test::writeFile(temp / "a.ZIP", "PK");
+  test::writeFile(temp / "a.txt", "a");
+  ASSERT_EQ(::mkfifo((temp / "fifo.zip").c_str(), 0600), 0);
+  EXPECT_EQ(CommandLinePathKindOf((temp / "photos.zip").string()), CommandLinePathKind::Folder);
+  EXPECT_EQ(CommandLinePathKindOf((temp / "a.ZIP").string()), CommandLinePathKind::ZipFile);
+  EXPECT_EQ(CommandLinePathKindOf((temp / "a.txt").string()), CommandLinePathKind::NotAFolder);
+  EXPECT_EQ(CommandLinePathKindOf((temp / "fifo.zip").string()), CommandLinePathKind::NotAFolder);
+  EXPECT_EQ(CommandLinePathKindOf((temp / "missing").string()), CommandLinePathKind::Missing);
+}
+
+// The environment names a display for Qt: X11 by $DISPLAY, Wayland by $WAYLAND_DISPLAY,
+// other platforms by their name alone.
+TEST(CommandLine, WhetherTheEnvironmentNamesADisplay) {
+  const struct {
+    const char* platform;
+    const char* display;
+    const char* wayland;
+    bool named;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, "", nullptr, false},
+      {nullptr, ":1", nullptr, true},
+      {nullptr, nullptr, "wayland-0", true},
+      {"xcb", nullptr, "wayland-0", false},
+      {"wayland;xcb", ":1", nullptr, true},
+      {"wayland-egl", nullptr, nullptr, false},
+      {"xcb:nograb", ":1", nullptr, true},
+      {"offscreen", nullptr, nullptr, true},
+      {"", ":1", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    const auto variable = [&](const char* name) -> const char* {
+      const std::string_view n(name);
+      return n == "QT_QPA_PLATFORM" ? c.platform : n == "DISPLAY" ? c.display : n == "WAYLAND_DISPLAY" ? c.wayland : nullptr;
+    };
+    EXPECT_EQ(EnvironmentNamesADisplay(variable), c.named)
+        << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+  }
+}
+
 TEST(CommandLine, HelpAndVersionAreAnsweredWhateverFollows) {
-  const auto exists = [](const std::string&) { return true; };
+  const auto exists = [](const std::string&) { return CommandLinePathKind::Folder; };
   for (const char* help : {"--help", "-h", "/?"})
     EXPECT_EQ(ParseCommandLine({help, "/data"}, exists).action, CommandLineAction::Help) << help;
   EXPECT_EQ(ParseCommandLine({"--version"}, exists).action, CommandLineAction::Version);

@@ -21,7 +21,7 @@ TEST(FolderTreeModel, PlacesAtTheTop) {
 
 TEST(FolderTreeModel, ReadsSubfoldersLazilyOffTheUserInterfaceThread) {
   test::TempDir dir;
-  for (const char* name : {"beta", "Alpha", ".hidden", "gamma"}) mkdir((dir.path() + "/" + name).c_str(), 0755);
+  for (const char* name : {"beta", "Alpha", ".hidden", "gamma", "kept.zip"}) mkdir((dir.path() + "/" + name).c_str(), 0755);
   test::writeBytes(dir.path() + "/file.txt", 1);
   test::writeBytes(dir.path() + "/pack.zip", 1);
   symlink("beta", (dir.path() + "/link-to-beta").c_str());
@@ -36,10 +36,14 @@ TEST(FolderTreeModel, ReadsSubfoldersLazilyOffTheUserInterfaceThread) {
   ASSERT_TRUE(test::waitUntil([&] { return loaded.count() > 0; }));
   std::vector<QString> names;
   for (int row = 0; row < model.rowCount(folder); ++row) names.push_back(model.index(row, 0, folder).data().toString());
-  EXPECT_EQ(names, (std::vector<QString>{"Alpha", "beta", "gamma", "link-to-beta", "pack.zip"}));
-  const QModelIndex zip = model.index(4, 0, folder);
+  EXPECT_EQ(names, (std::vector<QString>{"Alpha", "beta", "gamma", "kept.zip", "link-to-beta", "pack.zip"}));
+  const QModelIndex zip = model.index(5, 0, folder);
   EXPECT_TRUE(model.location(zip).isZipFile());
   EXPECT_FALSE(model.hasChildren(zip));
+  // A folder named as a ZIP file is a folder.
+  const QModelIndex zipNamedFolder = model.index(3, 0, folder);
+  EXPECT_FALSE(model.location(zipNamedFolder).isZipFile());
+  EXPECT_TRUE(model.hasChildren(zipNamedFolder));
   model.setShowHidden(true);
   const QModelIndex again = model.indexForPath(dir.path() + "/.hidden");
   EXPECT_TRUE(again.isValid());

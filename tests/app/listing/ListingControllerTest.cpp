@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -374,6 +380,47 @@ TEST(ListingController, ZipFolderInShellModeAndCorruptZipMessage) {
   EXPECT_TRUE(h.window.messages[0].startsWith("Corrupt ZIP file")) << h.window.messages[0].toStdString();
   EXPECT_EQ(h.window.panels[0], "Items: 0");
   EXPECT_TRUE(h.window.idle);
+}
+
+// What the path is decides the mode: a folder named "photos.zip" is listed as a folder (it
+// was taken for a ZIP file by its name and never listed).
+TEST(ListingController, AFolderNamedAsAZipFileIsListedAsAFolder) {
+  test::TempDir dir;
+  const std::string folder = dir.path() + "/photos.zip";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  test::writeBytes(folder + "/a.jpg", 1);
+  Harness h;
+  h.window.folder = {TFolderLocation::Kind::FileSystem, folder};
+  h.list();
+  EXPECT_TRUE(h.controller.fileListVisible());
+  EXPECT_EQ(h.window.panels[0], "Files: 1-Size: 1 bytes, Dirs: 0");
+  EXPECT_TRUE(h.window.messages.empty()) << h.window.messages[0].toStdString();
+}
+
+// A FIFO, a socket and a device are typed as what they are, never by their extension (a FIFO
+// "a.mp3" showed "MP3 audio"). Making the device node needs root.
+TEST(ListingController, EntriesThatAreNoRegularFilesAreTypedAsWhatTheyAre) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir.path() + "/a.mp3").c_str(), 0600), 0);
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.path() + "/b.xls";
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(mknod((dir.path() + "/c.doc").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << "needs root";
+  test::writeBytes(dir.path() + "/d.mp3", 1);
+  Harness h;
+  h.window.folder = {TFolderLocation::Kind::FileSystem, dir.path()};
+  h.list();
+  close(listening);
+  TFileListModel& list = h.controller.fileList();
+  ASSERT_EQ(list.rowCount(), 4);
+  const std::vector<std::string> types = {"pipe", "socket", "character device", "MP3 audio"};
+  for (int row = 0; row < 4; ++row)
+    EXPECT_EQ(list.cellText(row, TListColumn::ItemType).toStdString(), types[static_cast<std::size_t>(row)])
+        << list.cellText(row, TListColumn::Name).toStdString();
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 using namespace foliant;
@@ -35,9 +37,21 @@ protected:
     m_env.set("QT_QPA_PLATFORM", "xcb");
     m_env.set("FOLIANT_MESSAGE_LOG", messageLog().string());
   }
-  void start(std::vector<std::string> arguments) {
+  void start(std::vector<std::string> arguments, const fs::path& workingFolder = {}) {
     m_started = QDateTime::currentDateTime();
-    ASSERT_TRUE(m_program.start(FOLIANT_BINARY_DIR "/foliantpro", std::move(arguments), stderrFile()));
+    ASSERT_TRUE(m_program.start(FOLIANT_BINARY_DIR "/foliantpro", std::move(arguments), stderrFile(), workingFolder));
+  }
+
+  // Runs `foliantpro /n folder` in `workingFolder` and accepts the offered name in the save
+  // dialog with Enter; the program's exit status, or -1.
+  int saveTheOfferedName(const std::string& folder, const fs::path& workingFolder) {
+    start({"/n", folder}, workingFolder);
+    const std::string dialog = waitForWindow("^Save As$");
+    EXPECT_FALSE(dialog.empty()) << test::readFile(stderrFile());
+    if (dialog.empty())
+      return -1;
+    runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+    return waitForExit();
   }
 
   // Waits for the program to end; its exit status, or -1.
@@ -55,6 +69,7 @@ protected:
   // What the message boxes said.
   fs::path messageLog() const { return m_temp / "messages.txt"; }
   fs::path settingsFile() const { return m_temp / "home/.config/FoliantPro/FoliantPro.xml"; }
+  fs::path documents() const { return m_temp / "home/Documents"; }
 
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
@@ -224,6 +239,59 @@ TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
   closeMainWindow(id);
   EXPECT_EQ(waitForExit(), 0) << test::readFile(stderrFile());
   EXPECT_LT(std::chrono::steady_clock::now() - closing, kCloseBound);
+}
+
+// The file managers' entries run the program in the listed folder's parent, where a folder
+// of the offered name always is: Enter still saves the name with the type's extension.
+TEST_F(ProgramUnderX, EnterSavesTheOfferedNameWithItsExtensionWhateverTheWorkingFolderHolds) {
+  fs::create_directories(documents());
+  const fs::path parent = m_temp / "parent";
+  test::writeFile(parent / "small/a.txt", "a");
+  const struct {
+    std::string folder;
+    fs::path workingFolder;
+    fs::path saved;
+  } cases[] = {
+      {"small", parent, documents() / "small.csv"},
+      {documents().string(), m_temp / "home", documents() / "Documents.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(saveTheOfferedName(c.folder, c.workingFolder), 0) << test::readFile(stderrFile());
+    EXPECT_TRUE(fs::is_regular_file(c.saved));
+    EXPECT_FALSE(fs::exists(c.saved.parent_path() / c.saved.stem()));
+    EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
+  }
+}
+
+// Qt's own state file (the file dialogs' folders) is checked before Qt reads it: as a FIFO
+// it hung the run before its save dialog came, and Qt's save through a link to a device
+// replaced the device with a file. The run saves and ends; the node stays as it was.
+TEST_F(ProgramUnderX, QtsStateFileThatIsNoFileIsLeftAloneAndTheRunSaves) {
+  fs::create_directories(documents());
+  test::writeFile(m_temp / "listed/a.txt", "a");
+  const fs::path state = m_temp / "home/.config/QtProject.conf";
+  const fs::path device = m_temp / "zero";
+  ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 5)), 0) << "making a device node needs root";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    fs::file_type type;
+  } kinds[] = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(state.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"link to a device", [&] { fs::create_symlink(device, state); }, fs::file_type::symlink},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    fs::create_directories(state.parent_path());
+    fs::remove(state);
+    fs::remove(documents() / "listed.csv");
+    kind.make();
+    EXPECT_EQ(saveTheOfferedName((m_temp / "listed").string(), m_temp.path()), 0) << test::readFile(stderrFile());
+    EXPECT_TRUE(fs::is_regular_file(documents() / "listed.csv"));
+    EXPECT_EQ(fs::symlink_status(state).type(), kind.type);
+    EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+  }
 }
 
 } // namespace

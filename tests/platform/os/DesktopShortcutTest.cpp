@@ -31,10 +31,12 @@ TEST(DesktopShortcut, WritesAnExecutableApplicationEntry) {
 TEST(DesktopShortcut, ShowsTheProgramsNameAndIcon) {
   test::TempFolder temp;
   ASSERT_TRUE(CreateShortcut("/usr/bin/foliantpro", temp.path().string(), {},
-                             {"FoliantPro", "Lists files\tand folders", "foliantpro", "FoliantPro"}));
+                             {"FoliantPro", "Lists files\tand folders", "foliantpro", "FoliantPro", "File Lister",
+                              "Utility;FileTools;", "file;list;"}));
   EXPECT_EQ(test::readFile(temp / "foliantpro.desktop"),
-            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=FoliantPro\nComment=Lists files\\tand folders\n"
-            "Icon=foliantpro\nExec=\"/usr/bin/foliantpro\"\nPath=/usr/bin\nTerminal=false\nStartupWMClass=FoliantPro\n");
+            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=FoliantPro\nGenericName=File Lister\n"
+            "Comment=Lists files\\tand folders\nIcon=foliantpro\nExec=\"/usr/bin/foliantpro\"\nPath=/usr/bin\n"
+            "Terminal=false\nCategories=Utility;FileTools;\nKeywords=file;list;\nStartupWMClass=FoliantPro\n");
 }
 
 TEST(DesktopShortcut, QuotesEveryArgumentSoNoneAddsACommand) {

@@ -94,6 +94,28 @@ TEST(MimeDatabase, SystemDatabaseDescribesCommonTypes) {
   EXPECT_EQ(db.comment("../../etc/passwd"), "");
 }
 
+// A FIFO, socket or device is typed as what it is, whatever its name says.
+TEST(MimeDatabase, EntriesThatAreNoRegularFilesAreTypedByTheirKind) {
+  const TMimeDatabase& db = TMimeDatabase::system();
+  const struct {
+    std::uint32_t mode;
+    const char* type;
+    const char* described;
+  } cases[] = {
+      {S_IFIFO | 0644, "inode/fifo", "pipe"},
+      {S_IFSOCK | 0755, "inode/socket", "socket"},
+      {S_IFCHR | 0666, "inode/chardevice", "character device"},
+      {S_IFBLK | 0660, "inode/blockdevice", "block device"},
+      {S_IFDIR | 0755, "inode/directory", "folder"},
+      {S_IFREG | 0644, "audio/mpeg", "MP3 audio"},
+      {0, "audio/mpeg", "MP3 audio"},  // kind unknown: by the name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(db.typeForEntry(c.mode, "a.mp3"), c.type) << c.mode;
+    EXPECT_EQ(db.comment(c.type), c.described) << c.mode;
+  }
+}
+
 TEST(MimeDatabase, PerceivedTypes) {
   const struct {
     const char* type;
