@@ -125,17 +125,23 @@ std::vector<std::vector<int>> packStrips(std::span<const int> words, long long r
 
 } // namespace
 
-std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
-  if (needs.empty())
+std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, int textWidth, int minWidth) {
+  if (given.empty())
     return {};
-  if (textWidth <= 0 || needs.size() == 1) {
-    ColumnStrip all{std::vector<int>(needs.size()), FitColumnsByNeed(needs, textWidth, minWidth)};
+  if (textWidth <= 0 || given.size() == 1) {
+    ColumnStrip all{std::vector<int>(given.size()), FitColumnsByNeed(given, textWidth, minWidth)};
     std::iota(all.Columns.begin(), all.Columns.end(), 0);
     return {all};
   }
+  const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
+  // A word wider than any column may be breaks however wide its column: such a column asks
+  // for no more than the names' share to keep its words.
+  std::vector<ColumnNeed> needs(given.begin(), given.end());
+  for (ColumnNeed& need : needs)
+    if (need.floor > MaxColumnWidth(textWidth))
+      need.floor = static_cast<int>(share);
   const NeedLevels levels = needLevels(needs, textWidth, minWidth);
   // The names keep their share of the page (or what they want, when less), and their words.
-  const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
   const int kept = std::max(levels.words[0], static_cast<int>(std::min<long long>(levels.wanted[0], share)));
   const std::vector<std::vector<int>> packed = packStrips(levels.words, textWidth - kept);
   const auto withFirst = [&](const std::vector<int>& columns, ColumnNeed first) {

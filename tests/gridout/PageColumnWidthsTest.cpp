@@ -90,6 +90,8 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
       {"a wide word takes a strip to itself beside the names", {{300, 300}, {400, 400}, {400, 400}, {100, 100}},
        {{0, 1}, {0, 2, 3}}},
       {"one column: nothing to repeat", {{2000, 2000}}, {{0}}},
+      {"a word no column holds whole does not push the others off",
+       {{300, 300}, {2000, 900}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1, 2, 3, 4}}},
   };
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -406,11 +406,14 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
       for (int c = 1; c < columns; ++c)
         rows.back().push_back(values[c % 6]);
     }
+    // A path no column holds whole breaks, and takes no more room than a share for it.
+    std::vector<std::vector<std::string>> whole = rows;
+    rows[3][5] = "/home/user/" + std::string(300, 'x');
     TCellGrid grid;
     fill(grid, rows);
     const fs::path file = temp / ("wide" + std::to_string(columns) + ".pdf");
     const int pages = savePdf(grid, TCustomPrefs(), file);
-    const std::vector<std::string> problems = test::listPagesProblems(file, rows);
+    const std::vector<std::string> problems = test::listPagesProblems(file, whole);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     const test::PdfPages size = test::pdfPages(file);
     if (columns == 9) {
