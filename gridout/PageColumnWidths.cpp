@@ -135,11 +135,11 @@ std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, i
   }
   const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
   // A word wider than any column may be breaks however wide its column: such a column asks
-  // for no more than the names' share to keep its words.
+  // for half the names' share to keep its words, and its texts wrap in what it gets.
   std::vector<ColumnNeed> needs(given.begin(), given.end());
   for (ColumnNeed& need : needs)
     if (need.floor > MaxColumnWidth(textWidth))
-      need.floor = static_cast<int>(share);
+      need.floor = static_cast<int>(share / 2);
   const NeedLevels levels = needLevels(needs, textWidth, minWidth);
   // The names keep their share of the page (or what they want, when less), and their words.
   const int kept = std::max(levels.words[0], static_cast<int>(std::min<long long>(levels.wanted[0], share)));

@@ -70,8 +70,8 @@ struct ColumnStrip {
 // next ones on following pages with the first column again. The first column is as wide in
 // every strip, and keeps kFirstColumnShareOfPage of the page (or what it wants, when less)
 // and its widest word; each strip's columns share the rest by need (FitColumnsByNeed). A
-// column whose widest word is wider than MaxColumnWidth breaks it anyway, so it asks for no
-// more than the names' share. With
+// column whose widest word is wider than MaxColumnWidth breaks it anyway, so it asks for
+// half the names' share. With
 // no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
 [[nodiscard]] std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth,
                                                           int minWidth);
