@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace foliant {
@@ -102,6 +103,86 @@ std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWid
   if (sumOf(levels.words) <= textWidth)
     return fillBetween(levels.words, levels.wanted, textWidth);
   return shareTheRest(levels, textWidth);
+}
+
+namespace {
+
+// The columns after the first, in strips whose words fit beside the first column's: each
+// strip takes the next columns while their widest words fit in `room`, and at least one.
+std::vector<std::vector<int>> packStrips(std::span<const int> words, long long room) {
+  std::vector<std::vector<int>> strips;
+  long long used = 0;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (strips.empty() || (used + words[i] > room && !strips.back().empty())) {
+      strips.emplace_back();
+      used = 0;
+    }
+    strips.back().push_back(static_cast<int>(i));
+    used += words[i];
+  }
+  return strips;
+}
+
+} // namespace
+
+std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, int textWidth, int minWidth) {
+  if (given.empty())
+    return {};
+  if (textWidth <= 0 || given.size() == 1) {
+    ColumnStrip all{std::vector<int>(given.size()), FitColumnsByNeed(given, textWidth, minWidth)};
+    std::iota(all.Columns.begin(), all.Columns.end(), 0);
+    return {all};
+  }
+  const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
+  // A word wider than any column may be breaks however wide its column: such a column asks
+  // for half the names' share to keep its words, and its texts wrap in what it gets.
+  std::vector<ColumnNeed> needs(given.begin(), given.end());
+  for (ColumnNeed& need : needs)
+    if (need.floor > MaxColumnWidth(textWidth))
+      need.floor = static_cast<int>(share / 2);
+  const NeedLevels levels = needLevels(needs, textWidth, minWidth);
+  // The names keep their share of the page (or what they want, when less), and their words.
+  const int kept = std::max(levels.words[0], static_cast<int>(std::min<long long>(levels.wanted[0], share)));
+  const std::vector<std::vector<int>> packed = packStrips(levels.words, textWidth - kept);
+  const auto withFirst = [&](const std::vector<int>& columns, ColumnNeed first) {
+    std::vector<ColumnNeed> of{first};
+    for (const int c : columns)
+      of.push_back(needs[static_cast<std::size_t>(c)]);
+    return of;
+  };
+  // The first column as wide in every strip: the least any strip's fit gives it, not less
+  // than it keeps.
+  int first = levels.wanted[0];
+  for (const std::vector<int>& columns : packed)
+    first = std::min(first, FitColumnsByNeed(withFirst(columns, needs[0]), textWidth, minWidth)[0]);
+  first = std::max(first, kept);
+  // Each strip fitted again with the first column held at that width: it wants no more.
+  std::vector<ColumnStrip> strips;
+  for (const std::vector<int>& columns : packed) {
+    ColumnStrip strip{{0}, FitColumnsByNeed(withFirst(columns, {first, first}), textWidth, minWidth)};
+    strip.Columns.insert(strip.Columns.end(), columns.begin(), columns.end());
+    strips.push_back(std::move(strip));
+  }
+  return strips;
+}
+
+std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
+                             int minWidth) {
+  std::size_t best = 0;
+  std::size_t fewest = SIZE_MAX;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const double scale = choices[i].FontScale;
+    const auto scaled = [scale](int width) { return static_cast<int>(std::ceil(width * scale)); };
+    std::vector<ColumnNeed> atScale;
+    for (const ColumnNeed& need : needs)
+      atScale.push_back({scaled(need.natural), scaled(need.floor)});
+    const std::size_t strips = StripColumnsByNeed(atScale, choices[i].TextWidth, scaled(minWidth)).size();
+    if (strips < fewest) {
+      fewest = strips;
+      best = i;
+    }
+  }
+  return best;
 }
 
 } // namespace foliant

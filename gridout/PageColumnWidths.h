@@ -58,4 +58,40 @@ struct ColumnNeed {
 //   for its heading, and so gets the least width here.
 [[nodiscard]] std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth);
 
+// Columns laid side by side on the pages of one strip: positions into the needs, the first
+// column (the names the list is read by) first in every strip, with their widths.
+struct ColumnStrip {
+  std::vector<int> Columns;
+  std::vector<int> Widths;
+};
+
+// A list whose columns cannot all keep their words whole across one page is printed in
+// strips: the first column and as many of the others as keep their widest words whole, the
+// next ones on following pages with the first column again. The first column is as wide in
+// every strip, and keeps kFirstColumnShareOfPage of the page (or what it wants, when less)
+// and its widest word; each strip's columns share the rest by need (FitColumnsByNeed). A
+// column whose widest word is wider than MaxColumnWidth breaks it anyway, so it asks for
+// half the names' share. With
+// no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
+[[nodiscard]] std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth,
+                                                          int minWidth);
+
+// The font of a list that a turned page alone does not lay out in fewer strips, against the
+// one it is measured in: a quarter smaller.
+inline constexpr double kSmallerFontScale = 0.75;
+
+// A page a list may be laid out on: the width of its text and the scale of the list's font
+// against the one the needs were measured in.
+struct ColumnPageChoice {
+  int TextWidth = 0;
+  double FontScale = 1.0;
+};
+
+// Among `choices` (the preferred first: the page as set up, then the turned page, then the
+// smaller font), the index of the first that lays the columns out in the fewest strips, so a
+// turned page or a smaller font is taken only where it saves a strip. `minWidth` is the least
+// column width at the measured font.
+[[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
+                                           int minWidth);
+
 } // namespace foliant

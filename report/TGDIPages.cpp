@@ -270,6 +270,7 @@ void TGDIPages::ClearDocument() {
   m_footerLines.clear();
   m_pageNumber = PageNumberFooter{};
   m_columns.clear();
+  m_rowsTop = -1;
   DefineTabStops({});
   m_layoutCount = 0;
 }

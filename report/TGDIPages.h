@@ -320,10 +320,24 @@ private:
   void SendPage(TGDIPageContent& page);
   void AddPageReference(std::vector<TNamedPageReference>& list, std::string_view name, int page, const Rect& rect);
   void DefineLinkPx(std::string_view name, const Rect& rectPx, int pageNumber);
+  // One row across the columns, its wrapped cells broken into lines.
+  struct TColumnRow {
+    std::span<const std::string> Texts;
+    const std::vector<std::vector<std::string>>& Wrapped;
+    const std::vector<bool>& Wraps;
+    TColor Background;
+    int LineHeight;
+    int Pad;
+  };
+  // The lowest y the lines of a row may reach: above the footer.
+  [[nodiscard]] int RowsLimitPx() const;
+  // Opens the next page for the rows that continue there, below its header and headings.
+  void StartPageForRows();
+  void DrawRowLines(const TColumnRow& row, int first, int count);
   void DrawRowCell(const TColRec& column, const std::string& cell, int rowTop, int rowBottom, int pad);
   void PrintPages(Printer& printer, const TPageIndexRange& pages);
-  void DrawWrappedCell(const TColRec& column, const std::vector<std::string>& lines, int rowTop, int rowBottom,
-                       int lineHeight, int pad);
+  void DrawWrappedCell(const TColRec& column, const std::vector<std::string>& lines, int first, int count, int rowTop,
+                       int rowBottom, int lineHeight, int pad);
 
   Printer* m_printer;
   IReportUi* m_ui = nullptr;
@@ -354,6 +368,7 @@ private:
   int m_lineHeight = 0; // cached single line height; 0 = not measured
   int m_footerGap = 0;
   int m_footerOffset = 0;
+  int m_rowsTop = -1; // where rows begin on a page opened for them; -1 before the first
 
   std::array<int, kTabStopSlots> m_tabStops{};
   int m_tabCount = 0;

@@ -58,7 +58,6 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
   const std::size_t last = std::min(m_columns.size(), texts.size()) - 1;
   const int lh = LineHeightPx();
   EnsureLineRoom();
-  Canvas& measure = PageCanvas();
   // The spacing of the columns: wrapped text keeps it free at a column's right edge, so
   // neighbouring cells never touch.
   const int pad = ColumnSpacingPx();
@@ -68,6 +67,7 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
   std::vector<bool> wraps(last + 1, false);
   int lines = 1;
   if (m_wordWrapLeftCols) {
+    Canvas& measure = PageCanvas();
     for (std::size_t i = 0; i <= last; ++i) {
       const TColRec& col = m_columns[i];
       const std::string& cell = texts[i];
@@ -79,55 +79,80 @@ void TGDIPages::DrawTextAcrossColumns(std::span<const std::string> texts, TColor
         lines = std::max(lines, WrapCellText(cell, room, &wrapped[i]));
       }
     }
-    if (lines > 1 && !HasRoomForLines(lines)) {
-      OpenNewPage();
-      EnsureHeaderDrawn();
-    }
+    // A row that a new page holds whole goes there whole.
+    if (lines > 1 && !HasRoomForLines(lines) && (m_rowsTop < 0 || lh * lines + m_rowsTop < RowsLimitPx()))
+      StartPageForRows();
   }
 
+  const TColumnRow row{texts.first(last + 1), wrapped, wraps, background, lh, pad};
+  // A row taller than the room left continues on the next pages, under their headings.
+  for (int from = 0;;) {
+    const int room = std::max(1, (RowsLimitPx() - m_y - 1) / lh);
+    const int count = std::min(room, lines - from);
+    DrawRowLines(row, from, count);
+    from += count;
+    if (from >= lines)
+      break;
+    StartPageForRows();
+  }
+}
+
+int TGDIPages::RowsLimitPx() const { return m_device.PageHeightPx - m_margins.bottom - m_footerGap; }
+
+void TGDIPages::StartPageForRows() {
+  OpenNewPage();
+  EnsureHeaderDrawn();
+  m_rowsTop = m_y;
+}
+
+// Lines first..first + count - 1 of a row: the cells on one line only are drawn with the first.
+void TGDIPages::DrawRowLines(const TColumnRow& row, int first, int count) {
   Canvas& canvas = PageCanvas();
+  const std::size_t last = row.Texts.size() - 1;
   const int rowTop = m_y;
-  const int rowBottom = rowTop + lh * lines;
+  const int rowBottom = rowTop + row.LineHeight * count;
   const int rowRight = m_columns[last].Right;
-  const bool hasBackground = background != clNone;
+  const bool hasBackground = row.Background != clNone;
   if (hasBackground) {
-    canvas.setBrush({BS_SOLID, background});
+    canvas.setBrush({BS_SOLID, row.Background});
     canvas.fillRect({m_columns[0].Left, rowTop, rowRight, rowBottom});
     SetClearBrush(); // it stays clear for the rest of the page
-    SetFontColor(ContrastTextColor(background));
+    SetFontColor(ContrastTextColor(row.Background));
   }
 
   for (std::size_t i = 0; i <= last; ++i) {
     const TColRec& col = m_columns[i];
-    const std::string& cell = texts[i];
-    if (cell.empty() || col.Right <= col.Left)
+    const std::string& cell = row.Texts[i];
+    if (cell.empty() || col.Right <= col.Left || (!row.Wraps[i] && first > 0))
       continue;
     const TFontStyles style = m_font.style;
     if (col.Bold)
       SetFontStyle(style | fsBold);
-    if (wraps[i])
-      DrawWrappedCell(col, wrapped[i], rowTop, rowBottom, lh, pad);
+    if (row.Wraps[i])
+      DrawWrappedCell(col, row.Wrapped[i], first, count, rowTop, rowBottom, row.LineHeight, row.Pad);
     else
-      DrawRowCell(col, cell, rowTop, rowBottom, pad);
+      DrawRowCell(col, cell, rowTop, rowBottom, row.Pad);
     if (col.Bold)
       SetFontStyle(style);
   }
-  AppendRowText(texts.first(last + 1));
+  if (first == 0)
+    AppendRowText(row.Texts);
 
   if (hasBackground)
     SetFontColor(clBlack);
-  for (int k = 0; k < lines; ++k)
+  for (int k = 0; k < count; ++k)
     AdvanceLine();
 }
 
 // Every cell is clipped to its own column (a currency cell's closing parenthesis may hang
 // into the spacing after it), so no text draws over a neighbour. Cells are drawn opaque on
 // the brush colour while the page's brush is solid (see Canvas::textRect).
-void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::string>& lines, int rowTop, int rowBottom,
-                                int lineHeight, int pad) {
+void TGDIPages::DrawWrappedCell(const TColRec& col, const std::vector<std::string>& lines, int first, int count,
+                                int rowTop, int rowBottom, int lineHeight, int pad) {
   Canvas& canvas = PageCanvas();
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const int top = rowTop + lineHeight * static_cast<int>(k);
+  const auto end = std::min(lines.size(), static_cast<std::size_t>(first + count));
+  for (auto k = static_cast<std::size_t>(first); k < end; ++k) {
+    const int top = rowTop + lineHeight * static_cast<int>(k - static_cast<std::size_t>(first));
     canvas.textRect({col.Left - pad, top, col.Right, rowBottom}, {col.Left, top}, lines[k]);
   }
 }

@@ -27,18 +27,14 @@ int countBlanks(std::string_view text) { return static_cast<int>(std::count(text
 
 // --- room and limits
 
-bool TGDIPages::HasRoomForLines(int lines) {
-  return LineHeightPx() * lines + m_y < m_device.PageHeightPx - m_margins.bottom - m_footerGap;
-}
+bool TGDIPages::HasRoomForLines(int lines) { return LineHeightPx() * lines + m_y < RowsLimitPx(); }
 
 void TGDIPages::EnsureLineRoom() {
   if (m_inHeaderFooter)
     return;
   EnsureHeaderDrawn();
-  if (!HasRoomForLines(1)) {
-    OpenNewPage();
-    EnsureHeaderDrawn();
-  }
+  if (!HasRoomForLines(1))
+    StartPageForRows();
 }
 
 std::pair<int, int> TGDIPages::GetTextLimitsPx() const {

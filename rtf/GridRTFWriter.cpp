@@ -22,10 +22,8 @@ constexpr int kLeastColumnTwips = 2 * TRTFEngine::kDefaultCellGap + 432;
 // A portrait table squeezed to less than 1 / kMostPortraitSqueeze of its natural width reads
 // worse than the same table on a page turned on its side.
 constexpr double kMostPortraitSqueeze = 1.5;
-// Cell fonts and margins shrink to no less than this share of their size to keep many
-// columns on the page; a table that still does not fit runs off the right edge, its first
-// columns whole.
-constexpr double kLeastFontScale = 0.6;
+// Room a cell keeps beside its widest word at the grid's font size.
+constexpr int kWordSlackTwips = 40;
 
 TRTFAlignment rtfAlignment(TAlignment alignment) {
   switch (alignment) {
@@ -44,67 +42,74 @@ GridRTFWriter::GridRTFWriter(const TCellGrid& grid, const TGridRTFIOOptions& opt
                              const RasterImageList* imageList, int startRow, int startCol)
     : m_grid(grid), m_options(options), m_events(events), m_imageList(imageList), m_startRow(startRow) {
   chooseColumns(startCol);
-  fitColumnsToPage();
-  for (const int col : m_columns)
-    m_plainLayout.push_back({col, columnTwips(col)});
+  if (!m_columns.empty())
+    fitColumnsToPage();
 }
 
 // The grid's widths, a long text's column capped and the table fitted to the page's text
 // width (a wider table is cut off or squeezed by readers into unreadable columns); texts
 // wrap in their cells, between their words where the page has room for them. A table too
-// wide for a portrait page goes on a landscape one, and one too wide for that too gets a
-// smaller font before its columns go below their least.
+// wide for a portrait page goes on a landscape one, and the font gets smaller, where that
+// lays it out in fewer strips; the columns that still do not fit with their words whole go
+// in further strips, one table each, the first column again in each.
 void GridRTFWriter::fitColumnsToPage() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());
   for (const int col : m_columns)
     widths.push_back(m_grid.ColWidth(col) * kTwipsPerPixel);
   const auto count = static_cast<long long>(widths.size());
-  const TRTFPage portrait;
+  const TRTFPage upright = m_options.Paper.value_or(TRTFPage{});
   std::vector<int> capped = widths;
-  CapColumnWidths(capped, portrait.TextWidth());
+  CapColumnWidths(capped, upright.TextWidth());
   const long long natural = std::accumulate(capped.begin(), capped.end(), 0LL);
-  if (count * kLeastColumnTwips <= portrait.TextWidth() &&
-      natural <= static_cast<long long>(portrait.TextWidth() * kMostPortraitSqueeze)) {
-    m_page = portrait;
-  } else {
-    m_page = TRTFPage::LetterLandscape();
-    // The scale at which the other columns at their least leave the names their share.
-    const long long firstShare =
-        std::min<long long>(widths.empty() ? 0 : widths[0], std::lround(m_page.TextWidth() * kFirstColumnShareOfPage));
-    const double fits = count > 1 ? static_cast<double>(m_page.TextWidth() - firstShare) /
-                                        static_cast<double>((count - 1) * kLeastColumnTwips)
-                                  : 1.0;
-    m_fontScale = std::clamp(fits, kLeastFontScale, 1.0);
-  }
-  m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
-  const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
+  const bool turn = count * kLeastColumnTwips > upright.TextWidth() ||
+                    natural > static_cast<long long>(upright.TextWidth() * kMostPortraitSqueeze);
+  const MeasuredTexts measured = measureTexts();
   // Texts are measured as the grid measures them; the cell's margins come on top. A column
   // whose grid width leaves its widest word no room for them is widened to hold it.
-  const double twipsPerPixel = 1440.0 / referenceScreenDpi() * m_fontScale;
-  const auto twipsOfText = [&](int pixels) {
-    return static_cast<int>(std::lround(pixels * twipsPerPixel)) + 2 * m_cellGap;
+  const auto needsAt = [&](double fontScale, int textWidth) {
+    const int gap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * fontScale));
+    const double twipsPerPixel = 1440.0 / referenceScreenDpi() * fontScale;
+    const auto twipsOfText = [&](int pixels) { return static_cast<int>(std::lround(pixels * twipsPerPixel)) + 2 * gap; };
+    // Readers lay a word out a little wider than the grid measures it (their own hinting and
+    // rounding): a word just as wide as its cell would break.
+    const int wordSlack = static_cast<int>(std::lround(kWordSlackTwips * fontScale));
+    std::vector<ColumnNeed> needs(widths.size());
+    long long wantedTotal = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      needs[i].natural = static_cast<int>(std::lround(widths[i] * fontScale));
+      needs[i].floor = twipsOfText(std::max(measured.HeadingWords[i], measured.CellWords[i])) + wordSlack;
+      wantedTotal += std::max(needs[i].natural, needs[i].floor);
+    }
+    // A table that fits keeps the grid's widths. One that does not is fitted to its rows' own
+    // texts: the grid's widths hold the headings whole, which are to break between their
+    // words first, and a column empty in every row asks only for its heading's widest word.
+    if (wantedTotal > textWidth)
+      for (std::size_t i = 0; i < widths.size(); ++i)
+        needs[i].natural = measured.CellTexts[i] > 0 ? twipsOfText(measured.CellTexts[i]) : 0;
+    return needs;
   };
-  const MeasuredTexts measured = measureTexts();
-  std::vector<ColumnNeed> needs(widths.size());
-  long long wantedTotal = 0;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    needs[i].natural = static_cast<int>(std::lround(widths[i] * m_fontScale));
-    needs[i].floor = twipsOfText(std::max(measured.HeadingWords[i], measured.CellWords[i]));
-    wantedTotal += std::max(needs[i].natural, needs[i].floor);
-  }
-  // A table that fits keeps the grid's widths. One that does not is fitted to its rows' own
-  // texts: the grid's widths hold the headings whole, which are to break between their words
-  // first, and a column empty in every row asks only for its heading's widest word.
-  if (wantedTotal > m_page.TextWidth())
-    for (std::size_t i = 0; i < widths.size(); ++i)
-      needs[i].natural = measured.CellTexts[i] > 0 ? twipsOfText(measured.CellTexts[i]) : 0;
-  widths = FitColumnsByNeed(needs, m_page.TextWidth(), leastWidth);
-  m_tableAlignment = std::accumulate(widths.begin(), widths.end(), 0LL) <= m_page.TextWidth() ? TRTFAlignment::Center
-                                                                                               : TRTFAlignment::Left;
+  std::vector<TRTFPage> pages{turn ? upright.Turned() : upright};
+  if (!turn)
+    pages.push_back(upright.Turned());
+  std::vector<ColumnPageChoice> choices;
+  for (const double scale : {1.0, kSmallerFontScale})
+    for (const TRTFPage& page : pages)
+      choices.push_back({page.TextWidth(), scale});
+  const std::size_t chosen = ChooseColumnPage(needsAt(1.0, pages.front().TextWidth()), choices, kLeastColumnTwips);
+  m_page = pages[chosen % pages.size()];
+  m_fontScale = choices[chosen].FontScale;
+  m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
+  const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
+  m_strips = StripColumnsByNeed(needsAt(m_fontScale, m_page.TextWidth()), m_page.TextWidth(), leastWidth);
+  m_tableAlignment = TRTFAlignment::Center;
+  for (const ColumnStrip& strip : m_strips)
+    if (std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0LL) > m_page.TextWidth())
+      m_tableAlignment = TRTFAlignment::Left;
   m_twips.assign(static_cast<std::size_t>(m_grid.AllColCount()), 0);
-  for (std::size_t i = 0; i < m_columns.size(); ++i)
-    m_twips.at(static_cast<std::size_t>(m_columns[i])) = widths[i];
+  for (const ColumnStrip& strip : m_strips)
+    for (std::size_t i = 0; i < strip.Columns.size(); ++i)
+      m_twips.at(static_cast<std::size_t>(m_columns[static_cast<std::size_t>(strip.Columns[i])])) = strip.Widths[i];
 }
 
 // The fixed rows written (the headings) are measured whole, the others on a sample.
@@ -148,8 +153,9 @@ void GridRTFWriter::chooseColumns(int startCol) {
 void GridRTFWriter::Write(TRTFEngine& engine) {
   m_engine = &engine;
   engine.SetImageList(m_imageList);
-  if (m_page.Landscape)
+  if (m_page.Landscape || m_options.Paper)
     engine.Header().SetPage(m_page);
+  engine.Header().SetPageHeader(m_options.PageHeader);
   engine.SetCellGap(m_cellGap);
   // The grid font becomes font 0 and its colour colour 0.
   engine.SetFont(m_grid.Font());
@@ -169,20 +175,44 @@ void GridRTFWriter::writeCentredParagraph(const std::string& text) {
   m_engine->NewParagraph();
 }
 
+// One table per strip of columns, each on pages of its own.
 void GridRTFWriter::writeTable() {
-  if (m_columns.empty())
-    return; // a table row needs at least one cell
-  m_engine->StartTable(m_tableAlignment, m_options.ExportBorders);
+  const std::vector<int> allColumns = m_columns;
+  for (std::size_t s = 0; s < m_strips.size(); ++s) {
+    if (s > 0)
+      m_engine->PageBreak();
+    m_columns.clear();
+    m_plainLayout.clear();
+    for (const int position : m_strips[s].Columns) {
+      const int col = allColumns[static_cast<std::size_t>(position)];
+      m_columns.push_back(col);
+      m_plainLayout.push_back({col, columnTwips(col)});
+    }
+    writeStripTable(static_cast<int>(s), static_cast<int>(m_strips.size()));
+  }
+  m_columns = allColumns;
+}
+
+// The heading rows (the fixed rows written) are marked so that readers repeat them on every
+// page; the body rows follow under a definition of their own.
+void GridRTFWriter::writeStripTable(int strip, int strips) {
   const int rowCount = m_grid.RowCount();
+  const int headingEnd = std::min(m_grid.FixedRows(), rowCount);
+  m_engine->SetHeadingRows(m_startRow < headingEnd);
+  m_engine->StartTable(m_tableAlignment, m_options.ExportBorders);
   std::vector<Segment> layout;
   bool previousMerged = buildLayout(m_startRow, layout);
   writeColumns(layout);
+  const long long total = rowCount - 1 - m_startRow;
   for (int row = m_startRow; row < rowCount; ++row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     if (row > m_startRow) {
       // A row with merged cells gets its own definition, and so does the row after it.
       const bool merged = buildLayout(row, layout);
-      if (merged || previousMerged) {
+      const bool bodyStarts = row == headingEnd;
+      if (bodyStarts)
+        m_engine->SetHeadingRows(false);
+      if (merged || previousMerged || bodyStarts) {
         m_engine->ReopenTable();
         writeColumns(layout);
       }
@@ -202,9 +232,10 @@ void GridRTFWriter::writeTable() {
       }
     }
     if (m_events.OnProgress)
-      m_events.OnProgress(row - m_startRow, rowCount - 1 - m_startRow);
+      m_events.OnProgress(static_cast<int>((strip * (total + 1) + row - m_startRow) / strips), static_cast<int>(total));
   }
   m_engine->EndTable();
+  m_engine->SetHeadingRows(false);
 }
 
 // Cells merged across columns within one row become one cell as wide as the columns it

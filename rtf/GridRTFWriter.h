@@ -3,6 +3,7 @@
 // table and footer through an RTF engine. Private to the RTF module.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/PageColumnWidths.h"
 #include "rtf/TGridRTFIO.h"
 #include "rtf/TRTFEngine.h"
 #include "rtf/TRTFPage.h"
@@ -42,6 +43,7 @@ private:
   [[nodiscard]] int columnTwips(int col) const;
   void writeCentredParagraph(const std::string& text);
   void writeTable();
+  void writeStripTable(int strip, int strips);
 
   // The row's cells; true when cells merged across columns make it differ from the plain
   // layout.
@@ -63,7 +65,8 @@ private:
   int m_startRow;
   TRTFEngine* m_engine = nullptr;
 
-  std::vector<int> m_columns; // real columns written, left to right
+  std::vector<int> m_columns; // real columns written, left to right (of the strip being written)
+  std::vector<ColumnStrip> m_strips; // by position in m_columns
   std::vector<int> m_twips;   // their widths on the page, by real column
   TRTFPage m_page;            // portrait unless the columns need a turned page
   double m_fontScale = 1.0;   // of every cell font, below 1 only when the columns need it

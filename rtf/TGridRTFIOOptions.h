@@ -2,6 +2,9 @@
 // What the grid export writes and how it treats an existing file.
 
 #include "platform/os/TOverwriteMode.h"
+#include "rtf/TRTFPage.h"
+
+#include <optional>
 
 #include <string>
 
@@ -32,6 +35,11 @@ struct TGridRTFIOOptions {
   // Centred paragraphs before and after the table (none when empty).
   std::string Title;
   std::string Footer;
+  // Centred at the top of every page (none when empty).
+  std::string PageHeader;
+  // The paper the document is laid out on, upright: the table turns it on its side where
+  // that lays its columns out in fewer strips. None: the reader's default page (Letter).
+  std::optional<TRTFPage> Paper;
 
   bool operator==(const TGridRTFIOOptions&) const = default;
 };

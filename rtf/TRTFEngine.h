@@ -109,6 +109,10 @@ public:
   // Starts a new row definition with the open table's alignment and borders (for a row
   // whose columns differ from the previous one's); AddColumn calls follow.
   void ReopenTable();
+  // Whether the rows of the definitions started from now on (StartTable, ReopenTable) are
+  // heading rows (\trhdr), which readers repeat at the top of every page the table runs
+  // onto. Heading rows come first in a table: the body rows follow under a new definition.
+  void SetHeadingRows(bool on) { m_headingRows = on; }
   // The space between a cell's text and its left or right edge (\trgaph) in the tables
   // started from now on; the first cell starts as far left of the margin (\trleft), so its
   // text lines up with the paragraphs around the table.
@@ -210,6 +214,8 @@ private:
   bool m_rowOpen = false;
   TRTFAlignment m_tableAlignment = TRTFAlignment::Left;
   bool m_borders = false;
+  bool m_headingRows = false;
+  bool m_rowHeading = false; // of the definition in force
   int m_cellGap = kDefaultCellGap;
   int m_rightEdge = 0;
   int m_currentCell = -1;

@@ -8,6 +8,12 @@ constexpr std::string_view kCellBorders =
     "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
     "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
 
+// \trhdr belongs with the row's own properties, before its cells' definitions.
+void appendHeading(std::string& out, bool heading) {
+  if (heading)
+    out += "\\trhdr";
+}
+
 void appendTableAlignment(std::string& out, TRTFAlignment alignment) {
   out += "\\trq";
   out += AlignmentLetter(alignment);
@@ -26,9 +32,11 @@ void TRTFEngine::StartTable(TRTFAlignment alignment, bool borders) {
   m_columns.clear();
   m_tableAlignment = alignment;
   m_borders = borders;
+  m_rowHeading = m_headingRows;
   std::string text = "\\trowd";
   appendRowIndents(text, m_cellGap);
   appendTableAlignment(text, alignment);
+  appendHeading(text, m_rowHeading);
   if (borders) {
     text += kCellBorders;
     text += ' ';
@@ -71,6 +79,7 @@ void TRTFEngine::EndRow() {
   text += "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15";
   appendRowIndents(text, m_cellGap);
   appendTableAlignment(text, m_tableAlignment);
+  appendHeading(text, m_rowHeading);
   if (m_borders)
     text += kCellBorders;
   for (const Column& column : m_columns) {

@@ -1,5 +1,7 @@
 #include "rtf/TRTFHeader.h"
 
+#include "rtf/RTFText.h"
+
 namespace foliant {
 
 std::string TRTFHeader::GetText() const {
@@ -7,6 +9,8 @@ std::string TRTFHeader::GetText() const {
                      std::to_string(m_viewKind) + "\\uc1";
   if (m_page)
     text += m_page->GetText();
+  if (!m_pageHeader.empty())
+    text += "{\\header \\pard\\plain\\qc\\f0 " + EscapeRTFText(m_pageHeader, LineBreaks::AsBytes) + "\\par}";
   return text;
 }
 

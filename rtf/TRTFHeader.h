@@ -6,6 +6,7 @@
 #include "rtf/TRTFPage.h"
 
 #include <optional>
+#include <utility>
 
 #include <string>
 
@@ -27,8 +28,11 @@ public:
   [[nodiscard]] const std::optional<TRTFPage>& Page() const { return m_page; }
   void SetPage(const TRTFPage& page) { m_page = page; }
 
+  // A centred line at the top of every page, in font 0 (none when empty).
+  void SetPageHeader(std::string text) { m_pageHeader = std::move(text); }
+
   // "{" + prologue + font table + colour table + "\viewkind4\uc1", nothing in between, then
-  // the page's words when one is set. \uc1: one fallback character follows each \uN the
+  // the page's words when one is set, then the page header. \uc1: one fallback character follows each \uN the
   // body writes.
   [[nodiscard]] std::string GetText() const;
 
@@ -37,6 +41,7 @@ private:
   TColorTable m_colorTable;
   int m_viewKind = 4;
   std::optional<TRTFPage> m_page;
+  std::string m_pageHeader;
 };
 
 } // namespace foliant

@@ -18,11 +18,20 @@ struct TRTFPage {
 
   [[nodiscard]] int TextWidth() const { return PaperWidth - MarginLeft - MarginRight; }
 
-  // The same paper turned on its side, with one-inch margins all round.
-  [[nodiscard]] static TRTFPage LetterLandscape() {
-    return {.PaperWidth = 15840, .PaperHeight = 12240, .MarginLeft = 1440, .MarginRight = 1440,
-            .MarginTop = 1440, .MarginBottom = 1440, .Landscape = true};
+  // A paper `width` x `height` twips upright, with one-inch margins all round.
+  [[nodiscard]] static TRTFPage Upright(int width, int height) {
+    return {.PaperWidth = width, .PaperHeight = height, .MarginLeft = 1440, .MarginRight = 1440,
+            .MarginTop = 1440, .MarginBottom = 1440, .Landscape = false};
   }
+
+  // The same paper turned on its side, with one-inch margins all round.
+  [[nodiscard]] TRTFPage Turned() const {
+    TRTFPage turned = Upright(PaperHeight, PaperWidth);
+    turned.Landscape = true;
+    return turned;
+  }
+
+  bool operator==(const TRTFPage&) const = default;
 
   // The document formatting words: \paperw \paperh \margl \margr \margt \margb, then
   // \landscape when turned.

@@ -34,22 +34,31 @@ void cellText(std::string& text, const TCellGrid& grid, int col, int row, const 
   text += suffix;
 }
 
-std::vector<std::string> rowTexts(const TCellGrid& grid, int row, const char* suffix) {
-  std::vector<std::string> texts(static_cast<std::size_t>(grid.ColCount()));
+std::vector<std::string> rowTexts(const TCellGrid& grid, int row, const char* suffix, std::span<const int> columns) {
+  std::vector<std::string> texts(columns.size());
   std::string scratch;
-  for (int col = 0; col < grid.ColCount(); ++col)
-    cellText(texts[static_cast<std::size_t>(col)], grid, col, row, suffix, scratch);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    cellText(texts[i], grid, columns[i], row, suffix, scratch);
   return texts;
 }
 
-// The widest word of `text` (parted by blanks and line breaks) in the report's current font.
+std::vector<int> allColumns(const TCellGrid& grid) {
+  std::vector<int> columns(static_cast<std::size_t>(std::max(grid.ColCount(), 0)));
+  std::iota(columns.begin(), columns.end(), 0);
+  return columns;
+}
+
+// The width the widest word of `text` (parted by blanks and line breaks) asks of a cell in
+// the report's current font: a word followed by another keeps its line only with the blank
+// after it, and then with a unit to spare (WrapTextToWidth).
 int widestWordPx(TGDIPages& report, std::string_view text) {
   int widest = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
     if (end > start)
-      widest = std::max(widest, report.TextWidthPx(text.substr(start, end - start)));
+      widest = std::max(widest, end < text.size() ? report.TextWidthPx(text.substr(start, end + 1 - start)) + 1
+                                                  : report.TextWidthPx(text.substr(start, end - start)));
     start = end + 1;
   }
   return widest;
@@ -69,9 +78,7 @@ void widenToRow(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGr
     const int width = report.TextWidthPx(text);
     need.natural = std::max(need.natural, width);
     if (width > need.floor)
-      need.floor = std::max(need.floor, shown.find_first_of(" \n") == std::string_view::npos
-                                            ? width
-                                            : widestWordPx(report, shown));
+      need.floor = std::max(need.floor, widestWordPx(report, shown));
   }
 }
 
@@ -114,6 +121,134 @@ void defineHeaderAndFooter(TGDIPages& report, const TCustomPrefs& prefs, const T
   report.PopLayout();
 }
 
+// The font and the page a directory report is laid out with.
+struct ReportPage {
+  std::string FontName;
+  int FontSize = kSmallestFontSize;
+  PrinterOrientation Orientation = PrinterOrientation::Portrait;
+};
+
+void beginReport(TGDIPages& report, const ReportPage& page, const TCustomPrefs& prefs,
+                 const TGridReportRequest& request) {
+  FontSpec font = report.Font();
+  font.name = page.FontName;
+  font.size = page.FontSize;
+  report.SetFont(font);
+  report.SetDocumentCaption(kReportDocumentCaption);
+  report.SetOrientation(page.Orientation);
+  // The title goes into no outline: the document has nothing to navigate.
+  report.SetUseOutlines(false);
+  report.BeginDocument();
+  report.SetTextAlignment(raLeft);
+  defineHeaderAndFooter(report, prefs, request);
+  report.AdvanceHalfLine();
+  report.WriteTitle(DirectoryReportTitle(request.Caption), true);
+  report.AdvanceLine();
+}
+
+PrinterOrientation printerOrientation(const TGDIPages& report) {
+  return report.printer() ? report.printer()->orientation() : PrinterOrientation::Portrait;
+}
+
+// What each column of the grid asks of the report's page (BeginDocument done, report font
+// set), in pixels, measured on rows sampled evenly over the grid: each column wants its
+// widest text plus the column spacing, and at least its widest word (a heading's, bold when
+// `showHeaders`, is only that); none narrower than a four-digit number, unless the columns
+// are too many for it, nor wider than MaxColumnWidth of the text width.
+struct ReportColumnNeeds {
+  std::vector<ColumnNeed> Needs;
+  int Least = 0;
+  int TextWidth = 0;
+};
+
+ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
+  const auto columns = static_cast<std::size_t>(grid.ColCount());
+  ReportColumnNeeds measured;
+  std::vector<ColumnNeed>& needs = measured.Needs;
+  needs.resize(columns);
+  // A heading breaks between its words: its widest word is all it asks of its column.
+  const int firstRow = showHeaders ? 1 : 0;
+  if (showHeaders && grid.RowCount() > 0) {
+    report.PushLayout();
+    report.SetFontStyle(fsBold);
+    const std::vector<std::string> headings = rowTexts(grid, 0, "", allColumns(grid));
+    for (std::size_t col = 0; col < columns; ++col)
+      needs[col].floor = widestWordPx(report, headings[col]);
+    report.PopLayout();
+  }
+  const int rows = grid.RowCount() - firstRow;
+  const int step = WidthSampleStep(rows);
+  for (int row = firstRow; row < grid.RowCount(); row += step)
+    widenToRow(needs, report, grid, row, kRowCellSuffix);
+  const int spacing = report.ColumnSpacingPx();
+  const auto [left, right] = report.GetTextLimitsPx();
+  measured.TextWidth = right - left;
+  // The page's columns are scaled to its width (DefineColumns), which would take the names'
+  // share back from columns too many for the least width each: the least gives way instead.
+  int least = report.TextWidthPx(kLeastColumnText) + spacing;
+  if (columns > 1)
+    least = std::min(least, static_cast<int>(std::lround(measured.TextWidth * (1 - kFirstColumnShareOfPage)) /
+                                             static_cast<long>(columns - 1)));
+  measured.Least = least;
+  // A column empty in every row sampled asks for its heading only.
+  for (ColumnNeed& need : needs) {
+    need.natural = need.natural > 0 ? std::max(need.natural + spacing, least) : 0;
+    need.floor = std::max(need.floor + spacing, least);
+  }
+  return measured;
+}
+
+// The text width of the report's page turned on its side.
+int turnedTextWidthPx(const TGDIPages& report) {
+  const TReportDevice& device = report.Device();
+  const Rect margins = report.MarginsPx();
+  return static_cast<int>(static_cast<long long>(device.PageHeightPx) * device.DpiX / std::max(device.DpiY, 1)) -
+         margins.left - margins.right;
+}
+
+// Turns the page, then takes the smaller font, where that lays the columns out in fewer
+// strips; begins the document again when either changed. The needs at the page chosen.
+ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, ReportPage page, const TCustomPrefs& prefs,
+                             const TGridReportRequest& request) {
+  ReportColumnNeeds measured = measureColumnNeeds(report, grid, request.ShowHeaders);
+  const int smaller = std::max(1, static_cast<int>(std::lround(page.FontSize * kSmallerFontScale)));
+  const double smallerScale = static_cast<double>(smaller) / page.FontSize;
+  const bool portrait = page.Orientation == PrinterOrientation::Portrait;
+  const int turned = turnedTextWidthPx(report);
+  std::vector<ColumnPageChoice> choices{{measured.TextWidth, 1.0}};
+  if (portrait)
+    choices.push_back({turned, 1.0});
+  choices.push_back({measured.TextWidth, smallerScale});
+  if (portrait)
+    choices.push_back({turned, smallerScale});
+  const ColumnPageChoice chosen = choices[ChooseColumnPage(measured.Needs, choices, measured.Least)];
+  if (chosen.TextWidth == measured.TextWidth && chosen.FontScale == 1.0)
+    return measured;
+  if (chosen.TextWidth != measured.TextWidth)
+    page.Orientation = PrinterOrientation::Landscape;
+  if (chosen.FontScale != 1.0)
+    page.FontSize = smaller;
+  beginReport(report, page, prefs, request);
+  return measureColumnNeeds(report, grid, request.ShowHeaders);
+}
+
+// The rows of one strip of columns, under its headings (repeated at the top of its pages).
+void layOutStrip(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs, const TGridReportRequest& request,
+                 const ColumnStrip& strip, const std::function<void(int row)>& rowDone) {
+  report.DefineColumns(strip.Widths, rcaLeft);
+  std::optional<RepeatedHeadings> headings;
+  if (request.ShowHeaders && grid.RowCount() > 0) {
+    std::vector<std::string> texts = rowTexts(grid, 0, "", strip.Columns);
+    DrawReportHeaderRow(report, texts, prefs);
+    headings.emplace(report, std::move(texts), prefs);
+  }
+  for (int row = request.ShowHeaders ? 1 : 0; row < grid.RowCount(); ++row) {
+    grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
+    report.DrawTextAcrossColumns(rowTexts(grid, row, kRowCellSuffix, strip.Columns), clNone);
+    rowDone(row);
+  }
+}
+
 } // namespace
 
 void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs) {
@@ -128,22 +263,10 @@ void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& text
 
 void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int columnCount, const TCustomPrefs& prefs,
                           const TGridReportRequest& request) {
-  FontSpec font = report.Font();
-  font.name = fontName;
-  font.size = GridReportFontSize(columnCount);
-  report.SetFont(font);
-  report.SetDocumentCaption(kReportDocumentCaption);
-  if (const Printer* printer = report.printer())
-    report.SetOrientation(printer->orientation());
-  // The title goes into no outline: the document has nothing to navigate.
-  report.SetUseOutlines(false);
-  report.BeginDocument();
-  report.SetTextAlignment(raLeft);
-  defineHeaderAndFooter(report, prefs, request);
-  report.AdvanceHalfLine();
-  report.WriteTitle(request.Caption + " Directory", true);
-  report.AdvanceLine();
+  beginReport(report, {fontName, GridReportFontSize(columnCount), printerOrientation(report)}, prefs, request);
 }
+
+std::string DirectoryReportTitle(const std::string& caption) { return caption + " Directory"; }
 
 int GridReportFontSize(int columnCount) { return std::max(kLargestFontSize - columnCount, kSmallestFontSize); }
 
@@ -157,57 +280,30 @@ std::vector<int> GridReportColumnWidths(const TCellGrid& grid) {
   return widths;
 }
 
-std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
-  const auto columns = static_cast<std::size_t>(grid.ColCount());
-  // A heading breaks between its words: its widest word is all it asks of its column.
-  std::vector<ColumnNeed> needs(columns);
-  const int firstRow = showHeaders ? 1 : 0;
-  if (showHeaders && grid.RowCount() > 0) {
-    report.PushLayout();
-    report.SetFontStyle(fsBold);
-    const std::vector<std::string> headings = rowTexts(grid, 0, "");
-    for (std::size_t col = 0; col < columns; ++col)
-      needs[col].floor = widestWordPx(report, headings[col]);
-    report.PopLayout();
-  }
-  const int rows = grid.RowCount() - firstRow;
-  const int step = WidthSampleStep(rows);
-  for (int row = firstRow; row < grid.RowCount(); row += step)
-    widenToRow(needs, report, grid, row, kRowCellSuffix);
-  const int spacing = report.ColumnSpacingPx();
-  const auto [left, right] = report.GetTextLimitsPx();
-  const int textWidth = right - left;
-  // The page's columns are scaled to its width (DefineColumns), which would take the names'
-  // share back from columns too many for the least width each: the least gives way instead.
-  int least = report.TextWidthPx(kLeastColumnText) + spacing;
-  if (columns > 1)
-    least = std::min(least, static_cast<int>(std::lround(textWidth * (1 - kFirstColumnShareOfPage)) /
-                                             static_cast<long>(columns - 1)));
-  // A column empty in every row sampled asks for its heading only.
-  for (ColumnNeed& need : needs) {
-    need.natural = need.natural > 0 ? std::max(need.natural + spacing, least) : 0;
-    need.floor = std::max(need.floor + spacing, least);
-  }
-  return FitColumnsByNeed(needs, textWidth, least);
+std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
+  const ReportColumnNeeds measured = measureColumnNeeds(report, grid, showHeaders);
+  return StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
 }
 
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
                       const TGridReportRequest& request, const std::function<void(int)>& progress) {
-  BeginDirectoryReport(report, "Arial", grid.ColCount(), prefs, request);
+  const ReportPage page{"Arial", GridReportFontSize(grid.ColCount()), printerOrientation(report)};
+  beginReport(report, page, prefs, request);
   report.SetWordWrapLeftCols(true);
   if (grid.ColCount() > 0) {
-    report.DefineColumns(MeasuredGridReportColumnWidths(report, grid, request.ShowHeaders), rcaLeft);
-    std::optional<RepeatedHeadings> headings;
-    if (request.ShowHeaders && grid.RowCount() > 0) {
-      std::vector<std::string> texts = rowTexts(grid, 0, "");
-      DrawReportHeaderRow(report, texts, prefs);
-      headings.emplace(report, std::move(texts), prefs);
-    }
-    for (int row = request.ShowHeaders ? 1 : 0; row < grid.RowCount(); ++row) {
-      grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
-      report.DrawTextAcrossColumns(rowTexts(grid, row, kRowCellSuffix), clNone);
-      if (progress)
-        progress(row * 2);
+    const ReportColumnNeeds measured = choosePage(report, grid, page, prefs, request);
+    report.SetWordWrapLeftCols(true);
+    const std::vector<ColumnStrip> strips = StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
+    const auto stripCount = static_cast<long long>(strips.size());
+    for (std::size_t s = 0; s < strips.size(); ++s) {
+      // Each strip starts on a page of its own.
+      if (s > 0)
+        report.OpenNewPage();
+      const long long done = static_cast<long long>(s) * grid.RowCount();
+      layOutStrip(report, grid, prefs, request, strips[s], [&](int row) {
+        if (progress)
+          progress(static_cast<int>((done + row) * 2 / stripCount));
+      });
     }
   }
   report.AdvanceLine();

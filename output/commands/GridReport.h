@@ -4,6 +4,8 @@
 // grid's rows drawn across columns (the header row in the header colours). The pages are
 // then printed, previewed or saved as PDF by the report engine.
 
+#include "gridout/PageColumnWidths.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ struct TGridReportRequest {
   std::string FooterDateTime;
 };
 
+// The title of a directory report and of the list's documents: "<caption> Directory".
+[[nodiscard]] std::string DirectoryReportTitle(const std::string& caption);
+
 // The report font's size for a grid of `columnCount` columns: 14 minus the column count,
 // and never below 8 points, so that wide lists stay readable.
 [[nodiscard]] int GridReportFontSize(int columnCount);
@@ -31,14 +36,15 @@ struct TGridReportRequest {
 // Relative column widths: 18 for a column whose row-0 text begins with "Size", else 35.
 [[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
 
-// Column widths in pixels of the report's page (BeginDocument done, report font set) from
-// the texts the columns show, measured on rows sampled evenly over the grid: each column
-// wants its widest text plus the column spacing, and at least its widest word (a heading's,
-// bold when `showHeaders`, is only that); none narrower than a four-digit number, unless
-// the columns are too many for it, nor wider than MaxColumnWidth of the text width. When
-// they do not fit across the page they get room by need (FitColumnsByNeed), so short texts
-// such as sizes and dates stay on one line, words stay whole and long names wrap.
-[[nodiscard]] std::vector<int> MeasuredGridReportColumnWidths(TGDIPages& report, const TCellGrid& grid,
+// The strips of columns of the report's page (BeginDocument done, report font set), from the
+// texts the columns show, measured on rows sampled evenly over the grid: each column wants
+// its widest text plus the column spacing, and at least its widest word (a heading's, bold
+// when `showHeaders`, is only that); none narrower than a four-digit number, unless the
+// columns are too many for it, nor wider than MaxColumnWidth of the text width. They are
+// laid out by need (StripColumnsByNeed): short texts such as sizes and dates stay on one
+// line, words stay whole and long names wrap; the columns that do not fit go in further
+// strips, each with the first column again.
+[[nodiscard]] std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGrid& grid,
                                                               bool showHeaders);
 
 // The start that the program's directory reports share: the report font (`fontName` at
@@ -52,9 +58,11 @@ void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int co
 // regular black again; a separator line below when the preferences show grid lines.
 void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs);
 
-// Lays out the whole document into `report` (BeginDocument to EndDocument): the columns
-// sized by MeasuredGridReportColumnWidths, the headings (with `request.ShowHeaders`) at the
-// top of every page, then the rows. `progress` is told twice the row number after each row.
+// Lays out the whole document into `report` (BeginDocument to EndDocument): the page turned
+// and the font made smaller where that lays the columns out in fewer strips, the columns
+// of each strip sized as GridReportColumnStrips sizes them, the headings (with
+// `request.ShowHeaders`) at the top of every page, then the rows; each strip begins on a
+// new page. `progress` is told twice the rows done, over all strips, as a share of one pass.
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
                       const TGridReportRequest& request, const std::function<void(int)>& progress = {});
 

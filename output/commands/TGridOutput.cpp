@@ -10,9 +10,11 @@
 #include "output/commands/XlsGridOutput.h"
 #include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
+#include "platform/print/Printer.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -108,7 +110,7 @@ TOutputStatus TGridOutput::PreviewGrid(const TOutputRequest& request, const TCus
     // A preview replaces the last one without asking; from then on saves ask.
     m_rtf.Options().ExportOverwrite = omAlways;
     const Restore<TOverwriteMode> afterwards(m_rtf.Options().ExportOverwrite, omWarn);
-    return writePreview(fmtRTF, [&](const fs::path& file) { exportRtf(file, prefs); });
+    return writePreview(fmtRTF, [&](const fs::path& file) { exportRtf(file, request, prefs); });
   }
   case fmtXLS:
     return writePreview(fmtXLS, [&](const fs::path& file) { exportXls(file, true, prefs); });
@@ -134,7 +136,7 @@ TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustom
   }
   case fmtRTF:
     return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
-                    [&](const fs::path& file) { return exportRtf(file, prefs); });
+                    [&](const fs::path& file) { return exportRtf(file, request, prefs); });
   case fmtXLS:
     return saveWith(SaveDialogSpecFor(format, delimiter(prefs), request.Caption),
                     [&](const fs::path& file) { return exportXls(file, false, prefs); });
@@ -156,13 +158,27 @@ TOutputStatus TGridOutput::saveWith(const TSaveDialogRequest& saveRequest,
   return write(*file);
 }
 
-TOutputStatus TGridOutput::exportRtf(const fs::path& file, const TCustomPrefs& prefs) {
+TOutputStatus TGridOutput::exportRtf(const fs::path& file, const TOutputRequest& request, const TCustomPrefs& prefs) {
   TGridRTFIOOptions& options = m_rtf.Options();
   // The preview is opened like every other preview; the writer only writes.
   options.ExportShowInWord = false;
-  options.Title = prefs.HeaderStr;
+  // Titled, headed and on paper as the PDF list is.
+  options.Title = DirectoryReportTitle(request.Caption);
+  options.PageHeader = prefs.HeaderStr;
   options.Footer = prefs.FooterStr;
+  options.Paper = rtfPaper();
   return m_rtf.ExportToRtf(file) == TRTFExportResult::Written ? TOutputStatus::Done : TOutputStatus::Cancelled;
+}
+
+TRTFPage TGridOutput::rtfPaper() {
+  constexpr double kTwipsPerMm = 1440 / 25.4;
+  PaperDimensions paper = paperDimensions(UserLocalePaperSize());
+  if (const Printer* printer = m_host.reportPrinter()) {
+    const PrinterCaps caps = printer->caps();
+    paper = {std::min(caps.paperWidthMm(), caps.paperHeightMm()), std::max(caps.paperWidthMm(), caps.paperHeightMm())};
+  }
+  return TRTFPage::Upright(static_cast<int>(std::lround(paper.widthMm * kTwipsPerMm)),
+                           static_cast<int>(std::lround(paper.heightMm * kTwipsPerMm)));
 }
 
 TOutputStatus TGridOutput::exportXls(const fs::path& file, bool preview, const TCustomPrefs& prefs) {

@@ -38,7 +38,8 @@ enum class TOutputStatus : std::uint8_t {
 struct TOutputRequest {
   TOutputFormat Format = fmtDelimited;
   TOutputMode Mode = mdSave;
-  // The main window's header text: the name the save dialog offers and the PDF title.
+  // The main window's header text: the name the save dialog offers and the title of the
+  // PDF and RTF documents.
   std::string Caption;
   // Grid row 0 is a header row ("Show Column Headers").
   bool ShowHeaders = true;
@@ -68,7 +69,9 @@ private:
   TOutputStatus writePreview(TOutputFormat format, const Writer& write);
   TOutputStatus saveWith(const TSaveDialogRequest& saveRequest, const std::function<TOutputStatus(const std::filesystem::path&)>& write);
   [[nodiscard]] Writer textWriter(TOutputFormat format, const TCustomPrefs& prefs);
-  TOutputStatus exportRtf(const std::filesystem::path& file, const TCustomPrefs& prefs);
+  TOutputStatus exportRtf(const std::filesystem::path& file, const TOutputRequest& request, const TCustomPrefs& prefs);
+  // The paper of the printer picked in Print Setup, else the user's locale's.
+  [[nodiscard]] TRTFPage rtfPaper();
   TOutputStatus exportXls(const std::filesystem::path& file, bool preview, const TCustomPrefs& prefs);
   TOutputStatus gridToPdf(TOutputMode mode, const TOutputRequest& request, const TCustomPrefs& prefs);
   // Sets the grid's delimiter from the preferences and returns it.

@@ -19,6 +19,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace foliant {
 
@@ -98,5 +99,13 @@ struct PaperDimensions {
   double heightMm;
 };
 PaperDimensions paperDimensions(PaperSize paper);
+
+// The paper of a locale such as "de_DE.UTF-8" or "en_US": Letter where its territory prints
+// on Letter (the Americas that do, and the Philippines), else A4 (also for "C" and "POSIX").
+[[nodiscard]] PaperSize PaperSizeOfLocale(std::string_view localeName);
+
+// The paper of the user's locale: the process's LC_PAPER when it is a locale of its own, else
+// the one the environment names (LC_ALL, LC_PAPER, LANG), whose data need not be installed.
+[[nodiscard]] PaperSize UserLocalePaperSize();
 
 } // namespace foliant

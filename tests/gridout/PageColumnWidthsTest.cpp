@@ -75,5 +75,53 @@ TEST(PageColumnWidths, WhatNoPageHoldsIsLeftWide) {
   EXPECT_EQ(FitColumnsByNeed(many, 0, 30), std::vector<int>(40, 100));
 }
 
+// A list whose words do not fit across the page goes in strips: the names in every strip, as
+// wide in each, then the others in their order, each once, none below its widest word, every
+// strip within the page.
+TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) {
+  struct StripCase {
+    const char* what;
+    std::vector<ColumnNeed> needs;
+    std::vector<std::vector<int>> columns;
+  };
+  const StripCase cases[] = {
+      {"words fit: one strip, fitted by need", {{600, 150}, {60, 50}, {150, 60}, {400, 300}}, {{0, 1, 2, 3}}},
+      {"nine columns", std::vector<ColumnNeed>(9, {200, 180}), {{0, 1, 2, 3, 4}, {0, 5, 6, 7, 8}}},
+      {"a wide word takes a strip to itself beside the names", {{300, 300}, {400, 400}, {400, 400}, {100, 100}},
+       {{0, 1}, {0, 2, 3}}},
+      {"one column: nothing to repeat", {{2000, 2000}}, {{0}}},
+      {"a word no column holds whole does not push the others off",
+       {{300, 300}, {2000, 900}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1, 2, 3, 4}}},
+  };
+  for (const StripCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ColumnStrip> strips = StripColumnsByNeed(c.needs, 1000, 30);
+    std::vector<std::vector<int>> columns;
+    for (const ColumnStrip& strip : strips) {
+      columns.push_back(strip.Columns);
+      ASSERT_EQ(strip.Widths.size(), strip.Columns.size());
+      EXPECT_LE(std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0), 1000);
+      EXPECT_EQ(strip.Widths[0], strips[0].Widths[0]) << "the names as wide in every strip";
+      for (std::size_t i = 0; i < strip.Columns.size() && c.needs.size() > 1; ++i)
+        EXPECT_GE(strip.Widths[i], std::min(c.needs[static_cast<std::size_t>(strip.Columns[i])].floor, 400))
+            << "column " << strip.Columns[i] << " keeps its widest word";
+    }
+    EXPECT_EQ(columns, c.columns);
+  }
+  EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
+}
+
+// A turned page or a smaller font only where it saves a strip; the first choice among equals.
+TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
+  const std::vector<ColumnNeed> nine(9, {200, 180});
+  const ColumnPageChoice upright{1000, 1.0}, turned{1700, 1.0}, smaller{1000, 0.5}, both{1700, 0.5};
+  const std::vector<ColumnPageChoice> all{upright, turned, smaller, both};
+  EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(3, {200, 180}), all, 30), 0u) << "fits upright";
+  EXPECT_EQ(ChooseColumnPage(nine, all, 30), 1u) << "2 strips upright, 1 turned";
+  EXPECT_EQ(ChooseColumnPage(nine, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
+      << "the smaller font holds nine in one strip";
+  EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(30, {200, 180}), all, 30), 3u);
+}
+
 } // namespace
 } // namespace foliant

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -25,6 +26,8 @@ namespace {
 constexpr std::string_view kBorders = "\\clbrdrl\\brdrw10\\brdrs\\brdrcf0\\clbrdrt\\brdrw10\\brdrs\\brdrcf0"
                                       "\\clbrdrr\\brdrw10\\brdrs\\brdrcf0\\clbrdrb\\brdrw10\\brdrs\\brdrcf0";
 constexpr std::string_view kRowDefinition = "\\trowd\\trgaph108\\trleft-108\\trqc";
+// The heading row's: readers repeat it at the top of every page.
+const std::string kHeadingRowDefinition = std::string(kRowDefinition) + "\\trhdr";
 
 std::string bodyOf(TGridRTFIO& rtf) {
   std::string body, fonts, colors;
@@ -69,16 +72,17 @@ TEST_F(GridRTFFileTest, SmallGridIsTheExactDocument) {
 
   const std::string b(kBorders);
   const std::string shading = "\\clcfpat1\\clshdng10000\\clcfpatraw1\\clshdngraw10000";
-  const std::string rowEnd = "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc" + b;
+  const std::string rowEnd = "\\pard \\intbl {\\rtlch \\af0 \\ltrch \\trowd \\ltrrow \\ts15\\trgaph108\\trleft-108\\trqc";
   const std::string expected =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}"
       "{\\colortbl \\red0\\green0\\blue0;\\red192\\green192\\blue192;}\\viewkind4\\uc1"
       "\\f0\\cf0\\par\\pard\\qc Files\\par"
-      "\\trowd\\trgaph108\\trleft-108\\trqc" + b + " \\cellx1400\\cellx2800"
+      "\\trowd\\trgaph108\\trleft-108\\trqc\\trhdr" + b + " \\cellx1400\\cellx2800"
       "\\pard\\intbl \\f0\\fs20\\cf0\\ql\\b Name\\cell \\f0 Size\\cell " +
-      rowEnd + shading + " \\cellx1400" + b + shading + " \\cellx2800" + b + "\\row }"
+      rowEnd + "\\trhdr" + b + shading + " \\cellx1400" + b + shading + " \\cellx2800" + b + "\\row }"
+      "\\trowd\\trgaph108\\trleft-108\\trqc" + b + " \\cellx1400\\cellx2800"
       "\\pard\\intbl \\f0\\fs20\\cf0\\ql\\b0 a.txt\\cell \\f0 1\\cell " +
-      rowEnd + " \\cellx1400" + b + " \\cellx2800" + b + "\\row }"
+      rowEnd + b + " \\cellx1400" + b + " \\cellx2800" + b + "\\row }"
       "\\pard\\par\\qc End\\par\\par}\r\n";
   const std::string bytes = readFile(file);
   EXPECT_EQ(bytes, expected);
@@ -176,8 +180,9 @@ TEST(GridRTFLayout, CellsMergedAcrossColumnsGetARowDefinitionOfTheirOwn) {
   const std::string body = bodyOf(rtf);
   const std::string b(kBorders);
   const std::string plain = std::string(kRowDefinition) + b + " \\cellx1400\\cellx2800\\cellx4200";
-  EXPECT_EQ(rowDefinitions(body),
-            (std::vector<std::string>{plain, std::string(kRowDefinition) + b + " \\cellx1400\\cellx4200", plain}));
+  EXPECT_EQ(rowDefinitions(body), (std::vector<std::string>{kHeadingRowDefinition + b + " \\cellx1400\\cellx2800\\cellx4200",
+                                                            std::string(kRowDefinition) + b + " \\cellx1400\\cellx4200",
+                                                            plain}));
   const std::vector<std::string> rows = tableRows(body);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(countOf(rows[1], "\\cell "), 2u) << rows[1];
@@ -204,13 +209,12 @@ TEST(GridRTFLayout, HiddenColumnsAreLeftOutOrWrittenInTheirPlaces) {
   TGridRTFIO rtf = ProgramExport(grid);
   std::string body = bodyOf(rtf);
   EXPECT_EQ(body.find("b1"), std::string::npos);
-  EXPECT_EQ(rowDefinitions(body).at(0), std::string(kRowDefinition) + std::string(kBorders) + " \\cellx1400\\cellx2800");
+  EXPECT_EQ(rowDefinitions(body).at(0), kHeadingRowDefinition + std::string(kBorders) + " \\cellx1400\\cellx2800");
   EXPECT_TRUE(MissingInOrder(body, {" A\\cell", " C\\cell", " a1\\cell", " c1\\cell"}) == std::nullopt) << body;
 
   rtf.Options().ExportHiddenColumns = true;
   body = bodyOf(rtf);
-  EXPECT_EQ(rowDefinitions(body).at(0),
-            std::string(kRowDefinition) + std::string(kBorders) + " \\cellx1400\\cellx2100\\cellx3500");
+  EXPECT_EQ(rowDefinitions(body).at(0), kHeadingRowDefinition + std::string(kBorders) + " \\cellx1400\\cellx2100\\cellx3500");
   EXPECT_TRUE(MissingInOrder(body, {" A\\cell", " B\\cell", " C\\cell", " a1\\cell", " b1\\cell", " c1\\cell"}) ==
               std::nullopt)
       << body;
@@ -433,22 +437,21 @@ TEST(GridRTFLayout, ATableWiderThanThePageIsFittedToIt) {
   EXPECT_GE(widths[3], twips(grid.CellWidestWordWidth(3, 1))) << "the date whole";
 }
 
-// A table that portrait cannot hold readably goes on a landscape page, and one too wide for
-// that gets a smaller font before its columns shrink below their least width; only a table
-// too wide even then runs off the page, to the right, so its first columns stay whole.
-TEST(GridRTFLayout, ManyColumnsTurnThePageAndShrinkTheFontBeforeLeavingIt) {
+// A table that portrait cannot hold readably goes on a landscape page; the font gets smaller
+// where that saves strips; the columns that do not fit with their words whole go in further
+// tables on pages of their own, each starting with the names (as wide in each) under the
+// heading row that readers repeat, each within the page.
+TEST(GridRTFLayout, ManyColumnsTurnThePageShrinkTheFontAndGoInStrips) {
   struct Case {
     int columns;
     bool landscape;
-    bool fits;
-    int leastHalfPoints; // of the cells' 10-point font
-    int mostHalfPoints;
+    int tables; // 0: more than one
+    int halfPoints; // of the cells' 10-point font
   };
   const Case cases[] = {
-      {5, false, true, 20, 20},   // the grid's widths fit as they are
-      {14, true, true, 20, 20},   // squeezed to a third in portrait: turned instead
-      {26, true, true, 12, 19},   // the standard, General and Documents columns
-      {60, true, false, 12, 12},  // more than any page holds
+      {5, false, 1, 20},  // the grid's widths fit as they are
+      {14, true, 1, 15},  // squeezed to a third in portrait: turned, and smaller for one table
+      {60, true, 0, 15},  // more than any page holds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.columns);
@@ -466,30 +469,39 @@ TEST(GridRTFLayout, ManyColumnsTurnThePageAndShrinkTheFontBeforeLeavingIt) {
     const std::string document = rtf.ExportToString();
     EXPECT_EQ(document.find("\\landscape") != std::string::npos, c.landscape);
     const int textWidth = c.landscape ? 15840 - 2 * 1440 : 8640;
-    if (c.landscape) {
-      EXPECT_NE(document.find("\\paperw15840\\paperh12240\\margl1440\\margr1440"), std::string::npos);
-    }
 
-    // Cell margins shrink with the font; the first cell's text stays on the margin.
-    std::smatch row;
-    ASSERT_TRUE(std::regex_search(body, row, std::regex("\\\\trowd\\\\trgaph(\\d+)\\\\trleft-(\\d+)\\\\trq(.)")));
-    EXPECT_EQ(row[1], row[2]);
-    EXPECT_EQ(std::stoi(row[1]) == 108, c.leastHalfPoints == 20);
-    EXPECT_EQ(row[3], c.fits ? "c" : "l");
-    std::vector<int> edges;
-    const std::regex cellx("\\\\cellx(\\d+)");
-    const std::string definition = body.substr(0, body.find("\\pard\\intbl "));
-    for (auto it = std::sregex_iterator(definition.begin(), definition.end(), cellx); it != std::sregex_iterator(); ++it)
-      edges.push_back(std::stoi((*it)[1]));
-    ASSERT_EQ(edges.size(), static_cast<std::size_t>(c.columns));
-    EXPECT_EQ(edges.back() <= textWidth, c.fits) << "last edge " << edges.back();
-    EXPECT_GE(edges.front(), 2 * 108 + 432 * 6 / 10) << "the Name column keeps room for its text";
+    std::vector<std::string> tables;
+    for (std::size_t at = 0; at <= body.size();) {
+      const std::size_t end = std::min(body.find("\\page", at), body.size());
+      tables.push_back(body.substr(at, end - at));
+      at = end + 1;
+    }
+    if (c.tables > 0) {
+      EXPECT_EQ(tables.size(), static_cast<std::size_t>(c.tables));
+    } else {
+      EXPECT_GT(tables.size(), 1u);
+    }
+    std::set<int> firstWidths;
+    int cells = 0;
+    for (const std::string& table : tables) {
+      EXPECT_EQ(countOf(table, "\\trhdr"), 2u) << "the heading row marked, at its start and end";
+      EXPECT_NE(table.find("\\b Name\\cell"), std::string::npos) << "the names in every table";
+      std::vector<int> edges;
+      const std::regex cellx("\\\\cellx(\\d+)");
+      const std::string definition = table.substr(0, table.find("\\pard\\intbl "));
+      for (auto it = std::sregex_iterator(definition.begin(), definition.end(), cellx); it != std::sregex_iterator(); ++it)
+        edges.push_back(std::stoi((*it)[1]));
+      ASSERT_FALSE(edges.empty());
+      EXPECT_LE(edges.back(), textWidth) << "last edge " << edges.back();
+      firstWidths.insert(edges.front());
+      cells += static_cast<int>(edges.size()) - 1;
+    }
+    EXPECT_EQ(cells + 1, c.columns) << "every column once, the names in each table";
+    EXPECT_EQ(firstWidths.size(), 1u) << "the names as wide in every table";
 
     const std::regex size("\\\\fs(\\d+)");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), size); it != std::sregex_iterator(); ++it) {
-      EXPECT_GE(std::stoi((*it)[1]), c.leastHalfPoints);
-      EXPECT_LE(std::stoi((*it)[1]), c.mostHalfPoints);
-    }
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), size); it != std::sregex_iterator(); ++it)
+      EXPECT_EQ(std::stoi((*it)[1]), c.halfPoints);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "GridRTFTestSupport.h"
 #include "tests/gridout/GridTestSupport.h"
+#include "tests/support/PdfWordBoxes.h"
 #include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
@@ -97,48 +98,43 @@ TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
                                        longName + "\tText\n");
 }
 
-// The columns of a list with the standard, General and Documents details ticked: the table
-// must fit its page, so LibreOffice's first page shows the names and the first columns.
-TEST_F(GridRTFOfficeTest, AListOfManyColumnsFitsItsPage) {
+// Lists of 27 and 75 columns as LibreOffice prints them: the tables of their strips keep to
+// the page, every word of a cell or heading whole, and every page carries the names.
+TEST_F(GridRTFOfficeTest, WideListsGoInStripsThatKeepToThePage) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
-  const std::vector<std::string> captions = {
-      "Name", "In Folder", "Size", "Type", "Date Modified", "Date Created", "Date Accessed", "Attributes",
-      "Owner", "Computer", "Perceived Type", "Kind", "Rating", "Tags", "Comment", "Title", "Subject",
-      "Authors", "Categories", "Company", "Content Status", "Date Last Saved", "Document ID", "Pages",
-      "Word Count", "Total Editing Time"};
-  std::vector<std::vector<std::string>> items;
-  for (int i = 0; i < 12; ++i) {
-    std::vector<std::string> item{"report " + std::to_string(i) + " of the year.odt", "/home/user/Documents/reports",
-                                  std::to_string(11 + i) + " bytes"};
-    for (std::size_t c = item.size(); c < captions.size(); ++c)
-      item.push_back(c % 3 == 0 ? "" : "v" + std::to_string(c));
-    items.push_back(std::move(item));
-  }
-  TCellGrid grid = ListGrid(captions, items);
-  grid.AutoSizeColumns(4);
-  TGridRTFIO rtf = ProgramExport(grid);
-  const fs::path file = m_dir / "wide.rtf";
-  ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+  const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
+                                             "Attributes", "Owner", "Perceived Type", "Word Count"};
+  const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
+                                           "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
+  for (const std::size_t columns : {27u, 75u}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::vector<std::string>> rows{{"Name"}};
+    for (std::size_t c = 1; c < columns; ++c)
+      rows[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
+    for (int i = 0; i < 60; ++i) {
+      rows.push_back({"report " + std::to_string(i) + " of the year.odt"});
+      for (std::size_t c = 1; c < columns; ++c)
+        rows.back().push_back(values[c % values.size()]);
+    }
+    std::vector<std::vector<std::string>> items(rows.begin() + 1, rows.end());
+    TCellGrid grid = ListGrid(rows[0], items);
+    grid.AutoSizeColumns(4);
+    TGridRTFIO rtf = ProgramExport(grid);
+    rtf.Options().Paper = TRTFPage::Upright(11906, 16838);
+    const fs::path file = m_dir / ("wide" + std::to_string(columns) + ".rtf");
+    ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
 
-  const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
-                              m_dir.string() + "/profile --headless --norestore --convert-to pdf --outdir " +
-                              shellQuoted(m_dir) + " " + shellQuoted(file);
-  const auto converted = runCommandCapturing(convert);
-  const fs::path pdf = m_dir / "wide.pdf";
-  ASSERT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
-  const auto page = runCommandCapturing("pdftotext -f 1 -l 1 " + shellQuoted(pdf) + " -");
-  ASSERT_EQ(page.exitCode, 0) << page.err;
-  // The names and the sizes keep their words whole (headings of columns at their least width
-  // may break inside a word); the last column is on the page.
-  const auto hasLine = [&](const std::string& line) {
-    return page.out.find("\n" + line + "\n") != std::string::npos || page.out.rfind(line + "\n", 0) == 0;
-  };
-  for (const std::string word : {"Name", "In", "Folder", "Size", "v25"})
-    EXPECT_TRUE(hasLine(word)) << word << " is on page 1:\n" << page.out;
-  for (std::size_t i = 0; i < 8; ++i) {
-    EXPECT_TRUE(hasLine(items[i][0])) << items[i][0] << " on one line of page 1:\n" << page.out;
-    EXPECT_TRUE(hasLine(items[i][2])) << items[i][2] << " on one line of page 1:\n" << page.out;
+    const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
+                                m_dir.string() + "/profile --headless --norestore --convert-to pdf --outdir " +
+                                shellQuoted(m_dir) + " " + shellQuoted(file);
+    const auto converted = runCommandCapturing(convert);
+    const fs::path pdf = fs::path(file).replace_extension(".pdf");
+    ASSERT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
+    // LibreOffice leaves the heading row (\trhdr, which Word repeats) on the table's first page.
+    const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+    const foliant::test::PdfPages pages = foliant::test::pdfPages(pdf);
+    EXPECT_GT(pages.width, pages.height) << "a landscape page";
+    EXPECT_NEAR(pages.height, 595, 1) << "A4 turned";
   }
-  const auto info = runCommandCapturing("pdfinfo " + shellQuoted(pdf));
-  EXPECT_NE(info.out.find("792 x 612"), std::string::npos) << "a landscape page:\n" << info.out;
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,67 @@ inline std::vector<std::string> overlappingWords(const std::vector<PdfWord>& wor
         pairs.push_back(a.text + " / " + b.text);
     }
   return pairs;
+}
+
+// The size in points of the PDF's first page and its page count, as pdfinfo gives them.
+struct PdfPages {
+  double width = 0, height = 0;
+  int count = 0;
+};
+
+inline PdfPages pdfPages(const std::filesystem::path& pdf) {
+  const std::string info = runCommand("pdfinfo " + shellQuoted(pdf) + " 2>&1");
+  std::smatch size;
+  std::smatch pages;
+  PdfPages result;
+  if (std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+)")))
+    result = {std::stod(size[1]), std::stod(size[2]), 0};
+  if (std::regex_search(info, pages, std::regex("Pages: +([0-9]+)")))
+    result.count = std::stoi(pages[1]);
+  return result;
+}
+
+// What a reader of a list laid out on pages would miss, one line each: a word of a cell or a
+// heading (`rows`, the headings first, words parted by blanks) not found whole on any page,
+// a word past a page's edge, a page without a name (nor, with `headingOnEveryPage`, without
+// the first column's heading).
+inline std::vector<std::string> listPagesProblems(const std::filesystem::path& pdf,
+                                                  const std::vector<std::vector<std::string>>& rows,
+                                                  bool headingOnEveryPage = true) {
+  std::vector<std::string> problems;
+  const PdfPages pages = pdfPages(pdf);
+  if (pages.count == 0)
+    return {"no pages in " + pdf.string()};
+  std::set<std::string> names;
+  std::set<std::string> cellWords;
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      std::istringstream words(rows[r][c]);
+      for (std::string word; words >> word;) {
+        cellWords.insert(word);
+        if (c == 0 && r > 0)
+          names.insert(word);
+      }
+    }
+  const std::string heading = rows.empty() || rows[0].empty() ? "" : rows[0][0];
+  std::set<std::string> seen;
+  for (int page = 1; page <= pages.count; ++page) {
+    bool hasHeading = false;
+    bool hasName = false;
+    for (const PdfWord& word : pdfWordBoxes(pdf, page)) {
+      seen.insert(word.text);
+      hasHeading = hasHeading || word.text == heading;
+      hasName = hasName || names.contains(word.text);
+      if (word.xMin < 0 || word.xMax > pages.width || word.yMin < 0 || word.yMax > pages.height)
+        problems.push_back("\"" + word.text + "\" past the edge of page " + std::to_string(page));
+    }
+    if ((headingOnEveryPage && !hasHeading) || !hasName)
+      problems.push_back("page " + std::to_string(page) + " without the first column");
+  }
+  for (const std::string& word : cellWords)
+    if (!seen.contains(word))
+      problems.push_back("\"" + word + "\" not whole");
+  return problems;
 }
 
 } // namespace foliant::test

@@ -3,6 +3,7 @@
 #include "tests/output/commands/GridOutputFixture.h"
 
 #include "gridout/TCellGrid.h"
+#include "output/commands/GridReport.h"
 #include "output/commands/GridStyle.h"
 #include "output/commands/OutputTexts.h"
 #include "output/commands/StagingGridFill.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace foliant;
@@ -170,9 +172,39 @@ TEST_F(GridOutputTest, RtfSavesAskBeforeReplacingOnlyAfterTheFirstRtfPreview) {
   host.yes = true;
   ASSERT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Done);
   const std::string text = test::runCommand("unrtf --text " + test::shellQuoted(file) + " 2>/dev/null");
-  EXPECT_NE(text.find("FoliantPro"), std::string::npos) << text;
   EXPECT_NE(text.find("..a{b}\\c \"q\".txt"), std::string::npos) << text;
   EXPECT_NE(text.find("https://www.northvale.example/foliantpro"), std::string::npos) << text;
+}
+
+// The RTF list carries the PDF list's title and header line, on the paper of the printer
+// picked in Print Setup, else of the user's locale.
+TEST_F(GridOutputTest, TheRtfListIsTitledAndOnPaperAsThePdfList) {
+  const fs::path file = temp / "list.rtf";
+  host.saveAnswer = file;
+  prefs.HeaderStr = "Header line";
+  const char* before = std::getenv("LC_ALL");
+  const std::string kept = before ? before : "";
+  const struct {
+    const char* locale;
+    bool printer;
+    const char* paper;
+  } cases[] = {{"de_DE.UTF-8", false, "\\paperw11906\\paperh16838"},
+               {"en_US.UTF-8", false, "\\paperw12240\\paperh15840"},
+               {"en_US.UTF-8", true, "\\paperw11906\\paperh16838"}}; // the printer's A4
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ::setenv("LC_ALL", c.locale, 1);
+    host.withPrinter = c.printer;
+    ASSERT_EQ(output.Run(request(fmtRTF, mdSave), prefs), TOutputStatus::Done);
+    const std::string rtf = test::readFile(file);
+    EXPECT_NE(rtf.find(c.paper), std::string::npos) << rtf.substr(0, 400);
+    EXPECT_NE(rtf.find("{\\header \\pard\\plain\\qc\\f0 Header line\\par}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\qc " + DirectoryReportTitle("File List") + "\\par"), std::string::npos) << "one title";
+  }
+  if (before)
+    ::setenv("LC_ALL", kept.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {

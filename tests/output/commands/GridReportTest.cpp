@@ -327,3 +327,99 @@ TEST(GridReport, AListOfManyColumnsKeepsTheNamesWholeInTheirShare) {
   EXPECT_GE(nextHeading->xMin - heading->xMin, textWidth * kFirstColumnShareOfPage - 1)
       << "the Name column of " << textWidth << " points of text";
 }
+
+namespace {
+
+// The list saved as a PDF file, and its page count.
+int savePdf(const TCellGrid& grid, const TCustomPrefs& prefs, const fs::path& file) {
+  TGDIPages report(nullptr);
+  LayOutGridReport(report, grid, prefs, {"Tree", true, "13/12/2026 20:22:57"});
+  const TReportPdfExportResult result = TReportPdfExporter().Export(report, file, false, false);
+  EXPECT_TRUE(result.Written()) << result.Error;
+  return report.PageCount();
+}
+
+} // namespace
+
+// Folder rows with paths of 900 to 2,400 characters: a cell taller than a page continues on
+// the next pages under the headings, no word of the table reaches the footer's line (poppler
+// drops what lies past the page's edge, so the footer band is what tells), and no page holds
+// only the headings.
+TEST(GridReport, ACellTallerThanAPageContinuesOnTheNextPagesAboveTheFooter) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  Rows rows{{"Name", "Full Path", "Size"}};
+  for (int i = 0; i < 24; ++i) {
+    std::string path = "/home/user/tree";
+    for (int k = 0; path.size() < 900 + static_cast<std::size_t>(i) * 65; ++k)
+      path += "/folder" + std::to_string(i) + "x" + std::to_string(k);
+    rows.push_back({"folder" + std::to_string(i), path, std::to_string(i) + " KB"});
+  }
+  TCellGrid grid;
+  fill(grid, rows);
+  TCustomPrefs prefs;
+  prefs.FooterStr = "FooterText";
+  const fs::path file = temp / "tall.pdf";
+  const int pages = savePdf(grid, prefs, file);
+  ASSERT_GT(pages, 2);
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, page);
+    double footerTop = 1e9;
+    for (const test::PdfWord& word : words)
+      if (word.text == "FooterText" || word.text == "Page")
+        footerTop = std::min(footerTop, word.yMin);
+    ASSERT_LT(footerTop, 1e9) << "the footer is on the page";
+    int bodyWords = 0;
+    bool headings = false;
+    for (const test::PdfWord& word : words) {
+      headings = headings || word.text == "Full";
+      if (word.text.find("/folder") == std::string::npos && word.text.find("folder") != 0 &&
+          word.text.find("KB") == std::string::npos)
+        continue;
+      ++bodyWords;
+      EXPECT_LT(word.yMax, footerTop) << word.text << " reaches the footer";
+    }
+    EXPECT_TRUE(headings) << "the headings on every page";
+    EXPECT_GT(bodyWords, 0) << "a page of headings only";
+  }
+  const std::string text = test::runCommand("pdftotext '" + file.string() + "' -");
+  EXPECT_EQ(text.find("Page 1 of " + std::to_string(pages)), text.rfind("Page 1 of " + std::to_string(pages)))
+      << "each footer once";
+}
+
+// Lists of 27 and 75 columns: the page turns and the font gets smaller where that saves
+// strips; no word of a cell or heading is broken inside, nothing is past the page's edge,
+// and every page carries the names and the headings.
+TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  for (const int columns : {9, 27, 75}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    Rows rows{{"Name"}};
+    const char* values[] = {"14/12/2026 17:09:53", "root", "Text Document", "12 KB", "A", "/home/user/tree"};
+    const char* captions[] = {"Date Modified", "Owner", "Item Type", "Size", "Attributes", "Folder"};
+    for (int c = 1; c < columns; ++c)
+      rows[0].push_back(std::string(captions[c % 6]) + " " + std::to_string(c));
+    for (int i = 0; i < 40; ++i) {
+      rows.push_back({"file" + std::to_string(i) + ".txt"});
+      for (int c = 1; c < columns; ++c)
+        rows.back().push_back(values[c % 6]);
+    }
+    // A path no column holds whole breaks, and takes no more room than a share for it.
+    std::vector<std::vector<std::string>> whole = rows;
+    rows[3][5] = "/home/user/" + std::string(300, 'x');
+    TCellGrid grid;
+    fill(grid, rows);
+    const fs::path file = temp / ("wide" + std::to_string(columns) + ".pdf");
+    const int pages = savePdf(grid, TCustomPrefs(), file);
+    const std::vector<std::string> problems = test::listPagesProblems(file, whole);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+    const test::PdfPages size = test::pdfPages(file);
+    if (columns == 9) {
+      EXPECT_EQ(pages, 1) << "nine short columns in one strip";
+    } else {
+      EXPECT_GT(size.width, size.height) << "the page turned to save strips";
+    }
+  }
+}

@@ -31,6 +31,18 @@ using test::runCommand;
 
 using testing::arial;
 
+// The paper a locale prints on, whether or not its data are installed.
+TEST(LocalePaper, TheAmericasThatUseLetterGetLetterTheRestA4) {
+  const struct {
+    const char* locale;
+    PaperSize paper;
+  } cases[] = {{"de_DE.UTF-8", PaperSize::A4},  {"en_US.UTF-8", PaperSize::Letter}, {"en_US", PaperSize::Letter},
+               {"fr_CA.UTF-8", PaperSize::Letter}, {"es_MX@x", PaperSize::Letter},  {"en_GB.UTF-8", PaperSize::A4},
+               {"C.UTF-8", PaperSize::A4},      {"POSIX", PaperSize::A4},          {"", PaperSize::A4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PaperSizeOfLocale(c.locale), c.paper) << c.locale;
+}
+
 TEST(FakePrinter, IsAnA4PrinterAt600Dpi) {
   FakePrinter printer;
   const PrinterCaps c = printer.caps();
