@@ -182,6 +182,7 @@ void TDirTreeFrame::connectControls() {
   connect(cbDirTreeSearchSubfolders, &QCheckBox::clicked, this, change);
   connect(cbDirTreeSearchFilesFolders, &QComboBox::currentIndexChanged, this, change);
   connect(edDirTreeMask, &QLineEdit::textChanged, this, change);
+  connect(edDirTreeMask, &QLineEdit::editingFinished, this, m_form.guarded([this] { maskEditingFinished(); }));
   connect(btnDirTreePreview, &QPushButton::clicked, this, command(&TDirTreeController::btnDirTreePreviewClick));
   connect(btnDirTreeSave, &QPushButton::clicked, this, command(&TDirTreeController::btnDirTreeSaveClick));
   connect(actDirTreeClipboard, &QAction::triggered, this, command(&TDirTreeController::actDirTreeClipboardExecute));

@@ -112,6 +112,7 @@ private:
   void connectControls();
   void tbTreeChange(int zoom);
   void browseForFolder();
+  void maskEditingFinished();
   [[nodiscard]] bool tabShown() const;
 
   TForm1& m_form;
@@ -124,6 +125,8 @@ private:
   // The folder box or a scan control changed while the tab was hidden: the scan waits for
   // the tab to be shown.
   bool m_scanWaiting = false;
+  // A scan replaced the mask box's text by its filter while the user was typing in it.
+  bool m_maskShownOnEditEnd = false;
   std::unique_ptr<TDirTreeController> m_controller;
 };
 

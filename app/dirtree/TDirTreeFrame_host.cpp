@@ -12,6 +12,7 @@
 #include "app/printing/TPrinterChoice.h"
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/dirtree/DirTreeLines.h"
+#include "output/dirtree/DirTreeMask.h"
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/UserFolders.h"
 #include "platform/print/QtPrinter.h"
@@ -32,9 +33,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 namespace foliant {
 std::string TDirTreeFrame::folderText() const { return peDir->text().toStdString(); }
@@ -54,7 +57,28 @@ TDirTreeScanControls TDirTreeFrame::scanControls() const {
   return controls;
 }
 
-void TDirTreeFrame::setMaskText(const std::string& text) { edDirTreeMask->setText(QString::fromUtf8(text)); }
+void TDirTreeFrame::setMaskText(const std::string& text) {
+  // While the user types in the box its text stays theirs: "*." on the way to "*.txt" put
+  // back as "*.*" would make the next key give "*.**", a filter no file passes. The scan
+  // uses the filter all the same; the box shows it when the editing ends.
+  if (edDirTreeMask->hasFocus()) {
+    m_maskShownOnEditEnd = true;
+    return;
+  }
+  edDirTreeMask->setText(QString::fromUtf8(text));
+}
+
+void TDirTreeFrame::maskEditingFinished() {
+  if (!std::exchange(m_maskShownOnEditEnd, false))
+    return;
+  const std::string text = edDirTreeMask->text().toStdString();
+  const std::string filter = NormalizeDirTreeMask(text);
+  if (filter == text)
+    return;
+  // The tree was scanned with this filter already: the box only shows it.
+  const QSignalBlocker quiet(edDirTreeMask);
+  edDirTreeMask->setText(QString::fromStdString(filter));
+}
 
 TDirTreeExportIndex TDirTreeFrame::exportIndex() const {
   const int index = cbDirTreeExportType->currentIndex();

@@ -48,7 +48,8 @@ public:
   // Sets the folder box; its change handler runs as after typing.
   virtual void setFolderText(const std::string& text) = 0;
   [[nodiscard]] virtual TDirTreeScanControls scanControls() const = 0;
-  // Sets the mask box; its change handler may run (the controller ignores it meanwhile).
+  // Sets the mask box (once the user stops typing in it, when they are); its change handler
+  // may run (the controller ignores it meanwhile).
   virtual void setMaskText(const std::string& text) = 0;
   [[nodiscard]] virtual TDirTreeExportIndex exportIndex() const = 0;
   // The "Header:" box.

@@ -14,6 +14,7 @@
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/RecordingTaskbar.h"
 #include "tests/output/dirtree/DirTreeFixture.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,60 @@ TEST_F(DirTreeFrameTest, ShortMaskIsReplacedOnce) {
   waitForScan();
   EXPECT_EQ(m_frame->edDirTreeMask->text(), "*.*");
   EXPECT_EQ(m_frame->model().rowCount(), 9);
+}
+
+// Typed key by key, the mask box passes through "" and "*." (read as "*.*"): putting "*.*"
+// back under the user's keys made "*.*" typed over the box "*.**", which no file passes.
+TEST_F(DirTreeFrameTest, MaskTypedIntoTheBoxKeepsNamesWithoutADotInEveryOutput) {
+  test::writeFile(m_root / "README", "r");
+  makeWindow();
+  m_form->show();
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), test::kEventGuardMs));
+  scanFixture();
+  QLineEdit* mask = m_frame->edDirTreeMask;
+  mask->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mask->hasFocus(); }, test::kEventGuardMs));
+
+  mask->selectAll();
+  QTest::keyClick(mask, Qt::Key_Backspace);
+  waitForScan();
+  EXPECT_EQ(mask->text(), "") << "the box is the user's while they type";
+  QTest::keyClicks(mask, "*.*");
+  waitForScan();
+  EXPECT_EQ(mask->text(), "*.*");
+
+  const struct {
+    TDirTreeExportIndex format;
+    const char* file;
+    const char* reader; // run with the file's name
+    const char* readerEnd;
+  } outputs[] = {{dtRTF, "tree.rtf", "unrtf --text", ""},
+                 {dtText, "tree.txt", "cat", ""},
+                 {dtXML, "tree.xml", "xmllint --xpath '//item/@text'", ""},
+                 {dtPDF, "tree.pdf", "pdftotext", " -"}};
+  for (const auto& output : outputs) {
+    m_frame->cbDirTreeExportType->setCurrentIndex(output.format);
+    m_saveAnswer = m_temp.path() / output.file;
+    m_frame->btnDirTreeSave->click();
+    const std::string text = test::runCommand(std::string(output.reader) + " " + test::shellQuoted(*m_saveAnswer) +
+                                             output.readerEnd);
+    for (const char* name : {"README", "broken", "b.txt", "inner.txt"})
+      EXPECT_NE(text.find(name), std::string::npos) << output.file << " lacks " << name << ":\n" << text;
+  }
+  EXPECT_TRUE(m_messages->errors.isEmpty());
+
+  // A short text left in the box shows the filter the tree was scanned with, without a rescan.
+  mask->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return mask->hasFocus(); }, test::kEventGuardMs));
+  mask->selectAll();
+  QTest::keyClicks(mask, "ab");
+  waitForScan();
+  EXPECT_EQ(mask->text(), "ab");
+  QTest::keyClick(mask, Qt::Key_Return);
+  EXPECT_EQ(mask->text(), "*.*");
+  EXPECT_FALSE(m_frame->controller().scanning());
+  EXPECT_EQ(m_frame->model().rowCount(), 10);
 }
 
 TEST_F(DirTreeFrameTest, SaveAndPreviewGoThroughTheDialogAndTheOpener) {
