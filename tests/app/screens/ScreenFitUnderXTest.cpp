@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -92,14 +93,17 @@ void saveScreenPicture(QWidget& window, const std::string& name) {
   QScreen& screen = *window.screen();
   const fs::path folder = fs::path(FOLIANT_BINARY_DIR) / "tests" / "app" / "screens" / "artefacts";
   fs::create_directories(folder);
-  const QSize pixels = screen.size() * screen.devicePixelRatio();
-  std::string file = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) + "-scale-" +
+  // Widgets the last layout pass moved are painted now, not when the loop gets to them, so
+  // that the picture shows them rather than what their old place held.
+  window.repaint();
+  const QPixmap picture = screen.grabWindow(0);
+  // The picture's own size is the screen's in device pixels (the scaled size rounds).
+  std::string file = std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + "-scale-" +
                      QString::number(screen.devicePixelRatio()).toStdString() + "-" + name + ".png";
   for (char& c : file)
     if (c == ' ')
       c = '-';
-  QApplication::processEvents();
-  EXPECT_TRUE(screen.grabWindow(0).save(QString::fromStdString((folder / file).string()))) << file;
+  EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
 }
 
 void expectFits(QWidget& window, const std::string& name) {
