@@ -440,6 +440,9 @@ void TForm1::setListingViews(QWidget* sht, QWidget* shc, QWidget* sfl, QWidget* 
     if (QLayout* layout = current->parentWidget() ? current->parentWidget()->layout() : nullptr)
       delete layout->replaceWidget(current, replacement);
     replacement->setHidden(current->isHidden());
+    // The stand-in stays a child at its old place until it is deleted: hidden now, it
+    // covers nothing meanwhile.
+    current->hide();
     current->deleteLater();
     current = replacement;
   };

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -63,6 +64,15 @@ void expectWithinScreen(const QWidget& window, const std::string& name) {
                                                 << window.geometry().width() << "x" << window.geometry().height();
 }
 
+// The point of the window lies within the widget and each of its parents (a scroll area's
+// viewport shows only part of its contents).
+bool inView(const QWidget& widget, const QWidget& window, QPoint point) {
+  for (const QWidget* w = &widget; w != nullptr && w != &window; w = w->parentWidget())
+    if (!QRect(w->mapTo(&window, QPoint(0, 0)), w->size()).contains(point))
+      return false;
+  return true;
+}
+
 // Every shown label and button with a text is at least as large as its text needs (a
 // push button's text and margins: a small one such as "+" need not be of the usual width).
 void expectLabelsWhole(const QWidget& window, const std::string& name) {
@@ -79,6 +89,14 @@ void expectLabelsWhole(const QWidget& window, const std::string& name) {
                                               << " wide, needs " << needed.width();
     EXPECT_GE(widget.height(), needed.height()) << name << ": " << describe(widget) << " is " << widget.height()
                                                 << " high, needs " << needed.height();
+    // Where it is in view (not scrolled away), nothing of the window lies over it (a read-only
+    // indicator, which the mouse passes through, cannot be found by a point).
+    const QPoint centre = widget.mapTo(&window, widget.rect().center());
+    if (inView(widget, window, centre) && !widget.testAttribute(Qt::WA_TransparentForMouseEvents)) {
+      const QWidget* top = window.childAt(centre);
+      EXPECT_TRUE(top == &widget || widget.isAncestorOf(top))
+          << name << ": " << describe(widget) << " is covered by " << (top ? describe(*top) : std::string("nothing"));
+    }
   };
   for (const QLabel* label : window.findChildren<QLabel*>())
     if (!label->text().isEmpty() && label->pixmap().isNull())
@@ -92,14 +110,17 @@ void saveScreenPicture(QWidget& window, const std::string& name) {
   QScreen& screen = *window.screen();
   const fs::path folder = fs::path(FOLIANT_BINARY_DIR) / "tests" / "app" / "screens" / "artefacts";
   fs::create_directories(folder);
-  const QSize pixels = screen.size() * screen.devicePixelRatio();
-  std::string file = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) + "-scale-" +
+  // Widgets the last layout pass moved are painted now, not when the loop gets to them, so
+  // that the picture shows them rather than what their old place held.
+  window.repaint();
+  const QPixmap picture = screen.grabWindow(0);
+  // The picture's own size is the screen's in device pixels (the scaled size rounds).
+  std::string file = std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + "-scale-" +
                      QString::number(screen.devicePixelRatio()).toStdString() + "-" + name + ".png";
   for (char& c : file)
     if (c == ' ')
       c = '-';
-  QApplication::processEvents();
-  EXPECT_TRUE(screen.grabWindow(0).save(QString::fromStdString((folder / file).string()))) << file;
+  EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
 }
 
 void expectFits(QWidget& window, const std::string& name) {
