@@ -10,6 +10,7 @@
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
+#include "platform/print/FakePrinter.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/support/TestFolders.h"
@@ -62,6 +63,15 @@ protected:
     return form;
   }
 
+  // Print Setup's printer is a FakePrinter (m_fakePrinter once an output asks for it).
+  void useFakePrinter() {
+    m_outputs->MakePrinter = [this] {
+      auto fake = std::make_unique<FakePrinter>();
+      m_fakePrinter = fake.get();
+      return fake;
+    };
+  }
+
   void showListing(TForm1& form) {
     form.show();
     ASSERT_TRUE(waitUntil([&] { return form.state().IsIdle; }));
@@ -79,6 +89,7 @@ protected:
   TFileSearch::Config m_searchConfig;
   TFormListing* m_listing = nullptr;
   TFormOutputs* m_outputs = nullptr;
+  FakePrinter* m_fakePrinter = nullptr;
   TForm1* m_formShown = nullptr;
   std::optional<std::filesystem::path> m_saveAs;
   std::vector<TSaveDialogRequest> m_dialogs;
