@@ -63,10 +63,12 @@ protected:
     return form;
   }
 
-  // Print Setup's printer is a FakePrinter (m_fakePrinter once an output asks for it).
-  void useFakePrinter() {
-    m_outputs->MakePrinter = [this] {
+  // Print Setup's printer is a FakePrinter turned as given (m_fakePrinter once an output
+  // asks for it).
+  void useFakePrinter(PrinterOrientation chosen = PrinterOrientation::Portrait) {
+    m_outputs->MakePrinter = [this, chosen] {
       auto fake = std::make_unique<FakePrinter>();
+      fake->setOrientation(chosen);
       m_fakePrinter = fake.get();
       return fake;
     };
