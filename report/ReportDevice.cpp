@@ -15,9 +15,9 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The printer's paper in the report's orientation; the printer keeps the user's.
 PrinterCaps capsIn(Printer& printer, PrinterOrientation orientation) {
-  if (printer.orientation() != orientation)
-    printer.setOrientation(orientation);
+  const PrinterTurnedFor turned(printer, orientation);
   return printer.caps();
 }
 

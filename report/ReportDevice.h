@@ -22,8 +22,8 @@ struct TReportDevice {
   int RuleUnitPx = 1;        // pen width of a rule at font size 8
 };
 
-// Reads the device. A printer whose orientation differs from `orientation` is turned
-// first. `printer` may be null (no printer installed).
+// Reads the device: a printer's paper as turned to `orientation`, the printer itself left
+// as the user set it. `printer` may be null (no printer installed).
 TReportDevice ReadReportDevice(Printer* printer, PrinterOrientation orientation, bool forceScreenResolution, int screenDpi);
 
 // The rule unit for a vertical resolution when laying out at the printer's own resolution.

@@ -39,7 +39,8 @@ bool TGDIPages::PrintPageRange(int firstPage, int lastPage) {
   if (!pages)
     return false;
   m_printer->setJobName(PrintJobTitle());
-  m_printer->setOrientation(OrientationOf(Page(pages->First)));
+  // The job prints in the document's orientation; Print Setup keeps the user's.
+  const PrinterTurnedFor turned(*m_printer, OrientationOf(Page(pages->First)));
   const auto print = [this, range = *pages](Printer& printer) { PrintPages(printer, range); };
   if (m_ui)
     return m_ui->RunPrintJob(*m_printer, pages->Last - pages->First + 1, print);

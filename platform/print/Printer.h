@@ -93,6 +93,32 @@ public:
   [[nodiscard]] virtual bool stopRequested() const { return false; }
 };
 
+// Turns a printer to one output's orientation for as long as it lives, then back: an
+// output's page never replaces the orientation the user chose in Print Setup.
+class PrinterTurnedFor {
+public:
+  PrinterTurnedFor(Printer& printer, PrinterOrientation orientation)
+      : m_printer(printer), m_chosen(printer.orientation()) {
+    if (m_chosen != orientation)
+      m_printer.setOrientation(orientation);
+  }
+  // A job still running (only a failure ends one early) cannot be turned; it is left as it is.
+  ~PrinterTurnedFor() {
+    if (m_printer.printing() || m_printer.orientation() == m_chosen)
+      return;
+    try {
+      m_printer.setOrientation(m_chosen);
+    } catch (const PrinterError&) {
+    }
+  }
+  PrinterTurnedFor(const PrinterTurnedFor&) = delete;
+  PrinterTurnedFor& operator=(const PrinterTurnedFor&) = delete;
+
+private:
+  Printer& m_printer;
+  PrinterOrientation m_chosen;
+};
+
 // Paper sizes in millimetres (portrait).
 struct PaperDimensions {
   double widthMm;

@@ -83,12 +83,12 @@ TEST(ReportOrientation, TakesEffectWhenReadOrOnTheNextPage) {
   EXPECT_EQ(readPage(report, 1).header.devicePixels, (Size{794, 1123}));
 }
 
-TEST(ReportOrientation, APrinterIsTurnedToTheReport) {
+TEST(ReportOrientation, AReportIsLaidOutOnThePrintersPaperTurnedAndLeavesThePrinterAlone) {
   FakePrinter printer;
   TGDIPages report(&printer);
   report.SetOrientation(PrinterOrientation::Landscape);
   report.BeginDocument();
-  EXPECT_EQ(printer.orientation(), PrinterOrientation::Landscape);
+  EXPECT_EQ(printer.orientation(), PrinterOrientation::Portrait);
   EXPECT_EQ(report.Device().PageWidthPx, 7016);
   report.EndDocument();
   EXPECT_EQ(report.Page(0).DpiX, 600);

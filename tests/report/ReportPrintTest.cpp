@@ -189,13 +189,16 @@ TEST_F(ReportPrinting, AFailureHalfWayAbortsTheWholeJob) {
   EXPECT_EQ(printer.finishedJobs(), 0);
 }
 
-TEST_F(ReportPrinting, ALandscapeDocumentTurnsThePrinter) {
+// The job prints on turned paper; the printer keeps the orientation set up for it, so the
+// next print of the grid is not landscape because a report was.
+TEST_F(ReportPrinting, ALandscapeDocumentPrintsOnTurnedPaperAndLeavesThePrinterAsSetUp) {
   report.SetOrientation(PrinterOrientation::Landscape);
   layOut(report, 2);
-  printer.setOrientation(PrinterOrientation::Portrait); // turned back after the layout
+  ASSERT_EQ(printer.orientation(), PrinterOrientation::Portrait);
   EXPECT_TRUE(report.PrintPageRange(1, 0));
-  EXPECT_EQ(printer.orientation(), PrinterOrientation::Landscape);
-  EXPECT_EQ(printer.placements()[0].target, printer.caps().paperRect());
+  EXPECT_EQ(printer.orientation(), PrinterOrientation::Portrait);
+  ASSERT_EQ(printer.placements().size(), 2u);
+  EXPECT_EQ(printer.placements()[0].target, (Rect{-100, -100, 6916, 4861}));
   EXPECT_EQ(printer.placements()[0].pageSize, (Size{7016, 4961}));
 }
 

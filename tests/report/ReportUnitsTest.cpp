@@ -137,8 +137,9 @@ TEST(ReportDevice, APrinterGivesItsPaperAtItsResolutionAndTurnsToTheReport) {
   EXPECT_EQ(d.DpiY, 600);
   EXPECT_EQ(d.RuleUnitPx, 5);
   const TReportDevice turned = ReadReportDevice(&printer, PrinterOrientation::Landscape, false, 96);
-  EXPECT_EQ(printer.orientation(), PrinterOrientation::Landscape);
+  EXPECT_EQ(printer.orientation(), PrinterOrientation::Portrait) << "the user's orientation is kept";
   EXPECT_EQ(turned.PageWidthPx, 7016);
+  EXPECT_EQ(turned.PageHeightPx, 4961);
   // Screen resolution forced: the printer's paper scaled to the screen.
   const TReportDevice forced = ReadReportDevice(&printer, PrinterOrientation::Portrait, true, 96);
   EXPECT_FALSE(forced.UsesPrinter);
@@ -146,6 +147,9 @@ TEST(ReportDevice, APrinterGivesItsPaperAtItsResolutionAndTurnsToTheReport) {
   EXPECT_EQ(forced.PageHeightPx, 1123);
   EXPECT_EQ(forced.OffsetXPx, 23);
   EXPECT_EQ(forced.DpiX, 96);
+  const TReportDevice forcedTurned = ReadReportDevice(&printer, PrinterOrientation::Landscape, true, 96);
+  EXPECT_EQ(forcedTurned.PageWidthPx, 1123);
+  EXPECT_EQ(printer.orientation(), PrinterOrientation::Portrait);
 }
 
 TEST(ReportDevice, TheReportConvertsWithItsDevice) {

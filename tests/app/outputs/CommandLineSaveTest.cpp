@@ -7,14 +7,17 @@
 #include "app/TFormColumns.h"
 #include "app/listing/TDateTimeTexts.h"
 #include "tests/support/TestProcess.h"
+#include "platform/gfx/EmfReader.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "prefs/StoredFormState.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/platform/fs/FailingLookUpReader.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLocale>
 #include <QImage>
@@ -181,6 +184,36 @@ for row in rows:
   for (const std::string& value : {futureText, std::string("\\x80.txt"), std::string("\\x81.txt")})
     EXPECT_NE(pdfText.find(value), std::string::npos) << value << " in\n" << pdfText;
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  form->close();
+}
+
+// A PDF list of every column turns its own pages; the printer chosen in Print Setup keeps the
+// user's portrait, so the grid printed next is portrait. Once the PDF list turned the printer
+// itself, and every later print of the grid came out landscape.
+TEST_F(CommandLineSaveTest, AWidePdfListLeavesThePrintSetupOrientationToTheGridPrint) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  auto form = makeForm({}, everyColumnTicked());
+  useFakePrinter();
+  showListing(*form);
+  TPropertyColumnFeed* feed = m_listing->columnValuesFeed();
+  ASSERT_NE(feed, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return !feed->busy(); }));
+
+  m_saveAs = m_temp / "wide.pdf";
+  form->controls().cbExportType->setCurrentIndex(5);
+  form->controls().btnSave->click();
+  FakePrinter* printer = m_fakePrinter;
+  ASSERT_NE(printer, nullptr) << "the PDF list is laid out on the printer's paper";
+  const std::string info = test::runCommand("pdfinfo " + test::shellQuoted(*m_saveAs) + " 2>&1");
+  EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << "the list turned its pages\n" << info;
+  EXPECT_EQ(printer->orientation(), PrinterOrientation::Portrait);
+
+  form->controls().actPrint->trigger();
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  ASSERT_EQ(printer->finishedJobs(), 1);
+  ASSERT_FALSE(printer->pages().empty());
+  const Size page = EmfReader(printer->pages().front()).header().devicePixels;
+  EXPECT_LT(page.cx, page.cy) << "the grid prints portrait, as set up";
   form->close();
 }
 

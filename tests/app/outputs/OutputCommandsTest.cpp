@@ -227,14 +227,10 @@ TEST_F(OutputCommandsTest, PrintPreviewShowsTheListAndPrintsItToAPdfFile) {
 
 TEST_F(OutputCommandsTest, PrintGoesToThePrinterWithoutADialog) {
   auto form = makeForm();
-  FakePrinter* printer = nullptr;
-  m_outputs->MakePrinter = [&] {
-    auto fake = std::make_unique<FakePrinter>();
-    printer = fake.get();
-    return fake;
-  };
+  useFakePrinter();
   showListing(*form);
   form->controls().actPrint->trigger();
+  FakePrinter* printer = m_fakePrinter;
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->finishedJobs(), 1);
   EXPECT_EQ(printer->lastJobName(), "FoliantPro - list me");

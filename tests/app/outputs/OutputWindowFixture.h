@@ -10,6 +10,7 @@
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
+#include "platform/print/FakePrinter.h"
 #include "tests/app/RecordingMessages.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/support/TestFolders.h"
@@ -62,6 +63,17 @@ protected:
     return form;
   }
 
+  // Print Setup's printer is a FakePrinter turned as given (m_fakePrinter once an output
+  // asks for it).
+  void useFakePrinter(PrinterOrientation chosen = PrinterOrientation::Portrait) {
+    m_outputs->MakePrinter = [this, chosen] {
+      auto fake = std::make_unique<FakePrinter>();
+      fake->setOrientation(chosen);
+      m_fakePrinter = fake.get();
+      return fake;
+    };
+  }
+
   void showListing(TForm1& form) {
     form.show();
     ASSERT_TRUE(waitUntil([&] { return form.state().IsIdle; }));
@@ -79,6 +91,7 @@ protected:
   TFileSearch::Config m_searchConfig;
   TFormListing* m_listing = nullptr;
   TFormOutputs* m_outputs = nullptr;
+  FakePrinter* m_fakePrinter = nullptr;
   TForm1* m_formShown = nullptr;
   std::optional<std::filesystem::path> m_saveAs;
   std::vector<TSaveDialogRequest> m_dialogs;

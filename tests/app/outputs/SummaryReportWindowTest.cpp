@@ -116,6 +116,27 @@ TEST_F(SummaryReportWindowTest, ThePdfSaveWritesTheChosenFile) {
   form->close();
 }
 
+// The report is laid out on the printer's paper as Print Setup turned it, and the printer is
+// left so.
+TEST_F(SummaryReportWindowTest, ThePdfTakesThePrintersOrientationAndLeavesIt) {
+  const struct {
+    PrinterOrientation chosen;
+    const char* pageSize;
+  } cases[] = {{PrinterOrientation::Portrait, "595 x 842 pts (A4)"}, {PrinterOrientation::Landscape, "842 x 595 pts (A4)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pageSize);
+    auto form = makeForm();
+    useFakePrinter(c.chosen);
+    showListing(*form);
+    m_saveAs = m_temp / "summary.pdf";
+    reportAction(*form, "PDF Save")->trigger();
+    ASSERT_NE(m_fakePrinter, nullptr);
+    EXPECT_NE(foliant::test::runCommand("pdfinfo " + quoted(*m_saveAs) + " 2>&1").find(c.pageSize), std::string::npos);
+    EXPECT_EQ(m_fakePrinter->orientation(), c.chosen);
+    form->close();
+  }
+}
+
 TEST_F(SummaryReportWindowTest, PreviewsShowThePagesOrOpenTheText) {
   auto form = makeForm();
   showListing(*form);

@@ -3,6 +3,7 @@
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridReport.h"
 #include "output/commands/ReportPdfSettings.h"
+#include "platform/print/FakePrinter.h"
 #include "prefs/TAppXMLFileStorage.h"
 #include "prefs/TCustomPrefs.h"
 #include "prefs/TFormStorage.h"
@@ -331,6 +332,21 @@ TEST(GridReport, AListOfManyColumnsKeepsTheNamesWholeInTheirShare) {
 namespace {
 
 // The list saved as a PDF file, and its page count.
+// Forty files with `columns` columns of dates, owners, types, sizes, attributes and folders.
+Rows wideRows(int columns) {
+  Rows rows{{"Name"}};
+  const char* values[] = {"14/12/2026 17:09:53", "root", "Text Document", "12 KB", "A", "/home/user/tree"};
+  const char* captions[] = {"Date Modified", "Owner", "Item Type", "Size", "Attributes", "Folder"};
+  for (int c = 1; c < columns; ++c)
+    rows[0].push_back(std::string(captions[c % 6]) + " " + std::to_string(c));
+  for (int i = 0; i < 40; ++i) {
+    rows.push_back({"file" + std::to_string(i) + ".txt"});
+    for (int c = 1; c < columns; ++c)
+      rows.back().push_back(values[c % 6]);
+  }
+  return rows;
+}
+
 int savePdf(const TCellGrid& grid, const TCustomPrefs& prefs, const fs::path& file) {
   TGDIPages report(nullptr);
   LayOutGridReport(report, grid, prefs, {"Tree", true, "13/12/2026 20:22:57"});
@@ -396,16 +412,7 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
   test::TempFolder temp;
   for (const int columns : {9, 27, 75}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    Rows rows{{"Name"}};
-    const char* values[] = {"14/12/2026 17:09:53", "root", "Text Document", "12 KB", "A", "/home/user/tree"};
-    const char* captions[] = {"Date Modified", "Owner", "Item Type", "Size", "Attributes", "Folder"};
-    for (int c = 1; c < columns; ++c)
-      rows[0].push_back(std::string(captions[c % 6]) + " " + std::to_string(c));
-    for (int i = 0; i < 40; ++i) {
-      rows.push_back({"file" + std::to_string(i) + ".txt"});
-      for (int c = 1; c < columns; ++c)
-        rows.back().push_back(values[c % 6]);
-    }
+    Rows rows = wideRows(columns);
     // A path no column holds whole breaks, and takes no more room than a share for it.
     std::vector<std::vector<std::string>> whole = rows;
     rows[3][5] = "/home/user/" + std::string(300, 'x');
@@ -422,4 +429,32 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
       EXPECT_GT(size.width, size.height) << "the page turned to save strips";
     }
   }
+}
+
+// A wide list saved with a printer set up in portrait: the PDF turns its own pages, while the
+// printer (and so the next print of the grid, which takes its orientation) stays portrait.
+// Once the layout turned the printer itself, so the writing run also began from landscape.
+TEST(GridReport, AWideListTurnsItsOwnPagesAndLeavesThePrintersOrientation) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  TCellGrid grid;
+  fill(grid, wideRows(27));
+  FakePrinter printer;
+  ASSERT_EQ(printer.orientation(), PrinterOrientation::Portrait);
+  const fs::path file = temp / "wide.pdf";
+  TGDIPages saved(&printer);
+  const TGridReportRequest request{"Tree", true, "now"};
+  const TReportPdfExportResult result = TReportPdfExporter().ExportLaidOut(
+      saved, file, [&](TGDIPages& r, bool) { LayOutGridReport(r, grid, TCustomPrefs(), request); }, false, false);
+  ASSERT_TRUE(result.Written()) << result.Error;
+  EXPECT_NE(test::runCommand("qpdf --check '" + file.string() + "' 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const test::PdfPages size = test::pdfPages(file);
+  EXPECT_GT(size.width, size.height) << "the list's pages are landscape";
+  EXPECT_EQ(printer.orientation(), PrinterOrientation::Portrait) << "Print Setup keeps the user's orientation";
+  // Both runs laid the list out alike: the last page is numbered against the count.
+  const std::string last = std::to_string(size.count);
+  EXPECT_NE(test::runCommand("pdftotext -f " + last + " -l " + last + " '" + file.string() + "' -")
+                .find("Page " + last + " of " + last),
+            std::string::npos);
 }

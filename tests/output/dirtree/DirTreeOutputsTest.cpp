@@ -8,6 +8,7 @@
 #include "output/dirtree/DirTreeXml.h"
 #include "output/dirtree/TDirTreeScanner.h"
 #include "platform/base/TextMeasurer.h"
+#include "platform/print/FakePrinter.h"
 #include "report/pdfexport/TReportPdfExport.h"
 #include "tests/support/TestProcess.h"
 
@@ -138,7 +139,7 @@ class DirTreeReportTest : public DirTreeOutputsTest {
 protected:
   DirTreeReportTest() { setReferenceScreenDpi(96); }
 
-  fs::path exportPdf(const TDirTreeText& text, std::int64_t folders, std::int64_t files) {
+  fs::path exportPdf(const TDirTreeText& text, std::int64_t folders, std::int64_t files, Printer* printer = nullptr) {
     const TRichTextDocument lines = DirTreeToRichText(text);
     TDirTreeReportContent content;
     content.caption = "File List";
@@ -147,8 +148,9 @@ protected:
     content.folders = folders;
     content.files = files;
     content.footer = {true, "04/03/2015 15:16", true, "Footer text"};
-    const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(nullptr, content);
+    const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(printer, content);
     m_pages = report->PageCount();
+    m_orientation = report->Orientation();
     const fs::path file = m_temp / "tree.pdf";
     const TReportPdfExportResult result = TReportPdfExport(*report).ExportPdfFile(file, false, false);
     EXPECT_TRUE(result.Written()) << result.Error;
@@ -156,7 +158,20 @@ protected:
   }
 
   int m_pages = 0;
+  PrinterOrientation m_orientation = PrinterOrientation::Portrait;
 };
+
+// The tree is laid out on the printer's paper as Print Setup turned it, and the printer is
+// left so.
+TEST_F(DirTreeReportTest, ThePdfTakesThePrintersOrientationAndLeavesIt) {
+  for (const PrinterOrientation chosen : {PrinterOrientation::Portrait, PrinterOrientation::Landscape}) {
+    FakePrinter printer;
+    printer.setOrientation(chosen);
+    exportPdf(m_text, m_result.folders, m_result.files, &printer);
+    EXPECT_EQ(m_orientation, chosen);
+    EXPECT_EQ(printer.orientation(), chosen);
+  }
+}
 
 TEST_F(DirTreeReportTest, PdfHoldsTheHeaderTitleLinesCountsAndFooter) {
   const fs::path file = exportPdf(m_text, m_result.folders, m_result.files);
