@@ -182,7 +182,9 @@ void TDirTreeFrame::connectControls() {
   connect(cbDirTreeSearchSubfolders, &QCheckBox::clicked, this, change);
   connect(cbDirTreeSearchFilesFolders, &QComboBox::currentIndexChanged, this, change);
   connect(edDirTreeMask, &QLineEdit::textChanged, this, change);
-  connect(edDirTreeMask, &QLineEdit::editingFinished, this, m_form.guarded([this] { maskEditingFinished(); }));
+  // Not through the window's guard: the box also loses its focus while the window is being
+  // destroyed, and showing the filter touches nothing but the box.
+  connect(edDirTreeMask, &QLineEdit::editingFinished, this, [this] { maskEditingFinished(); });
   connect(btnDirTreePreview, &QPushButton::clicked, this, command(&TDirTreeController::btnDirTreePreviewClick));
   connect(btnDirTreeSave, &QPushButton::clicked, this, command(&TDirTreeController::btnDirTreeSaveClick));
   connect(actDirTreeClipboard, &QAction::triggered, this, command(&TDirTreeController::actDirTreeClipboardExecute));
