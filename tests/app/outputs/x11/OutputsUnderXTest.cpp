@@ -57,6 +57,15 @@ using test::waitForWindow;
 
 using test::runCommand;
 
+// The printed file as the outside readers see it: qpdf finds it whole, and its text holds
+// `expected`.
+void expectPdfReadersAccept(const fs::path& pdf, const std::string& expected) {
+  EXPECT_NE(runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
+            std::string::npos);
+  const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 std::string checkList(const char* kind, const fs::path& file, const fs::path& root, const std::string& options = "") {
   const std::string out = runCommand(
       std::string(FOLIANT_SYSTEM_PYTHON) + " " FOLIANT_SOURCE_DIR "/tests/output/check_list_file.py " + kind + " " +
@@ -368,10 +377,7 @@ TEST_F(ReportPreviewUnderX, PrintsToTheFileChosenInPrintSetup) {
     ASSERT_EQ(preview.shownClass(), "foliant::TReportPreviewForm");
     EXPECT_TRUE(printEnabled);
     EXPECT_EQ(printDialog.shownClass(), "QPrintDialog");
-    EXPECT_NE(runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
-              std::string::npos);
-    const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
-    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    expectPdfReadersAccept(pdf, c.expected);
   }
   form.close();
 }
@@ -421,10 +427,7 @@ TEST_F(PrintUnderX, EveryPreviewPrintsFromTheStartToTheFileThatPrintSetupNames) 
     ASSERT_FALSE(preview.shownClass().isEmpty());
     EXPECT_TRUE(printEnabled);
     EXPECT_EQ(printDialog.shownClass(), "QPrintDialog");
-    EXPECT_NE(runCommand("qpdf --check " + test::shellQuoted(pdf) + " 2>&1").find("No syntax or stream"),
-              std::string::npos);
-    const std::string text = runCommand("pdftotext -layout " + test::shellQuoted(pdf) + " - 2>&1");
-    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    expectPdfReadersAccept(pdf, c.expected);
   }
   // Print Setup shows the file printed to.
   const TPrinterSetup setup = form.printers().current();
