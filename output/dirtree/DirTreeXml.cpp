@@ -16,6 +16,10 @@ void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::strin
   // of a node at depth d is the last element made at depth d - 1.
   if (text.empty())
     return;
+  // The totals every other output of the tree ends with; as attributes of the root, readers
+  // that walk the items see the same document as before.
+  root.append_attribute("folders").set_value(static_cast<long long>(text.folders));
+  root.append_attribute("files").set_value(static_cast<long long>(text.files));
   const TDirTree& tree = *text.tree;
   std::vector<pugi::xml_node> parents{root};
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {

@@ -202,7 +202,7 @@ TEST_F(DirTreeControllerTest, SaveAsksForTheFileInEachFormat) {
   const Case cases[] = {
       {dtRTF, "rtf", "Rich Text Format|*.rtf|Text File|*.txt|All Files|*", "{\\rtf1"},
       {dtText, "txt", "Text File|*.txt|All Files|*", "\xEF\xBB\xBF"},
-      {dtXML, "xml", "XML Document|*.xml|All Files|*", "<?xml version=\"1.0\"?>\n<tree2xml app=\"/opt/foliant/foliantpro\">"},
+      {dtXML, "xml", "XML Document|*.xml|All Files|*", "<?xml version=\"1.0\"?>\n<tree2xml app=\"/opt/foliant/foliantpro\" folders="},
       {dtPDF, "pdf", "PDF Document|*.pdf|All Files|*", "%PDF-1.4"},
   };
   for (const Case& c : cases) {

@@ -87,8 +87,9 @@ TEST_F(DirTreeOutputsTest, XmlOfOneFile) {
   auto tree = std::make_shared<TDirTree>();
   tree->addNode(TDirTree::kRoot, "a.txt", false);
   tree->finish();
-  EXPECT_EQ(DirTreeToXml({tree, "/x"}, "/opt/foliant/foliantpro"),
-            "<?xml version=\"1.0\"?>\n<tree2xml app=\"/opt/foliant/foliantpro\">\n\t<item text=\"a.txt\" />\n</tree2xml>\n");
+  EXPECT_EQ(DirTreeToXml({tree, "/x", 0, 1}, "/opt/foliant/foliantpro"),
+            "<?xml version=\"1.0\"?>\n<tree2xml app=\"/opt/foliant/foliantpro\" folders=\"0\" files=\"1\">\n\t<item "
+            "text=\"a.txt\" />\n</tree2xml>\n");
 }
 
 TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
@@ -98,7 +99,8 @@ TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
   TDirTreeScanOptions options;
   options.folder = m_root.string();
   options.recursive = true;
-  m_text.tree = TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop).tree;
+  const TDirTreeScanResult rescan = TDirTreeScanner(options, std::make_shared<dirtreetest::HookedReader>()).run(stop);
+  m_text = {rescan.tree, m_root.string(), rescan.folders, rescan.files};
   const fs::path file = m_temp / "tree.xml";
   SaveDirTreeXml(file, m_text, "/opt/f\xFFliant");
 
@@ -109,6 +111,9 @@ TEST_F(DirTreeOutputsTest, XmlNestsTheItemsAndIsWellFormedWhateverTheNames) {
   ASSERT_TRUE(document.load_file(file.c_str()));
   const pugi::xml_node root = document.child("tree2xml");
   EXPECT_STREQ(root.attribute("app").value(), "/opt/f\\xFFliant");
+  // The same totals as the text, RTF and PDF end with.
+  EXPECT_EQ(root.attribute("folders").as_llong(), 4);
+  EXPECT_EQ(root.attribute("files").as_llong(), 10);
   // Every item in document order, with its depth, read back.
   std::string lines;
   for (const pugi::xpath_node& item : root.select_nodes("//item")) {
