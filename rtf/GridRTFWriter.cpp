@@ -1,5 +1,6 @@
 #include "rtf/GridRTFWriter.h"
 
+#include "gridout/CellText.h"
 #include "gridout/PageColumnWidths.h"
 #include "gridout/TCellGrid.h"
 #include "platform/base/TextMeasurer.h"
@@ -353,6 +354,10 @@ void GridRTFWriter::writeCellText(int col, int row) {
     FontSpec linkFont = m_grid.Font();
     linkFont.color = m_grid.URLSettings().URLColor;
     m_engine->AddHyperlink(text, text, linkFont);
+  } else if (text.find("\r\n") != std::string_view::npos) {
+    // A name's CR LF is the LF its other outputs write (a line, "\line"); a lone CR stays a
+    // paragraph, so the two names are told apart here too.
+    m_engine->AddText(StripCRFromCRLF(text));
   } else {
     m_engine->AddText(text);
   }

@@ -145,6 +145,11 @@ TEST(GridRTFCells, TextIsWrittenByTheCellsKindNeverByItsLook) {
       {"markup converted", "<B>Total</B>", ckMarkup, true, false, "\\b Total\\b0\\cell"},
       {"markup without conversion", "<B>Total</B>", ckMarkup, false, false, " <B>Total</B>\\cell"},
       {"a text that looks like markup", "<B>Total</B>", ckText, true, false, " <B>Total</B>\\cell"},
+      // The line breaks of names as every other format writes them: CR LF as the LF it reads
+      // back as, a lone CR kept apart from it.
+      {"CR LF", "a\r\nb", ckText, false, false, " a\\line b\\cell"},
+      {"lone LF", "a\nb", ckText, false, false, " a\\line b\\cell"},
+      {"lone CR", "a\rb", ckText, false, false, " a\\par b\\cell"},
       {"link text while links are not shown", "http://example.com/a b", ckText, false, false,
        " http://example.com/a b\\cell"},
       {"link text while links are shown", "http://example.com/a\"b", ckText, false, true,
