@@ -6,6 +6,7 @@
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
 #include "platform/base/TextMeasurer.h"
+#include "platform/gfx/TextWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,21 +202,13 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector
   }
 }
 
-// The widest word of the lines measureCell just measured, in the font it measured them in: a
-// word followed by another keeps its line only with the blank after it, and then with a unit
-// to spare (WrapTextToWidth).
+// The widest word of the lines measureCell just measured, in the font it measured them in.
 int TGridPrintEngine::widestWordOfMeasuredLines() {
   int widest = 0;
-  for (const std::string_view measured : m_lines) {
-    const std::string_view line = shownLine(measured);
-    for (std::size_t start = 0; start < line.size();) {
-      const std::size_t end = std::min(line.find(' ', start), line.size());
-      if (end > start)
-        widest = std::max(widest, end < line.size() ? m_measure.textWidth(line.substr(start, end + 1 - start)) + 1
-                                                    : m_measure.textWidth(line.substr(start, end - start)));
-      start = end + 1;
-    }
-  }
+  for (const std::string_view line : m_lines)
+    widest = std::max(widest, WidestWordWidth(shownLine(line), [this](std::string_view word) {
+                        return m_measure.textWidth(word);
+                      }));
   return widest;
 }
 
