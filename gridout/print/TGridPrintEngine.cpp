@@ -259,9 +259,10 @@ bool TGridPrintEngine::fitsThePageReadably(const TGridPrintLayout& layout) const
   return total <= room;
 }
 
-// No column is narrower than a four-digit number.
+// No column is narrower than a four-digit number in the cells' type.
 int TGridPrintEngine::leastColumnWidth(double scale) {
-  m_measure.setFont(printLogFont(m_settings.Font, PointsToPrintHeight(m_settings.Font.size)));
+  const FontSpec& font = m_settings.UseDisplayFont ? m_grid.Font() : m_settings.Font;
+  m_measure.setFont(printLogFont(font, PointsToPrintHeight(font.size)));
   m_measureFont = nullptr;
   return static_cast<int>(std::ceil(m_measure.textWidth("0000") * scale)) + textRoom(m_pad);
 }
