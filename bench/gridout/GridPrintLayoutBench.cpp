@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
       wall.push_back(secondsSince(t));
       cpu.push_back(processCpuSeconds() - cpuBefore);
     }
-    std::printf("%d rows x %d columns: %d pages in %zu strips, %s page; layout best %.3f s, median %.3f s "
-                "(processor %.3f s)\n",
+    std::printf("%d rows x %d columns: %d pages in %zu strips, %s page, type at %.0f%%; layout best %.3f s, "
+                "median %.3f s (processor %.3f s)\n",
                 n, columns, layout.PageCount(), layout.Strips.size(), layout.PageWidth > 2000 ? "turned" : "upright",
-                *std::min_element(wall.begin(), wall.end()), median(wall), median(cpu));
+                layout.FitFactor * 100, *std::min_element(wall.begin(), wall.end()), median(wall), median(cpu));
   }
   return 0;
 }
