@@ -178,7 +178,7 @@ private:
   double m_scale = 1.0;         // print scale: 1.0, or the fit factor while drawing
   double m_fitFactor = 1.0;     // S
   std::vector<int> m_widths;    // W, by display column
-  std::vector<bool> m_capped;   // by display column: capped at a share of the page, texts wrap
+  std::vector<bool> m_capped;   // by display column: narrower than its widest text, texts wrap
   bool m_widthsSampled = false; // widths from a sample of the rows: wider texts wrap
   double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
   int m_headerFontHeight = 0;   // HFH

@@ -24,7 +24,7 @@ struct TGridPrintPageStart {
 
 struct TGridPrintLayout {
   std::vector<int> Widths;     // printed width of every display column, 0.1 mm
-  std::vector<bool> Capped;    // by display column: capped at a share of the page (texts wrap)
+  std::vector<bool> Capped;    // by display column: narrower than its widest text (texts wrap)
   // The measured widths come from a sample of the rows: a text wider than the widest of the
   // sample wraps in its cell rather than being cut off.
   bool WidthsSampled = false;
