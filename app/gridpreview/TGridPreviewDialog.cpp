@@ -123,6 +123,8 @@ void TGridPreviewDialog::startLayout() {
   if (m_worker)
     return;
   const PrinterCaps caps = m_printer.caps();
+  m_turnedPage = m_grid.TurnedPage(m_printer);
+  m_grid.SetPreviewTurnedPage(m_turnedPage ? m_turnedPage->pageRect() : Rect{});
   m_layoutError = nullptr;
   m_stopLayout = false;
   m_pagesPosted = false;
@@ -212,7 +214,10 @@ void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
     painter.drawText(area, Qt::AlignCenter, kLayingOutText);
     return;
   }
-  const PrinterCaps caps = m_printer.caps();
+  const PrinterCaps upright = m_printer.caps();
+  // A wide list laid out on the turned page is shown on the paper turned.
+  const bool turned = m_turnedPage && m_grid.PreviewPageTurned();
+  const PrinterCaps caps = turned ? *m_turnedPage : upright;
   const Rect paper = caps.paperRect();
   if (paper.width() <= 0 || paper.height() <= 0 || area.isEmpty())
     return;
@@ -228,11 +233,14 @@ void TGridPreviewDialog::paintPage(QPainter& painter, const QRect& area) {
   try {
     QPainterCanvas canvas(painter, caps.device());
     if (PrintSelectedRows || PrintSelectedCols)
-      m_grid.DrawPreviewPageSelectedRowsCols(canvas, caps.pageRect());
+      m_grid.DrawPreviewPageSelectedRowsCols(canvas, upright.pageRect());
     else if (PrintSelection)
-      m_grid.DrawPreviewPageSelection(canvas, caps.pageRect());
+      m_grid.DrawPreviewPageSelection(canvas, upright.pageRect());
     else
-      m_grid.DrawPreviewPage(canvas, caps.pageRect());
+      m_grid.DrawPreviewPage(canvas, upright.pageRect());
+    // Laid out only now (a fast preview, say), the page turned: it is shown again on its paper.
+    if (m_turnedPage && m_grid.PreviewPageTurned() != turned)
+      m_pageView->update();
     emit pageShown(m_grid.FromPage());
   } catch (const std::exception& e) {
     painter.resetTransform();

@@ -13,7 +13,9 @@
 // only then do the page numbers show the total. End pressed meanwhile turns to the last
 // page laid out so far and, when the layout ends, to the last page. Beside the buttons
 // "Page N of M" shows the page, with the total once it is known. Closing the window stops
-// the worker.
+// the worker. A list too wide for a portrait page may be laid out on the page turned on its
+// side (TGridPrinter::TurnedPage); its pages are then shown on the paper turned, while the
+// printer keeps its orientation.
 //
 // Print: clears the fast flag, asks for the printer setup (QPrintDialog for a QtPrinter;
 // Cancel returns to the preview, silently), stops a layout still running, prints with the
@@ -23,6 +25,8 @@
 // the pages out anew. A print error is shown in a message box; the job has been aborted by
 // then.
 
+#include "platform/print/Printer.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -30,6 +34,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,7 +43,6 @@ class QPushButton;
 
 namespace foliant {
 
-class Printer;
 class TGridPrinter;
 class TPrintJobDialog;
 
@@ -142,6 +146,7 @@ private:
   bool m_printing = false;               // a worker prints the grid: no page is drawn
   bool m_followLastPage = false;         // End pressed during the layout
   std::exception_ptr m_layoutError;
+  std::optional<PrinterCaps> m_turnedPage; // the printer's page turned, where a wide list may turn
 };
 
 } // namespace foliant

@@ -5,6 +5,7 @@
 // Usage: gridprint_bench [rows] [output.pdf]   (a named output file is kept)
 #include "app/core/ProcessSettings.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/GridPrintSetup.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngine.h"
 #include "gridout/print/TGridPrinter.h"
@@ -48,20 +49,6 @@ void fillGrid(TCellGrid& grid, int rows) {
   }
 }
 
-void outputCommandsSetup(TCellGrid& grid) {
-  TPrintSettings& s = grid.PrintSettings();
-  s = TPrintSettings::StagingGridDefaults();
-  s.FitToPage = fpShrink;
-  s.PagePrefix = "Page ";
-  s.PageNumSep = " of ";
-  s.PageNr = ppBottomRight;
-  s.Date = ppBottomLeft;
-  s.Title = ppTopLeft;
-  s.TitleLines = {"File List", "/home/user"};
-  s.HeaderFont.size = 18;
-  s.HeaderSize = s.FooterSize = s.LeftSize = s.RightSize = s.TitleSpacing = 10;
-}
-
 TGridPrintJob a4Job(const TCellGrid& grid) {
   // A4 at 300 dpi with 5 mm margins, as the PDF printer below.
   return {{0, 0, grid.ColCount() - 1, grid.RowCount() - 1}, 0, 2000, -2870, true};
@@ -93,7 +80,7 @@ int main(int argc, char** argv) {
   for (const int n : {rows / 4, rows / 2, rows}) {
     TCellGrid grid;
     fillGrid(grid, n);
-    outputCommandsSetup(grid);
+    bench::applyOutputCommandsPageSetup(grid.PrintSettings());
     TGridPrintEvents events;
     TGridPrintEngine engine(grid, events, a4Job(grid));
     const auto t = Clock::now();
@@ -104,7 +91,7 @@ int main(int argc, char** argv) {
 
   TCellGrid grid;
   fillGrid(grid, rows);
-  outputCommandsSetup(grid);
+  bench::applyOutputCommandsPageSetup(grid.PrintSettings());
   TGridPrintEvents events;
   double layoutTime = 0;
   double rowHeightTime = 0;

@@ -6,6 +6,7 @@
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngineTypes.h"
 #include "platform/base/TextMeasurer.h"
+#include "platform/gfx/TextWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,11 @@ constexpr DeviceInfo kMeasuringDevice{600, 600, 1 << 20, 1 << 20};
 
 // Below this the fitted text would be unreadable, and fonts would round to no height.
 constexpr double kMinFitFactor = 0.05;
+
+// The page setup's fit to the page is kept down to three fifths of the type set up (7 points
+// of the list's usual 12; smaller, it is hard to read): a list that needs more is laid out by
+// need.
+constexpr double kLeastReadableFitFactor = 0.6;
 
 int heightOfGh(Canvas& canvas, const FontSpec& font, int logicalHeight) {
   canvas.setFont(printLogFont(font, logicalHeight));
@@ -60,10 +66,17 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& page
   m_widths.clear();
   m_capped.clear();
   m_widthsSampled = false;
-  computeColumnWidths(layout.Widths);
   layout.WidthsSampled = measuresSampleOfRows();
+  std::vector<int> words;
+  computeColumnWidths(layout.Widths, laysOutByNeed() ? &words : nullptr);
+  const std::vector<int> natural = layout.Widths;
   capColumnWidths(layout);
   fitToPage(layout);
+  if (laysOutByNeed() && !fitsThePageReadably(layout))
+    layOutColumnsByNeed(layout, natural, words);
+  else
+    layout.Strips = stripsOfWhatFits(layout);
+  layout.MoreThanOneStrip = layout.Strips.size() > 1;
   for (int c = range.Left; c <= range.Right; ++c)
     if (m_events.OnPrintSetColumnWidth)
       m_events.OnPrintSetColumnWidth(c, layout.Widths[static_cast<std::size_t>(c)]);
@@ -91,11 +104,7 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& page
     return layout.Complete;
   };
   int pageIndex = 0;
-  for (int first = range.Left; first <= range.Right;) {
-    const TGridPrintStrip strip = nextStrip(layout, first);
-    layout.Strips.push_back(strip);
-    layout.MoreThanOneStrip = layout.MoreThanOneStrip || strip.Last < range.Right;
-    const int stripIndex = static_cast<int>(layout.Strips.size()) - 1;
+  for (int stripIndex = 0; stripIndex < static_cast<int>(layout.Strips.size()); ++stripIndex) {
     const Strip geometry = stripGeometry(layout, stripIndex);
     int row = range.Top;
     int pageInStrip = 0;
@@ -117,7 +126,6 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& page
         break;
     }
     ++pageIndex;
-    first = strip.Last + 1;
   }
   return layout;
 }
@@ -155,10 +163,13 @@ bool TGridPrintEngine::measuresSampleOfRows() const {
   return WidthSampleStep(bottom - top + 1) > 1;
 }
 
-void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
+// The widest text of every column of the range, and with `words` its widest word, measured
+// in the fonts at `scale`.
+void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector<int>* words, double scale) {
   const TGridRect& range = m_job.Range;
   widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
-  m_scale = 1.0;
+  if (words)
+    words->assign(widths.size(), 0);
   if (m_settings.NoAutoSize) {
     for (int c = range.Left; c <= range.Right; ++c)
       if (columnIncluded(c))
@@ -166,6 +177,11 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
             static_cast<int>(std::lround(m_grid.ColWidth(m_grid.RealColIndex(c)) * m_k));
     return;
   }
+  struct AtScale {
+    double& scale;
+    ~AtScale() { scale = 1.0; }
+  } atScale{m_scale};
+  m_scale = scale;
   std::vector<int> realCols;
   for (int c = range.Left; c <= range.Right; ++c)
     realCols.push_back(columnIncluded(c) ? m_grid.RealColIndex(c) : -1);
@@ -173,13 +189,140 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths) {
     m_grid.PrefetchRow(r + TCellGrid::kPrefetchAhead);
     for (int c = range.Left; c <= range.Right; ++c) {
       const int rc = realCols[static_cast<std::size_t>(c - range.Left)];
-      if (rc < 0)
+      if (rc < 0 || m_grid.IsXMerged(rc, r))
         continue;
       const int w = m_settings.UseFixedWidth ? m_settings.FixedWidth : measureCell(rc, r, true).cx;
       int& slot = widths[static_cast<std::size_t>(c)];
-      if (w > slot && !m_grid.IsXMerged(rc, r))
-        slot = w;
+      slot = std::max(slot, w);
+      // A text no wider than the widest word so far holds no wider word.
+      if (words && w > (*words)[static_cast<std::size_t>(c)])
+        (*words)[static_cast<std::size_t>(c)] =
+            std::max((*words)[static_cast<std::size_t>(c)], widestWordOfMeasuredLines());
     }
+  }
+}
+
+// The widest word of the lines measureCell just measured, in the font it measured them in.
+int TGridPrintEngine::widestWordOfMeasuredLines() {
+  int widest = 0;
+  for (const std::string_view line : m_lines)
+    widest = std::max(widest, WidestWordWidth(shownLine(line), [this](std::string_view word) {
+                        return m_measure.textWidth(word);
+                      }));
+  return widest;
+}
+
+bool TGridPrintEngine::laysOutByNeed() const { return !m_settings.NoAutoSize && !m_settings.UseFixedWidth; }
+
+std::vector<int> TGridPrintEngine::includedColumns() const {
+  std::vector<int> columns;
+  for (int c = m_job.Range.Left; c <= m_job.Range.Right; ++c)
+    if (columnIncluded(c))
+      columns.push_back(c);
+  return columns;
+}
+
+namespace {
+
+// Room a cell keeps around its text: PAD and 2 units at the left, PAD at the right
+// (drawCellText, wrapToCappedColumn), and a unit or two for the rounding of text widths
+// between measuring and wrapping.
+int textRoom(int pad) { return 2 * pad + 4; }
+
+} // namespace
+
+// What each of `columns` asks of a page, in column pitches (width and spacing): its widest
+// text on one line, and its widest word with the room the cell keeps around it (never more
+// than its widest text asks: a column that width wraps nothing); `natural` and `words` by
+// display column.
+std::vector<ColumnNeed> TGridPrintEngine::columnNeeds(std::span<const int> columns, const std::vector<int>& natural,
+                                                      const std::vector<int>& words) const {
+  std::vector<ColumnNeed> needs;
+  needs.reserve(columns.size());
+  for (const int c : columns) {
+    const int text = natural[static_cast<std::size_t>(c)] + m_spacing;
+    needs.push_back({text, std::min(words[static_cast<std::size_t>(c)] + textRoom(m_pad), text)});
+  }
+  return needs;
+}
+
+// The page setup's fit to the page (fit to one page wide, as the program sets it up) is kept
+// where it puts every column on the page side by side in a type still readable: each text
+// then keeps its line, as it always did.
+bool TGridPrintEngine::fitsThePageReadably(const TGridPrintLayout& layout) const {
+  if (m_settings.FitToPage == fpNever || layout.FitFactor < kLeastReadableFitFactor)
+    return false;
+  const long long room = static_cast<long long>(layout.PageWidth) - m_settings.LeftSize - m_settings.RightSize;
+  long long total = 0;
+  for (const int c : includedColumns())
+    total += layout.Widths[static_cast<std::size_t>(c)] + m_spacing;
+  return total <= room;
+}
+
+// No column is narrower than a four-digit number in the cells' type.
+int TGridPrintEngine::leastColumnWidth(double scale) {
+  const FontSpec& font = m_settings.UseDisplayFont ? m_grid.Font() : m_settings.Font;
+  m_measure.setFont(printLogFont(font, PointsToPrintHeight(font.size)));
+  m_measureFont = nullptr;
+  return static_cast<int>(std::ceil(m_measure.textWidth("0000") * scale)) + textRoom(m_pad);
+}
+
+// The columns by need, from their widest texts and words (`natural`, `words`, measured in
+// the type set up): the page as set up, turned, or in the smaller font, whichever first lays
+// them out in the fewest strips; then the strips, the names at the left of each. A list of
+// one strip is then fitted to the page by the page setup's rule; a list that needs strips
+// even so is not shrunk to one page wide, which would leave its type too small to read.
+void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words) {
+  const std::vector<int> columns = includedColumns();
+  layout.Widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
+  layout.Capped.assign(layout.Widths.size(), false);
+  layout.FitFactor = 1.0;
+  if (columns.empty()) {
+    layout.Strips.push_back({m_job.Range.Left, m_job.Range.Right});
+    return;
+  }
+  const int margins = m_settings.LeftSize + m_settings.RightSize;
+  const int upright = m_job.PageWidth - margins;
+  const int turned = m_job.TurnedPageWidth - margins;
+  const bool mayTurn = m_job.TurnedPageWidth > 0 && turned > upright;
+  std::vector<ColumnPageChoice> choices{{upright, 1.0}};
+  if (mayTurn)
+    choices.push_back({turned, 1.0});
+  choices.push_back({upright, kSmallerFontScale});
+  if (mayTurn)
+    choices.push_back({turned, kSmallerFontScale});
+  std::vector<ColumnNeed> needs = columnNeeds(columns, natural, words);
+  const ColumnPageChoice chosen = choices[ChooseColumnPage(needs, choices, leastColumnWidth(1.0))];
+  // Text widths do not shrink quite in step with the type: measured again in the smaller one.
+  if (chosen.FontScale != 1.0) {
+    computeColumnWidths(natural, &words, chosen.FontScale);
+    needs = columnNeeds(columns, natural, words);
+  }
+  layout.FitFactor = chosen.FontScale;
+  if (chosen.TextWidth != upright) {
+    layout.Turned = true;
+    layout.PageWidth = m_job.TurnedPageWidth;
+    layout.PageBottom = m_job.TurnedPageBottom;
+  }
+  const std::vector<ColumnStrip> strips =
+      StripColumnsByNeed(needs, chosen.TextWidth, leastColumnWidth(chosen.FontScale));
+  for (const ColumnStrip& strip : strips) {
+    for (std::size_t i = 0; i < strip.Columns.size(); ++i) {
+      const auto c = static_cast<std::size_t>(columns[static_cast<std::size_t>(strip.Columns[i])]);
+      layout.Widths[c] = std::max(strip.Widths[i] - m_spacing, 0);
+      layout.Capped[c] = layout.Widths[c] < natural[c];
+    }
+    // A strip runs on to the next one's first column, past the columns left out between.
+    const bool first = layout.Strips.empty();
+    const int last =
+        &strip == &strips.back() ? m_job.Range.Right : columns[static_cast<std::size_t>(strip.Columns.back())];
+    layout.Strips.push_back(
+        {first ? m_job.Range.Left : layout.Strips.back().Last + 1, last, first ? -1 : columns.front()});
+  }
+  if (layout.Strips.size() == 1) {
+    const double scale = layout.FitFactor;
+    fitToPage(layout);
+    layout.FitFactor *= scale;
   }
 }
 
@@ -209,7 +352,7 @@ void TGridPrintEngine::fitToPage(TGridPrintLayout& layout) const {
   const long long spacing = static_cast<long long>(range.Right - range.Left + 1) * m_spacing;
   double s = 1.0;
   if (total - spacing != 0)
-    s = static_cast<double>(m_job.PageWidth - m_settings.RightSize - m_settings.LeftSize - spacing) /
+    s = static_cast<double>(layout.PageWidth - m_settings.RightSize - m_settings.LeftSize - spacing) /
         static_cast<double>(total - spacing);
   if (rule == fpShrink && s > 1)
     s = 1;
@@ -234,10 +377,18 @@ void TGridPrintEngine::fitToPage(TGridPrintLayout& layout) const {
     }
 }
 
+// Strips of the columns that fit the page side by side, at least two to a strip.
+std::vector<TGridPrintStrip> TGridPrintEngine::stripsOfWhatFits(const TGridPrintLayout& layout) const {
+  std::vector<TGridPrintStrip> strips;
+  for (int first = m_job.Range.Left; first <= m_job.Range.Right; first = strips.back().Last + 1)
+    strips.push_back(nextStrip(layout, first));
+  return strips;
+}
+
 TGridPrintStrip TGridPrintEngine::nextStrip(const TGridPrintLayout& layout, int first) const {
   const TGridRect& range = m_job.Range;
   const auto width = [&](int c) { return layout.Widths[static_cast<std::size_t>(c)] + m_spacing; };
-  const long long limit = static_cast<long long>(m_job.PageWidth) - m_settings.RightSize;
+  const long long limit = static_cast<long long>(layout.PageWidth) - m_settings.RightSize;
   long long x = repeatedFixedWidth(layout, first);
   int c = first;
   while (limit >= x && c <= range.Right) {
@@ -261,10 +412,12 @@ bool TGridPrintEngine::repeatsFixedColumns(int first) const {
 }
 
 long long TGridPrintEngine::repeatedFixedWidth(const TGridPrintLayout& layout, int first) const {
-  if (!repeatsFixedColumns(first))
-    return 0;
+  return repeatsFixedColumns(first) ? columnsWidth(layout, 0, m_grid.FixedCols() - 1) : 0;
+}
+
+long long TGridPrintEngine::columnsWidth(const TGridPrintLayout& layout, int first, int last) const {
   long long w = 0;
-  for (int i = 0; i < m_grid.FixedCols() && i < static_cast<int>(layout.Widths.size()); ++i)
+  for (int i = std::max(first, 0); i <= last && i < static_cast<int>(layout.Widths.size()); ++i)
     w += layout.Widths[static_cast<std::size_t>(i)] + m_spacing;
   return w;
 }
@@ -275,33 +428,38 @@ TGridPrintEngine::Strip TGridPrintEngine::stripGeometry(const TGridPrintLayout& 
   g.First = s.First;
   g.Last = s.Last;
   g.Index = stripIndex;
-  g.RepeatsFixedCols = repeatsFixedColumns(s.First);
-  const int fixedCols = g.RepeatsFixedCols ? m_grid.FixedCols() : 0;
-  const long long fixedWidth = repeatedFixedWidth(layout, s.First);
+  if (s.RepeatedColumn >= 0) {
+    g.RepeatedFirst = g.RepeatedLast = s.RepeatedColumn;
+  } else if (repeatsFixedColumns(s.First)) {
+    g.RepeatedFirst = 0;
+    g.RepeatedLast = m_grid.FixedCols() - 1;
+  }
+  const long long repeatedWidth = g.RepeatsColumns() ? columnsWidth(layout, g.RepeatedFirst, g.RepeatedLast) : 0;
   const auto w = [&](int c) { return layout.Widths[static_cast<std::size_t>(c)] + m_spacing; };
   const int origin = m_settings.Centered ? 0 : m_settings.LeftSize;
 
   g.Positions.assign(static_cast<std::size_t>(m_grid.ColCount()) + 1, 0);
   g.Positions[static_cast<std::size_t>(s.First)] = origin;
-  long long width = fixedWidth;
+  long long width = repeatedWidth;
   for (int i = s.First; i <= s.Last; ++i) {
     width += w(i);
     const int step = columnIncluded(i) ? w(i) : 0;
     g.Positions[static_cast<std::size_t>(i) + 1] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + step);
   }
-  g.FixedPositions.assign(static_cast<std::size_t>(fixedCols) + 1, origin);
-  for (int i = 1; i <= fixedCols; ++i)
-    g.FixedPositions[static_cast<std::size_t>(i)] = g.FixedPositions[static_cast<std::size_t>(i) - 1] + w(i - 1);
+  g.RepeatedPositions.assign(static_cast<std::size_t>(m_grid.ColCount()) + 1, origin);
+  for (int i = g.RepeatedFirst; i <= g.RepeatedLast; ++i)
+    g.RepeatedPositions[static_cast<std::size_t>(i) + 1] = g.RepeatedPositions[static_cast<std::size_t>(i)] + w(i);
 
-  if (m_settings.Centered && width < m_job.PageWidth) {
-    const int shift = static_cast<int>((m_job.PageWidth - width) / 2);
+  if (m_settings.Centered && width < layout.PageWidth) {
+    const int shift = static_cast<int>((layout.PageWidth - width) / 2);
     for (int i = s.First; i <= s.Last + 1; ++i)
       g.Positions[static_cast<std::size_t>(i)] += shift;
-    for (int& p : g.FixedPositions)
+    for (int& p : g.RepeatedPositions)
       p += shift;
   }
   for (int i = s.First; i <= s.Last + 1; ++i)
-    g.Positions[static_cast<std::size_t>(i)] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + fixedWidth);
+    g.Positions[static_cast<std::size_t>(i)] =
+        clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + repeatedWidth);
   return g;
 }
 
@@ -385,8 +543,8 @@ TGridPrintEngine::PageWalk TGridPrintEngine::walkPage(const TGridPrintLayout& la
 }
 
 int TGridPrintEngine::drawRowOfStrip(int y, int row, const Strip& strip) {
-  if (strip.RepeatsFixedCols)
-    drawPrintRow(y, 0, m_grid.FixedCols() - 1, row, strip, strip.FixedPositions);
+  if (strip.RepeatsColumns())
+    drawPrintRow(y, strip.RepeatedFirst, strip.RepeatedLast, row, strip, strip.RepeatedPositions);
   return drawPrintRow(y, strip.First, strip.Last, row, strip, strip.Positions);
 }
 

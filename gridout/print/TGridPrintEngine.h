@@ -7,8 +7,13 @@
 // (optionally scaled to it); each strip runs down the rows page by page, leaving room for
 // the header and footer lines, and repeats fixed rows and columns when asked.
 //
-// No column is wider than a share of the page (PageColumnWidths.h): the texts of a column
-// capped so wrap inside their cells, making the row taller.
+// Measured columns are laid out by need with the rule the PDF list and the RTF table share
+// (PageColumnWidths.h): no column narrower than its widest word, the page turned (where the
+// job allows) or the font made smaller where that saves strips, and the columns that still
+// do not fit in strips with the first column (the names) again at their left. A column
+// narrower than its widest text wraps its texts inside its cells, making the row taller.
+// Widths from the grid's screen or the page setup's fixed width are capped at a share of the
+// page and fitted to it by the page setup's rule instead, in strips of what fits.
 //
 // Cell lines are collected while a page is drawn and drawn when its rows are done, the
 // lines of neighbouring cells that continue each other joined into one: a page then holds a
@@ -22,6 +27,7 @@
 // An engine serves one grid state: build a new one when the grid or its page setup changes.
 
 #include "gridout/CellGridTypes.h"
+#include "gridout/PageColumnWidths.h"
 #include "gridout/TPrintSettings.h"
 #include "gridout/print/TGridPrintEvents.h"
 #include "gridout/print/TGridPrintLayout.h"
@@ -30,6 +36,7 @@
 #include <climits>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +53,10 @@ struct TGridPrintJob {
   int PageWidth = 0;          // printable width, 0.1 mm
   int PageBottom = 0;         // y of the printable area's bottom edge (negative), 0.1 mm
   bool Printing = false;      // drawing for paper (cell lines in paper widths) or a preview
+  // The printable area of the page turned on its side, where a list too wide for the page
+  // may be laid out instead; 0 when the page may not turn.
+  int TurnedPageWidth = 0;
+  int TurnedPageBottom = 0;
 };
 
 class TGridPrintEngine {
@@ -100,14 +111,24 @@ private:
   };
 
   // Layout
-  void computeColumnWidths(std::vector<int>& widths);
+  void computeColumnWidths(std::vector<int>& widths, std::vector<int>* words = nullptr, double scale = 1.0);
+  [[nodiscard]] int widestWordOfMeasuredLines();
+  [[nodiscard]] bool laysOutByNeed() const;
+  [[nodiscard]] std::vector<int> includedColumns() const;
+  [[nodiscard]] std::vector<ColumnNeed> columnNeeds(std::span<const int> columns, const std::vector<int>& natural,
+                                                    const std::vector<int>& words) const;
+  [[nodiscard]] bool fitsThePageReadably(const TGridPrintLayout& layout) const;
+  [[nodiscard]] int leastColumnWidth(double scale);
+  void layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words);
   void capColumnWidths(TGridPrintLayout& layout) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
   [[nodiscard]] bool measuresSampleOfRows() const;
   void fitToPage(TGridPrintLayout& layout) const;
+  [[nodiscard]] std::vector<TGridPrintStrip> stripsOfWhatFits(const TGridPrintLayout& layout) const;
   [[nodiscard]] TGridPrintStrip nextStrip(const TGridPrintLayout& layout, int first) const;
   [[nodiscard]] bool repeatsFixedColumns(int first) const;
   [[nodiscard]] long long repeatedFixedWidth(const TGridPrintLayout& layout, int first) const;
+  [[nodiscard]] long long columnsWidth(const TGridPrintLayout& layout, int first, int last) const;
   [[nodiscard]] Strip stripGeometry(const TGridPrintLayout& layout, int stripIndex) const;
   [[nodiscard]] int headerHeight() const;
   [[nodiscard]] int footerHeight() const;
@@ -157,7 +178,7 @@ private:
   double m_scale = 1.0;         // print scale: 1.0, or the fit factor while drawing
   double m_fitFactor = 1.0;     // S
   std::vector<int> m_widths;    // W, by display column
-  std::vector<bool> m_capped;   // by display column: capped at a share of the page, texts wrap
+  std::vector<bool> m_capped;   // by display column: narrower than its widest text, texts wrap
   bool m_widthsSampled = false; // widths from a sample of the rows: wider texts wrap
   double m_k = 254.0 / 96.0;    // tenths of a millimetre per screen pixel
   int m_headerFontHeight = 0;   // HFH

@@ -20,9 +20,13 @@ struct TGridPrintEngine::Strip {
   int Index = 0;
   int First = 0;
   int Last = -1;
-  bool RepeatsFixedCols = false;
-  std::vector<int> Positions;       // left edge of every display column (P), right edge at c + 1
-  std::vector<int> FixedPositions;  // left edges of the repeated fixed columns
+  // Columns printed again at the strip's left (the fixed columns, or the names), none when
+  // RepeatedLast < RepeatedFirst.
+  int RepeatedFirst = 0;
+  int RepeatedLast = -1;
+  std::vector<int> Positions;          // left edge of every display column (P), right edge at c + 1
+  std::vector<int> RepeatedPositions;  // the same for the repeated columns
+  [[nodiscard]] bool RepeatsColumns() const { return RepeatedLast >= RepeatedFirst; }
 };
 
 struct TGridPrintEngine::PageWalk {

@@ -172,7 +172,7 @@ void TGridPrintEngine::drawBlockLines(const Strip& strip, int y) {
   const TPrintBorders borders = m_settings.Borders;
   const int top = -m_headerHeight - m_settings.TitleSpacing;
   const int bottom = y + m_gap / 2;
-  const int left = strip.RepeatsFixedCols ? strip.FixedPositions.front()
+  const int left = strip.RepeatsColumns() ? strip.RepeatedPositions[static_cast<std::size_t>(strip.RepeatedFirst)]
                                           : strip.Positions[static_cast<std::size_t>(strip.First)];
   const int right = strip.Positions[static_cast<std::size_t>(strip.Last) + 1];
   setRunPen(canvas);
@@ -184,10 +184,10 @@ void TGridPrintEngine::drawBlockLines(const Strip& strip, int y) {
     canvas.moveTo({left, bottom});
     canvas.lineTo({right, bottom});
   }
-  if ((borders == pbDouble || borders == pbVertical || borders == pbAroundVertical) && strip.RepeatsFixedCols)
-    for (std::size_t i = 0; i + 1 < strip.FixedPositions.size(); ++i) {
-      canvas.moveTo({strip.FixedPositions[i], top});
-      canvas.lineTo({strip.FixedPositions[i], bottom});
+  if ((borders == pbDouble || borders == pbVertical || borders == pbAroundVertical) && strip.RepeatsColumns())
+    for (int c = strip.RepeatedFirst; c <= strip.RepeatedLast; ++c) {
+      canvas.moveTo({strip.RepeatedPositions[static_cast<std::size_t>(c)], top});
+      canvas.lineTo({strip.RepeatedPositions[static_cast<std::size_t>(c)], bottom});
     }
 }
 

@@ -8,10 +8,12 @@
 
 namespace foliant {
 
-// Display columns First..Last printed side by side on the pages of one strip.
+// Display columns First..Last printed side by side on the pages of one strip; a strip after
+// the first of a list laid out by need has its first column (the names) again at its left.
 struct TGridPrintStrip {
   int First = 0;
   int Last = -1;
+  int RepeatedColumn = -1;  // display column printed again at the left, -1 none
 };
 
 struct TGridPrintPageStart {
@@ -22,13 +24,14 @@ struct TGridPrintPageStart {
 
 struct TGridPrintLayout {
   std::vector<int> Widths;     // printed width of every display column, 0.1 mm
-  std::vector<bool> Capped;    // by display column: capped at a share of the page (texts wrap)
+  std::vector<bool> Capped;    // by display column: narrower than its widest text (texts wrap)
   // The measured widths come from a sample of the rows: a text wider than the widest of the
   // sample wraps in its cell rather than being cut off.
   bool WidthsSampled = false;
   std::vector<int> RowHeights; // by grid row: printed height measured while laying out, or -1
   double FitFactor = 1.0;      // scale of widths, row heights and printed fonts
-  int PageWidth = 0;           // 0.1 mm
+  bool Turned = false;         // laid out on the page turned on its side (fewer strips)
+  int PageWidth = 0;           // 0.1 mm, of the page laid out on (turned or not)
   int PageBottom = 0;          // y of the page bottom, negative (y grows upward)
   std::vector<TGridPrintStrip> Strips;
   std::vector<TGridPrintPageStart> Pages;

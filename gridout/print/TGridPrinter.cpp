@@ -17,6 +17,8 @@ struct TGridPrinter::LayoutKey {
   int SelectionKind = 0;
   int PageWidth = 0;
   int PageBottom = 0;
+  int TurnedPageWidth = 0;
+  int TurnedPageBottom = 0;
   TPrintSettings Settings;
   int ScreenDpi = 0;
   int Rows = 0, Cols = 0, AllCols = 0, FixedRows = 0, FixedCols = 0, FixedFooters = 0, FixedRightCols = 0;
@@ -62,6 +64,13 @@ private:
 
 int tenthsOfMm(int pixels, int dpi) { return static_cast<int>(std::lround(pixels * 254.0 / std::max(1, dpi))); }
 
+// A preview page's canvas: MM_LOMETRIC with the page's corner at the rectangle's corner.
+void mapPreviewPage(Canvas& canvas, const Rect& rect) {
+  canvas.setMapMode(MM_LOMETRIC);
+  canvas.setWindowOrg({0, 0});
+  canvas.setViewportOrg({rect.left, rect.top});
+}
+
 } // namespace
 
 TGridRect TGridPrinter::wholeGrid() const { return {0, 0, m_grid.ColCount() - 1, m_grid.RowCount() - 1}; }
@@ -94,6 +103,31 @@ void TGridPrinter::InvalidateLayout() {
   ++m_cacheGeneration;
 }
 
+bool TGridPrinter::PreviewPageTurned() const {
+  const std::lock_guard lock(m_cacheMutex);
+  return m_cache && m_cache->Layout.Turned;
+}
+
+std::optional<PrinterCaps> TGridPrinter::TurnedPage(Printer& printer) const {
+  if (m_grid.PrintSettings().UseDefaultOrientation || printer.orientation() != PrinterOrientation::Portrait)
+    return std::nullopt;
+  const PrinterTurnedFor turned(printer, PrinterOrientation::Landscape);
+  return printer.caps();
+}
+
+// The job of a preview page drawn into `rect` of a canvas mapped by mapPreviewPage.
+TGridPrintJob TGridPrinter::previewJob(Canvas& canvas, const Rect& rect, const TGridRect& range,
+                                       int selectionKind) const {
+  const Rect page = canvas.dpToLp(rect);
+  TGridPrintJob job{insideGrid(range), selectionKind, page.right - page.left, page.bottom - page.top, false};
+  if (!m_turnedPreviewPage.isEmpty()) {
+    const Rect turned = canvas.dpToLp(m_turnedPreviewPage);
+    job.TurnedPageWidth = turned.right - turned.left;
+    job.TurnedPageBottom = turned.bottom - turned.top;
+  }
+  return job;
+}
+
 int TGridPrinter::PreviewPagesLaidOut() const {
   const std::lock_guard lock(m_cacheMutex);
   return m_cache ? m_cache->Layout.PageCount() : 0;
@@ -114,6 +148,7 @@ void keepLaidOutPages(TGridPrintLayout& kept, const TGridPrintLayout& sofar) {
     kept.Capped = sofar.Capped;
     kept.WidthsSampled = sofar.WidthsSampled;
     kept.FitFactor = sofar.FitFactor;
+    kept.Turned = sofar.Turned;
     kept.PageWidth = sofar.PageWidth;
     kept.PageBottom = sofar.PageBottom;
   }
@@ -128,12 +163,9 @@ void keepLaidOutPages(TGridPrintLayout& kept, const TGridPrintLayout& sofar) {
 
 void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect, const std::function<bool(int pages)>& pageLaidOut) {
   canvas.save();
-  canvas.setMapMode(MM_LOMETRIC);
-  canvas.setWindowOrg({0, 0});
-  canvas.setViewportOrg({rect.left, rect.top});
-  const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
+  mapPreviewPage(canvas, rect);
+  const TGridPrintJob job = previewJob(canvas, rect, wholeGrid(), 0);
   canvas.restore();
-  const TGridPrintJob job{insideGrid(wholeGrid()), 0, page.right - page.left, page.bottom - page.top, false};
   TGridPrintEngine engine(m_grid, m_events, job);
   std::uint64_t generation = 0;
   {
@@ -176,7 +208,8 @@ void TGridPrinter::LayOutPreview(Canvas& canvas, const Rect& rect, const std::fu
 }
 
 TGridPrinter::LayoutKey TGridPrinter::layoutKey(const TGridPrintJob& job, int selectionKind) const {
-  return {job.Range, selectionKind, job.PageWidth, job.PageBottom, m_grid.PrintSettings(), referenceScreenDpi(),
+  return {job.Range, selectionKind, job.PageWidth, job.PageBottom, job.TurnedPageWidth, job.TurnedPageBottom,
+          m_grid.PrintSettings(), referenceScreenDpi(),
           m_grid.RowCount(), m_grid.ColCount(), m_grid.AllColCount(), m_grid.FixedRows(), m_grid.FixedCols(),
           m_grid.FixedFooters(), m_grid.FixedRightCols(), m_grid.Font(), m_grid.FixedFont(), m_grid.Bands(),
           m_grid.WordWrap(), m_grid.SaveOptions().Multilinecells, m_grid.Selection(), m_grid.MergedRanges().size()};
@@ -199,12 +232,8 @@ const TGridPrintLayout& TGridPrinter::previewLayout(TGridPrintEngine& engine, co
 
 void TGridPrinter::drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind) {
   const PreviewScope scope(canvas, m_events);
-  // The page's corner is the rectangle's corner.
-  canvas.setMapMode(MM_LOMETRIC);
-  canvas.setWindowOrg({0, 0});
-  canvas.setViewportOrg({rect.left, rect.top});
-  const Rect page = canvas.dpToLp(Rect{rect.left, rect.top, rect.right, rect.bottom});
-  const TGridPrintJob job{insideGrid(range), selectionKind, page.right - page.left, page.bottom - page.top, false};
+  mapPreviewPage(canvas, rect);
+  const TGridPrintJob job = previewJob(canvas, rect, range, selectionKind);
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)
     engine.SetPrintTime(*m_printTime);
@@ -237,8 +266,12 @@ void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int sele
     printer.setOrientation(settings.Orientation == poLandscape ? PrinterOrientation::Landscape
                                                                : PrinterOrientation::Portrait);
   const PrinterCaps caps = printer.caps();
-  const TGridPrintJob job{insideGrid(range), selectionKind, tenthsOfMm(caps.pageWidthPx, caps.dpiX),
-                          -tenthsOfMm(caps.pageHeightPx, caps.dpiY), true};
+  TGridPrintJob job{insideGrid(range), selectionKind, tenthsOfMm(caps.pageWidthPx, caps.dpiX),
+                    -tenthsOfMm(caps.pageHeightPx, caps.dpiY), true};
+  if (const std::optional<PrinterCaps> turned = TurnedPage(printer)) {
+    job.TurnedPageWidth = tenthsOfMm(turned->pageWidthPx, turned->dpiX);
+    job.TurnedPageBottom = -tenthsOfMm(turned->pageHeightPx, turned->dpiY);
+  }
   TGridPrintEngine engine(m_grid, m_events, job);
   if (m_printTime)
     engine.SetPrintTime(*m_printTime);
@@ -265,6 +298,10 @@ void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int sele
   }
 
   printer.setJobName(settings.JobName);
+  // A list laid out on the turned page turns the printer for its own pages only.
+  std::optional<PrinterTurnedFor> turned;
+  if (layout.Turned)
+    turned.emplace(printer, PrinterOrientation::Landscape);
   printer.beginDoc();
   try {
     for (int page = first; page <= last; ++page) {

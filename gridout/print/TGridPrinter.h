@@ -8,6 +8,9 @@
 //          PageNr = ppBottomRight, PagePrefix = "Page ", PageNumSep = " of ".
 // Preview: SetPreviewPage(n), then DrawPreviewPage(canvas, rect) draws page n into `rect`
 //          (device pixels of `canvas`); PrintPageCount() then tells how many pages there are.
+//          A list too wide for the page may be laid out on the page turned on its side
+//          (SetPreviewTurnedPage); PreviewPageTurned() then tells to show the paper turned.
+//          A print turns the printer for its own pages only, as TurnedPage() allows.
 //          The page layout is kept between calls: turning to another page lays out nothing
 //          again while the grid range, the page size and the page setup stay the same. Call
 //          InvalidateLayout() after changing cells while a preview is open.
@@ -20,6 +23,7 @@
 #include "gridout/print/TGridPrintEvents.h"
 #include "gridout/print/TGridPrintLayout.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/print/Printer.h"
 
 #include <cstdint>
 #include <ctime>
@@ -30,7 +34,6 @@
 
 namespace foliant {
 
-class Printer;
 class TCellGrid;
 class TGridPrintEngine;
 struct TGridPrintJob;
@@ -66,6 +69,15 @@ public:
   void DrawPreviewPageSelectedRowsCols(Canvas& canvas, const Rect& rect);
   // Forgets the kept page layout; a layout running on another thread (LayOutPreview) stops.
   void InvalidateLayout();
+  // The printable area of the page turned on its side, in the device pixels of the preview's
+  // rectangles (TurnedPage of the printer previewed); an empty rectangle: the page never turns.
+  void SetPreviewTurnedPage(const Rect& rect) { m_turnedPreviewPage = rect; }
+  // Whether the kept preview layout is on the turned page; from any thread.
+  [[nodiscard]] bool PreviewPageTurned() const;
+  // `printer`'s page turned on its side, where the page set up lets a wide list turn: a
+  // portrait page whose orientation the page setup does not keep (UseDefaultOrientation).
+  // Read while the printer is turned for the moment; its orientation is left as it was.
+  [[nodiscard]] std::optional<PrinterCaps> TurnedPage(Printer& printer) const;
   // Lays out the pages DrawPreviewPage(canvas, rect) draws for the whole grid and keeps the
   // layout, drawing nothing: the slow part of a preview of many rows, which a window runs on
   // another thread (with `canvas` a measuring canvas of the same device). Each page is kept
@@ -101,6 +113,8 @@ private:
 
   [[nodiscard]] TGridRect wholeGrid() const;
   [[nodiscard]] TGridRect insideGrid(const TGridRect& range) const;
+  [[nodiscard]] TGridPrintJob previewJob(Canvas& canvas, const Rect& rect, const TGridRect& range,
+                                         int selectionKind) const;
   void drawPreview(Canvas& canvas, const Rect& rect, const TGridRect& range, int selectionKind);
   [[nodiscard]] LayoutKey layoutKey(const TGridPrintJob& job, int selectionKind) const;
   // The kept layout for `job`, laid out now unless it is kept or being laid out on another
@@ -115,6 +129,7 @@ private:
   int m_printPageCount = 0;
   bool m_fast = false;
   std::optional<std::time_t> m_printTime;
+  Rect m_turnedPreviewPage{};
   // The kept preview layout, shared with LayOutPreview's thread; a new generation for every
   // layout kept, so a worker whose layout was replaced stops.
   mutable std::mutex m_cacheMutex;

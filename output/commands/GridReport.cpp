@@ -4,6 +4,7 @@
 #include "gridout/TCellGrid.h"
 #include "output/commands/OutputTexts.h"
 #include "platform/base/ControlChars.h"
+#include "platform/gfx/TextWrap.h"
 #include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 
@@ -48,20 +49,9 @@ std::vector<int> allColumns(const TCellGrid& grid) {
   return columns;
 }
 
-// The width the widest word of `text` (parted by blanks and line breaks) asks of a cell in
-// the report's current font: a word followed by another keeps its line only with the blank
-// after it, and then with a unit to spare (WrapTextToWidth).
+// The width the widest word of `text` asks of a cell in the report's current font.
 int widestWordPx(TGDIPages& report, std::string_view text) {
-  int widest = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
-    if (end > start)
-      widest = std::max(widest, end < text.size() ? report.TextWidthPx(text.substr(start, end + 1 - start)) + 1
-                                                  : report.TextWidthPx(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return widest;
+  return WidestWordWidth(text, [&report](std::string_view piece) { return report.TextWidthPx(piece); });
 }
 
 // Raises each column's need to the measured width of its text in `row` and of that text's

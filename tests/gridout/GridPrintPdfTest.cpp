@@ -6,6 +6,7 @@
 #include "platform/print/QtPrinter.h"
 #include "tests/support/PdfWordBoxes.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -98,22 +99,27 @@ TEST_F(GridPrintPdf, ShowsTheTitleLinesAndPageXOfNAsTheOutputCommandsSetThem) {
   }
 }
 
+// Columns whose words do not fit one page side by side even turned go in strips, the first
+// column again at the left of each.
 TEST_F(GridPrintPdf, NumbersTheStripsOfAWideGridPageDashStrip) {
   test::fillGrid(grid, 12, 100);
   for (int c = 0; c < 12; ++c)
-    grid.SetCell(c, 1, "a rather long cell text number " + std::to_string(c));
+    grid.SetCell(c, 1, "a_rather_long_cell_text_without_a_break_number_" + std::to_string(c));
   const auto pages = printToPdf();
   ASSERT_GE(pages.size(), 4u);
   EXPECT_TRUE(contains(pages[0], "\\b1-1\\b")) << pages[0];
   EXPECT_TRUE(contains(pages[1], "\\b2-1\\b")) << pages[1];
   // Every strip has as many pages as the first one.
-  const std::size_t perStrip = pages.size() / 3;
-  const std::size_t secondStrip = perStrip;
+  const auto second =
+      std::find_if(pages.begin(), pages.end(), [](const std::string& p) { return contains(p, "\\b1-2\\b"); });
+  ASSERT_NE(second, pages.end());
+  const auto perStrip = static_cast<std::size_t>(second - pages.begin());
   ASSERT_EQ(pages.size() % perStrip, 0u);
-  EXPECT_TRUE(contains(pages[secondStrip], "\\b1-2\\b")) << pages[secondStrip];
-  EXPECT_TRUE(contains(pages[secondStrip - 1], "\\b" + std::to_string(perStrip) + "-1\\b"));
+  EXPECT_TRUE(contains(pages[perStrip - 1], "\\b" + std::to_string(perStrip) + "-1\\b"));
   EXPECT_TRUE(contains(pages[0], "Head0"));
-  EXPECT_FALSE(contains(pages[secondStrip], "Head0"));
+  EXPECT_TRUE(contains(*second, "Head0")) << "the first column again";
+  EXPECT_TRUE(contains(*second, "\\br2c0\\b"));
+  EXPECT_FALSE(contains(*second, "Head1\\b"));
 }
 
 // A file list with one very long name, printed as the output commands set it up (fit to the
@@ -170,6 +176,75 @@ TEST_F(GridPrintPdf, OneLongNameWrapsInItsCellAndTheRestStaysReadable) {
   EXPECT_GT(words.size(), 40u * 8u);
   const std::vector<std::string> overlaps = test::overlappingWords(words);
   EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
+}
+
+// A file list of `columns` columns of paths, sizes, types, dates and owners under its
+// headings, names of several words first.
+std::vector<std::vector<std::string>> wideList(std::size_t columns, int rows) {
+  const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
+                                             "Attributes", "Owner", "Perceived Type", "Word Count"};
+  const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
+                                           "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
+  std::vector<std::vector<std::string>> list{{"Name"}};
+  for (std::size_t c = 1; c < columns; ++c)
+    list[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
+  for (int i = 0; i < rows; ++i) {
+    list.push_back({"report " + std::to_string(i) + " of the year.odt"});
+    for (std::size_t c = 1; c < columns; ++c)
+      list.back().push_back(values[c % values.size()]);
+  }
+  return list;
+}
+
+// Lists of 27 and 75 columns printed as the output commands set the page up (fit to one page
+// wide, on a portrait page): the list turns its own pages and takes the smaller type where
+// that saves strips, no word of a cell or heading is broken inside, nothing lies past the
+// page's edge, and every page of every strip carries the names; the printer stays portrait.
+// A narrow list prints as it did: upright, in one strip, in the type set up.
+TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  TPrintSettings& setup = grid.PrintSettings();
+  setup.FitToPage = fpShrink;
+  setup.PagePrefix = "Page ";
+  setup.PageNumSep = " of ";
+  setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+  for (const std::size_t columns : {5u, 27u, 75u}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    const std::vector<std::vector<std::string>> list = wideList(columns, 60);
+    grid.SetColCount(static_cast<int>(columns));
+    grid.SetRowCount(static_cast<int>(list.size()));
+    grid.SetFixedRows(1);
+    for (std::size_t r = 0; r < list.size(); ++r)
+      for (std::size_t c = 0; c < columns; ++c)
+        grid.SetCell(static_cast<int>(c), static_cast<int>(r), list[r][c]);
+    const fs::path pdf = pdfFile();
+    auto paper = QtPrinter::toPdfFile(pdf, 300);
+    ASSERT_EQ(paper->orientation(), PrinterOrientation::Portrait);
+    printer.PrintGrid(*paper);
+    EXPECT_EQ(paper->orientation(), PrinterOrientation::Portrait) << "the printer as set up";
+    paper.reset();
+    const auto check = test::runCommandCapturing("qpdf --check " + test::shellQuoted(pdf));
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+
+    const std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+    const test::PdfPages pages = test::pdfPages(pdf);
+    const std::string text = test::runCommand("pdftotext " + test::shellQuoted(pdf) + " - 2>/dev/null");
+    if (columns == 5) {
+      EXPECT_LT(pages.width, pages.height) << "upright";
+      EXPECT_FALSE(contains(text, "\\b1-1\\b")) << "one strip";
+      EXPECT_TRUE(contains(text, "Page 1 of " + std::to_string(pages.count))) << text;
+    } else {
+      EXPECT_GT(pages.width, pages.height) << "the list turned its own pages";
+      EXPECT_TRUE(contains(text, "\\b1-2\\b")) << "strips";
+      for (int page = 1; page <= pages.count; ++page) {
+        const std::vector<test::PdfWord> words = test::pdfWordBoxes(pdf, page);
+        const std::vector<std::string> overlaps = test::overlappingWords(words);
+        EXPECT_TRUE(overlaps.empty()) << "page " << page << ": " << overlaps.size() << " overlaps, first "
+                                      << overlaps.front();
+      }
+    }
+  }
 }
 
 } // namespace

@@ -448,6 +448,49 @@ TEST_F(GridPrint, PrintsTheSelectionOnly) {
   }
 }
 
+// A list whose words do not fit a portrait page side by side turns its own pages where that
+// saves strips, and the preview shows those pages on the paper turned; the printer keeps the
+// orientation set up. A page setup that keeps the printer's orientation, or a landscape
+// page, is not turned. Every page carries the names.
+TEST_F(GridPrint, AWideListTurnsItsOwnPagesAndThePreviewShowsThemTurned) {
+  fillGrid(grid, 14, 60);
+  for (int c = 1; c < 14; ++c)
+    for (int r = 1; r <= 60; ++r)
+      grid.SetCell(c, r, "14/12/2026 17:09:53");
+  struct Case {
+    const char* name;
+    PrinterOrientation setUp;
+    bool keepsOrientation;
+    bool landscapePages;
+  };
+  const Case cases[] = {{"portrait", PrinterOrientation::Portrait, false, true},
+                        {"the printer's orientation kept", PrinterOrientation::Portrait, true, false},
+                        {"landscape", PrinterOrientation::Landscape, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.PrintSettings().UseDefaultOrientation = c.keepsOrientation;
+    grid.PrintSettings().Orientation = c.setUp == PrinterOrientation::Landscape ? poLandscape : poPortrait;
+    paper.setOrientation(c.setUp);
+    const auto printed = print();
+    EXPECT_EQ(paper.orientation(), c.setUp) << "the printer as set up";
+    ASSERT_FALSE(printed.empty());
+    for (std::size_t p = 0; p < printed.size(); ++p) {
+      const Size size = EmfReader(printed[p]).header().devicePixels;
+      EXPECT_EQ(size.cx > size.cy, c.landscapePages) << "page " << p + 1;
+      const std::vector<std::string> texts = pageTexts(printed[p]);
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.ends_with("c0"); }))
+          << "names on page " << p + 1;
+    }
+    const std::optional<PrinterCaps> turned = printer.TurnedPage(paper);
+    EXPECT_EQ(turned.has_value(), c.setUp == PrinterOrientation::Portrait && !c.keepsOrientation);
+    printer.SetPreviewTurnedPage(turned ? turned->pageRect() : Rect{});
+    for (int p = static_cast<int>(printed.size()); p >= 1; --p)
+      EXPECT_EQ(pageTexts(preview(p)), pageTexts(printed[static_cast<std::size_t>(p) - 1])) << "page " << p;
+    EXPECT_EQ(printer.PreviewPageTurned(), turned.has_value());
+    EXPECT_EQ(paper.orientation(), c.setUp);
+  }
+}
+
 TEST_F(GridPrint, AGridWithoutColumnsHasNoPage) {
   grid.SetColCount(0);
   (void)preview(1);

@@ -281,6 +281,32 @@ TEST_F(GridPreview, AFailingPrinterIsReportedAndTheJobAborted) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+// A list too wide for the portrait paper is laid out on the paper turned, and the window
+// shows it so: the paper spans the width of a square box, not its height. The printer keeps
+// its orientation.
+TEST_F(GridPreview, AWideListIsShownOnThePaperTurned) {
+  test::fillGrid(grid, 14, 60);
+  for (int c = 1; c < 14; ++c)
+    for (int r = 1; r <= 60; ++r)
+      grid.SetCell(c, r, "14/12/2026 17:09:53");
+  printer.InvalidateLayout();
+  dialog.show();
+  QSignalSpy finished(&dialog, &TGridPreviewDialog::layoutFinished);
+  dialog.startLayout();
+  ASSERT_TRUE(finished.wait(test::kEventGuardMs));
+  const QImage page = dialog.renderPage(QSize(400, 400)).convertToFormat(QImage::Format_Grayscale8);
+  const auto firstInk = [&](bool across) {
+    for (int i = 0; i < 400; ++i)
+      if (qGray(page.pixel(across ? i : 200, across ? 200 : i)) < 250)
+        return i;
+    return 400;
+  };
+  EXPECT_LT(firstInk(true), 5) << "the paper's left edge at the box's";
+  EXPECT_GT(firstInk(false), 40) << "the paper's top edge below the box's";
+  EXPECT_TRUE(printer.PreviewPageTurned());
+  EXPECT_EQ(paper.orientation(), PrinterOrientation::Portrait);
+}
+
 // The first page as the window shows it, against a stored picture of it.
 TEST_F(GridPreview, DrawsTheGridTitleAndPageLine) {
   TPrintSettings& s = grid.PrintSettings();

@@ -188,8 +188,9 @@ for row in rows:
 }
 
 // A PDF list of every column turns its own pages; the printer chosen in Print Setup keeps the
-// user's portrait, so the grid printed next is portrait. Once the PDF list turned the printer
-// itself, and every later print of the grid came out landscape.
+// user's portrait, and the grid printed next turns its own pages only, as the list is wide.
+// Once the PDF list turned the printer itself, and every later print of the grid came out
+// landscape.
 TEST_F(CommandLineSaveTest, AWidePdfListLeavesThePrintSetupOrientationToTheGridPrint) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   auto form = makeForm({}, everyColumnTicked());
@@ -212,8 +213,10 @@ TEST_F(CommandLineSaveTest, AWidePdfListLeavesThePrintSetupOrientationToTheGridP
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   ASSERT_EQ(printer->finishedJobs(), 1);
   ASSERT_FALSE(printer->pages().empty());
+  // The grid print, too, turns only its own pages for the wide list.
   const Size page = EmfReader(printer->pages().front()).header().devicePixels;
-  EXPECT_LT(page.cx, page.cy) << "the grid prints portrait, as set up";
+  EXPECT_GT(page.cx, page.cy) << "the wide list's own pages turned";
+  EXPECT_EQ(printer->orientation(), PrinterOrientation::Portrait) << "Print Setup keeps the user's orientation";
   form->close();
 }
 
