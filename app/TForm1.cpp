@@ -455,8 +455,11 @@ void TForm1::setListingViews(QWidget* sht, QWidget* shc, QWidget* sfl, QWidget* 
 void TForm1::setDirTreeFrame(QWidget* frame, QLineEdit* folderBox) {
   QLayout* layout = m_ui.tsDirTree->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (item->widget() != nullptr)
+    // Hidden now, a stand-in covers nothing of the frame until it is deleted.
+    if (item->widget() != nullptr) {
+      item->widget()->hide();
       item->widget()->deleteLater();
+    }
     delete item;
   }
   layout->addWidget(frame);
