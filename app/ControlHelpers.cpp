@@ -1,5 +1,7 @@
 #include "app/ControlHelpers.h"
 
+#include "app/TFlowLayout.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -25,6 +27,15 @@ QWidget* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch) {
     layout->addWidget(widget);
   if (stretch)
     layout->addStretch(1);
+  return host;
+}
+
+QWidget* wrappingRow(std::initializer_list<QWidget*> widgets) {
+  auto* host = new QWidget;
+  auto* layout = new TFlowLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget : widgets)
+    layout->addWidget(widget);
   return host;
 }
 

@@ -17,6 +17,10 @@ void SetCheckedSilently(QAbstractButton* box, bool value);
 // The widgets side by side without margins, followed by a stretch unless `stretch` is false.
 [[nodiscard]] QWidget* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch = true);
 
+// The widgets side by side without margins while the width holds them, else in further
+// rows, each widget whole (a TFlowLayout).
+[[nodiscard]] QWidget* wrappingRow(std::initializer_list<QWidget*> widgets);
+
 // The icon theme's "edit-copy" icon; where the theme has none, a drawn one (two
 // overlapping sheets), so that a copy command never shows a stranger's glyph.
 [[nodiscard]] QIcon copyIcon();

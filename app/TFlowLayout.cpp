@@ -11,13 +11,12 @@ namespace {
 
 bool expands(const QLayoutItem& item) { return (item.expandingDirections() & Qt::Horizontal) != 0; }
 
-// An item's width in a row `room` wide before the row's spare room is shared out: its
-// preferred width within its bounds (an item that expands starts from its minimum and
-// takes its share of what is left), no wider than the row unless its minimum asks for more.
+// An item's width in a row `room` wide before the row's spare room goes to the items that
+// expand: its preferred width within its bounds, no wider than the row unless its minimum
+// asks for more.
 int itemWidth(const QLayoutItem& item, int room) {
   const int least = item.minimumSize().width();
-  const int preferred = expands(item) ? least : std::clamp(item.sizeHint().width(), least,
-                                                           std::max(least, item.maximumSize().width()));
+  const int preferred = std::clamp(item.sizeHint().width(), least, std::max(least, item.maximumSize().width()));
   return std::max(least, std::min(preferred, room));
 }
 
@@ -67,7 +66,7 @@ QSize TFlowLayout::sizeHint() const {
       continue;
     if (previous != nullptr)
       width += gap(Qt::Horizontal);
-    width += item->sizeHint().width();
+    width += itemWidth(*item, QWIDGETSIZE_MAX);
     height = std::max(height, item->sizeHint().height());
     previous = item;
   }
@@ -150,15 +149,6 @@ int TFlowLayout::arrange(const QRect& rect, bool place) const {
     top += height + down;
   }
   return top - down - area.top() + contentsMargins().top() + contentsMargins().bottom();
-}
-
-QWidget* wrappingRow(std::initializer_list<QWidget*> widgets) {
-  auto* host = new QWidget;
-  auto* layout = new TFlowLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* widget : widgets)
-    layout->addWidget(widget);
-  return host;
 }
 
 } // namespace foliant

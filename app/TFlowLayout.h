@@ -7,8 +7,6 @@
 #include <QLayout>
 #include <QList>
 
-#include <initializer_list>
-
 class QWidget;
 
 namespace foliant {
@@ -40,8 +38,5 @@ private:
 
   QList<QLayoutItem*> m_items;
 };
-
-// The widgets in a row of their own that wraps as the width requires, without margins.
-[[nodiscard]] QWidget* wrappingRow(std::initializer_list<QWidget*> widgets);
 
 } // namespace foliant

@@ -40,9 +40,30 @@ int TPaneWrap::widthSideBySide() const {
 }
 
 bool TPaneWrap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_page.viewport() && event->type() == QEvent::Resize)
+  if (watched != m_page.viewport() || event->type() != QEvent::Resize)
+    return false;
+  // Until the window's layout has run, the view's size is a first guess: the panes wait
+  // for it (once more from the event loop, else at the next resize), so that they keep
+  // the sizes the splitter gives them at its first showing.
+  if (laidOut())
     fit();
+  else if (!m_fitQueued) {
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          m_fitQueued = false;
+          if (laidOut())
+            fit();
+        },
+        Qt::QueuedConnection);
+  }
   return false;
+}
+
+bool TPaneWrap::laidOut() const {
+  const QList<int> sizes = m_panes.sizes();
+  return std::any_of(sizes.begin(), sizes.end(), [](int size) { return size > 0; });
 }
 
 void TPaneWrap::fit() {
@@ -63,7 +84,10 @@ void TPaneWrap::fit() {
 void TPaneWrap::wrap() {
   m_sizesSideBySide = m_panes.sizes();
   m_lastPane = m_panes.widget(m_panes.count() - 1);
+  // A widget that changes parent is hidden; it shows again at once, not from the loop.
+  const bool shown = !m_lastPane->isHidden();
   m_below.addWidget(m_lastPane, 1);
+  m_lastPane->setVisible(shown);
 }
 
 void TPaneWrap::unwrap() {

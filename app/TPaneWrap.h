@@ -28,6 +28,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  [[nodiscard]] bool laidOut() const;
   void fit();
   void wrap();
   void unwrap();
@@ -37,7 +38,7 @@ private:
   QBoxLayout& m_below;
   QWidget* m_lastPane = nullptr; // while wrapped
   QList<int> m_sizesSideBySide;
-  int m_lastStretch = 0;
+  bool m_fitQueued = false;
 };
 
 } // namespace foliant

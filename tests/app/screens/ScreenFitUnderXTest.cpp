@@ -3,10 +3,10 @@
 // screen offers 683 x 384 pixels of the program's size. Every window and dialog opens within
 // the screen's available area, and each label and button in it gets at least the size its
 // text needs: where the room is short the window scrolls, it never cuts a label, and the
-// Home tab wraps its controls into further rows rather than scroll sideways. A picture of
-// the screen with each window and each of the main window's tabs goes to the build's
-// artefacts folder, named after the screen and the scale (the program may be run with other FOLIANT_XVFB_SCREEN and
-// QT_SCALE_FACTOR values to see them there).
+// Home tab and the settings wrap their controls into further rows rather than scroll
+// sideways. A picture of the screen with each window and each of the main window's tabs
+// goes to the build's artefacts folder, named after the screen and the scale (the program
+// may be run with other FOLIANT_XVFB_SCREEN and QT_SCALE_FACTOR values to see them there).
 #include "app/MainWindowParts.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
@@ -182,6 +182,14 @@ std::optional<QMargins> frameExtents(const QWidget& window) {
                   static_cast<int>(extents[3]));
 }
 
+// A page of controls (the Home tab's, the settings') is no wider than its view: its controls
+// need no sideways scrolling.
+void expectNoSidewaysScrolling(const QScrollArea& page, const std::string& name) {
+  EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0)
+      << name << ": the page is " << page.widget()->width() << " wide in a view " << page.viewport()->width()
+      << " wide, needs " << page.widget()->minimumSizeHint().width();
+}
+
 void expectFits(QWidget& window, const std::string& name) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kEventGuardMs)) << name;
   // The window is framed once the window manager has set the frame's extents on it. They
@@ -199,13 +207,8 @@ void expectFits(QWidget& window, const std::string& name) {
   saveScreenPicture(window, name);
   expectWithinScreen(window, frame, name);
   expectLabelsWhole(window, name);
-}
-
-// The Home tab's page is no wider than its view: its controls need no sideways scrolling.
-void expectNoSidewaysScrolling(const QScrollArea& page, const std::string& name) {
-  EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0)
-      << name << ": the page is " << page.widget()->width() << " wide in a view " << page.viewport()->width()
-      << " wide, needs " << page.widget()->minimumSizeHint().width();
+  if (const auto* pages = window.findChild<QScrollArea*>("PagesScroll"))
+    expectNoSidewaysScrolling(*pages, name);
 }
 
 // Each of the window's tabs shown in turn, and the Home tab scrolled to its end, fit.
