@@ -118,7 +118,7 @@ int TFlowLayout::arrange(const QRect& rect, bool place) const {
     return contentsMargins().top() + contentsMargins().bottom();
 
   int top = area.top();
-  for (std::vector<Placed>& row : rows) {
+  for (const std::vector<Placed>& row : rows) {
     int height = 0;
     int taken = across * static_cast<int>(row.size() - 1);
     int expanding = 0;
@@ -138,7 +138,7 @@ int TFlowLayout::arrange(const QRect& rect, bool place) const {
       for (const Placed& placed : row) {
         int width = placed.width;
         if (expanding > 0 && expands(*placed.item)) {
-          const int share = spare / expanding--;
+          const int share = std::min(spare / expanding--, std::max(placed.item->maximumSize().width() - width, 0));
           width += share;
           spare -= share;
         }
