@@ -2,6 +2,7 @@
 // progress, help and the reporting of failures.
 #include "app/TForm1.h"
 
+#include "app/ControlHelpers.h"
 #include "app/FoliantApplication.h"
 #include "app/HelpWindow.h"
 #include "app/ListingHooks.h"
@@ -134,6 +135,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (m_shown)
     return;
   m_shown = true;
+  // Every control of the Home tab is in place by now, the listing's among them.
+  wheelScrollsPastValues(*m_ui.tsHome);
   restoreFormStorage();
   FormShow();
 }

@@ -136,6 +136,7 @@ void TfrmSettings::buildWindow() {
   // Side by side where the screen has the width, else a page goes below the others: the
   // pages then scroll up and down only.
   QWidget* pageRow = named(wrappingRow({buildLookPage(), buildTextsPage(), buildSystemPage()}), "PageRow");
+  wheelScrollsPastValues(*pageRow);
 
   m_ui.btnReset = button("btnReset", tr("&Reset Page"));
   m_ui.btnDefault = button("btnDefault", tr("&Default Options"), tr("Reset Options to Default"));

@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -264,6 +265,33 @@ TEST_F(TForm1Test, TheOptionsPaneGoesBelowTheListOnANarrowWindowAndComesBack) {
   EXPECT_EQ(splitter->widget(2), options);
   EXPECT_TRUE(options->isVisible());
   EXPECT_EQ(splitter->sizes(), sizes);
+}
+
+// A page that scrolls moved a date picker under the pointer while the wheel turned, and the
+// wheel then changed the date: a picker takes the wheel only once the user has put the
+// focus in it, else it leaves the wheel to the page around it (which Qt hands it on to).
+TEST_F(TForm1Test, ADatePickerWithoutTheFocusLeavesTheWheelToThePage) {
+  auto form = makeForm();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QDateTimeEdit* picker = form->controls().SearchMinDate;
+  // Whether the picker took the wheel.
+  const auto turnWheelOver = [](QWidget* control) {
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+    return wheel.isAccepted();
+  };
+  const QDateTime date = picker->dateTime();
+  EXPECT_FALSE(turnWheelOver(picker));
+  EXPECT_EQ(picker->dateTime(), date);
+
+  picker->setFocus();
+  ASSERT_TRUE(picker->hasFocus());
+  EXPECT_TRUE(turnWheelOver(picker));
+  EXPECT_NE(picker->dateTime(), date);
 }
 
 // The copy commands showed the floppy "save" glyph. The theme's copy icon is used, also
