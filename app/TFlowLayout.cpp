@@ -33,7 +33,9 @@ void TFlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
 
 int TFlowLayout::count() const { return static_cast<int>(m_items.size()); }
 
-QLayoutItem* TFlowLayout::itemAt(int index) const { return index >= 0 && index < count() ? m_items.at(index) : nullptr; }
+QLayoutItem* TFlowLayout::itemAt(int index) const {
+  return index >= 0 && index < count() ? m_items.at(index) : nullptr;
+}
 
 QLayoutItem* TFlowLayout::takeAt(int index) { return index >= 0 && index < count() ? m_items.takeAt(index) : nullptr; }
 

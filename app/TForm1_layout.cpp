@@ -3,7 +3,6 @@
 
 #include "app/ControlHelpers.h"
 #include "app/TCheckListBoxEx.h"
-#include "app/TFlowLayout.h"
 #include "app/TPaneWrap.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
@@ -404,7 +403,8 @@ QWidget* TForm1::buildOutputRow() {
   layout->addWidget(new QLabel(tr("Header:")), 0, 0);
   layout->addWidget(m_ui.edPrintCaption, 0, 1);
   layout->addWidget(m_ui.cbExportType, 0, 2);
-  layout->addWidget(wrappingRow({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0, 3);
+  layout->addWidget(wrappingRow({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0,
+                    3);
   layout->addWidget(wrappingRow({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
   layout->addWidget(wrappingRow({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
                                  m_ui.btnAbout}),

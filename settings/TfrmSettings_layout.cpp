@@ -65,7 +65,8 @@ protected:
   // size would narrow the view and so wrap the pages, which would then need it.
   void resizeEvent(QResizeEvent* event) override {
     const QWidget* pages = widget();
-    const bool whole = pages != nullptr && width() >= pages->sizeHint().width() && height() >= pages->sizeHint().height();
+    const bool whole =
+        pages != nullptr && width() >= pages->sizeHint().width() && height() >= pages->sizeHint().height();
     setVerticalScrollBarPolicy(whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     QScrollArea::resizeEvent(event);
   }

@@ -44,8 +44,9 @@ TEST(ControlHelpers, SetCheckedSilentlyRunsNoHandler) {
 TEST(TFlowLayout, OneRowLooksAsABoxRowAndANarrowOneWrapsEachControlWhole) {
   const auto fill = [](QLayout& layout) {
     layout.setContentsMargins(0, 0, 0, 0);
-    const std::vector<QWidget*> controls{new QLineEdit("*"), new QPushButton("Go"), new QPushButton("Files and Folders"),
-                                         new QPushButton("Refresh"), new QCheckBox("Hidden")};
+    const std::vector<QWidget*> controls{new QLineEdit("*"), new QPushButton("Go"),
+                                         new QPushButton("Files and Folders"), new QPushButton("Refresh"),
+                                         new QCheckBox("Hidden")};
     for (QWidget* control : controls)
       layout.addWidget(control);
     return controls;
