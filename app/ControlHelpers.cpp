@@ -1,6 +1,11 @@
 #include "app/ControlHelpers.h"
 
+#include "app/TFlowLayout.h"
+
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -26,6 +31,44 @@ QWidget* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch) {
   if (stretch)
     layout->addStretch(1);
   return host;
+}
+
+QWidget* wrappingRow(std::initializer_list<QWidget*> widgets) {
+  auto* host = new QWidget;
+  auto* layout = new TFlowLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget : widgets)
+    layout->addWidget(widget);
+  return host;
+}
+
+namespace {
+
+// Hands the wheel of a control without the focus on to the controls around it.
+class UnfocusedWheelPasser final : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus())
+      return false;
+    event->ignore();
+    return true;
+  }
+};
+
+} // namespace
+
+void wheelScrollsPastValues(QWidget& page) {
+  auto* passer = new UnfocusedWheelPasser(&page);
+  for (QWidget* control : page.findChildren<QWidget*>()) {
+    if (qobject_cast<QAbstractSpinBox*>(control) == nullptr && qobject_cast<QComboBox*>(control) == nullptr)
+      continue;
+    // Clicked or tabbed into, not turned into: the wheel then scrolls the page.
+    control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(passer);
+  }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // progress, help and the reporting of failures.
 #include "app/TForm1.h"
 
+#include "app/ControlHelpers.h"
 #include "app/FoliantApplication.h"
 #include "app/HelpWindow.h"
 #include "app/ListingHooks.h"
@@ -134,6 +135,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (m_shown)
     return;
   m_shown = true;
+  // Every control of the Home tab is in place by now, the listing's among them.
+  wheelScrollsPastValues(*m_ui.tsHome);
   restoreFormStorage();
   FormShow();
 }
@@ -455,8 +458,11 @@ void TForm1::setListingViews(QWidget* sht, QWidget* shc, QWidget* sfl, QWidget* 
 void TForm1::setDirTreeFrame(QWidget* frame, QLineEdit* folderBox) {
   QLayout* layout = m_ui.tsDirTree->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (item->widget() != nullptr)
+    // Hidden now, a stand-in covers nothing of the frame until it is deleted.
+    if (item->widget() != nullptr) {
+      item->widget()->hide();
       item->widget()->deleteLater();
+    }
     delete item;
   }
   layout->addWidget(frame);

@@ -3,6 +3,7 @@
 
 #include "app/ControlHelpers.h"
 #include "app/TCheckListBoxEx.h"
+#include "app/TPaneWrap.h"
 #include "app/TRollOutPanel.h"
 #include "app/TUpDown.h"
 #include "prefs/ProductInfo.h"
@@ -85,6 +86,17 @@ TCheckListBoxEx* checkList(const char* name, const QStringList& items, int tag) 
 
 TRollOutPanel* rollOut(const char* name, const QString& caption) { return named(new TRollOutPanel(caption), name); }
 
+// A scroll area's page whose rows wrap. The area makes the page at least as high as the
+// page's height for its width, which box layouts count at their controls' preferred
+// heights; this page asks for its controls' least heights, so that it scrolls only where
+// they do not fit, and the lists take whatever room is left.
+class MinimumHeightPage final : public QWidget {
+public:
+  [[nodiscard]] int heightForWidth(int width) const override {
+    return layout() != nullptr ? layout()->totalMinimumHeightForWidth(width) : QWidget::heightForWidth(width);
+  }
+};
+
 // Room left on the screen for the window manager's frame and title bar.
 constexpr QSize kFrameRoom(16, 48);
 
@@ -157,17 +169,24 @@ void TForm1::buildHomeTab() {
   panes->setStretchFactor(0, 2);
   panes->setStretchFactor(1, 5);
   panes->setStretchFactor(2, 2);
+  auto* paneRows = new QWidget;
+  auto* paneRowsLayout = new QVBoxLayout(paneRows);
+  paneRowsLayout->setContentsMargins(0, 0, 0, 0);
+  paneRowsLayout->addWidget(panes, 1);
 
-  // Where the window is smaller than the tab's controls need (a small screen or a large
-  // scale factor), the tab scrolls instead of squeezing them: no label is cut.
-  auto* content = named(new QWidget, "HomeContent");
+  // Where the window is narrower than the tab's controls want (a small screen or a large
+  // scale factor), the control rows wrap and the options pane goes below the list; where
+  // even that is too high, the tab scrolls up and down instead of squeezing them: no label
+  // is cut.
+  auto* content = named(new MinimumHeightPage, "HomeContent");
   auto* layout = new QVBoxLayout(content);
-  layout->addWidget(panes, 1);
+  layout->addWidget(paneRows, 1);
   layout->addWidget(buildOutputRow());
   auto* scroll = named(new QScrollArea, "HomeScroll");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(content);
+  new TPaneWrap(*scroll, *panes, *paneRowsLayout);
   auto* tab = new QVBoxLayout(m_ui.tsHome);
   tab->setContentsMargins(0, 0, 0, 0);
   tab->addWidget(scroll);
@@ -334,6 +353,8 @@ QWidget* TForm1::buildColumnPanel() {
 
 QWidget* TForm1::buildOutputRow() {
   m_ui.edPrintCaption = named(new QLineEdit(tr("File List")), "edPrintCaption");
+  // Room for a folder's name however narrow the window: the buttons beside it wrap first.
+  m_ui.edPrintCaption->setMinimumWidth(m_ui.edPrintCaption->fontMetrics().averageCharWidth() * 16);
   QStringList exportTypes;
   for (int i = 0; i < 6; ++i)
     exportTypes << QString::fromLatin1(kContextSaveTypes[i]);
@@ -382,10 +403,11 @@ QWidget* TForm1::buildOutputRow() {
   layout->addWidget(new QLabel(tr("Header:")), 0, 0);
   layout->addWidget(m_ui.edPrintCaption, 0, 1);
   layout->addWidget(m_ui.cbExportType, 0, 2);
-  layout->addWidget(widgetRow({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0, 3);
-  layout->addWidget(widgetRow({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
-  layout->addWidget(widgetRow({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
-                               m_ui.btnAbout}),
+  layout->addWidget(wrappingRow({m_ui.btnPreview, m_ui.btnSave, m_ui.BtnPrint, m_ui.btnClipBoard, m_ui.btnReport}), 0,
+                    3);
+  layout->addWidget(wrappingRow({m_ui.cbHyperlink, m_ui.cbDbl, m_ui.cbHeaders}), 1, 1, 1, 2);
+  layout->addWidget(wrappingRow({new QLabel(tr("Sort by Column...")), m_ui.gpSort, m_ui.btnSort, m_ui.btnSettings,
+                                 m_ui.btnAbout}),
                     1, 3);
   layout->setColumnStretch(1, 1);
   return host;

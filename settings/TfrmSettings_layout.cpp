@@ -21,12 +21,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace foliant {
 namespace {
 
 // The row of pages, as large as it wants up to what the screen's available area leaves
 // beside the rest of the dialog (its frame, margins and buttons): on a small screen or at a
-// large scale factor the pages scroll rather than the dialog outgrowing the screen.
+// large scale factor the pages wrap to that width and scroll up and down rather than the
+// dialog outgrowing the screen.
 class PagesScrollArea final : public QScrollArea {
 public:
   explicit PagesScrollArea(QSize besides) : m_besides(besides) {
@@ -47,9 +50,26 @@ public:
       return wanted;
     // Scrolling one way takes a scroll bar's room the other way.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (wanted.width() > room.width() && pages->hasHeightForWidth()) {
+      int height = pages->heightForWidth(room.width());
+      if (height > room.height())
+        height = pages->heightForWidth(room.width() - bar);
+      return {room.width(), std::min(height, room.height())};
+    }
     return (wanted + QSize(bar, bar)).boundedTo(room);
   }
   [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  // Where the pages fit whole, no scroll bar shows: one left from the area's first, smaller
+  // size would narrow the view and so wrap the pages, which would then need it.
+  void resizeEvent(QResizeEvent* event) override {
+    const QWidget* pages = widget();
+    const bool whole =
+        pages != nullptr && width() >= pages->sizeHint().width() && height() >= pages->sizeHint().height();
+    setVerticalScrollBarPolicy(whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    QScrollArea::resizeEvent(event);
+  }
 
 private:
   QSize m_besides;
@@ -114,13 +134,10 @@ QGroupBox* textGroup(const QString& title, QLineEdit* text, std::initializer_lis
 void TfrmSettings::buildWindow() {
   setWindowTitle(tr("FoliantPro Settings"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  auto* pageRow = new QWidget;
-  pageRow->setObjectName("PageRow");
-  auto* pages = new QHBoxLayout(pageRow);
-  pages->setContentsMargins(0, 0, 0, 0);
-  pages->addWidget(buildLookPage());
-  pages->addWidget(buildTextsPage());
-  pages->addWidget(buildSystemPage());
+  // Side by side where the screen has the width, else a page goes below the others: the
+  // pages then scroll up and down only.
+  QWidget* pageRow = named(wrappingRow({buildLookPage(), buildTextsPage(), buildSystemPage()}), "PageRow");
+  wheelScrollsPastValues(*pageRow);
 
   m_ui.btnReset = button("btnReset", tr("&Reset Page"));
   m_ui.btnDefault = button("btnDefault", tr("&Default Options"), tr("Reset Options to Default"));

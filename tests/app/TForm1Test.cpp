@@ -39,9 +39,13 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -217,6 +221,77 @@ TEST_F(TForm1Test, TheFirstSizeShowsTheControlsWhole) {
   const std::vector<std::string> cut = cutControls(home, checked);
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_TRUE(cut[0].starts_with(go->objectName().toStdString() + " cut at the side")) << cut[0];
+}
+
+// On a window too narrow for the tree, the list and the options pane side by side (a small
+// screen or a large scale factor), the options pane goes below the list and the tab needs
+// no sideways scrolling; widened again, the pane comes back beside the list with the
+// splitter's sizes as the user left them.
+TEST_F(TForm1Test, TheOptionsPaneGoesBelowTheListOnANarrowWindowAndComesBack) {
+  auto form = makeForm();
+  form->setMinimumSize(0, 0);
+  form->resize(1400, 700);
+  form->show();
+  auto* splitter = form->findChild<QSplitter*>("HomeSplitter");
+  auto* options = form->findChild<QScrollArea*>("SideScroll");
+  auto* page = form->findChild<QScrollArea*>("HomeScroll");
+  ASSERT_TRUE(splitter != nullptr && options != nullptr && page != nullptr);
+  // A moved pane is shown again, and the layouts follow, through posted events.
+  const auto settled = [] {
+    for (int round = 0; round < 3; ++round)
+      QApplication::sendPostedEvents();
+  };
+  settled();
+  ASSERT_EQ(splitter->count(), 3);
+  ASSERT_EQ(splitter->widget(2), options);
+  QList<int> sizes = splitter->sizes();
+  sizes[1] -= 100;
+  sizes[2] += 100;
+  splitter->setSizes(sizes);
+  sizes = splitter->sizes();
+
+  form->resize(600, 700);
+  settled();
+  EXPECT_EQ(splitter->count(), 2);
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_GE(options->mapTo(page->widget(), QPoint(0, 0)).y(),
+            splitter->mapTo(page->widget(), QPoint(0, splitter->height())).y());
+  EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0)
+      << page->widget()->width() << " wide in a view " << page->viewport()->width() << " wide";
+
+  form->resize(1400, 700);
+  settled();
+  ASSERT_EQ(splitter->count(), 3);
+  EXPECT_EQ(splitter->widget(2), options);
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_EQ(splitter->sizes(), sizes);
+}
+
+// A page that scrolls moved a date picker under the pointer while the wheel turned, and the
+// wheel then changed the date: a picker takes the wheel only once the user has put the
+// focus in it, else it leaves the wheel to the page around it (which Qt hands it on to).
+TEST_F(TForm1Test, ADatePickerWithoutTheFocusLeavesTheWheelToThePage) {
+  auto form = makeForm();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QDateTimeEdit* picker = form->controls().SearchMinDate;
+  // Whether the picker took the wheel.
+  const auto turnWheelOver = [](QWidget* control) {
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+    return wheel.isAccepted();
+  };
+  const QDateTime date = picker->dateTime();
+  EXPECT_FALSE(turnWheelOver(picker));
+  EXPECT_EQ(picker->dateTime(), date);
+
+  picker->setFocus();
+  ASSERT_TRUE(picker->hasFocus());
+  EXPECT_TRUE(turnWheelOver(picker));
+  EXPECT_NE(picker->dateTime(), date);
 }
 
 // The copy commands showed the floppy "save" glyph. The theme's copy icon is used, also

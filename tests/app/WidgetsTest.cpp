@@ -1,6 +1,7 @@
 #include "app/ControlHelpers.h"
 #include "app/SaveFileDialog.h"
 #include "app/TCheckListBoxEx.h"
+#include "app/TFlowLayout.h"
 #include "app/TUpDown.h"
 #include "app/UnityLauncherEntry.h"
 #include "tests/support/EventGuard.h"
@@ -13,10 +14,15 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace foliant;
 
@@ -29,6 +35,55 @@ TEST(ControlHelpers, SetCheckedSilentlyRunsNoHandler) {
   EXPECT_EQ(clicks, 0);
   box.setChecked(false);
   EXPECT_EQ(clicks, 1);
+}
+
+// A wrapping row that has the width for all its controls places them as a box row does (the
+// edit that expands takes the room left); narrower, it goes on in further rows with each
+// control at least its least size, none over another, all within the row's width, and
+// asks for the height its rows take.
+TEST(TFlowLayout, OneRowLooksAsABoxRowAndANarrowOneWrapsEachControlWhole) {
+  const auto fill = [](QLayout& layout) {
+    layout.setContentsMargins(0, 0, 0, 0);
+    const std::vector<QWidget*> controls{new QLineEdit("*"), new QPushButton("Go"),
+                                         new QPushButton("Files and Folders"), new QPushButton("Refresh"),
+                                         new QCheckBox("Hidden")};
+    for (QWidget* control : controls)
+      layout.addWidget(control);
+    return controls;
+  };
+  QWidget box;
+  auto* boxLayout = new QHBoxLayout(&box);
+  const std::vector<QWidget*> inBox = fill(*boxLayout);
+  QWidget flow;
+  auto* flowLayout = new TFlowLayout(&flow);
+  const std::vector<QWidget*> inFlow = fill(*flowLayout);
+  ASSERT_EQ(flowLayout->sizeHint().width(), boxLayout->sizeHint().width());
+
+  const int wide = box.sizeHint().width() + 120;
+  box.resize(wide, box.sizeHint().height());
+  flow.resize(wide, box.sizeHint().height());
+  box.layout()->activate();
+  flow.layout()->activate();
+  ASSERT_GE(inBox[0]->width(), inBox[0]->minimumSizeHint().width() + 120);
+  for (std::size_t i = 0; i < inBox.size(); ++i)
+    EXPECT_EQ(inFlow[i]->geometry(), inBox[i]->geometry()) << i;
+
+  for (const int narrow : {box.sizeHint().width() / 2, inFlow[2]->minimumSizeHint().width()}) {
+    const int height = flowLayout->heightForWidth(narrow);
+    flow.resize(narrow, height);
+    flowLayout->setGeometry(flow.rect());
+    int bottom = 0;
+    for (std::size_t i = 0; i < inFlow.size(); ++i) {
+      const QRect place = inFlow[i]->geometry();
+      EXPECT_GE(place.width(), inFlow[i]->minimumSizeHint().width()) << narrow << " " << i;
+      EXPECT_TRUE(flow.rect().contains(place)) << narrow << " " << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(place.intersects(inFlow[j]->geometry())) << narrow << " " << i << " " << j;
+      bottom = std::max(bottom, place.bottom() + 1);
+    }
+    EXPECT_GT(height, box.sizeHint().height()) << narrow;
+    EXPECT_LE(bottom, height) << narrow;
+  }
 }
 
 // The name a save takes from the name box: the type's extension unless the user typed one.

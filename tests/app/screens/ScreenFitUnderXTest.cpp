@@ -2,10 +2,11 @@
 // (the X server's screen and QT_SCALE_FACTOR come from the test's environment), where the
 // screen offers 683 x 384 pixels of the program's size. Every window and dialog opens within
 // the screen's available area, and each label and button in it gets at least the size its
-// text needs: where the room is short the window scrolls, it never cuts a label. A picture
-// of the screen with each window goes to the build's artefacts folder, named after the
-// screen and the scale (the program may be run with other FOLIANT_XVFB_SCREEN and
-// QT_SCALE_FACTOR values to see them there).
+// text needs: where the room is short the window scrolls, it never cuts a label, and the
+// Home tab and the settings wrap their controls into further rows rather than scroll
+// sideways. A picture of the screen with each window and each of the main window's tabs
+// goes to the build's artefacts folder, named after the screen and the scale (the program
+// may be run with other FOLIANT_XVFB_SCREEN and QT_SCALE_FACTOR values to see them there).
 #include "app/MainWindowParts.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -32,13 +34,21 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 using namespace foliant;
@@ -54,11 +64,13 @@ std::string describe(const QWidget& widget) {
          text.toStdString() + "\"";
 }
 
-// The window lies within the screen's available area, frame and all.
-void expectWithinScreen(const QWidget& window, const std::string& name) {
+// The window lies within the screen's available area, frame and all (`frame`: the window
+// manager's extents around it).
+void expectWithinScreen(const QWidget& window, const QMargins& frame, const std::string& name) {
   const QRect room = window.screen()->availableGeometry();
-  EXPECT_LE(window.frameGeometry().width(), room.width()) << name << " " << window.frameGeometry().width();
-  EXPECT_LE(window.frameGeometry().height(), room.height()) << name << " " << window.frameGeometry().height();
+  const QRect framed = window.geometry().marginsAdded(frame);
+  EXPECT_LE(framed.width(), room.width()) << name << " " << framed.width();
+  EXPECT_LE(framed.height(), room.height()) << name << " " << framed.height();
   EXPECT_TRUE(room.contains(window.geometry())) << name << " at " << window.geometry().x() << ","
                                                 << window.geometry().y() << " "
                                                 << window.geometry().width() << "x" << window.geometry().height();
@@ -73,12 +85,34 @@ bool inView(const QWidget& widget, const QWidget& window, QPoint point) {
   return true;
 }
 
+// The parent below the window that cuts off part of the widget, if any: every parent holds
+// it whole but a scroll area's view, which shows a part of its contents by design (and
+// must itself be whole within the parents above it).
+const QWidget* cuttingParent(const QWidget& widget, const QWidget& window) {
+  const QWidget* whole = &widget;
+  for (const QWidget* w = &widget; w != &window && w->parentWidget() != nullptr; w = w->parentWidget()) {
+    const QWidget& parent = *w->parentWidget();
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
+    if (area != nullptr && area->viewport() == &parent) {
+      whole = &parent;
+      continue;
+    }
+    if (!parent.rect().contains(QRect(whole->mapTo(&parent, QPoint(0, 0)), whole->size())))
+      return &parent;
+  }
+  return nullptr;
+}
+
 // Every shown label and button with a text is at least as large as its text needs (a
-// push button's text and margins: a small one such as "+" need not be of the usual width).
+// push button's text and margins: a small one such as "+" need not be of the usual width)
+// and lies whole within the controls that hold it.
 void expectLabelsWhole(const QWidget& window, const std::string& name) {
   const auto check = [&](const QWidget& widget) {
     if (!widget.isVisibleTo(&window))
       return;
+    const QWidget* cut = cuttingParent(widget, window);
+    EXPECT_EQ(cut, nullptr) << name << ": " << describe(widget) << " is cut off by "
+                            << (cut != nullptr ? describe(*cut) : std::string());
     QSize needed = widget.minimumSizeHint();
     if (const auto* push = qobject_cast<const QPushButton*>(&widget)) {
       const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
@@ -123,15 +157,81 @@ void saveScreenPicture(QWidget& window, const std::string& name) {
   EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
 }
 
+// The frame's extents (left, right, top, bottom) that the window manager has set on the
+// window: it sets them on every window it manages, decorated or not, once it has framed it.
+std::optional<QMargins> frameExtents(const QWidget& window) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr)
+    return std::nullopt;
+  xcb_connection_t* connection = x11->connection();
+  static const char kName[] = "_NET_FRAME_EXTENTS";
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr), &std::free);
+  if (!atom)
+    return std::nullopt;
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom->atom,
+                                              XCB_ATOM_CARDINAL, 0, 4),
+                             nullptr),
+      &std::free);
+  if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
+    return std::nullopt;
+  const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+  return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+                  static_cast<int>(extents[3]));
+}
+
+// A page of controls (the Home tab's, the settings') is no wider than its view: its controls
+// need no sideways scrolling.
+void expectNoSidewaysScrolling(const QScrollArea& page, const std::string& name) {
+  EXPECT_EQ(page.horizontalScrollBar()->maximum(), 0)
+      << name << ": the page is " << page.widget()->width() << " wide in a view " << page.viewport()->width()
+      << " wide, needs " << page.widget()->minimumSizeHint().width();
+}
+
 void expectFits(QWidget& window, const std::string& name) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kEventGuardMs)) << name;
-  // The window manager frames the window once it is mapped.
-  (void)test::waitUntil([&] { return window.frameGeometry() != window.geometry(); });
+  // The window is framed once the window manager has set the frame's extents on it. They
+  // are read from there: Qt may keep the frame it saw before (none) until the window moves.
+  std::optional<QMargins> extents;
+  ASSERT_TRUE(test::waitUntil([&] { return (extents = frameExtents(window)).has_value(); }))
+      << name << ": the window manager never framed the window (no _NET_FRAME_EXTENTS)";
+  // In the program's pixels, never smaller than the frame on the screen.
+  const qreal ratio = window.devicePixelRatioF();
+  const auto shown = [ratio](int screenPixels) { return static_cast<int>(std::ceil(screenPixels / ratio)); };
+  const QMargins frame(shown(extents->left()), shown(extents->top()), shown(extents->right()),
+                       shown(extents->bottom()));
   // Texts set meanwhile (a page count) are laid out first.
   QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   saveScreenPicture(window, name);
-  expectWithinScreen(window, name);
+  expectWithinScreen(window, frame, name);
   expectLabelsWhole(window, name);
+  if (const auto* pages = window.findChild<QScrollArea*>("PagesScroll"))
+    expectNoSidewaysScrolling(*pages, name);
+}
+
+// Each of the window's tabs shown in turn, and the Home tab scrolled to its end, fit.
+void expectEveryTabFits(TForm1& form) {
+  QTabWidget& tabs = *form.controls().PageControl1;
+  auto& home = *form.findChild<QScrollArea*>("HomeScroll");
+  expectNoSidewaysScrolling(home, "main window");
+  if (home.verticalScrollBar()->maximum() > 0) {
+    home.verticalScrollBar()->setValue(home.verticalScrollBar()->maximum());
+    saveScreenPicture(form, "main window, Home tab scrolled down");
+    expectLabelsWhole(form, "main window, Home tab scrolled down");
+    home.verticalScrollBar()->setValue(0);
+  }
+  for (int tab = 1; tab < tabs.count(); ++tab) {
+    if (!tabs.isTabVisible(tab))
+      continue;
+    tabs.setCurrentIndex(tab);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const std::string name = "main window, " + tabs.tabText(tab).toStdString() + " tab";
+    saveScreenPicture(form, name);
+    expectLabelsWhole(form, name);
+  }
+  tabs.setCurrentIndex(0);
 }
 
 class ScreenFitUnderX : public ::testing::Test {
@@ -162,6 +262,7 @@ TEST_F(ScreenFitUnderX, EveryWindowFitsTheScreenAndGivesItsLabelsTheirSize) {
   ASSERT_TRUE(parts.listing.tree()->selectFolder(folder.string()));
   ASSERT_TRUE(test::waitUntil([&] { return form.state().IsIdle && !parts.listing.controller().searching(); }));
   expectFits(form, "main window");
+  expectEveryTabFits(form);
 
   const struct {
     const char* name;
