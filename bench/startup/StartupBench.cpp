@@ -13,7 +13,7 @@
 // usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
-//        files, made with tools/make_tree.py when missing.
+//        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -230,7 +230,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home);
     return 0;
   }
-  if (!ensureTree(tree, files, false)) return 1;
+  // A tree given that exists is taken as it is (a single folder of many files too).
+  if (!std::filesystem::is_directory(tree) && !ensureTree(tree, files, false)) return 1;
 
   std::map<std::string, Series> window, dialog;
   std::vector<double> find;
