@@ -283,20 +283,22 @@ void TFormOutputs::fillWhileAsking(QTimer& filler) {
     filler.stop();
     return;
   }
-  m_pendingFill->fill.FillUntil(std::chrono::steady_clock::now() + kFillSlice);
-  if (m_pendingFill->fill.Finished())
+  m_pendingFill->fill.FillRowsUntil(std::chrono::steady_clock::now() + kFillSlice);
+  // The grid's close, which may size every cell, waits for the dialog's end: in one piece it
+  // would hold the dialog up.
+  if (m_pendingFill->fill.RowsFilled())
     filler.stop();
 }
 
 void TFormOutputs::finishPendingFill() {
   if (m_pendingFill == nullptr)
     return;
-  if (!m_pendingFill->fill.Finished()) {
+  if (!m_pendingFill->fill.RowsFilled()) {
     if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
       showProgress(m_progressMaximum);
     waitForListOrder(m_pendingFill->model);
-    m_pendingFill->fill.Finish();
   }
+  m_pendingFill->fill.Finish();
   m_pendingFill.reset();
 }
 

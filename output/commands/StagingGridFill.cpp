@@ -114,7 +114,7 @@ void TFileListGridFill::fillRow(int item) {
     m_progress(item * 2);
 }
 
-void TFileListGridFill::FillUntil(std::chrono::steady_clock::time_point deadline) {
+void TFileListGridFill::FillRowsUntil(std::chrono::steady_clock::time_point deadline) {
   // The clock is read once in a while: a row takes about a microsecond.
   constexpr int kRowsBetweenClockReadings = 256;
   while (m_nextItem < m_list.itemCount()) {
@@ -122,8 +122,9 @@ void TFileListGridFill::FillUntil(std::chrono::steady_clock::time_point deadline
     if (m_nextItem % kRowsBetweenClockReadings == 0 && std::chrono::steady_clock::now() >= deadline)
       return;
   }
-  Finish();
 }
+
+bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCount(); }
 
 void TFileListGridFill::Finish() {
   if (m_finished)

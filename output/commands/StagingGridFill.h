@@ -40,9 +40,10 @@ using TFillProgress = std::function<void(int position)>;
 
 // The file-list fill in steps, so that a save can ask for its file while the rows go in:
 // the grid is styled, sized and given its header row at once; the items' rows follow as the
-// caller gives time; Finish fills the rest and closes the grid. The list must keep its items
-// and their order from the first item row to the last; `grid`, `list` and `prefs` must
-// outlive the fill.
+// caller gives time; Finish fills the rest and closes the grid (the header look, and the
+// column widths and row heights for the outputs that draw them, a step as long as the rows).
+// The list must keep its items and their order from the first item row to the last; `grid`,
+// `list` and `prefs` must outlive the fill.
 class TFileListGridFill {
 public:
   TFileListGridFill(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
@@ -51,12 +52,11 @@ public:
   TFileListGridFill& operator=(const TFileListGridFill&) = delete;
   ~TFileListGridFill();
 
-  // Fills item rows until `deadline` has passed; once none is left, closes the grid (which
-  // may go on past the deadline).
-  void FillUntil(std::chrono::steady_clock::time_point deadline);
+  // Fills item rows until `deadline` has passed or none is left.
+  void FillRowsUntil(std::chrono::steady_clock::time_point deadline);
+  [[nodiscard]] bool RowsFilled() const;
   // Fills the rows left and closes the grid; once only.
   void Finish();
-  [[nodiscard]] bool Finished() const { return m_finished; }
 
 private:
   void fillRow(int item);
