@@ -283,7 +283,14 @@ void TFormOutputs::fillWhileAsking(QTimer& filler) {
     filler.stop();
     return;
   }
-  m_pendingFill->fill.FillRowsUntil(std::chrono::steady_clock::now() + kFillSlice);
+  try {
+    m_pendingFill->fill.FillRowsUntil(std::chrono::steady_clock::now() + kFillSlice);
+  } catch (...) {
+    // Nothing may leave through the dialog's event loop: the row is filled again once the
+    // dialog is answered, where a failure is reported.
+    filler.stop();
+    return;
+  }
   // The grid's close, which may size every cell, waits for the dialog's end: in one piece it
   // would hold the dialog up.
   if (m_pendingFill->fill.RowsFilled())

@@ -118,7 +118,9 @@ void TFileListGridFill::FillRowsUntil(std::chrono::steady_clock::time_point dead
   // The clock is read once in a while: a row takes about a microsecond.
   constexpr int kRowsBetweenClockReadings = 256;
   while (m_nextItem < m_list.itemCount()) {
-    fillRow(m_nextItem++);
+    // Counted once filled: a row that failed is filled again by the next call.
+    fillRow(m_nextItem);
+    ++m_nextItem;
     if (m_nextItem % kRowsBetweenClockReadings == 0 && std::chrono::steady_clock::now() >= deadline)
       return;
   }
@@ -129,8 +131,10 @@ bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCou
 void TFileListGridFill::Finish() {
   if (m_finished)
     return;
-  while (m_nextItem < m_list.itemCount())
-    fillRow(m_nextItem++);
+  while (m_nextItem < m_list.itemCount()) {
+    fillRow(m_nextItem);
+    ++m_nextItem;
+  }
   if (m_request.Hyperlinks && m_request.Format == fmtXLS)
     styleHyperlinkColumn(m_grid, m_columns);
   finishGrid(m_grid, m_prefs, m_request);
