@@ -51,7 +51,9 @@ public:
   int width(std::string_view text, const FontSpec* font, Measure&& measure) {
     if (m_font == nullptr)
       m_font = font;
-    if (m_asked == kSample && m_found * 2 < m_asked) {
+    // Once only: an emptied table keeps its buckets, and emptying it again for every further
+    // cell cleared them all each time, which cost more than measuring the cell.
+    if (m_remembering && m_asked == kSample && m_found * 2 < m_asked) {
       m_remembering = false;
       m_widths = {};
     }

@@ -51,8 +51,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace foliant {
@@ -70,6 +72,10 @@ void waitForListOrder(const TFileListModel& list) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// How long the fill works at a time while the save dialog is open: the dialog answers the
+// user between slices.
+constexpr std::chrono::milliseconds kFillSlice{8};
+
 // The staging grid on the hidden Grid tab, read-only.
 QTableView* makeGridView(TCellGridModel& model) {
   auto* view = new QTableView;
@@ -81,6 +87,16 @@ QTableView* makeGridView(TCellGridModel& model) {
 }
 
 } // namespace
+
+struct TFormOutputs::PendingFill {
+  PendingFill(TCellGrid& grid, const TFileListModel& model, const QTableView* view, const TCustomPrefs& prefs,
+              const TGridStyleContext& style, const TGridFillRequest& request, TFillProgress progress)
+      : model(model), source(model, view), fill(grid, source, prefs, style, request, std::move(progress)) {}
+
+  const TFileListModel& model;
+  const TFileListSource source;
+  TFileListGridFill fill;
+};
 
 TFormOutputs& TFormOutputs::install(TForm1& form, TFormListing& listing) {
   installFontTextMeasurer();
@@ -234,6 +250,8 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
   const TForm1Controls& ui = m_form.controls();
   TGridFillRequest fill{format, mode, ui.cbHeaders->isChecked(), ui.cbHyperlink->isChecked(), ui.cbDbl->isChecked()};
   if (list == ListChoice::FileList || m_listing.fileListVisible()) {
+    if (mode == mdSave)
+      return saveFillingWhileAsking(format, fill, style, *prefs);
     const TFileListSource source(fileListForFill(), m_listing.fileListView());
     FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });
   } else {
@@ -241,6 +259,54 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
     FillGridFromShellList(m_grid, source, *prefs, style, fill);
   }
   return m_output.Run(outputRequest(format, mode), *prefs);
+}
+
+TOutputStatus TFormOutputs::saveFillingWhileAsking(TOutputFormat format, const TGridFillRequest& fill,
+                                                   const TGridStyleContext& style, const TCustomPrefs& prefs) {
+  const TFileListModel& model = m_listing.controller().fileList();
+  m_progressMaximum = std::max(FileListFillProgressMaximum(model.rowCount()), 1);
+  m_pendingFill = std::make_unique<PendingFill>(m_grid, model, m_listing.fileListView(), prefs, style, fill,
+                                                [this](int position) { setProgress(position); });
+  struct DropPendingFill {
+    std::unique_ptr<PendingFill>& fill;
+    ~DropPendingFill() { fill.reset(); }
+  } dropOnFailure{m_pendingFill};
+  const TOutputStatus status = m_output.Run(outputRequest(format, mdSave), prefs);
+  // A save that asked for no file leaves the grid whole all the same.
+  finishPendingFill();
+  return status;
+}
+
+void TFormOutputs::fillWhileAsking(QTimer& filler) {
+  // The rows take their final order when the sort ends; its end starts the slices again.
+  if (m_pendingFill == nullptr || m_pendingFill->model.sorting()) {
+    filler.stop();
+    return;
+  }
+  try {
+    m_pendingFill->fill.FillRowsUntil(std::chrono::steady_clock::now() + kFillSlice);
+  } catch (...) {
+    // Nothing may leave through the dialog's event loop: the row is filled again once the
+    // dialog is answered, where a failure is reported.
+    filler.stop();
+    return;
+  }
+  // The grid's close, which may size every cell, waits for the dialog's end: in one piece it
+  // would hold the dialog up.
+  if (m_pendingFill->fill.RowsFilled())
+    filler.stop();
+}
+
+void TFormOutputs::finishPendingFill() {
+  if (m_pendingFill == nullptr)
+    return;
+  if (!m_pendingFill->fill.RowsFilled()) {
+    if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
+      showProgress(m_progressMaximum);
+    waitForListOrder(m_pendingFill->model);
+  }
+  m_pendingFill->fill.Finish();
+  m_pendingFill.reset();
 }
 
 TOutputStatus TFormOutputs::fillAndReport(TReportAction action) {
@@ -333,17 +399,28 @@ void TFormOutputs::setProgress(int position) {
 std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& saveRequest) {
   // The progress dialog would stand in front of the save dialog: it steps aside meanwhile.
   QProgressDialog* progress = m_form.progressDialog();
-  const bool progressShown = progress != nullptr && progress->isVisible();
+  const bool progressShown = m_pendingFill != nullptr || (progress != nullptr && progress->isVisible());
   if (progressShown)
     m_form.hideProgress();
-  std::optional<fs::path> file =
-      SaveDialog ? SaveDialog(saveRequest)
-                 : m_form.askSaveFileName({.fileName = saveRequest.FileName,
-                                           .defaultExtension = saveRequest.DefaultExtension,
-                                           .filter = saveRequest.Filter,
-                                           .filterIndex = saveRequest.FilterIndex});
+  std::optional<fs::path> file;
+  {
+    // The pending fill goes on between the dialog's events, from the end of the list's sort.
+    QTimer filler;
+    if (m_pendingFill != nullptr) {
+      connect(&filler, &QTimer::timeout, this, [this, &filler] { fillWhileAsking(filler); });
+      connect(&m_pendingFill->model, &TFileListModel::sortFinished, &filler, [&filler] { filler.start(); });
+      filler.start(0);
+    }
+    file = SaveDialog ? SaveDialog(saveRequest)
+                      : m_form.askSaveFileName({.fileName = saveRequest.FileName,
+                                                .defaultExtension = saveRequest.DefaultExtension,
+                                                .filter = saveRequest.Filter,
+                                                .filterIndex = saveRequest.FilterIndex});
+  }
   if (progressShown && file)
     showProgress(m_progressMaximum);
+  // The grid is whole before anything reads it, whether the user chose a file or not.
+  finishPendingFill();
   return file;
 }
 

@@ -6,8 +6,12 @@
 // Each command copies the visible list (the file list, or the shell list in shell mode)
 // into the staging grid (MyExGrid) styled from the preferences, then hands the grid to
 // TGridOutput; the summary report fills the grid from the file list with its extra columns
-// and hands it to TSummaryReport. The hidden Grid tab shows the grid read-only. While it works the progress dialog and the taskbar button show how far it
-// is; a failure is shown with its reason, the progress hidden and "Ready..." set.
+// and hands it to TSummaryReport. A save of the file list asks for its file first and fills
+// the grid while the save dialog is open, so the dialog comes as soon as the list is there;
+// whatever the answer, the grid is whole before the dialog's answer is acted on. The hidden
+// Grid tab shows the grid read-only. While it works the progress dialog and the taskbar
+// button show how far it is; a failure is shown with its reason, the progress hidden and
+// "Ready..." set.
 //
 // Wiring (main): TFormOutputs::install(form, listing) after the listing is installed; after
 // the event loop, commandLineExitStatus() is the program's exit status when the loop
@@ -23,6 +27,8 @@
 
 #include <QObject>
 
+class QTimer;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +43,7 @@ class TForm1;
 class TFormListing;
 class TCellGridModel;
 class TGridPreviewDialog;
+struct TGridFillRequest;
 struct TGridStyleContext;
 struct TSummaryReportRequest;
 
@@ -106,6 +113,8 @@ private:
 
   enum class ListChoice { Visible, FileList };
 
+  struct PendingFill;
+
   TFormOutputs(TForm1& form, TFormListing& listing);
   void connectControls();
   // Waits, with the progress shown, until the property columns hold every listed entry's
@@ -116,6 +125,14 @@ private:
   // Fills the grid from the list and runs the output.
   TOutputStatus outputList(TOutputFormat format, TOutputMode mode, ListChoice list);
   TOutputStatus fillAndRun(TOutputFormat format, TOutputMode mode, ListChoice list);
+  // A save of the file list: the save dialog comes at once and the grid fills while it is
+  // open; what is not filled when it closes is filled then, before anything is written.
+  TOutputStatus saveFillingWhileAsking(TOutputFormat format, const TGridFillRequest& fill,
+                                       const TGridStyleContext& style, const TCustomPrefs& prefs);
+  // One slice of the pending fill, between the save dialog's events.
+  void fillWhileAsking(QTimer& filler);
+  // Fills what the pending fill has left, with the progress shown, and drops it.
+  void finishPendingFill();
   TOutputStatus fillAndReport(TReportAction action);
   [[nodiscard]] TSummaryReportRequest summaryRequest() const;
   [[nodiscard]] std::string footerDateTime() const;
@@ -138,6 +155,7 @@ private:
   TReportPdfExporter m_pdfExporter;
   TCellGridModel* m_gridModel = nullptr;
   std::unique_ptr<Printer> m_printer;
+  std::unique_ptr<PendingFill> m_pendingFill;
   int m_progressMaximum = 0;
   int m_progressShown = -1;
   int m_exitStatus = 0;

@@ -2,12 +2,13 @@
 // process until the save dialog is asked for, against find(1) printing path, size and time
 // of every entry of the same warm tree. Each run is a fresh process (this program again,
 // with --child) holding the real main window with every part installed; the first paint of
-// the real save dialog ends it. Runs offscreen, and under X as well when DISPLAY is set
-// (interleaved). Also prints where the time goes: start-up to the shown window and its
-// first paint, the listing, the list's final order (a sort on a worker), the grid fill up to
-// the save request and the dialog up to its first paint, in wall time and in the
-// user-interface thread's processor time (steadier than wall time on a loaded machine); and
-// the memory at the dialog.
+// the real save dialog is the user's wait. Runs offscreen, and under X as well when DISPLAY
+// is set (interleaved). Also prints where the time goes: start-up to the shown window and
+// its first paint, the listing, the save request and the dialog up to its first paint, in
+// wall time and in the user-interface thread's processor time (steadier than wall time on a
+// loaded machine); then what goes on behind the open dialog until the grid is filled: the
+// list's final order (a sort on a worker), the fill, and the dialog's longest stall meanwhile
+// (the run ends there); and the memory at the dialog.
 //
 // usage: bench_commandline_run [TREE [FILES [RUNS]]]
 //        (default /tmp/foliant-bench-tree-plain, 200000 files, 5 runs; the tree is made
@@ -51,6 +52,10 @@
 #include "bench/support/BenchTree.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/SilentMessages.h"
+#include "bench/support/StallMeter.h"
+#include "gridout/TCellGrid.h"
+
+#include <QTimer>
 
 extern char** environ;
 
@@ -89,15 +94,16 @@ protected:
   }
 };
 
-// The moments of one run, in the order they come.
-enum MomentIndex { kShown, kPainted, kListed, kSorted, kAsked, kDialogShown, kMoments };
+// The moments of one run: up to the painted dialog in the order they come, then the list's
+// final order (before or behind the dialog) and the grid filled behind it.
+enum MomentIndex { kShown, kPainted, kListed, kAsked, kDialogShown, kSorted, kFilled, kMoments };
 
 // One run in this process: prints the monotonic clock readings (s), the user-interface
 // thread's processor time (s) and page faults at each moment, then the listed row count,
 // the bytes of their names, the process's resident set before the listing and at the
 // dialog and its peak until then, the heap in use and held free before the listing and at the
-// dialog, and the grid's cell memory (kB), once the save dialog has been painted; then ends at
-// once.
+// dialog, the grid's cell memory (kB) and the dialog's longest stall until the grid was
+// filled (ms), once the grid behind the painted save dialog is filled; then ends at once.
 int runChild(int argc, char** argv, const std::string& tree) {
   FoliantApplication app(argc, argv);
   const std::filesystem::path settings = std::filesystem::temp_directory_path() /
@@ -115,6 +121,12 @@ int runChild(int argc, char** argv, const std::string& tree) {
   bench::HeapKb heapBeforeListing;
   bool windowPainted = false;
   QWidget* dialog = nullptr;
+  long rssAtDialogKb = 0, peakAtDialogKb = 0;
+  bench::HeapKb heapAtDialog;
+  std::size_t gridCellsAtDialog = 0;
+  bench::StallMeter dialogStall;
+  QTimer fillWatch;
+  fillWatch.setInterval(5);
   // The same save the outputs plug in, with the end of the listing noted first.
   parts.listing.setCommandLineSave([&] {
     moments[kListed] = Moment::now();
@@ -123,7 +135,7 @@ int runChild(int argc, char** argv, const std::string& tree) {
     parts.outputs.commandLineSave();
   });
   // The list's final order, which the fill waits for (a large list sorts on a worker after
-  // the end of the listing; a small one before the save).
+  // the end of the listing, behind the dialog; a small one before the save).
   QObject::connect(&parts.listing.controller().fileList(), &TFileListModel::sortFinished, [&] {
     moments[kSorted] = Moment::now();
     if (moments[kSorted].wall < moments[kListed].wall || moments[kListed].wall == Clock::time_point{})
@@ -149,22 +161,37 @@ int runChild(int argc, char** argv, const std::string& tree) {
       return;
     dialog = window;
     moments[kDialogShown] = Moment::now();
+    rssAtDialogKb = bench::statusKb("VmRSS");
+    peakAtDialogKb = bench::statusKb("VmHWM");
+    heapAtDialog = bench::heapKb();
+    gridCellsAtDialog = parts.outputs.grid().CellMemoryBytes();
+    dialogStall.start();
+    fillWatch.start();
+  };
+  // The grid behind the open dialog is filled once its last row holds the last item's name.
+  QObject::connect(&fillWatch, &QTimer::timeout, [&] {
+    const TCellGrid& grid = parts.outputs.grid();
+    if (grid.RowCount() < 2 || grid.Cells(0, grid.RowCount() - 1).empty())
+      return;
+    moments[kFilled] = Moment::now();
+    const double stallMs = dialogStall.stopMs();
+    if (moments[kSorted].wall < moments[kListed].wall)
+      moments[kSorted] = moments[kListed];
     const TListingResult& result = parts.listing.controller().fileList().result();
     std::uint64_t nameBytes = 0;
     for (std::uint32_t i = 0; i < result.size(); ++i)
       nameBytes += result.name(i).size();
     for (const Moment& m : moments)
       std::printf("%.6f %.6f %ld ", sinceEpoch(m.wall), m.cpu, m.faults);
-    const bench::HeapKb heap = bench::heapKb();
-    std::printf("%d %llu %ld %ld %ld %ld %ld %ld %ld %zu\n", parts.listing.controller().fileList().rowCount(),
-                static_cast<unsigned long long>(nameBytes), rssBeforeListingKb, bench::statusKb("VmRSS"),
-                bench::statusKb("VmHWM"), heapBeforeListing.inUse, heapBeforeListing.heldFree, heap.inUse,
-                heap.heldFree, parts.outputs.grid().CellMemoryBytes() / 1024);
+    std::printf("%d %llu %ld %ld %ld %ld %ld %ld %ld %zu %.3f\n", parts.listing.controller().fileList().rowCount(),
+                static_cast<unsigned long long>(nameBytes), rssBeforeListingKb, rssAtDialogKb, peakAtDialogKb,
+                heapBeforeListing.inUse, heapBeforeListing.heldFree, heapAtDialog.inUse, heapAtDialog.heldFree,
+                gridCellsAtDialog / 1024, stallMs);
     std::fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove(settings, ignored);
     _exit(0);
-  };
+  });
   app.installEventFilter(&firstPaint);
   form.show();
   moments[kShown] = Moment::now();
@@ -184,9 +211,12 @@ struct RunTimes {
   // The heap's blocks in use and its freed room, before the listing and at the dialog; the
   // grid's cells (kB).
   double heapInUseBeforeKb = 0, heapFreeBeforeKb = 0, heapInUseKb = 0, heapFreeKb = 0, gridCellsKb = 0;
+  // The dialog's longest stall while the grid was filled behind it (ms).
+  double dialogStallMs = 0;
   // Each step starts at its predecessor's moment: the paint and the listing both follow
-  // the shown window (a tiny listing ends before the first paint).
-  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kSorted, kAsked};
+  // the shown window (a tiny listing ends before the first paint); the sort follows the
+  // listing, the fill the painted dialog.
+  static constexpr int kStepStart[kMoments] = {-1, kShown, kShown, kListed, kAsked, kListed, kDialogShown};
   [[nodiscard]] double step(int m) const { return at[m] - (m == 0 ? 0 : at[kStepStart[m]]); }
   [[nodiscard]] double cpuStep(int m) const { return cpu[m] - (m == 0 ? 0 : cpu[kStepStart[m]]); }
   [[nodiscard]] long faultStep(int m) const { return faults[m] - (m == 0 ? 0 : faults[kStepStart[m]]); }
@@ -234,7 +264,7 @@ std::optional<RunTimes> runOnce(const std::string& self, const std::string& tree
   }
   long before = 0, rss = 0, peak = 0;
   fields >> times.rows >> times.nameBytes >> before >> rss >> peak >> times.heapInUseBeforeKb >>
-      times.heapFreeBeforeKb >> times.heapInUseKb >> times.heapFreeKb >> times.gridCellsKb;
+      times.heapFreeBeforeKb >> times.heapInUseKb >> times.heapFreeKb >> times.gridCellsKb >> times.dialogStallMs;
   if (!fields) return std::nullopt;
   times.rssBeforeListingKb = static_cast<double>(before);
   times.rssKb = static_cast<double>(rss);
@@ -252,16 +282,22 @@ void report(const char* platform, std::vector<RunTimes> ours, const std::vector<
   std::printf("  ours: best %.3f s, median %.3f s   ratio to find (best) %.2f, (median) %.2f\n", best.total,
               median.total, best.total / bestFind, median.total / medianFind);
   static const char* const names[kMoments] = {"start-up to the shown window", "shown to its first paint",
-                                             "shown to the end of the listing", "the list's final order",
-                                             "grid fill to the dialog asked", "the dialog to its first paint"};
-  std::printf("  %-32s %9s %9s %9s %8s\n", "step (best run; cpu: least)", "wall s", "median s", "ui cpu s",
+                                             "shown to the end of the listing", "the listing's end to the dialog asked",
+                                             "the dialog to its first paint", "listing's end to its final order",
+                                             "dialog painted to the grid filled"};
+  std::printf("  %-36s %9s %9s %9s %8s\n", "step (best run; cpu: least)", "wall s", "median s", "ui cpu s",
               "faults");
   for (int m = 0; m < kMoments; ++m) {
     double leastCpu = ours.front().cpuStep(m);
     for (const RunTimes& run : ours) leastCpu = std::min(leastCpu, run.cpuStep(m));
-    std::printf("  %-32s %9.3f %9.3f %9.3f %8ld\n", names[m], best.step(m), median.step(m), leastCpu,
+    std::printf("  %-36s %9.3f %9.3f %9.3f %8ld\n", names[m], best.step(m), median.step(m), leastCpu,
                 best.faultStep(m));
   }
+  std::vector<double> stalls;
+  for (const RunTimes& run : ours) stalls.push_back(run.dialogStallMs);
+  std::sort(stalls.begin(), stalls.end());
+  std::printf("  the dialog's longest stall while the grid filled: least %.0f ms, median %.0f ms\n", stalls.front(),
+              stalls[stalls.size() / 2]);
   const auto beyondNames = [&](double kb) {
     return ((kb - best.rssBeforeListingKb) * 1024.0 - best.nameBytes) / std::max(1, best.rows);
   };

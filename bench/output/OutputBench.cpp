@@ -1,7 +1,8 @@
 // Output benchmark: a 10^5-item recursive listing (the window's listing controller on a
 // make_tree.py tree) copied into the staging grid as the Save command does (the file list
-// read through its model, ".." prefixes, column sizing with the installed fonts), then
-// saved as CSV; time of each step and the memory above the finished listing.
+// read through its model, ".." prefixes), then saved as CSV; and the fill of an XLS or RTF
+// save, which also fits the column widths and row heights with the installed fonts; time of
+// each step and the memory above the finished listing.
 //
 // usage: bench_output [TREE [FILES]]   (default /tmp/foliant-output-bench-tree, 100000)
 
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   request.DotDotFiles = true;
   const std::filesystem::path csv = std::filesystem::temp_directory_path() / "foliant-output-bench.csv";
   const long startKb = bench::statusKb("VmRSS");
-  double bestRead = 1e9, bestFill = 1e9, bestSave = 1e9;
+  double bestRead = 1e9, bestFill = 1e9, bestSave = 1e9, bestSizedFill = 1e9;
+  TGridFillRequest sizedRequest = request;
+  sizedRequest.Format = fmtXLS;
   long peakKb = 0;
   std::size_t gridBytes = 0;
   for (int run = 0; run < 3; ++run) {
@@ -61,11 +64,15 @@ int main(int argc, char** argv) {
     bestSave = std::min(bestSave, seconds(Clock::now() - t0));
     gridBytes = grid.MemoryBytes();
     peakKb = std::max(peakKb, bench::statusKb("VmHWM") - startKb);
+    t0 = Clock::now();
+    FillGridFromFileList(grid, source, prefs, style, sizedRequest, [](int) {});
+    bestSizedFill = std::min(bestSizedFill, seconds(Clock::now() - t0));
     if (bytes == 0)
       std::printf("no names read\n");
   }
   std::printf("reading the list's texts (5 columns): %.3f s\n", bestRead);
-  std::printf("grid fill incl. reading, style and column sizing: %.3f s\n", bestFill);
+  std::printf("grid fill incl. reading and style: %.3f s\n", bestFill);
+  std::printf("grid fill of an XLS or RTF save, sizes fitted: %.3f s\n", bestSizedFill);
   std::printf("CSV save: %.3f s, %.1f MB\n", bestSave,
               static_cast<double>(std::filesystem::file_size(csv)) / 1e6);
   std::printf("fill + save: %.3f s\n", bestFill + bestSave);

@@ -3,7 +3,7 @@
 // main window, and for "foliantpro /y TREE" until it maps the Save dialog, each against
 // find(1) on the same tree in the same round. Rounds interleave every program and find, so
 // a busy machine weighs on all alike. Also counts the shared libraries mapped into the
-// process when its window appears (/proc/PID/maps).
+// process when its window appears (/proc/PID/maps), and the processor time each had used.
 //
 // With --costly-files: instead, "/y" of a folder holding one file whose properties used to
 // cost seconds (a preallocated MP3, a PDF without its cross-reference table, ...) or a
@@ -13,7 +13,7 @@
 // usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
-//        files, made with tools/make_tree.py when missing.
+//        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,9 +29,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ namespace {
 
 struct Mapped {
   double seconds = -1;  // from the spawn to the map; -1 when it never came
+  double cpuSeconds = -1;  // the processor time the process had used by the map, all threads
   std::size_t libraries = 0;
   double peakMegabytes = 0;  // the process's resident high-water mark at the map
 };
@@ -57,6 +60,20 @@ double peakMegabytes(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
   }
   return 0;
+}
+
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(text.substr(nameEnd + 1));
+  // After the name: the state, then ten fields before the user and system times.
+  std::string field;
+  for (int i = 0; i < 11; ++i) fields >> field;
+  double user = 0, system = 0;
+  fields >> user >> system;
+  return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 std::string windowName(xcb_connection_t* x, xcb_window_t window) {
@@ -125,6 +142,7 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
       const double at = secondsSince(start);
       if (!map->override_redirect && (title.empty() || windowName(x, map->window).find(title) != std::string::npos)) {
         result.seconds = at;
+        result.cpuSeconds = cpuSeconds(pid);
         result.libraries = sharedLibraries(pid);
         result.peakMegabytes = peakMegabytes(pid);
       }
@@ -141,14 +159,19 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
 
 struct Series {
   std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
   std::size_t libraries = 0;
   double peakMegabytes = 0;
   void add(const Mapped& m) {
     if (m.seconds >= 0) seconds.push_back(m.seconds);
+    if (m.cpuSeconds >= 0) cpuSeconds.push_back(m.cpuSeconds);
     libraries = m.libraries;
     peakMegabytes = std::max(peakMegabytes, m.peakMegabytes);
   }
   [[nodiscard]] double best() const { return seconds.empty() ? -1 : *std::min_element(seconds.begin(), seconds.end()); }
+  [[nodiscard]] double bestCpu() const {
+    return cpuSeconds.empty() ? -1 : *std::min_element(cpuSeconds.begin(), cpuSeconds.end());
+  }
 };
 
 // One folder per file whose properties used to cost seconds, and one per normal file of
@@ -230,13 +253,16 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home);
     return 0;
   }
-  if (!ensureTree(tree, files, false)) return 1;
+  // A tree given that exists is taken as it is (a single folder of many files too).
+  if (!std::filesystem::is_directory(tree) && !ensureTree(tree, files, false)) return 1;
 
   std::map<std::string, Series> window, dialog;
-  std::vector<double> find;
+  std::vector<double> find, findCpu;
   timeFind(tree);  // warms the tree's metadata for everyone
   for (int round = 0; round < runs; ++round) {
-    find.push_back(timeFind(tree));
+    const RunTimes found = findTimes(tree);
+    find.push_back(found.wall);
+    findCpu.push_back(found.cpu);
     for (const auto& [label, program] : programs) {
       window[label].add(timeToMappedWindow(x, {program}, home, "FoliantPro V2"));
     }
@@ -244,8 +270,11 @@ int main(int argc, char** argv) {
       dialog[label].add(timeToMappedWindow(x, {program, "/y", tree}, home, "Save"));
     }
   }
-  std::printf("find over %s: best %.3f s, median %.3f s\n", tree.c_str(), *std::min_element(find.begin(), find.end()),
-              median(find));
+  // The processor time to the dialog against find's tells how the two fare on a machine
+  // whose processors are all busy with other work, where the clock's ratio grows with it.
+  const double findCpuBest = *std::min_element(findCpu.begin(), findCpu.end());
+  std::printf("find over %s: best %.3f s, median %.3f s; processor time best %.3f s, median %.3f s\n", tree.c_str(),
+              *std::min_element(find.begin(), find.end()), median(find), findCpuBest, median(findCpu));
   for (const auto& [label, program] : programs) {
     const Series& w = window[label];
     const Series& d = dialog[label];
@@ -256,6 +285,9 @@ int main(int argc, char** argv) {
                 "median %.2fx find's median\n",
                 d.best(), median(d.seconds), d.seconds.size(), runs, d.best() / *std::min_element(find.begin(), find.end()),
                 median(d.seconds) / median(find));
+    std::printf("                         processor time by then best %.3f s, median %.3f s = %.2fx find's best; "
+                "%zu shared libraries at the dialog\n",
+                d.bestCpu(), median(d.cpuSeconds), d.bestCpu() / findCpuBest, d.libraries);
   }
   std::filesystem::remove_all(home);
   xcb_disconnect(x);

@@ -28,13 +28,23 @@ inline bool ensureTree(const std::string& tree, const std::string& files, bool o
   return std::system(make.c_str()) == 0;
 }
 
-// Seconds find(1) takes to print the tree's path, size and time of every entry; -1 when it
-// cannot be run.
-inline double timeFind(const std::string& tree) {
+// The seconds on the clock and in processor time (its shell's included) that find(1) takes
+// to print the tree's path, size and time of every entry; {-1, -1} when it cannot be run.
+inline RunTimes findTimes(const std::string& tree) {
   const std::string command = "find '" + tree + "' -printf '%p\\t%s\\t%T@\\n' > /dev/null 2>&1";
+  const auto childrenCpuSeconds = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  };
+  const double cpuBefore = childrenCpuSeconds();
   const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) == -1) return -1;
-  return secondsSince(start);
+  if (std::system(command.c_str()) == -1) return {-1, -1};
+  return {secondsSince(start), childrenCpuSeconds() - cpuBefore};
 }
+
+// Seconds find(1) takes on the clock, as findTimes; -1 when it cannot be run.
+inline double timeFind(const std::string& tree) { return findTimes(tree).wall; }
 
 } // namespace foliant::bench

@@ -12,16 +12,9 @@
 #include <vector>
 
 namespace foliant {
-namespace {
 
-constexpr const char* kHyperlinksCaption = "Hyperlinks";
-constexpr int kSizePadding = 4;
-// The hyperlink column of a workbook: blue (0x00BBGGRR) and underlined.
-constexpr TColor kHyperlinkColor = 0xFF0000;
-
-bool isControlChar(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
-
-struct RowBuffer {
+// One row's texts on their way into the grid; the strings keep their room from row to row.
+struct TGridFillRow {
   std::vector<std::string> cells;
   std::vector<std::string_view> views;
   std::vector<TCellKind> kinds;
@@ -32,7 +25,16 @@ struct RowBuffer {
   }
 };
 
-void fillHeaderRow(TCellGrid& grid, const IOutputList& list, bool hyperlinks, RowBuffer& buffer) {
+namespace {
+
+constexpr const char* kHyperlinksCaption = "Hyperlinks";
+constexpr int kSizePadding = 4;
+// The hyperlink column of a workbook: blue (0x00BBGGRR) and underlined.
+constexpr TColor kHyperlinkColor = 0xFF0000;
+
+bool isControlChar(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+void fillHeaderRow(TCellGrid& grid, const IOutputList& list, bool hyperlinks, TGridFillRow& buffer) {
   buffer.cells.clear();
   for (int c = 0; c < list.columnCount(); ++c)
     buffer.cells.push_back(list.columnCaption(c));
@@ -81,43 +83,75 @@ std::string DropControlChars(std::string text) {
 
 int FileListFillProgressMaximum(int itemCount) { return std::max(0, (itemCount - 1) * 2); }
 
+TFileListGridFill::TFileListGridFill(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                                     const TGridStyleContext& style, const TGridFillRequest& request,
+                                     TFillProgress progress)
+    : m_grid(grid), m_list(list), m_prefs(prefs), m_request(request), m_progress(std::move(progress)),
+      m_row(std::make_unique<TGridFillRow>()), m_columns(list.columnCount()), m_nameColumn(list.nameColumn()) {
+  ApplyGridStyle(grid, prefs, style);
+  sizeGrid(grid, list, request.Hyperlinks);
+  fillHeaderRow(grid, list, request.Hyperlinks, *m_row);
+  m_row->kinds.assign(static_cast<std::size_t>(m_columns + (request.Hyperlinks ? 1 : 0)), ckText);
+}
+
+TFileListGridFill::~TFileListGridFill() = default;
+
+void TFileListGridFill::fillRow(int item) {
+  TGridFillRow& row = *m_row;
+  m_list.itemCells(item, row.cells);
+  row.cells.resize(static_cast<std::size_t>(m_columns));
+  if (m_request.DotDotFiles && m_nameColumn >= 0 && m_nameColumn < m_columns && !m_list.isFolder(item))
+    row.cells[static_cast<std::size_t>(m_nameColumn)].insert(0, "..");
+  if (m_request.Hyperlinks) {
+    THyperlinkCell link = HyperlinkCell(m_request.Format, m_list.fullPath(item));
+    row.cells.push_back(std::move(link.Text));
+    row.kinds.back() = link.Kind;
+  }
+  row.store(m_grid, item + 1);
+  // Two steps an item, so the last item reaches the maximum (a step per cell ran past it
+  // with the list a third of the way through).
+  if (m_progress)
+    m_progress(item * 2);
+}
+
+void TFileListGridFill::FillRowsUntil(std::chrono::steady_clock::time_point deadline) {
+  // The clock is read once in a while: a row takes about a microsecond.
+  constexpr int kRowsBetweenClockReadings = 256;
+  while (m_nextItem < m_list.itemCount()) {
+    // Counted once filled: a row that failed is filled again by the next call.
+    fillRow(m_nextItem);
+    ++m_nextItem;
+    if (m_nextItem % kRowsBetweenClockReadings == 0 && std::chrono::steady_clock::now() >= deadline)
+      return;
+  }
+}
+
+bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCount(); }
+
+void TFileListGridFill::Finish() {
+  if (m_finished)
+    return;
+  while (m_nextItem < m_list.itemCount()) {
+    fillRow(m_nextItem);
+    ++m_nextItem;
+  }
+  if (m_request.Hyperlinks && m_request.Format == fmtXLS)
+    styleHyperlinkColumn(m_grid, m_columns);
+  finishGrid(m_grid, m_prefs, m_request);
+  m_finished = true;
+}
+
 void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                           const TGridStyleContext& style, const TGridFillRequest& request,
                           const TFillProgress& progress) {
-  ApplyGridStyle(grid, prefs, style);
-  sizeGrid(grid, list, request.Hyperlinks);
-  RowBuffer row;
-  fillHeaderRow(grid, list, request.Hyperlinks, row);
-  const int columns = list.columnCount();
-  const int nameColumn = list.nameColumn();
-  const int cellsPerRow = columns + (request.Hyperlinks ? 1 : 0);
-  row.kinds.assign(static_cast<std::size_t>(cellsPerRow), ckText);
-  for (int item = 0; item < list.itemCount(); ++item) {
-    list.itemCells(item, row.cells);
-    row.cells.resize(static_cast<std::size_t>(columns));
-    if (request.DotDotFiles && nameColumn >= 0 && nameColumn < columns && !list.isFolder(item))
-      row.cells[static_cast<std::size_t>(nameColumn)].insert(0, "..");
-    if (request.Hyperlinks) {
-      THyperlinkCell link = HyperlinkCell(request.Format, list.fullPath(item));
-      row.cells.push_back(std::move(link.Text));
-      row.kinds.back() = link.Kind;
-    }
-    row.store(grid, item + 1);
-    // Two steps an item, so the last item reaches the maximum (a step per cell ran past it
-    // with the list a third of the way through).
-    if (progress)
-      progress(item * 2);
-  }
-  if (request.Hyperlinks && request.Format == fmtXLS)
-    styleHyperlinkColumn(grid, columns);
-  finishGrid(grid, prefs, request);
+  TFileListGridFill(grid, list, prefs, style, request, progress).Finish();
 }
 
 void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                            const TGridStyleContext& style, const TGridFillRequest& request) {
   ApplyGridStyle(grid, prefs, style);
   sizeGrid(grid, list, false);
-  RowBuffer row;
+  TGridFillRow row;
   fillHeaderRow(grid, list, false, row);
   row.kinds.assign(static_cast<std::size_t>(list.columnCount()), ckText);
   for (int item = 0; item < list.itemCount(); ++item) {

@@ -6,12 +6,15 @@
 
 #include "output/commands/OutputCodes.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace foliant {
 
 class IOutputList;
 class TCellGrid;
+struct TGridFillRow;
 class TCustomPrefs;
 struct TGridStyleContext;
 
@@ -34,6 +37,41 @@ using TFillProgress = std::function<void(int position)>;
 
 // The progress dialog's maximum for a file-list fill of `itemCount` items.
 [[nodiscard]] int FileListFillProgressMaximum(int itemCount);
+
+// The file-list fill in steps, so that a save can ask for its file while the rows go in:
+// the grid is styled, sized and given its header row at once; the items' rows follow as the
+// caller gives time; Finish fills the rest and closes the grid (the header look, and the
+// column widths and row heights for the outputs that draw them, a step as long as the rows).
+// The list must keep its items and their order from the first item row to the last; `grid`,
+// `list` and `prefs` must outlive the fill.
+class TFileListGridFill {
+public:
+  TFileListGridFill(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                    const TGridStyleContext& style, const TGridFillRequest& request, TFillProgress progress = {});
+  TFileListGridFill(const TFileListGridFill&) = delete;
+  TFileListGridFill& operator=(const TFileListGridFill&) = delete;
+  ~TFileListGridFill();
+
+  // Fills item rows until `deadline` has passed or none is left.
+  void FillRowsUntil(std::chrono::steady_clock::time_point deadline);
+  [[nodiscard]] bool RowsFilled() const;
+  // Fills the rows left and closes the grid; once only.
+  void Finish();
+
+private:
+  void fillRow(int item);
+
+  TCellGrid& m_grid;
+  const IOutputList& m_list;
+  const TCustomPrefs& m_prefs;
+  TGridFillRequest m_request;
+  TFillProgress m_progress;
+  std::unique_ptr<TGridFillRow> m_row;
+  int m_columns;
+  int m_nameColumn;
+  int m_nextItem = 0;
+  bool m_finished = false;
+};
 
 // Styles the grid (ApplyGridStyle) and fills it from the file list.
 void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,

@@ -7,7 +7,9 @@
 // rename, so a link planted under that name is replaced, never followed) and opened with
 // the desktop's program; PDF shows the report preview window and writes no file; the grid
 // print format opens the print preview window.
-// Save: the save dialog with the format's name, filter and extension, then the writer.
+// Save: the save dialog with the format's name, filter and extension, then the writer. The
+// host may still be filling the grid while it asks for the file (a save of the file list):
+// nothing reads the grid's cells before askSaveFileName has returned.
 //
 // Failures: a writer that fails throws (its exception names the file and the reason; an
 // existing file is left as it was); the caller reports it. A preview that cannot be opened

@@ -5,6 +5,7 @@
 #include "app/TFormListing.h"
 #include "app/core/TaskbarProgress.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
+#include "app/listing/TFileListModel.h"
 #include "app/listing/TShellListModel.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
@@ -97,7 +98,8 @@ TEST_F(OutputCommandsTest, SaveWritesTheListedFolderInTheChosenType) {
 }
 
 // The fill lets the window repaint about a hundred times, however many rows it copies: once
-// it had counted past the progress maximum it ran the event loop for every further row.
+// it had counted past the progress maximum it ran the event loop for every further row. The
+// save's fill goes on after its dialog when the dialog gave it no time.
 TEST_F(OutputCommandsTest, SaveRepaintsTheWindowInAboutAHundredStepsWhateverTheRowCount) {
   for (int i = 0; i < 2000; ++i)
     test::writeFile(m_folder / ("f" + std::to_string(i) + ".txt"), "");
@@ -106,15 +108,71 @@ TEST_F(OutputCommandsTest, SaveRepaintsTheWindowInAboutAHundredStepsWhateverTheR
   int eventLoopRuns = 0;
   const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
                                                             &QAbstractEventDispatcher::awake, [&] { ++eventLoopRuns; });
-  int runsBeforeTheDialog = -1;
-  m_outputs->SaveDialog = [&](const TSaveDialogRequest&) {
-    runsBeforeTheDialog = eventLoopRuns;
-    return std::optional<fs::path>();
-  };
   form->controls().btnSave->click();
   QObject::disconnect(counting);
-  EXPECT_GT(runsBeforeTheDialog, 0);
-  EXPECT_LE(runsBeforeTheDialog, 150);
+  EXPECT_GT(eventLoopRuns, 0);
+  EXPECT_LE(eventLoopRuns, 150);
+  form->close();
+}
+
+// A save asks for its file at once and fills the grid while the dialog is open, once the
+// list's sort, still running on its worker, has ended. What it writes is what the preview
+// writes, whether the dialog gave the fill all its time or none; cancelled, it writes nothing
+// and the grid is whole all the same.
+TEST_F(OutputCommandsTest, ASaveFillsTheGridWhileItsDialogIsOpenAndWritesWhatThePreviewWrites) {
+  // More items than the list sorts on the window's thread.
+  for (int i = 0; i < 12'000; ++i)
+    test::writeFile(m_folder / ("f" + std::to_string(i) + ".txt"), "");
+  auto form = makeForm();
+  showListing(*form);
+  TFileListModel& list = m_listing->controller().fileList();
+  const TCellGrid& grid = m_outputs->grid();
+  const int nameColumn = list.columnOf(TListColumn::Name);
+  const auto gridNames = [&] {
+    std::vector<std::string> names;
+    for (int row = 0; row < grid.RowCount(); ++row)
+      names.emplace_back(grid.Cells(0, row));
+    return names;
+  };
+  // Sorted one way, then the other way as the output starts: the rows the fill finds first
+  // are in the old order.
+  const auto resortAndRun = [&](QPushButton* button) {
+    list.sort(nameColumn, Qt::AscendingOrder);
+    ASSERT_TRUE(test::waitUntil([&] { return !list.sorting(); }));
+    list.sort(nameColumn, Qt::DescendingOrder);
+    button->click();
+  };
+  resortAndRun(form->controls().btnPreview);
+  ASSERT_EQ(m_opened.size(), 1u);
+  const std::string previewed = test::readFile(m_opened[0].first);
+  const std::vector<std::string> previewedNames = gridNames();
+  ASSERT_GT(previewedNames.size(), 12'000u);
+
+  enum class Answer { AfterTheFill, AtOnce, CancelDuringTheFill };
+  for (const Answer answer : {Answer::AfterTheFill, Answer::AtOnce, Answer::CancelDuringTheFill}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    const fs::path file = m_temp / ("saved" + std::to_string(static_cast<int>(answer)) + ".csv");
+    m_outputs->SaveDialog = [&](const TSaveDialogRequest&) -> std::optional<fs::path> {
+      EXPECT_TRUE(list.sorting());
+      if (answer == Answer::AfterTheFill) {
+        EXPECT_TRUE(test::waitUntil([&] { return !grid.Cells(0, grid.RowCount() - 1).empty(); }));
+      }
+      if (answer == Answer::CancelDuringTheFill) {
+        EXPECT_TRUE(test::waitUntil([&] { return !grid.Cells(0, 1).empty(); }));
+        return std::nullopt;
+      }
+      return file;
+    };
+    resortAndRun(form->controls().btnSave);
+    EXPECT_EQ(gridNames(), previewedNames);
+    if (answer == Answer::CancelDuringTheFill) {
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(test::readFile(file), previewed);
+    }
+    EXPECT_FALSE(form->progressDialog() && form->progressDialog()->isVisible());
+  }
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   form->close();
 }
 

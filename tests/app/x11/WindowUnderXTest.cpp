@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <functional>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <vector>
@@ -262,6 +263,31 @@ TEST_F(ProgramUnderX, EnterSavesTheOfferedNameWithItsExtensionWhateverTheWorking
     EXPECT_FALSE(fs::exists(c.saved.parent_path() / c.saved.stem()));
     EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
   }
+}
+
+// The run's Save dialog comes while the list is still being sorted and copied into the grid
+// behind it: Enter as soon as it shows saves every item, in name order.
+TEST_F(ProgramUnderX, EnterAsSoonAsTheDialogComesSavesEveryItemInOrder) {
+  fs::create_directories(documents());
+  const fs::path folder = m_temp / "many";
+  constexpr int kFiles = 20'000;
+  const auto fileName = [](int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.txt", i);
+    return std::string(name);
+  };
+  fs::create_directories(folder);
+  for (int i = kFiles - 1; i >= 0; --i)
+    test::writeFile(folder / fileName(i), "");
+  EXPECT_EQ(saveTheOfferedName(folder.string(), m_temp.path()), 0) << test::readFile(stderrFile());
+  std::istringstream csv(test::readFile(documents() / "many.csv"));
+  std::string line;
+  std::getline(csv, line);  // the header row
+  int rows = 0;
+  for (; std::getline(csv, line); ++rows)
+    ASSERT_NE(line.find(fileName(rows) + ","), std::string::npos) << "row " << rows << ": " << line;
+  EXPECT_EQ(rows, kFiles);
+  EXPECT_FALSE(fs::exists(messageLog())) << test::readFile(messageLog());
 }
 
 // Qt's own state file (the file dialogs' folders) is checked before Qt reads it: as a FIFO

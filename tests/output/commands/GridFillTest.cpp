@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
+
 using namespace foliant;
 
 namespace {
@@ -60,6 +63,51 @@ TEST_F(GridFill, FileListGivesAHeaderRowAndOneIntactRowPerItem) {
   EXPECT_EQ(progress, (std::vector<int>{0, 2, 4, 6}));
   EXPECT_EQ(FileListFillProgressMaximum(4), 6);
   EXPECT_EQ(FileListFillProgressMaximum(0), 0);
+}
+
+// Filled in steps, as a save fills while its dialog is open: a row whose texts could not be
+// had is filled again by the next step, and the grid ends as a fill in one go leaves it.
+TEST_F(GridFill, AFillInStepsTakesAFailedRowAgainAndEndsAsAFillInOneGo) {
+  // The sample list, whose third item cannot be read the first time.
+  class FailingOnce final : public IOutputList {
+  public:
+    [[nodiscard]] int columnCount() const override { return m_list.columnCount(); }
+    [[nodiscard]] std::string columnCaption(int column) const override { return m_list.columnCaption(column); }
+    [[nodiscard]] int nameColumn() const override { return m_list.nameColumn(); }
+    [[nodiscard]] int itemCount() const override { return m_list.itemCount(); }
+    void itemCells(int item, std::vector<std::string>& cells) const override {
+      if (item == 2 && !m_failed) {
+        m_failed = true;
+        throw std::runtime_error("read error");
+      }
+      m_list.itemCells(item, cells);
+    }
+    [[nodiscard]] bool isFolder(int item) const override { return m_list.isFolder(item); }
+    [[nodiscard]] std::string fullPath(int item) const override { return m_list.fullPath(item); }
+
+  private:
+    TListSnapshot m_list = sampleList();
+    mutable bool m_failed = false;
+  };
+  TGridFillRequest request;
+  request.DotDotFiles = true;
+  request.Format = fmtXLS;  // the close fits the sizes too
+  const FailingOnce list;
+  TFileListGridFill fill(grid, list, prefs, style, request);
+  const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  EXPECT_THROW(fill.FillRowsUntil(later), std::runtime_error);
+  EXPECT_FALSE(fill.RowsFilled());
+  fill.FillRowsUntil(later);
+  EXPECT_TRUE(fill.RowsFilled());
+  fill.Finish();
+  TCellGrid inOneGo;
+  FillGridFromFileList(inOneGo, sampleList(), prefs, style, request);
+  ASSERT_EQ(grid.RowCount(), inOneGo.RowCount());
+  for (int r = 0; r < grid.RowCount(); ++r)
+    EXPECT_EQ(row(grid, r), row(inOneGo, r)) << r;
+  for (int c = 0; c < grid.ColCount(); ++c)
+    EXPECT_EQ(grid.ColWidth(c), inOneGo.ColWidth(c)) << c;
+  EXPECT_EQ(grid.FixedRows(), 1);
 }
 
 TEST_F(GridFill, WithoutTheDotDotBoxNamesStayAsListed) {
