@@ -79,9 +79,13 @@ TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummar
     return TOutputStatus::Cancelled;
   TGDIPages report(m_host.reportPrinter());
   AttachReportHost(report, m_host);
-  // Laying out the pages of a long list takes a while: the progress starts again for it.
-  m_host.startProgressStep(SummaryReportLineCount(*summary));
-  LayOutSummaryReport(report, m_grid, *summary, prefs, pages, [this](int lines) { m_host.setProgress(lines); });
+  // Laying out the pages of a long list takes a while: it runs away from the window too,
+  // the progress starting again for it; the report is the window's again once it is done.
+  if (!m_host.runInBackground([&](TBackgroundWork& work) {
+        work.start(SummaryReportLineCount(*summary));
+        LayOutSummaryReport(report, m_grid, *summary, prefs, pages, [&](int lines) { work.step(lines); });
+      }))
+    return TOutputStatus::Cancelled;
   if (mode == mdSave) {
     SaveReportPdf(report, m_host, *file);
     return TOutputStatus::Done;
