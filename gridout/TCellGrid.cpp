@@ -7,6 +7,9 @@
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace foliant {
 namespace {
@@ -377,14 +380,71 @@ bool TCellGrid::IsSelected(int col, int row) const {
 void TCellGrid::SortByColumn(int realCol, bool ascending) {
   if (HasMergedCells())
     throw std::logic_error("Cannot sort a grid with merged cells");
+  ReorderRows(SortedRowOrder(realCol, ascending));
+}
+
+// Long columns repeat their texts (a folder for every file in it): each distinct text is
+// compared only with the other distinct ones, and the rows are then dealt out by the rank
+// of their text, in their own order within one rank, as a stable sort leaves them.
+std::vector<int> TCellGrid::SortedRowOrder(int realCol, bool ascending,
+                                           const std::function<void(int rows)>& progress) const {
+  constexpr int kProgressRows = 4096;
   const int first = std::min(m_fixedRows, RowCount());
   const int last = std::max(first, RowCount() - m_fixedFooters);
-  std::vector<int> order(static_cast<std::size_t>(last - first));
-  std::iota(order.begin(), order.end(), first);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const int d = CompareNoCase(Cells(realCol, a), Cells(realCol, b));
-    return ascending ? d < 0 : d > 0;
-  });
+  const auto count = static_cast<std::size_t>(last - first);
+  std::vector<std::string_view> texts;
+  std::vector<int> textOfRow(count);
+  std::unordered_map<std::string_view, int> textIndex;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (progress && i % kProgressRows == 0)
+      progress(static_cast<int>(i));
+    const std::string_view text = Cells(realCol, first + static_cast<int>(i));
+    const auto [at, added] = textIndex.try_emplace(text, static_cast<int>(texts.size()));
+    if (added)
+      texts.push_back(text);
+    textOfRow[i] = at->second;
+  }
+  textIndex = {};
+  std::vector<int> byText(texts.size());
+  std::iota(byText.begin(), byText.end(), 0);
+  std::sort(byText.begin(), byText.end(), [&](int a, int b) { return CompareNoCase(texts[a], texts[b]) < 0; });
+  // Texts that differ only in case share a rank.
+  std::vector<int> rankOf(texts.size());
+  int ranks = 0;
+  for (std::size_t k = 0; k < byText.size(); ++k) {
+    if (k == 0 || CompareNoCase(texts[byText[k - 1]], texts[byText[k]]) != 0)
+      ++ranks;
+    rankOf[byText[k]] = ranks - 1;
+  }
+  if (!ascending)
+    for (int& rank : rankOf)
+      rank = ranks - 1 - rank;
+  std::vector<int> rankStart(static_cast<std::size_t>(ranks) + 1, 0);
+  for (const int text : textOfRow)
+    ++rankStart[static_cast<std::size_t>(rankOf[text]) + 1];
+  std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
+  std::vector<int> order(count);
+  for (std::size_t i = 0; i < count; ++i)
+    order[static_cast<std::size_t>(rankStart[static_cast<std::size_t>(rankOf[textOfRow[i]])]++)] =
+        first + static_cast<int>(i);
+  if (progress)
+    progress(static_cast<int>(count));
+  return order;
+}
+
+void TCellGrid::ReorderRows(std::span<const int> order) {
+  if (HasMergedCells())
+    throw std::logic_error("Cannot sort a grid with merged cells");
+  const int first = std::min(m_fixedRows, RowCount());
+  const int last = std::max(first, RowCount() - m_fixedFooters);
+  std::vector<char> seen(order.size(), 0);
+  const bool permutation = order.size() == static_cast<std::size_t>(last - first) &&
+                           std::all_of(order.begin(), order.end(), [&](int r) {
+                             return r >= first && r < last && std::exchange(seen[static_cast<std::size_t>(r - first)], 1) == 0;
+                           });
+  if (!permutation)
+    throw std::invalid_argument("ReorderRows: the order is not one of rows " + std::to_string(first) + " to " +
+                                std::to_string(last - 1));
   std::vector<TGridRow> rows;
   std::vector<int> heights;  // only while the grid holds heights of its own
   std::vector<bool> selected;

@@ -281,6 +281,14 @@ public:
   // without case for ASCII letters; rows that compare equal keep their order. Row extras
   // and heights move with their rows. Throws std::logic_error when cells are merged.
   void SortByColumn(int realCol, bool ascending = true);
+  // The two halves of SortByColumn, for a caller that sorts a long grid on another thread:
+  // SortedRowOrder only reads (it may run while nothing modifies the grid) and gives the
+  // non-fixed rows' numbers in their sorted order; `progress`, when given, is told now and
+  // then how many rows were looked at, and may throw to stop the sort. ReorderRows then puts
+  // the rows in that order (an order of other rows throws std::invalid_argument).
+  [[nodiscard]] std::vector<int> SortedRowOrder(int realCol, bool ascending = true,
+                                                const std::function<void(int rows)>& progress = {}) const;
+  void ReorderRows(std::span<const int> order);
 
   // ---- Options ------------------------------------------------------------------------
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # tsan-tests.sh [BUILD_DIR]: builds the threaded parts' tests with ThreadSanitizer and runs
 # them: the listing (the file search, its controller and the listing window), the previews
-# (grid and report, which lay out pages on a worker) and the property reader. Qt's own
-# threads are suppressed (tools/tsan.supp); a report in our code fails the test.
+# (grid and report, which lay out pages on a worker), the summary report (which sorts, groups
+# and lays out on a worker) and the property reader. Qt's own threads are suppressed
+# (tools/tsan.supp); a report in our code fails the test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build-tsan}
 targets=(test_platform_fs fs_search_probe test_app_listing test_app_listing_window test_app_gridpreview
-         test_app_reportpreview test_platform_props)
+         test_app_reportpreview test_app_outputs test_platform_props)
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLIANT_SANITIZE_THREAD=ON \
     -DFOLIANT_BUILD_BENCH=OFF -DFOLIANT_LINE_TABLES_ONLY=ON
@@ -21,7 +22,7 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$root/tools/tsan.supp:halt_on_e
 # refused threads themselves it tests in the normal build).
 suites='FileSearch|ListingResult|FileMask|FileNameText|SizeFilterText|FolderSizer|MountTable|RecentFolder'
 suites+='|TrashFolder|ZipDirectory|DateTimeTexts|FolderTreeModel|ListingController|SmallFixtureListing'
-suites+='|ShellListModel|ListingWindowTest|GridPreview|PreviewForm|PreviewMenus|PreviewView'
+suites+='|ShellListModel|ListingWindowTest|GridPreview|PreviewForm|PreviewMenus|PreviewView|SummaryReportWindowTest'
 suites+='|MimeDatabase|PropertyKey|PropertyReader|DocumentProvider|GeneralProvider|ImageHeader|MusicProvider'
 suites+='|OlePropertySet|PermissionText|PictureProvider|Providers|VideoProvider|ShortNames'
 ctest --test-dir "$dir" --output-on-failure -j "${FOLIANT_CTEST_JOBS:-4}" --timeout 900 -R "^($suites)\."

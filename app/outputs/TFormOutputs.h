@@ -96,6 +96,8 @@ public:
   void showError(const std::string& text) override;
   void setProgress(int position) override;
   void startProgressStep(int maximum) override;
+  // On a worker thread, with the progress dialog moving and a Cancel on it.
+  bool runInBackground(const std::function<void(TBackgroundWork&)>& work) override;
   [[nodiscard]] std::filesystem::path temporaryFolder() override;
   void printGrid(TCellGrid& grid) override;
   void showGridPrintPreview(TCellGrid& grid) override;

@@ -3,8 +3,9 @@
 // filled grid to the preview window shown, while a 5 ms timer probe measures the window's
 // longest stall. Each preview runs twice, interleaved: as before, with the progress left at
 // the end of the fill while the pages are laid out (the window repaints only at progress
-// steps, so it could not answer through the layout), and as now, with the layout moving a
-// progress step of its own. Best and median of the repeats.
+// steps, so it could not answer through the layout), and as now, through the window's own
+// host: the PDF list's layout moves a progress step of its own, the summary report sorts,
+// groups and lays out on a worker. Best and median of the repeats.
 //
 //   bench_layout_stall [TREE [FILES [REPEATS]]]   (default /tmp/foliant-output-bench-tree,
 //                                                   200000 files, 3 repeats)

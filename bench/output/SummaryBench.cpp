@@ -1,8 +1,9 @@
 // Summary report benchmark: the directory summary of a 10^5-file recursive listing (the
 // window's listing controller on a make_tree.py tree) as the report menu makes it: the
 // report grid filled from the file list, grouped by folder (each folder's subfolders read
-// from disk), then written as fixed-width text, and laid out as report pages and exported
-// as PDF; time of each step and the memory above the finished listing.
+// from disk; the sort by folder is timed alone too), then written as fixed-width text, and
+// laid out as report pages and exported as PDF; time of each step and the memory above the
+// finished listing.
 //
 // usage: bench_summary [TREE [FILES [KEEP_FOLDER]]]
 //   (default /tmp/foliant-output-bench-tree, 100000; the outputs stay in KEEP_FOLDER if given)
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Best {
-  double fill = 1e9, group = 1e9, text = 1e9, layout = 1e9, pdf = 1e9;
+  double fill = 1e9, order = 1e9, group = 1e9, text = 1e9, layout = 1e9, pdf = 1e9;
   long peakTextKb = 0, peakPdfKb = 0;
 };
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     FillSummaryGrid(grid, TFileListSource(listing.list(), nullptr), prefs, TGridStyleContext{tree}, [](int) {});
     keep(best.fill, t0);
+    // The sort by folder alone (the grouping below sorts again, then finds the rows in order).
+    t0 = Clock::now();
+    (void)FolderRowOrder(grid);
+    keep(best.order, t0);
     t0 = Clock::now();
     const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
     keep(best.group, t0);
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
       best.peakPdfKb = statusKb("VmHWM") - startKb;
   }
   std::printf("report grid fill (incl. reading the list and column sizing): %.3f s\n", best.fill);
+  std::printf("the rows' order by folder: %.3f s\n", best.order);
   std::printf("grouping into %zu sections (subfolders read from disk): %.3f s\n", sections, best.group);
   std::printf("text: %.3f s, %.1f MB; fill + grouping + text: %.3f s; peak memory above the listing: %.1f MB\n",
               best.text, static_cast<double>(fs::file_size(text)) / 1e6, best.fill + best.group + best.text,

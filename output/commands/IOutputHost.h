@@ -4,7 +4,10 @@
 // the grid's printer and clipboard, and the report engine's printer, windows and PDF
 // export. The GUI implements it; tests give a stand-in.
 
+#include "output/commands/BackgroundWork.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +37,15 @@ public:
   // A further step of the output (laying out its pages), of positions 0..maximum: the
   // progress starts again from 0.
   virtual void startProgressStep(int maximum) { (void)maximum; }
+  // Runs `work`, which touches nothing of the window, while the progress dialog moves with
+  // its steps and offers to cancel it: the window stays painted however long it takes. True
+  // when the work ended, false when the user cancelled it; its failures are passed on. This
+  // one runs it here, moving the progress directly.
+  virtual bool runInBackground(const std::function<void(TBackgroundWork&)>& work) {
+    TBackgroundWork here({[this](int maximum) { startProgressStep(maximum); },
+                          [this](int position) { setProgress(position); }});
+    return RunWork(work, here);
+  }
   // The folder for preview files, private to the user; empty when there is none.
   [[nodiscard]] virtual std::filesystem::path temporaryFolder() = 0;
 

@@ -185,15 +185,26 @@ std::vector<std::string> SummaryLineCells(const TCellGrid& grid, int row) {
 
 TDirectorySummary SummarizeDirectories(TCellGrid& grid, const TSummaryScope& scope,
                                        const std::function<void(int sections, int total)>& progress) {
+  if (grid.ColCount() >= kSummaryExtraColumns) {
+    // Row 0 holds the captions and stays where it is.
+    grid.SetFixedRows(1);
+    grid.ReorderRows(FolderRowOrder(grid));
+  }
+  return SummarizeFolderOrderedGrid(grid, scope, progress);
+}
+
+std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(int rows)>& progress) {
+  return grid.SortedRowOrder(SummaryColumnsOf(grid).Folder(), true, progress);
+}
+
+TDirectorySummary SummarizeFolderOrderedGrid(const TCellGrid& grid, const TSummaryScope& scope,
+                                             const std::function<void(int sections, int total)>& progress) {
   const TSummaryColumns columns = SummaryColumnsOf(grid);
   TDirectorySummary summary;
   summary.ShownColumns = columns.Shown();
   summary.FoldersOnlyLayout = scope.FoldersOnly && !scope.Recursive;
   if (grid.ColCount() < kSummaryExtraColumns)
     return summary;
-  // Row 0 holds the captions and stays where it is.
-  grid.SetFixedRows(1);
-  grid.SortByColumn(columns.Folder());
   const RowIndex index(grid, columns);
   std::vector<std::string> folders = sectionFolders(index, scope);
   const int total = static_cast<int>(folders.size());

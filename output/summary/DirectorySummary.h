@@ -75,4 +75,14 @@ struct TDirectorySummary {
 [[nodiscard]] TDirectorySummary SummarizeDirectories(
     TCellGrid& grid, const TSummaryScope& scope, const std::function<void(int sections, int total)>& progress = {});
 
+// The two halves of SummarizeDirectories, for a caller that runs them away from the window;
+// neither changes the grid, so they may run while nothing else does:
+// - the rows below the captions (row 0) in folder order, without case as the grid sorts, to
+//   be put in place with TCellGrid::ReorderRows; `progress` as TCellGrid::SortedRowOrder's;
+// - the summary of a grid whose rows are in that order; `progress` as above.
+// Either progress may throw to stop the work.
+[[nodiscard]] std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(int rows)>& progress = {});
+[[nodiscard]] TDirectorySummary SummarizeFolderOrderedGrid(
+    const TCellGrid& grid, const TSummaryScope& scope, const std::function<void(int sections, int total)>& progress = {});
+
 } // namespace foliant

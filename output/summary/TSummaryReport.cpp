@@ -1,5 +1,6 @@
 #include "output/summary/TSummaryReport.h"
 
+#include "gridout/TCellGrid.h"
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputFiles.h"
 #include "output/commands/ReportOutput.h"
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace foliant {
 namespace {
@@ -30,14 +32,28 @@ TSaveDialogRequest SummaryTextDialogSpec(const std::string& caption) {
   return {caption, "txt", "Text File|*.txt|All Files|*", 0};
 }
 
-TDirectorySummary TSummaryReport::summarize(const TSummaryScope& scope) {
-  // The fill has brought the progress to its end: the sections, as many as folders, move it anew.
-  return SummarizeDirectories(m_grid, scope, [this](int sections, int total) {
-    if (sections == 0)
-      m_host.startProgressStep(total);
-    else
-      m_host.setProgress(sections);
-  });
+std::optional<TDirectorySummary> TSummaryReport::summarize(const TSummaryScope& scope) {
+  // The fill has brought the progress to its end: the sort and the sections, as many as
+  // folders, each move it anew. Both run away from the window, which stays painted and
+  // offers to cancel them; the grid changes only between them, here.
+  std::vector<int> order;
+  if (!m_host.runInBackground([&](TBackgroundWork& work) {
+        work.start(m_grid.RowCount() - m_grid.FixedRows());
+        order = FolderRowOrder(m_grid, [&](int rows) { work.step(rows); });
+      }))
+    return std::nullopt;
+  m_grid.ReorderRows(order);
+  std::optional<TDirectorySummary> summary;
+  if (!m_host.runInBackground([&](TBackgroundWork& work) {
+        summary = SummarizeFolderOrderedGrid(m_grid, scope, [&](int sections, int total) {
+          if (sections == 0)
+            work.start(total);
+          else
+            work.step(sections);
+        });
+      }))
+    return std::nullopt;
+  return summary;
 }
 
 TOutputStatus TSummaryReport::Run(TReportAction action, const TSummaryReportRequest& request,
@@ -58,13 +74,18 @@ TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummar
     return TOutputStatus::Cancelled;
   TSummaryReportRequest pages = request;
   pages.ShowHeaders = true;
-  const TDirectorySummary summary =
-      summarize(pages.Scope);
+  const std::optional<TDirectorySummary> summary = summarize(pages.Scope);
+  if (!summary)
+    return TOutputStatus::Cancelled;
   TGDIPages report(m_host.reportPrinter());
   AttachReportHost(report, m_host);
-  // Laying out the pages of a long list takes a while: the progress starts again for it.
-  m_host.startProgressStep(SummaryReportLineCount(summary));
-  LayOutSummaryReport(report, m_grid, summary, prefs, pages, [this](int lines) { m_host.setProgress(lines); });
+  // Laying out the pages of a long list takes a while: it runs away from the window too,
+  // the progress starting again for it; the report is the window's again once it is done.
+  if (!m_host.runInBackground([&](TBackgroundWork& work) {
+        work.start(SummaryReportLineCount(*summary));
+        LayOutSummaryReport(report, m_grid, *summary, prefs, pages, [&](int lines) { work.step(lines); });
+      }))
+    return TOutputStatus::Cancelled;
   if (mode == mdSave) {
     SaveReportPdf(report, m_host, *file);
     return TOutputStatus::Done;
@@ -78,9 +99,10 @@ TOutputStatus TSummaryReport::TextDirectoryReport(TOutputMode mode, const TSumma
   std::optional<fs::path> file;
   if (mode == mdSave && !(file = m_host.askSaveFileName(SummaryTextDialogSpec(request.Caption))))
     return TOutputStatus::Cancelled;
-  const TDirectorySummary summary =
-      summarize(request.Scope);
-  const auto write = [&](const fs::path& target) { SaveSummaryText(target, m_grid, summary, prefs, request); };
+  const std::optional<TDirectorySummary> summary = summarize(request.Scope);
+  if (!summary)
+    return TOutputStatus::Cancelled;
+  const auto write = [&](const fs::path& target) { SaveSummaryText(target, m_grid, *summary, prefs, request); };
   if (mode == mdSave) {
     write(*file);
     return TOutputStatus::Done;

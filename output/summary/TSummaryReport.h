@@ -5,13 +5,15 @@
 // its program, or saved as a text file.
 //
 // Saves ask for the file name first ("<caption>", with the format's extension and filter);
-// a cancelled dialog writes nothing. A file that cannot be written throws with the reason
+// a cancelled dialog writes nothing, and so does a sort, grouping or page layout the user
+// cancelled (IOutputHost::runInBackground; the grid then keeps its rows as they stood). A file that cannot be written throws with the reason
 // (an existing file stays as it was): the caller reports it. A text preview that cannot be
 // opened is reported here ("Unable to create preview" and the system's reason).
 
 #include "output/commands/OutputCodes.h"
 #include "output/commands/TGridOutput.h"
 
+#include <optional>
 #include <string>
 
 namespace foliant {
@@ -44,8 +46,9 @@ public:
   TOutputStatus TextDirectoryReport(TOutputMode mode, const TSummaryReportRequest& request, const TCustomPrefs& prefs);
 
 private:
-  // Groups the grid into sections, moving a progress step of its own.
-  [[nodiscard]] TDirectorySummary summarize(const TSummaryScope& scope);
+  // Sorts the grid by folder and groups it into sections, each moving a progress step of
+  // its own; nothing when the user cancelled.
+  [[nodiscard]] std::optional<TDirectorySummary> summarize(const TSummaryScope& scope);
 
   TCellGrid& m_grid;
   IOutputHost& m_host;

@@ -211,6 +211,49 @@ TEST(GridoutCellGrid, RowsMoveWithTheirExtrasAndHeights) {
   EXPECT_THROW(grid.RemoveRows(2, 5), std::out_of_range);
 }
 
+// Without case for ASCII letters and byte by byte otherwise, so "_" comes before letters of
+// either case; texts equal without case keep their rows' order both ways.
+TEST(GridoutCellGrid, SortOrderIsWithoutCaseAndKeepsTiesInTheirOrder) {
+  const std::vector<std::string> texts = {"Name", "b", "_x", "B", "a", "x/", "A", "b", "\xC3\xA9"};
+  struct Case {
+    bool ascending;
+    std::vector<std::string> rows; // text and its first row
+  };
+  const Case cases[] = {
+      {true, {"Name:0", "_x:2", "a:4", "A:6", "b:1", "B:3", "b:7", "x/:5", "\xC3\xA9:8"}},
+      {false, {"Name:0", "\xC3\xA9:8", "x/:5", "b:1", "B:3", "b:7", "a:4", "A:6", "_x:2"}},
+  };
+  for (const Case& c : cases) {
+    TCellGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(static_cast<int>(texts.size()));
+    grid.SetFixedRows(1);
+    for (int r = 0; r < grid.RowCount(); ++r) {
+      grid.SetCell(0, r, texts[static_cast<std::size_t>(r)]);
+      grid.SetCell(1, r, std::to_string(r));
+    }
+    grid.SortByColumn(0, c.ascending);
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+      rows.push_back(std::string(grid.Cells(0, r)) + ":" + std::string(grid.Cells(1, r)));
+    EXPECT_EQ(rows, c.rows) << c.ascending;
+  }
+}
+
+TEST(GridoutCellGrid, ReorderingTakesOnlyAnOrderOfTheRowsBelowTheFixedOnes) {
+  TCellGrid grid;
+  grid.SetColCount(1);
+  grid.SetRowCount(4);
+  grid.SetFixedRows(1);
+  for (int r = 0; r < 4; ++r)
+    grid.SetCell(0, r, std::to_string(r));
+  for (const std::vector<int>& wrong : std::vector<std::vector<int>>{{1, 2}, {0, 1, 2}, {1, 1, 3}, {1, 2, 4}})
+    EXPECT_THROW(grid.ReorderRows(wrong), std::invalid_argument);
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"0", "1", "2", "3"}));
+  grid.ReorderRows(std::vector<int>{3, 1, 2});
+  EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"0", "3", "1", "2"}));
+}
+
 // A filled list sets no row heights: they take memory only once one of them differs, and
 // rows keep the height they were made with.
 TEST(GridoutCellGrid, RowHeightsAreHeldOnlyOnceOneDiffers) {

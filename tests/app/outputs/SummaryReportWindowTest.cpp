@@ -6,6 +6,8 @@
 #include "app/listing/TListingController.h"
 #include "app/outputs/TFormOutputs.h"
 #include "output/commands/OutputFiles.h"
+#include "output/commands/BackgroundWork.h"
+#include "tests/support/Gate.h"
 #include "tests/support/TestProcess.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/support/WindowWatch.h"
@@ -20,6 +22,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+
+#include <stdexcept>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -213,5 +218,48 @@ TEST_F(SummaryReportWindowTest, TheHiddenGridTabShowsTheStagingGrid) {
   ui.btnSave->click();
   EXPECT_EQ(view->model()->rowCount(), items + 1);
   EXPECT_EQ(view->model()->columnCount(), columns);
+  form->close();
+}
+
+// The sort and the grouping before the report's pages run on a worker while the progress
+// dialog moves with them and offers Cancel: Cancel stops the work at its next step, the
+// dialog (and with it the hold on the window's input) stays until the work has stopped,
+// and the Cancel goes with the work. A work that ends, or fails, is said so.
+TEST_F(SummaryReportWindowTest, CancelOnTheProgressStopsTheWorkAtItsNextStep) {
+  auto form = makeForm();
+  showListing(*form);
+  form->showProgress(100);
+  QProgressDialog& progress = *form->progressDialog();
+  test::Gate held;
+  QTimer::singleShot(0, &progress, [&] {
+    ASSERT_TRUE(held.waitUntilReached());
+    auto* cancel = progress.findChild<QPushButton*>("btnCancelOutput");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return progress.value() == 1 && progress.maximum() == 10; }));
+    cancel->click();
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(progress.isVisible());
+    held.open();
+  });
+  const bool ended = m_outputs->runInBackground([&](TBackgroundWork& work) {
+    work.start(10);
+    work.step(1);
+    held.wait();
+    work.step(2);
+    ADD_FAILURE() << "the work went on after Cancel";
+  });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(held.isOpen());
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.findChild<QPushButton*>("btnCancelOutput"), nullptr);
+
+  EXPECT_TRUE(m_outputs->runInBackground([](TBackgroundWork& work) {
+    work.start(2);
+    work.step(2);
+  }));
+  EXPECT_THROW((void)m_outputs->runInBackground([](TBackgroundWork&) { throw std::runtime_error("no room"); }),
+               std::runtime_error);
+  EXPECT_EQ(progress.findChild<QPushButton*>("btnCancelOutput"), nullptr);
+  form->hideProgress();
   form->close();
 }

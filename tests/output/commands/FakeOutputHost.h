@@ -46,6 +46,18 @@ public:
   void showError(const std::string& text) override { errors.push_back(text); }
   void setProgress(int position) override { progress.push_back(position); }
   void startProgressStep(int maximum) override { progressSteps.push_back({maximum, progress.size()}); }
+  // Background work runs here, moving the progress; the work numbered `cancelWork` (from 0)
+  // is cancelled as soon as it starts, as by the progress dialog's Cancel.
+  bool runInBackground(const std::function<void(TBackgroundWork&)>& work) override {
+    const int number = backgroundWorks++;
+    TBackgroundWork here({[this, number, &here](int maximum) {
+                            startProgressStep(maximum);
+                            if (cancelWork == number)
+                              here.requestStop();
+                          },
+                          [this](int position) { setProgress(position); }});
+    return RunWork(work, here);
+  }
   std::filesystem::path temporaryFolder() override { return tempFolder; }
   void printGrid(TCellGrid&) override { ++printed; }
   void showGridPrintPreview(TCellGrid&) override { ++printPreviews; }
@@ -54,6 +66,8 @@ public:
   IReportUi& reportUi() override { return ui; }
   TReportPdfExporter& pdfExporter() override { return exporter; }
 
+  int backgroundWorks = 0;
+  std::optional<int> cancelWork;
   std::optional<std::filesystem::path> saveAnswer;
   std::vector<TSaveDialogRequest> dialogs;
   int openResult = 42;

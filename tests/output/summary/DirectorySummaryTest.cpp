@@ -245,6 +245,25 @@ TEST(DirectorySummary, FoldersThatDifferInCaseOrInBytesThatAreNoTextStayApart) {
   EXPECT_EQ(summary.TotalFiles, 4);
 }
 
+// Sections follow their folders without case, whatever the bytes say: "_" (0x5F) sorts
+// before the letters and "B" after "a", where byte order puts "B" first and "_" between.
+TEST(DirectorySummary, SectionsAreInTheFoldersOrderWithoutCaseNotInByteOrder) {
+  test::TempFolder temp;
+  const std::string r = (temp / "t").string() + "/";
+  TListSnapshot list({"Name"});
+  for (const char* name : {"B", "a", "_z", "b"}) {
+    test::writeFile(r + name + "/f.txt", "f");
+    list.Items.push_back({{"f.txt"}, false, r + name + "/f.txt", 1});
+  }
+  TCellGrid grid;
+  const TDirectorySummary summary = summarize(grid, list, {true, false, r});
+  std::vector<std::string> folders;
+  for (const TSummarySection& section : summary.Sections)
+    folders.push_back(section.Folder.substr(r.size()));
+  // "B" and "b" are equal without case and keep the listing's order.
+  EXPECT_EQ(folders, (Names{"", "_z/", "a/", "B/", "b/"}));
+}
+
 TEST(ListSubfolders, RealVisibleFoldersInNameOrder) {
   test::TempFolder temp;
   const fs::path root = temp / "r";

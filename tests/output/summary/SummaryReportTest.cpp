@@ -275,16 +275,19 @@ TEST_F(SummaryReportCommands, ACancelledSaveWritesNothing) {
 TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
   EXPECT_EQ(run(raPDFPreview), TOutputStatus::Done);
   EXPECT_EQ(m_host.ui.previewedPages, std::vector<int>{1});
-  // The grouping into sections and the pages' layout each move a progress of their own to
-  // its end, one step per section and per entry line: the progress stood at the end of the
-  // fill through both.
-  ASSERT_EQ(m_host.progressSteps.size(), 2u);
-  const int sections = m_host.progressSteps[0].maximum;
-  EXPECT_EQ(sections, 4);
-  const std::vector<int> grouping(m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[0].firstPosition),
-                                  m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[1].firstPosition));
-  EXPECT_EQ(grouping, (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(m_host.progressSteps[1].maximum, 7);
+  // The sort by folder, the grouping into sections and the pages' layout each move a
+  // progress of their own to its end (rows, sections, entry lines): the progress stood at
+  // the end of the fill through all three.
+  ASSERT_EQ(m_host.progressSteps.size(), 3u);
+  const auto positions = [&](std::size_t step) {
+    return std::vector<int>(m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[step].firstPosition),
+                            m_host.progress.begin() + static_cast<std::ptrdiff_t>(m_host.progressSteps[step + 1].firstPosition));
+  };
+  EXPECT_EQ(m_host.progressSteps[0].maximum, 7);
+  EXPECT_EQ(positions(0).back(), 7);
+  EXPECT_EQ(m_host.progressSteps[1].maximum, 4);
+  EXPECT_EQ(positions(1), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(m_host.progressSteps[2].maximum, 7);
   EXPECT_EQ(m_host.lastStepPositions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(run(raTextPreview), TOutputStatus::Done);
   ASSERT_EQ(m_host.opened.size(), 1u);
@@ -297,6 +300,42 @@ TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
   EXPECT_EQ(run(raTextPreview), TOutputStatus::Failed);
   ASSERT_EQ(m_host.errors.size(), 1u);
   EXPECT_EQ(m_host.errors[0].rfind("Unable to create preview\r\n\r\n", 0), 0u) << m_host.errors[0];
+}
+
+// Cancel during the sort by folder (work 0), the grouping (work 1) or the pages' layout
+// (work 2) ends the report: no preview, no file, not even the one the save dialog named; a
+// cancelled sort leaves the grid's rows as they were filled.
+TEST_F(SummaryReportCommands, CancelDuringTheSortTheGroupingOrTheLayoutShowsAndWritesNothing) {
+  const struct {
+    int work;
+    std::vector<TReportAction> actions;
+  } cases[] = {{0, {raPDFPreview, raPDFSave, raTextPreview, raTextSave}},
+               {1, {raPDFPreview, raPDFSave, raTextPreview, raTextSave}},
+               {2, {raPDFPreview, raPDFSave}}};
+  for (const auto& [work, actions] : cases) {
+    for (const TReportAction action : actions) {
+      m_host.saveAnswer = m_tree.temp() / "cancelled";
+      m_host.backgroundWorks = 0;
+      m_host.cancelWork = work;
+      FillSummaryGrid(m_grid, m_tree.recursiveListing(), reportPrefs(), TGridStyleContext());
+      std::vector<std::string> filled;
+      for (int row = 0; row < m_grid.RowCount(); ++row)
+        filled.emplace_back(m_grid.Cells(SummaryColumnsOf(m_grid).FullPath(), row));
+      EXPECT_EQ(TSummaryReport(m_grid, m_host).Run(action, reportRequest(m_tree.root(), true), reportPrefs()),
+                TOutputStatus::Cancelled)
+          << work << " " << action;
+      EXPECT_EQ(m_host.backgroundWorks, work + 1);
+      if (work == 0) {
+        for (int row = 0; row < m_grid.RowCount(); ++row)
+          EXPECT_EQ(m_grid.Cells(SummaryColumnsOf(m_grid).FullPath(), row), filled[static_cast<std::size_t>(row)]);
+      }
+    }
+  }
+  EXPECT_TRUE(m_host.ui.previewedPages.empty());
+  EXPECT_TRUE(m_host.opened.empty());
+  EXPECT_TRUE(m_host.errors.empty());
+  EXPECT_FALSE(fs::exists(m_tree.temp() / "cancelled"));
+  EXPECT_TRUE(fs::is_empty(m_host.tempFolder));
 }
 
 TEST_F(SummaryReportCommands, AFileThatCannotBeWrittenIsAFailureAndLeavesTheOldOne) {
