@@ -401,9 +401,14 @@ struct TFileListModel::SortKeys {
   TMappedVector<std::int64_t> numbers;      // a time's seconds
   TMappedVector<std::int32_t> nanoseconds;  // and the nanoseconds within them
   std::vector<QString> texts;
+  // Every entry, by its folder's place among the folders ordered by path, then by entry (one
+  // folder's entries arrive in that folder's own order). The sorts start from this order and
+  // keep it for equal keys, so that a tree listed twice sorts the same although the search's
+  // threads deliver its folders in another order each time.
+  TMappedVector<std::uint32_t> tieOrder;
 };
 
-std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn, bool foldNamesLater) const {
+std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
   auto keys = std::make_shared<SortKeys>();
   const std::uint32_t n = m_result.size();
   if (m_sortRule) {
@@ -434,8 +439,7 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
     case TListColumn::Name:
-      if (!foldNamesLater) foldNames(*keys, n);
-      break;
+      break;  // folded by completeKeys
     case TListColumn::Size:
       keys->kind = SortKeys::Kind::Number;
       keys->numbers.resize(n);
@@ -468,6 +472,35 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
       }
   }
   return keys;
+}
+
+void TFileListModel::completeKeys(SortKeys& keys, std::uint32_t n) const {
+  orderTies(keys, n);
+  if (keys.kind == SortKeys::Kind::Name) foldNames(keys, n);
+}
+
+void TFileListModel::orderTies(SortKeys& keys, std::uint32_t n) const {
+  // By runs of one folder's entries (a folder's entries come together), so that the work
+  // beyond one look at each entry is over the folders.
+  struct Run {
+    std::uint32_t folder;
+    std::uint32_t first;
+    std::uint32_t end;
+  };
+  std::vector<Run> runs;
+  for (std::uint32_t e = 0; e < n; ++e) {
+    const std::uint32_t folder = m_result.entry(e).folder;
+    if (runs.empty() || runs.back().folder != folder) runs.push_back({folder, e, e});
+    runs.back().end = e + 1;
+  }
+  const std::vector<std::uint32_t> ranks = m_result.folderRanksByPath();
+  std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    return ranks[a.folder] != ranks[b.folder] ? ranks[a.folder] < ranks[b.folder] : a.first < b.first;
+  });
+  keys.tieOrder.resize(n);
+  std::uint32_t at = 0;
+  for (const Run& run : runs)
+    for (std::uint32_t e = run.first; e < run.end; ++e) keys.tieOrder[at++] = e;
 }
 
 void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
@@ -534,8 +567,8 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
   return order;
 }
 
-std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
-                                                       bool descending) {
+std::vector<std::uint32_t> TFileListModel::sortedOrder(const SortKeys& keys, bool descending) {
+  std::vector<std::uint32_t> order(keys.tieOrder.begin(), keys.tieOrder.end());
   const auto sortBy = [&](auto less) {
     if (descending) {
       std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(b, a); });
@@ -585,25 +618,24 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   finishBackgroundSort();
   const std::uint64_t epoch = ++m_sortEpoch;
   const bool descending = order == Qt::DescendingOrder;
+  std::shared_ptr<SortKeys> keys = makeSortKeys(column);
   if (rowCount() < kBackgroundSortRows) {
-    applyOrder(sortedOrder(m_order, *makeSortKeys(column, false), descending));
+    completeKeys(*keys, m_result.size());
+    applyOrder(sortedOrder(*keys, descending));
     emit sortFinished();
     return;
   }
-  // The names, the largest keys, are folded on the worker: the window would wait a tenth of a
-  // second for a million of them at the end of a listing. They read the listing's entries,
-  // which appendBatch leaves alone until they are folded.
-  std::shared_ptr<SortKeys> keys = makeSortKeys(column, true);
-  const bool foldNamesHere = keys->kind == SortKeys::Kind::Name;
+  // The names, the largest keys, are folded on the worker, and the order of ties made there:
+  // the window would wait a tenth of a second for a million names at the end of a listing.
+  // They read the listing's entries, which appendBatch leaves alone until they are made.
   std::promise<void> keysMade;
   m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, foldNamesHere, n = m_result.size(),
-                                                      keysMade = std::move(keysMade), descending,
-                                                      rows = m_order]() mutable {
-    if (foldNamesHere) foldNames(*keys, n);
+  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, n = m_result.size(),
+                                                      keysMade = std::move(keysMade), descending]() mutable {
+    completeKeys(*keys, n);
     keysMade.set_value();
-    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
+    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(*keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
       // A new sort or listing since the start owns the state now: this one ends unheard.
       if (epoch != m_sortEpoch) return;
@@ -619,8 +651,8 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   }
   // No thread to be had: sorted here, as a short list is.
   m_sortKeysMade = {};
-  if (foldNamesHere) foldNames(*keys, m_result.size());
-  applyOrder(sortedOrder(m_order, *keys, descending));
+  completeKeys(*keys, m_result.size());
+  applyOrder(sortedOrder(*keys, descending));
   m_sortDone = true;
   emit sortFinished();
 }
