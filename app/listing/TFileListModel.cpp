@@ -401,11 +401,6 @@ struct TFileListModel::SortKeys {
   TMappedVector<std::int64_t> numbers;      // a time's seconds
   TMappedVector<std::int32_t> nanoseconds;  // and the nanoseconds within them
   std::vector<QString> texts;
-  // Every entry, by its folder's place among the folders ordered by path, then by entry (one
-  // folder's entries arrive in that folder's own order). The sorts start from this order and
-  // keep it for equal keys, so that a tree listed twice sorts the same although the search's
-  // threads deliver its folders in another order each time.
-  TMappedVector<std::uint32_t> tieOrder;
 };
 
 std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
@@ -474,14 +469,20 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
   return keys;
 }
 
-void TFileListModel::completeKeys(SortKeys& keys, std::uint32_t n) const {
-  orderTies(keys, n);
+void TFileListModel::completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const {
+  const auto n = static_cast<std::uint32_t>(rows.size());
+  orderTies(rows);
   if (keys.kind == SortKeys::Kind::Name) foldNames(keys, n);
 }
 
-void TFileListModel::orderTies(SortKeys& keys, std::uint32_t n) const {
-  // By runs of one folder's entries (a folder's entries come together), so that the work
-  // beyond one look at each entry is over the folders.
+void TFileListModel::orderTies(std::vector<std::uint32_t>& rows) const {
+  // Every entry by its folder's place among the folders ordered by path, then by entry (one
+  // folder's entries arrive in that folder's own order). The sorts start from this order and
+  // keep it for equal keys, so that a tree listed twice sorts the same although the search's
+  // threads deliver its folders in another order each time. By runs of one folder's entries
+  // (a folder's entries come together), so that the work beyond one look at each entry is
+  // over the folders.
+  const auto n = static_cast<std::uint32_t>(rows.size());
   struct Run {
     std::uint32_t folder;
     std::uint32_t first;
@@ -497,10 +498,9 @@ void TFileListModel::orderTies(SortKeys& keys, std::uint32_t n) const {
   std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
     return ranks[a.folder] != ranks[b.folder] ? ranks[a.folder] < ranks[b.folder] : a.first < b.first;
   });
-  keys.tieOrder.resize(n);
-  std::uint32_t at = 0;
+  std::size_t at = 0;
   for (const Run& run : runs)
-    for (std::uint32_t e = run.first; e < run.end; ++e) keys.tieOrder[at++] = e;
+    for (std::uint32_t e = run.first; e < run.end; ++e) rows[at++] = e;
 }
 
 void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
@@ -567,8 +567,8 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
   return order;
 }
 
-std::vector<std::uint32_t> TFileListModel::sortedOrder(const SortKeys& keys, bool descending) {
-  std::vector<std::uint32_t> order(keys.tieOrder.begin(), keys.tieOrder.end());
+std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
+                                                       bool descending) {
   const auto sortBy = [&](auto less) {
     if (descending) {
       std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(b, a); });
@@ -619,9 +619,11 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   const std::uint64_t epoch = ++m_sortEpoch;
   const bool descending = order == Qt::DescendingOrder;
   std::shared_ptr<SortKeys> keys = makeSortKeys(column);
+  // Every row, as the order of ties is made in it (the rows are every entry).
+  std::vector<std::uint32_t> rows(m_order.size());
   if (rowCount() < kBackgroundSortRows) {
-    completeKeys(*keys, m_result.size());
-    applyOrder(sortedOrder(*keys, descending));
+    completeKeys(*keys, rows);
+    applyOrder(sortedOrder(std::move(rows), *keys, descending));
     emit sortFinished();
     return;
   }
@@ -631,11 +633,11 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   std::promise<void> keysMade;
   m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, n = m_result.size(),
-                                                      keysMade = std::move(keysMade), descending]() mutable {
-    completeKeys(*keys, n);
+  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, keysMade = std::move(keysMade), descending,
+                                                      rows = std::move(rows)]() mutable {
+    completeKeys(*keys, rows);
     keysMade.set_value();
-    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(*keys, descending));
+    auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
       // A new sort or listing since the start owns the state now: this one ends unheard.
       if (epoch != m_sortEpoch) return;
@@ -651,8 +653,9 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   }
   // No thread to be had: sorted here, as a short list is.
   m_sortKeysMade = {};
-  completeKeys(*keys, m_result.size());
-  applyOrder(sortedOrder(*keys, descending));
+  rows.resize(m_order.size());
+  completeKeys(*keys, rows);
+  applyOrder(sortedOrder(std::move(rows), *keys, descending));
   m_sortDone = true;
   emit sortFinished();
 }
