@@ -472,7 +472,13 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
 void TFileListModel::completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const {
   const auto n = static_cast<std::uint32_t>(rows.size());
   orderTies(rows);
-  if (keys.kind == SortKeys::Kind::Name) foldNames(keys, n);
+  foldNames(keys, n);
+  if (keys.kind == SortKeys::Kind::Name) return;
+  // Equal values (sizes, dates, types) show in name order, as a file manager shows them; the
+  // sort by value that follows keeps it.
+  rows = sortedByName(std::move(rows), keys, false);
+  keys.folded = {};
+  keys.offsets = {};
 }
 
 void TFileListModel::orderTies(std::vector<std::uint32_t>& rows) const {

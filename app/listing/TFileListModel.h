@@ -120,7 +120,8 @@ private:
   // The keys of a sort by `modelColumn`, but for those completeKeys makes.
   [[nodiscard]] std::shared_ptr<SortKeys> makeSortKeys(int modelColumn) const;
   // What is read from the entries themselves, which a large list's sort makes on its worker:
-  // `rows` (one per entry) in the order of ties and, for the name column, the folded names.
+  // `rows` (one per entry) in the order of ties (other columns: by name first) and, for the
+  // name column, the folded names.
   void completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const;
   void orderTies(std::vector<std::uint32_t>& rows) const;
   // The names of the first `n` entries, folded to A-Z, as the name column's keys.

@@ -182,7 +182,12 @@ TEST(FileListSort, EqualKeysOrderTheSameWhateverOrderTheFoldersArrivedIn) {
         for (int row = 0; row < list.rowCount(); ++row) {
           paths.push_back(list.fullPath(row));
           if (row == 0 || !tied(row - 1, row)) continue;
-          // Rows of equal keys: folders by path, each folder's rows in its own order.
+          // Rows of equal sizes by name; of equal names by folder path, each folder's rows in its
+          // own order.
+          if (column == size && folded(row - 1) != folded(row)) {
+            ASSERT_LT(folded(row - 1), folded(row)) << "sort " << s << ", seed " << seed;
+            continue;
+          }
           const TEntryRecord& before = list.result().entry(list.entryAt(row - 1));
           const TEntryRecord& here = list.result().entry(list.entryAt(row));
           const std::string beforeFolder = list.result().folderPath(before.folder);
