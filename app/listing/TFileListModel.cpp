@@ -403,7 +403,7 @@ struct TFileListModel::SortKeys {
   std::vector<QString> texts;
 };
 
-std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn, bool foldNamesLater) const {
+std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
   auto keys = std::make_shared<SortKeys>();
   const std::uint32_t n = m_result.size();
   if (m_sortRule) {
@@ -434,8 +434,7 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
     case TListColumn::Name:
-      if (!foldNamesLater) foldNames(*keys, n);
-      break;
+      break;  // folded by completeKeys
     case TListColumn::Size:
       keys->kind = SortKeys::Kind::Number;
       keys->numbers.resize(n);
@@ -468,6 +467,46 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
       }
   }
   return keys;
+}
+
+void TFileListModel::completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const {
+  const auto n = static_cast<std::uint32_t>(rows.size());
+  orderTies(rows);
+  foldNames(keys, n);
+  if (keys.kind == SortKeys::Kind::Name) return;
+  // Equal values (sizes, dates, types) show in name order, as a file manager shows them; the
+  // sort by value that follows keeps it.
+  rows = sortedByName(std::move(rows), keys, false);
+  keys.folded = {};
+  keys.offsets = {};
+}
+
+void TFileListModel::orderTies(std::vector<std::uint32_t>& rows) const {
+  // Every entry by its folder's place among the folders ordered by path, then by entry (one
+  // folder's entries arrive in that folder's own order). The sorts start from this order and
+  // keep it for equal keys, so that a tree listed twice sorts the same although the search's
+  // threads deliver its folders in another order each time. By runs of one folder's entries
+  // (a folder's entries come together), so that the work beyond one look at each entry is
+  // over the folders.
+  const auto n = static_cast<std::uint32_t>(rows.size());
+  struct Run {
+    std::uint32_t folder;
+    std::uint32_t first;
+    std::uint32_t end;
+  };
+  std::vector<Run> runs;
+  for (std::uint32_t e = 0; e < n; ++e) {
+    const std::uint32_t folder = m_result.entry(e).folder;
+    if (runs.empty() || runs.back().folder != folder) runs.push_back({folder, e, e});
+    runs.back().end = e + 1;
+  }
+  const std::vector<std::uint32_t> ranks = m_result.folderRanksByPath();
+  std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    return ranks[a.folder] != ranks[b.folder] ? ranks[a.folder] < ranks[b.folder] : a.first < b.first;
+  });
+  std::size_t at = 0;
+  for (const Run& run : runs)
+    for (std::uint32_t e = run.first; e < run.end; ++e) rows[at++] = e;
 }
 
 void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
@@ -585,23 +624,24 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   finishBackgroundSort();
   const std::uint64_t epoch = ++m_sortEpoch;
   const bool descending = order == Qt::DescendingOrder;
+  std::shared_ptr<SortKeys> keys = makeSortKeys(column);
+  // Every row, as the order of ties is made in it (the rows are every entry).
+  std::vector<std::uint32_t> rows(m_order.size());
   if (rowCount() < kBackgroundSortRows) {
-    applyOrder(sortedOrder(m_order, *makeSortKeys(column, false), descending));
+    completeKeys(*keys, rows);
+    applyOrder(sortedOrder(std::move(rows), *keys, descending));
     emit sortFinished();
     return;
   }
-  // The names, the largest keys, are folded on the worker: the window would wait a tenth of a
-  // second for a million of them at the end of a listing. They read the listing's entries,
-  // which appendBatch leaves alone until they are folded.
-  std::shared_ptr<SortKeys> keys = makeSortKeys(column, true);
-  const bool foldNamesHere = keys->kind == SortKeys::Kind::Name;
+  // The names, the largest keys, are folded on the worker, and the order of ties made there:
+  // the window would wait a tenth of a second for a million names at the end of a listing.
+  // They read the listing's entries, which appendBatch leaves alone until they are made.
   std::promise<void> keysMade;
   m_sortKeysMade = keysMade.get_future();
   m_sortDone = false;
-  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, foldNamesHere, n = m_result.size(),
-                                                      keysMade = std::move(keysMade), descending,
-                                                      rows = m_order]() mutable {
-    if (foldNamesHere) foldNames(*keys, n);
+  std::optional<std::thread> worker = tryStartThread([this, epoch, keys, keysMade = std::move(keysMade), descending,
+                                                      rows = std::move(rows)]() mutable {
+    completeKeys(*keys, rows);
     keysMade.set_value();
     auto sorted = std::make_shared<std::vector<std::uint32_t>>(sortedOrder(std::move(rows), *keys, descending));
     QMetaObject::invokeMethod(this, [this, epoch, sorted] {
@@ -619,8 +659,9 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
   }
   // No thread to be had: sorted here, as a short list is.
   m_sortKeysMade = {};
-  if (foldNamesHere) foldNames(*keys, m_result.size());
-  applyOrder(sortedOrder(m_order, *keys, descending));
+  rows.resize(m_order.size());
+  completeKeys(*keys, rows);
+  applyOrder(sortedOrder(std::move(rows), *keys, descending));
   m_sortDone = true;
   emit sortFinished();
 }

@@ -117,11 +117,16 @@ private:
   const std::string& ownerText(std::uint32_t uid) const;
   const std::string& typeText(const std::string& mimeType) const;
   const std::string& folderText(std::uint32_t folder) const;
-  // The keys of a sort by `modelColumn`; with foldNamesLater, those of the name column are
-  // left for foldNames.
-  [[nodiscard]] std::shared_ptr<SortKeys> makeSortKeys(int modelColumn, bool foldNamesLater) const;
+  // The keys of a sort by `modelColumn`, but for those completeKeys makes.
+  [[nodiscard]] std::shared_ptr<SortKeys> makeSortKeys(int modelColumn) const;
+  // What is read from the entries themselves, which a large list's sort makes on its worker:
+  // `rows` (one per entry) in the order of ties (other columns: by name first) and, for the
+  // name column, the folded names.
+  void completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const;
+  void orderTies(std::vector<std::uint32_t>& rows) const;
   // The names of the first `n` entries, folded to A-Z, as the name column's keys.
   void foldNames(SortKeys& keys, std::uint32_t n) const;
+  // `order` sorted by `keys`; equal keys keep their order.
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);
   static std::vector<std::uint32_t> sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,

@@ -96,22 +96,6 @@ double childrenCpuSeconds() {
   return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
-struct Series {
-  const char* name;
-  std::vector<double> wall, cpu;
-  void add(const bench::RunTimes& t) {
-    if (t.wall < 0) return;
-    wall.push_back(t.wall);
-    cpu.push_back(t.cpu);
-  }
-  void print() const {
-    if (wall.empty()) return;
-    std::printf("  %-8s best %.3f s, median %.3f s   processor: best %.3f s, median %.3f s\n", name,
-                *std::min_element(wall.begin(), wall.end()), bench::median(wall),
-                *std::min_element(cpu.begin(), cpu.end()), bench::median(cpu));
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +121,7 @@ int main(int argc, char** argv) {
   };
   findTimes();  // warms the cache
   once(self);
-  Series ours{"this", {}, {}}, theirs{"before", {}, {}}, find{"find", {}, {}};
+  bench::TimedSeries ours{"this", {}, {}}, theirs{"before", {}, {}}, find{"find", {}, {}};
   for (int i = 0; i < runs; ++i) {
     ours.add(once(self));
     if (!before.empty()) theirs.add(once(before));

@@ -59,4 +59,21 @@ inline double processCpuSeconds() {
   return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+// The runs of one contender in an interleaved comparison, printed as best and median.
+struct TimedSeries {
+  const char* name;
+  std::vector<double> wall, cpu;
+  void add(const RunTimes& t) {
+    if (t.wall < 0) return;
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  void print() const {
+    if (wall.empty()) return;
+    std::printf("  %-8s best %.3f s, median %.3f s   processor: best %.3f s, median %.3f s\n", name,
+                *std::min_element(wall.begin(), wall.end()), median(wall),
+                *std::min_element(cpu.begin(), cpu.end()), median(cpu));
+  }
+};
+
 } // namespace foliant::bench

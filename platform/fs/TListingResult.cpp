@@ -83,6 +83,41 @@ std::string TListingResult::fullPath(std::uint32_t index) const {
   return path;
 }
 
+std::vector<std::uint32_t> TListingResult::folderRanksByPath() const {
+  // Over the folders alone, never the entries: the children of each folder gathered by a
+  // counting pass (a parent's id is below its children's), each family sorted by name, then
+  // the tree walked depth first.
+  const auto count = static_cast<std::uint32_t>(m_folders.size());
+  std::vector<std::uint32_t> firstChild(static_cast<std::size_t>(count) + 2, 0);
+  for (const Folder& f : m_folders) ++firstChild[(f.parent == kNoFolder ? 0 : f.parent + 1) + 1];
+  for (std::size_t i = 1; i < firstChild.size(); ++i) firstChild[i] += firstChild[i - 1];
+  // Slot 0 holds the roots (the listed folder), slot p + 1 the children of folder p.
+  std::vector<std::uint32_t> children(count);
+  std::vector<std::uint32_t> filled(firstChild.begin(), firstChild.end() - 1);
+  for (std::uint32_t id = 0; id < count; ++id) {
+    const std::uint32_t parent = m_folders[id].parent;
+    children[filled[parent == kNoFolder ? 0 : parent + 1]++] = id;
+  }
+  const auto byName = [this](std::uint32_t a, std::uint32_t b) { return folderName(a) < folderName(b); };
+  for (std::size_t slot = 0; slot + 1 < firstChild.size(); ++slot)
+    std::sort(children.begin() + firstChild[slot], children.begin() + firstChild[slot + 1], byName);
+
+  std::vector<std::uint32_t> ranks(count);
+  std::uint32_t next = 0;
+  std::vector<std::uint32_t> pending;  // folders still to rank, the next one last
+  const auto pushChildren = [&](std::size_t slot) {
+    for (std::uint32_t i = firstChild[slot + 1]; i > firstChild[slot]; --i) pending.push_back(children[i - 1]);
+  };
+  pushChildren(0);
+  while (!pending.empty()) {
+    const std::uint32_t id = pending.back();
+    pending.pop_back();
+    ranks[id] = next++;
+    pushChildren(id + 1);
+  }
+  return ranks;
+}
+
 std::uint64_t TListingResult::recordBytes() const {
   return m_blocks.size() * kBlockEntries * sizeof(TEntryRecord) +
          m_folders.capacity() * sizeof(Folder) + m_blocks.capacity() * sizeof(void*);

@@ -40,6 +40,11 @@ public:
   [[nodiscard]] std::uint32_t folderCount() const {
     return static_cast<std::uint32_t>(m_folders.size());
   }
+  // Each folder's place (by folder id) when the folders are ordered by their paths: a folder
+  // before the folders inside it, siblings by their names' bytes. Folder ids follow the order
+  // the search's threads happened to find the folders in; this order is the same every time
+  // an unchanged tree is listed.
+  [[nodiscard]] std::vector<std::uint32_t> folderRanksByPath() const;
 
   // Totals over what is listed: files (every entry that is no folder) and their bytes.
   [[nodiscard]] std::uint64_t fileCount() const { return m_fileCount; }

@@ -3,6 +3,10 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <random>
+#include <tuple>
+
 #include "app/columns/ListNavigation.h"
 #include "app/columns/SFLCompare.h"
 #include "app/columns/TShellThumbnail.h"
@@ -103,6 +107,103 @@ TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) 
   int late = 0;
   for (int row = 0; row < list.rowCount(); ++row) late += list.caption(row) == "late.txt";
   EXPECT_EQ(late, 1);
+}
+
+// A tree whose folders all hold the same names, delivered as the search's threads may: each
+// folder's entries together and in the folder's own order, the folders (a parent before its
+// children) in an order that `seed` shuffles.
+struct TieFolder {
+  std::string name;  // the listed folder's whole path, or a name within `parent`
+  int parent = -1;
+};
+TSearchBatch shuffledTreeBatch(const std::vector<TieFolder>& tree, int namesPerFolder, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<int> ready{0}, announced;
+  std::vector<std::uint32_t> idOf(tree.size());
+  while (!ready.empty()) {
+    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, ready.size() - 1)(random);
+    const int folder = ready[pick];
+    ready.erase(ready.begin() + static_cast<std::ptrdiff_t>(pick));
+    idOf[static_cast<std::size_t>(folder)] = static_cast<std::uint32_t>(announced.size());
+    announced.push_back(folder);
+    for (std::size_t child = 0; child < tree.size(); ++child)
+      if (tree[child].parent == folder) ready.push_back(static_cast<int>(child));
+  }
+  TSearchBatch batch;
+  for (const int folder : announced) {
+    const TieFolder& f = tree[static_cast<std::size_t>(folder)];
+    TFolderRecord record;
+    record.id = idOf[static_cast<std::size_t>(folder)];
+    record.parent = f.parent < 0 ? kNoFolder : idOf[static_cast<std::size_t>(f.parent)];
+    record.nameLength = static_cast<std::uint32_t>(f.name.size());
+    record.nameOffset = batch.addName(f.name);
+    batch.folders.push_back(record);
+  }
+  for (const int folder : announced) {
+    for (int i = 0; i < namesPerFolder; ++i) {
+      // Every folder holds the same names; "nameK" and "NAMEK" tie within a folder too.
+      const std::string name = (i % 2 ? "NAME" : "name") + std::to_string(i / 2);
+      TEntryRecord entry;
+      entry.nameLength = static_cast<std::uint32_t>(name.size());
+      entry.nameOffset = batch.addName(name);
+      entry.folder = idOf[static_cast<std::size_t>(folder)];
+      entry.stat.size = i % 3;
+      entry.stat.mode = 0100644;
+      batch.entries.push_back(entry);
+    }
+  }
+  return batch;
+}
+
+TEST(FileListSort, EqualKeysOrderTheSameWhateverOrderTheFoldersArrivedIn) {
+  const std::vector<TieFolder> tree{{"/data", -1}, {"b", 0}, {"a", 0}, {"c", 1}, {"d", 0}, {"b2", 0}, {"x", 3}};
+  // A short list sorts at once, a long one on a worker.
+  for (const int namesPerFolder : {10, 2 * TFileListModel::kBackgroundSortRows / 7}) {
+    TFileListModel list;
+    const int name = list.columnOf(TListColumn::Name);
+    const int size = list.columnOf(TListColumn::Size);
+    const auto folded = [&](int row) { return list.caption(row).toLower(); };
+    const auto sizeOf = [&](int row) { return list.result().entry(list.entryAt(row)).stat.size; };
+    const std::vector<std::tuple<int, Qt::SortOrder, std::function<bool(int, int)>>> sorts{
+        {name, Qt::AscendingOrder, [&](int a, int b) { return folded(a) == folded(b); }},
+        {name, Qt::DescendingOrder, [&](int a, int b) { return folded(a) == folded(b); }},
+        {size, Qt::AscendingOrder, [&](int a, int b) { return sizeOf(a) == sizeOf(b); }},
+        {size, Qt::DescendingOrder, [&](int a, int b) { return sizeOf(a) == sizeOf(b); }}};
+    std::vector<std::vector<std::string>> firstRun;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      list.clear();
+      list.appendBatch(shuffledTreeBatch(tree, namesPerFolder, seed));
+      for (std::size_t s = 0; s < sorts.size(); ++s) {
+        const auto& [column, order, tied] = sorts[s];
+        QSignalSpy finished(&list, &TFileListModel::sortFinished);
+        list.sort(column, order);
+        ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }));
+        std::vector<std::string> paths;
+        for (int row = 0; row < list.rowCount(); ++row) {
+          paths.push_back(list.fullPath(row));
+          if (row == 0 || !tied(row - 1, row)) continue;
+          // Rows of equal sizes by name; of equal names by folder path, each folder's rows in its
+          // own order.
+          if (column == size && folded(row - 1) != folded(row)) {
+            ASSERT_LT(folded(row - 1), folded(row)) << "sort " << s << ", seed " << seed;
+            continue;
+          }
+          const TEntryRecord& before = list.result().entry(list.entryAt(row - 1));
+          const TEntryRecord& here = list.result().entry(list.entryAt(row));
+          const std::string beforeFolder = list.result().folderPath(before.folder);
+          const std::string hereFolder = list.result().folderPath(here.folder);
+          ASSERT_TRUE(beforeFolder < hereFolder || (beforeFolder == hereFolder && list.entryAt(row - 1) < list.entryAt(row)))
+              << "sort " << s << ", seed " << seed << ": " << paths[paths.size() - 2] << " before " << paths.back();
+        }
+        if (seed == 1) {
+          firstRun.push_back(std::move(paths));
+        } else {
+          EXPECT_TRUE(paths == firstRun[s]) << "sort " << s << " with " << namesPerFolder
+                                            << " names per folder differs after shuffle " << seed;
+        }
+      }
+    }
+  }
 }
 
 TEST(SFLCompare, MixedListKeepsFoldersTogether) {

@@ -31,13 +31,12 @@ test::CommandResult listWithThreadsAllowed(const std::string& tree, std::optiona
                                    test::shellQuoted(tree));
 }
 
-// The probe's lines in byte order: rows of equal names come in the order the search found
-// them, which its threads decide.
-std::vector<std::string> sortedLines(const std::string& text) {
+// The probe's lines in the list's order: rows of equal names too come in the same order
+// however the search's threads happened to find them.
+std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
   return lines;
 }
 
@@ -47,14 +46,14 @@ TEST(ThreadRefusal, AListingCompletesWithTheSameRowsWhenThreadsCannotBeStarted) 
   test::makeOddTree(tree, 40'000);
   const test::CommandResult all = listWithThreadsAllowed(tree, std::nullopt);
   ASSERT_EQ(all.exitCode, 0) << all.err;
-  const std::vector<std::string> rows = sortedLines(all.out);
+  const std::vector<std::string> rows = lines(all.out);
   ASSERT_GT(rows.size(), 40'000u);
   // None at all; the folder sizes' pool in part or whole; some of the search's workers; all
   // of them but the delivery; all but the sort's.
   for (const int allowed : {0, 1, 2, 4, 6, 7}) {
     const test::CommandResult refused = listWithThreadsAllowed(tree, allowed);
     EXPECT_EQ(refused.exitCode, 0) << allowed << ": " << refused.err;
-    EXPECT_TRUE(sortedLines(refused.out) == rows) << allowed << " threads allowed: the rows differ";
+    EXPECT_TRUE(lines(refused.out) == rows) << allowed << " threads allowed: the rows differ";
     EXPECT_EQ(refused.err.find("threads refused: 0\n"), std::string::npos) << allowed << ": " << refused.err;
     EXPECT_NE(refused.err.find("threads refused: "), std::string::npos) << allowed << ": " << refused.err;
   }
