@@ -31,12 +31,12 @@ function(foliant_add_gtest name)
   # Listing the cases starts the program once; on a busy machine under the sanitizers that
   # may take minutes, so the limit is only a guard against a hang.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-  # The property module (platform/props/TPropertyLibraries.h) is not beside test programs.
-  add_dependencies(${name} foliant_props_module)
+  # The property module and helper (platform/props/TPropertyLibraries.h) are not beside test programs.
+  add_dependencies(${name} foliant_props_module foliant_props_helper)
   # List-valued properties (ENVIRONMENT, LABELS) do not survive gtest_discover_tests' PROPERTIES
   # (each element becomes an argument of its own), so they are set by a script that ctest
   # runs after the discovered tests are known.
-  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 FOLIANT_PROPERTY_MODULE=${PROJECT_BINARY_DIR}/foliantpro-props.so ${ARG_ENV})
+  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 FOLIANT_PROPERTY_MODULE=${PROJECT_BINARY_DIR}/foliantpro-props.so FOLIANT_PROPERTY_HELPER=${PROJECT_BINARY_DIR}/foliantpro-props-helper ${ARG_ENV})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   set(content "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==]")
   string(APPEND content " ENVIRONMENT_MODIFICATION [==[${FOLIANT_TEST_ENVIRONMENT_MODIFICATION}]==]")

@@ -5,8 +5,9 @@
 // files per second for each provider.
 //
 // With --documents, every Documents column is ticked instead (a folder of office documents,
-// crafted ones among them): the peak memory of the process and the Title of each file whose
-// name starts with "sound" are printed too.
+// crafted ones among them): the Title of each file whose name starts with "sound" is printed
+// too. The peak memory of the process, and of the helper processes it reads properties in, end
+// the report.
 //
 // usage: bench_props [TREE] [--documents]   (default /tmp/foliant-props-tree, made by
 //        props_tree_gen)
@@ -101,8 +102,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(s.files), s.files / (static_cast<double>(s.busyNs) / 1e9),
                 static_cast<double>(s.busyNs) / 1e9);
   }
+  // Helpers that read properties for the process are counted beside it.
+  const bench::ChildrenKb helpers = bench::childrenStatusKb("VmHWM");
+  std::printf("peak memory of the process: %.0f MB; of its %d helper processes: %.0f MB summed\n",
+              bench::statusMb("VmHWM"), helpers.processes, static_cast<double>(helpers.sum) / 1024.0);
   if (documents) {
-    std::printf("peak memory of the process: %.0f MB\n", bench::statusMb("VmHWM"));
     const auto& model = listing.fileList();
     int titleColumn = -1;
     for (int c = 0; c < model.columnCount(); ++c) {

@@ -5,7 +5,9 @@
 // holds.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -42,5 +44,30 @@ inline HeapKb heapKb() {
 }
 
 inline void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A field of /proc/PID/status summed over this process's living child processes (the property
+// helpers), in kilobytes, and how many there are.
+struct ChildrenKb {
+  long sum = 0;
+  int processes = 0;
+};
+inline ChildrenKb childrenStatusKb(std::string_view field) {
+  ChildrenKb out;
+  const long self = ::getpid();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream status(entry.path() / "status");
+    bool child = false;
+    long kb = 0;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("PPid:")) child = std::atol(line.c_str() + 5) == self;
+      if (line.starts_with(std::string(field) + ":")) kb = std::atol(line.c_str() + field.size() + 1);
+    }
+    if (child) {
+      out.sum += kb;
+      ++out.processes;
+    }
+  }
+  return out;
+}
 
 } // namespace foliant::bench

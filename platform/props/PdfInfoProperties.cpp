@@ -2,7 +2,10 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 
+#include <climits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <mutex>
 
 #include "platform/base/TimeNs.h"
@@ -27,13 +30,18 @@ void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget) {
   // poppler reports damaged files on stderr unless told otherwise.
   static std::once_flag once;
   std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
+  std::optional<TFileCopy> copy;  // the document reads it until its end
   std::unique_ptr<poppler::document> doc;
   try {
     const OutsideFile opened = OutsideFile::open(path);
-    // The library cannot be stopped once it runs: only files it reads quickly go to it.
-    if (!pdfcost::cheapToOpen(opened.fd(), opened.size(), budget)) return;
-    doc.reset(poppler::document::load_from_file(opened.openedPath()));
+    // The library gets a copy, never the path; and only a copy it reads quickly, since it
+    // cannot be stopped once it runs.
+    copy.emplace(TFileCopy::read(opened.fd(), opened.size(), budget));
+    if (copy->size() > static_cast<std::uint64_t>(INT_MAX) || !pdfcost::cheapToOpen(*copy)) return;
+    doc.reset(poppler::document::load_from_raw_data(copy->data(), static_cast<int>(copy->size())));
   } catch (const OutsideFileError&) {
+    return;
+  } catch (const std::bad_alloc&) {
     return;
   }
   if (!doc) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 
 namespace foliant::pdfcost {
 namespace {
@@ -18,18 +17,6 @@ std::size_t skipString(std::string_view b, std::size_t at) {
     else if (b[at] == ')') --depth;
   }
   return at;
-}
-
-std::string readAt(int fd, std::uint64_t offset, std::uint64_t length, TReadBudget& budget) {
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(budget.read(fd, bytes.data(), bytes.size(), offset));
-  return bytes;
-}
-
-// All of [offset, offset + length) could be read and nests no deeper than documents do.
-bool shallow(int fd, std::uint64_t offset, std::uint64_t length, TReadBudget& budget) {
-  const std::string bytes = readAt(fd, offset, length, budget);
-  return bytes.size() == length && deepestNesting(bytes) <= kMaxNesting;
 }
 
 } // namespace
@@ -65,13 +52,12 @@ std::size_t deepestNesting(std::string_view b) {
   return deepest;
 }
 
-bool hasCrossReference(int fd, std::uint64_t size, TReadBudget& budget) {
+bool hasCrossReference(std::string_view file) {
   // PDF 1.7 (ISO 32000-1) 7.5.5: the file ends with "startxref", the offset of the last
   // cross-reference section, and "%%EOF", within its last 1024 bytes.
-  const std::uint64_t tailSize = std::min<std::uint64_t>(size, 1024);
-  const std::string tail = readAt(fd, size - tailSize, tailSize, budget);
+  const std::string_view tail = file.substr(file.size() - std::min<std::size_t>(file.size(), 1024));
   const std::size_t keyword = tail.rfind("startxref");
-  if (keyword == std::string::npos) return false;
+  if (keyword == std::string_view::npos) return false;
   std::size_t at = keyword + 9;
   while (at < tail.size() && isSpace(tail[at])) ++at;
   std::uint64_t offset = 0;
@@ -79,10 +65,9 @@ bool hasCrossReference(int fd, std::uint64_t size, TReadBudget& budget) {
   for (; at < tail.size() && std::isdigit(static_cast<unsigned char>(tail[at])) && digits < 19; ++at, ++digits) {
     offset = offset * 10 + static_cast<std::uint64_t>(tail[at] - '0');
   }
-  if (digits == 0 || offset >= size) return false;
+  if (digits == 0 || offset >= file.size()) return false;
   // A table starts with "xref"; a cross-reference stream with "N G obj".
-  const std::string head = readAt(fd, offset, 32, budget);
-  std::string_view h(head);
+  std::string_view h = file.substr(static_cast<std::size_t>(offset), 32);
   while (!h.empty() && isSpace(h.front())) h.remove_prefix(1);
   if (h.starts_with("xref")) return true;
   for (int number = 0; number < 2; ++number) {
@@ -94,11 +79,14 @@ bool hasCrossReference(int fd, std::uint64_t size, TReadBudget& budget) {
   return h.starts_with("obj");
 }
 
-bool cheapToOpen(int fd, std::uint64_t size, TReadBudget& budget) {
-  if (!hasCrossReference(fd, size, budget) && size > kRepairableBytes) return false;
-  if (size <= 2 * kLookBytes) return shallow(fd, 0, size, budget) && !budget.exhausted();
-  return shallow(fd, 0, kLookBytes, budget) && shallow(fd, size - kLookBytes, kLookBytes, budget) &&
-         !budget.exhausted();
+bool cheapToOpen(const TFileCopy& copy) {
+  if (!hasCrossReference(copy.bytes()) && (!copy.complete() || copy.size() > kRepairableBytes)) return false;
+  for (const TFileCopy::Piece& piece : copy.pieces()) {
+    const std::string_view bytes = copy.bytes().substr(static_cast<std::size_t>(piece.offset),
+                                                       static_cast<std::size_t>(piece.length));
+    if (deepestNesting(bytes) > kMaxNesting) return false;
+  }
+  return true;
 }
 
 } // namespace foliant::pdfcost

@@ -40,6 +40,8 @@ bool TLibraryPropertyProvider::accepts(const TPropertyFile& file) const {
 
 void TLibraryPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                     TPropertySet& out, TReadBudget& budget) const {
+  if (m_libraries->helpers().read(m_index, file, wanted, out, budget) != TPropertyHelpers::Outcome::Unavailable) return;
+  // Without a helper, in this process.
   if (const IPropertyProvider* target = m_libraries->provider(m_index)) target->read(file, wanted, out, budget);
 }
 

@@ -9,6 +9,7 @@
 #include <taglib/tag.h>
 
 #include <mutex>
+#include <optional>
 
 #include "platform/props/LibraryFileKinds.h"
 #include "platform/props/MediaText.h"
@@ -93,11 +94,22 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
   for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
-    TReadOnlyTagStream stream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
-    const TagLib::FileRef ref(&stream, wantsAudio, TagLib::AudioProperties::Fast);
-    if (ref.isNull()) return;
+    // The tags first, alone: they are cheap, and a budget spent on the audio later keeps them.
+    TReadOnlyTagStream tagStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
+    const TagLib::FileRef tags(&tagStream, false);
+    if (tags.isNull()) return;
     TagLib::PropertyMap map;
-    if (ref.tag() != nullptr) map = ref.file()->properties();
+    if (tags.tag() != nullptr) map = tags.file()->properties();
+    // The length and rate may cost a walk over the whole file: a budget spent on it ends it.
+    TReadOnlyTagStream audioStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget, true);
+    std::optional<TagLib::FileRef> audio;
+    if (wantsAudio && !budget.exhausted()) {
+      try {
+        audio.emplace(&audioStream, true, TagLib::AudioProperties::Fast);
+      } catch (const TReadOnlyTagStream::Spent&) {
+        audio.reset();
+      }
+    }
     const auto value = [&](const TPropertyKey& key) -> TPropertyValue {
       for (const TextTag& t : kTextTags) {
         if (k.*t.key == key) return trimmedText(firstValue(map, t.property));
@@ -107,10 +119,16 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       if (key == k.beatsPerMinute) return media::leadingNumber(firstValue(map, "BPM"));
       if (key == k.rating) return media::leadingNumber(firstValue(map, "RATING"));
       if (key == k.dateEncoded) return trimmedText(firstValue(map, "ENCODINGTIME"));
-      const TagLib::AudioProperties* audio = ref.audioProperties();
-      if (audio == nullptr) return {};
-      if (key == k.length) return media::lengthValue(audio->lengthInSeconds());
-      if (key == k.bitRate) return media::bitRateValue(bitsPerSecond(ref, *audio));
+      const TagLib::AudioProperties* properties = audio ? audio->audioProperties() : nullptr;
+      if (properties == nullptr) return {};
+      if (key == k.length) return media::lengthValue(properties->lengthInSeconds());
+      if (key == k.bitRate) {
+        try {
+          return media::bitRateValue(bitsPerSecond(*audio, *properties));
+        } catch (const TReadOnlyTagStream::Spent&) {
+          return {};
+        }
+      }
       return {};
     };
     for (const TPropertyKey& key : wanted) out.set(key, value(key));

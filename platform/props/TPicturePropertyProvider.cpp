@@ -15,6 +15,7 @@
 #include "platform/os/OutsideFile.h"
 #include "platform/props/LibraryFileKinds.h"
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TFileCopy.h"
 #include "platform/props/TImageHeader.h"
 
 namespace foliant {
@@ -168,11 +169,14 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
   Exiv2::ExifData exif;
   if (wantsExif && !budget.exhausted()) {
     try {
-      // A JPEG's metadata precedes its scan data, so the bytes already read hold it.
-      auto image = TImageHeader::isJpeg(head) && head.size() < static_cast<std::size_t>(file.size)
-                       ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(head.data()),
-                                                   static_cast<long>(head.size()))
-                       : Exiv2::ImageFactory::open(opened->openedPath());
+      // Exiv2 gets bytes, never the path: it would map the file, and a file cut shorter
+      // meanwhile raises SIGBUS. A JPEG's metadata precedes its scan data, so the bytes
+      // already read hold it; other kinds get a copy within the budget.
+      std::optional<TFileCopy> copy;
+      if (!TImageHeader::isJpeg(head)) copy.emplace(TFileCopy::read(opened->fd(), opened->size(), budget));
+      const std::string_view bytes = copy ? copy->bytes() : std::string_view(head);
+      auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
+                                             static_cast<long>(bytes.size()));
       if (image.get() != nullptr) {
         image->readMetadata();
         exif = image->exifData();

@@ -18,19 +18,23 @@ std::filesystem::path programFolder() {
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
+std::vector<std::filesystem::path> besideProgram(const char* fileName, const char* variable) {
+  std::vector<std::filesystem::path> candidates;
+  const std::filesystem::path folder = programFolder();
+  if (!folder.empty()) {
+    candidates.push_back(folder / fileName);
+    candidates.push_back(folder / "../lib/foliantpro" / fileName);
+  }
+  if (const char* named = std::getenv(variable); named != nullptr && *named != '\0') candidates.emplace_back(named);
+  return candidates;
+}
+
 // Loaded once per process and never unloaded: a reader left inside a library at close
 // still runs its code.
 TPropertyLibraries::Entry loadEntry() {
   static const TPropertyLibraries::Entry entry = [] {
-    std::vector<std::filesystem::path> candidates;
-    const std::filesystem::path folder = programFolder();
-    if (!folder.empty()) {
-      candidates.push_back(folder / TPropertyLibraries::kModuleName);
-      candidates.push_back(folder / "../lib/foliantpro" / TPropertyLibraries::kModuleName);
-    }
-    if (const char* named = std::getenv("FOLIANT_PROPERTY_MODULE"); named != nullptr && *named != '\0') {
-      candidates.emplace_back(named);
-    }
+    const std::vector<std::filesystem::path> candidates =
+        besideProgram(TPropertyLibraries::kModuleName, "FOLIANT_PROPERTY_MODULE");
     std::string tried;
     for (const std::filesystem::path& path : candidates) {
       if (::access(path.c_str(), R_OK) != 0) continue;
@@ -53,6 +57,16 @@ TPropertyLibraries::Entry loadEntry() {
 }
 
 } // namespace
+
+TPropertyLibraries::TPropertyLibraries(std::shared_ptr<const IOleSummaryReader> ole)
+    : m_ole(std::move(ole)), m_helpers(std::make_unique<TPropertyHelpers>(TPropertyHelpers::locate())) {}
+
+std::string TPropertyLibraries::findBesideProgram(const char* fileName, const char* variable) {
+  for (const std::filesystem::path& path : besideProgram(fileName, variable)) {
+    if (::access(path.c_str(), X_OK) == 0) return path.string();
+  }
+  return {};
+}
 
 const IPropertyProvider* TPropertyLibraries::provider(Index index) {
   std::call_once(m_once, [this] {

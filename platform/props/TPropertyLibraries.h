@@ -6,7 +6,8 @@
 // linked them would load all of them at every start.
 //
 // The module is looked for beside the program, then in "../lib/foliantpro/" from it, and
-// where FOLIANT_PROPERTY_MODULE names it (the build's tests and benchmarks).
+// where FOLIANT_PROPERTY_MODULE names it (the build's tests and benchmarks). Their reads run
+// in helper processes (TPropertyHelpers) where the helper program is found.
 
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "platform/props/IOleSummaryReader.h"
 #include "platform/props/IPropertyProvider.h"
+#include "platform/props/TPropertyHelpers.h"
 
 namespace foliant {
 
@@ -28,7 +30,7 @@ public:
                          std::vector<std::shared_ptr<const IPropertyProvider>>& out);
   enum Index : std::size_t { kDocuments, kPictures, kMusic, kVideo, kCount };
 
-  explicit TPropertyLibraries(std::shared_ptr<const IOleSummaryReader> ole) : m_ole(std::move(ole)) {}
+  explicit TPropertyLibraries(std::shared_ptr<const IOleSummaryReader> ole);
 
   // The provider at `index`, loading the module on the first call from any thread; null when
   // the module cannot be loaded (said once on standard error).
@@ -36,11 +38,18 @@ public:
   [[nodiscard]] bool hasOle() const { return m_ole != nullptr; }
   // Whether the module is loaded in this process.
   [[nodiscard]] static bool moduleLoaded();
+  // The helper processes that run these providers' reads (TPropertyHelpers).
+  [[nodiscard]] TPropertyHelpers& helpers() { return *m_helpers; }
+
+  // The program `fileName` (executable) beside this program, in "../lib/foliantpro/" from it, or
+  // where the environment variable `variable` names it; empty when there is none.
+  [[nodiscard]] static std::string findBesideProgram(const char* fileName, const char* variable);
 
 private:
   std::shared_ptr<const IOleSummaryReader> m_ole;
   std::once_flag m_once;
   std::vector<std::shared_ptr<const IPropertyProvider>> m_providers;
+  std::unique_ptr<TPropertyHelpers> m_helpers;
 };
 
 } // namespace foliant

@@ -235,8 +235,9 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
     busyNs[p].fetch_add(static_cast<std::uint64_t>(std::chrono::nanoseconds(took).count()),
                         std::memory_order_relaxed);
   }
-  // A read cut short by the stop is not what the file holds: it is read again next time.
-  if (!stopping) cache.store(version, missing, found);
+  // A read cut short (the stop, the budget, a reader that never answered) is not what the
+  // file holds: it is read again next time.
+  if (!stopping && !budget.cutShort()) cache.store(version, missing, found);
   for (const auto& [key, value] : found.values()) result.values.set(key, value);
   return result;
 }

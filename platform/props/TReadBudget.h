@@ -3,6 +3,11 @@
 // Files that would cost seconds (a download preallocated with zeros, a damaged PDF of a
 // gigabyte, a tag that claims hundreds of megabytes) give what fits in the budget and no
 // more; a reader that is being closed stops at the next check.
+//
+// Once spent, a budget stays spent: every later grant is refused at the cost of a flag test,
+// so a library that loops over empty reads to the end of a large file runs its loop without
+// a system call per step. Whether the read was cut short (cutShort) decides whether its
+// values may stand for the file.
 
 #include <atomic>
 #include <chrono>
@@ -16,37 +21,56 @@ class TReadBudget {
 public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::uint64_t kDefaultBytes = 16u << 20;
+  // Processor time of the reading thread; the wall clock allows ten times as much, for
+  // slow disks.
   static constexpr std::chrono::milliseconds kDefaultTime{300};
+  static constexpr int kWaitFactor = 10;
 
   explicit TReadBudget(std::uint64_t maxBytes = kDefaultBytes, Clock::duration maxTime = kDefaultTime,
                        const std::atomic<bool>* stop = nullptr)
-      : m_bytesLeft(maxBytes), m_stop(stop) { startClocks(maxTime); }
+      : TReadBudget(maxBytes, maxTime, Clock::now() + kWaitFactor * clamped(maxTime), stop) {}
+  // The same with the wall-clock deadline given (a reader in another process that must
+  // answer before its caller gives up).
+  TReadBudget(std::uint64_t maxBytes, Clock::duration maxTime, Clock::time_point waitDeadline,
+              const std::atomic<bool>* stop)
+      : m_bytesLeft(maxBytes), m_waitDeadline(waitDeadline), m_stop(stop) { startWorkClock(maxTime); }
 
   // Out of time, or the reader is stopping: the read gives up with what it has.
-  [[nodiscard]] bool exhausted() const;
+  [[nodiscard]] bool exhausted();
   // How many of `wanted` bytes may be read now (0 when exhausted); counts them as read.
-  [[nodiscard]] std::uint64_t grant(std::uint64_t wanted) {
-    if (exhausted()) return 0;
-    const std::uint64_t granted = wanted < m_bytesLeft ? wanted : m_bytesLeft;
-    m_bytesLeft -= granted;
-    return granted;
-  }
+  [[nodiscard]] std::uint64_t grant(std::uint64_t wanted);
   // Gives back what was granted but not read (a read that ended early).
   void refund(std::uint64_t bytes) { m_bytesLeft += bytes; }
-  [[nodiscard]] std::uint64_t bytesLeft() const { return m_bytesLeft; }
+  [[nodiscard]] std::uint64_t bytesLeft() const { return m_spent ? 0 : m_bytesLeft; }
+  // Some read got less than it asked for because of the budget (or markCutShort was called):
+  // the values found are not all the file holds.
+  [[nodiscard]] bool cutShort() const { return m_cutShort; }
+  void markCutShort() { m_cutShort = true; }
+  [[nodiscard]] Clock::time_point waitDeadline() const { return m_waitDeadline; }
+  // Moves the wall-clock deadline on by time that was spent on no file (a reader started).
+  void postpone(Clock::duration by) { m_waitDeadline += by; }
+  // Processor time left to the reading thread.
+  [[nodiscard]] std::chrono::nanoseconds workLeft() const;
+  [[nodiscard]] bool stopRequested() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }
 
   // pread(2) of up to `length` bytes at `offset`, as far as the budget grants: the bytes read,
-  // 0 at the end of the file, on an error or when the budget is spent.
+  // 0 at the end of the file, on an error or when the budget is spent. A slow file gives
+  // what came before the budget ran out.
   std::size_t read(int fd, char* into, std::size_t length, std::uint64_t offset);
 
 private:
-  void startClocks(Clock::duration maxTime);
+  static Clock::duration clamped(Clock::duration maxTime);
+  void startWorkClock(Clock::duration maxTime);
+  void spend() { m_spent = m_cutShort = true; }
 
   std::uint64_t m_bytesLeft;
   clockid_t m_workClock{};
   std::chrono::nanoseconds m_workDeadline{};
   Clock::time_point m_waitDeadline;
+  Clock::time_point m_nextWorkCheck{};
   const std::atomic<bool>* m_stop;
+  bool m_spent = false;
+  bool m_cutShort = false;
 };
 
 } // namespace foliant

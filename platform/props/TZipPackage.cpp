@@ -25,6 +25,7 @@ zip_int64_t readSource(void* state, void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_READ: {
       const std::uint64_t wanted = std::min<std::uint64_t>(length, size - std::min(size, s.position));
       if (wanted > 0 && s.budget.bytesLeft() == 0) {
+        s.budget.markCutShort();
         zip_error_set(&s.error, ZIP_ER_READ, EFBIG);
         return -1;
       }

@@ -4,6 +4,8 @@
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
+#include <unistd.h>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -97,14 +99,21 @@ TEST_F(InstalledProgram, ProgramAnswersFromItsPrefixAlone) {
 }
 
 // The property libraries (and the dozens of libraries they pull in) are not loaded at start:
-// the program finds their module in its prefix's lib/foliantpro when a column needs it.
-TEST_F(InstalledProgram, PropertyModuleLiesWhereTheProgramLooksAndOnlyItLinksTheLibraries) {
+// the program finds their module and its helper program in its prefix's lib/foliantpro when
+// a column needs them.
+TEST_F(InstalledProgram, PropertyModuleAndHelperLieWhereTheProgramLooksAndOnlyTheyLinkTheLibraries) {
   const fs::path module = prefix() / "lib/foliantpro/foliantpro-props.so";
   ASSERT_TRUE(fs::is_regular_file(module));
   const std::string moduleDynamic = test::runCommand("readelf -d --dyn-syms -W " + test::shellQuoted(module));
   EXPECT_EQ(moduleDynamic.find("RUNPATH"), std::string::npos) << moduleDynamic;
   EXPECT_NE(moduleDynamic.find("foliantCreateLibraryProviders_v1"), std::string::npos) << moduleDynamic;
   EXPECT_NE(moduleDynamic.find("libtag.so"), std::string::npos) << moduleDynamic;
+  // The helper processes that read properties lie there too, and run from there.
+  const fs::path helper = prefix() / "lib/foliantpro/foliantpro-props-helper";
+  ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << helper;
+  EXPECT_EQ(test::runCommand("readelf -d " + test::shellQuoted(helper)).find("RUNPATH"), std::string::npos);
+  EXPECT_EQ(test::runCommand(test::shellQuoted(helper) + " </dev/null; echo status=$?"), "status=0\n")
+      << "a helper whose program is gone ends by itself";
   const std::string programDynamic = test::runCommand("readelf -d " + test::shellQuoted(prefix() / "bin/foliantpro"));
   for (const char* library : {"libtag.so", "libexiv2.so", "libmediainfo.so", "libpoppler", "libzip.so"}) {
     EXPECT_EQ(programDynamic.find(library), std::string::npos) << library;

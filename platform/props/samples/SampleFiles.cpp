@@ -201,7 +201,15 @@ namespace {
 
 // A PDF of `pages` empty pages whose information dictionary is `infoDict`, with or without
 // its cross-reference table and trailer.
-std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossReference) {
+// Comment lines of about `bytes` bytes in all.
+std::string pdfComments(std::size_t bytes) {
+  std::string out;
+  const std::string line = "% " + std::string(77, '-') + "\n";
+  while (out.size() < bytes) out += line;
+  return out;
+}
+
+std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossReference, std::size_t padding = 0) {
   std::vector<std::string> objects;
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
@@ -209,12 +217,13 @@ std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossRe
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
   objects.push_back(infoDict);
   for (int i = 0; i < pages; ++i) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  std::string pdf = "%PDF-1.4\n";
+  std::string pdf = "%PDF-1.4\n" + pdfComments(padding);
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     offsets.push_back(pdf.size());
     pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
   }
+  pdf += pdfComments(padding);
   if (!withCrossReference) return pdf;
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
@@ -269,14 +278,14 @@ void writePdf(const std::string& path, int pages, const std::vector<std::pair<st
   writeBytes(path, pdfDocument(pages, infoDict + " >>", true));
 }
 
-void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries) {
+void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries, std::size_t padding) {
   const std::string open = dictionaries ? "<</A " : "[";
   const std::string close = dictionaries ? ">>" : "]";
   std::string title;
   title.reserve(depth * (open.size() + close.size()));
   for (std::size_t i = 0; i < depth; ++i) title += open;
   for (std::size_t i = 0; i < depth; ++i) title += close;
-  writeBytes(path, pdfDocument(1, "<< /Title " + title + " >>", true));
+  writeBytes(path, pdfDocument(1, "<< /Title " + title + " >>", true, padding));
 }
 
 void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size) {
@@ -305,6 +314,45 @@ void writeOoxmlWithEntries(const std::string& path, const std::string& title, st
                                               "</dc:title></cp:coreProperties>");
   for (std::size_t i = 0; i < entries; ++i) parts.emplace_back("word/media/part" + std::to_string(i), std::string());
   writeZip(path, parts);
+}
+
+void writeTiffWithDirectoriesAtTheEnd(const std::string& path, std::uint64_t size, std::uint16_t width,
+                                      std::uint16_t height) {
+  // TIFF 6.0: header, then directories of 12-byte entries (tag, type, count, value or offset).
+  std::string bytes;
+  const auto u16 = [&bytes](std::uint16_t v) { bytes.append({static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}); };
+  const auto u32 = [&u16](std::uint32_t v) {
+    u16(static_cast<std::uint16_t>(v & 0xFFFF));
+    u16(static_cast<std::uint16_t>(v >> 16));
+  };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+    u16(tag);
+    u16(type);
+    u32(count);
+    u32(value);
+  };
+  const std::uint32_t first = static_cast<std::uint32_t>(size - 1024);
+  const std::uint32_t exif = first + 2 + 3 * 12 + 4;
+  const std::uint32_t rational = exif + 2 + 12 + 4;
+  u16(3);
+  entry(256, 3, 1, width);
+  entry(257, 3, 1, height);
+  entry(34665, 4, 1, exif);
+  u32(0);
+  u16(1);
+  entry(33437, 5, 1, rational);
+  u32(0);
+  u32(28);
+  u32(10);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) fail("cannot write", path);
+  const char header[8] = {'I', 'I', 42, 0, static_cast<char>(first & 0xFF), static_cast<char>((first >> 8) & 0xFF),
+                          static_cast<char>((first >> 16) & 0xFF), static_cast<char>(first >> 24)};
+  const bool written = std::fwrite(header, 1, sizeof header, out) == sizeof header &&
+                       std::fseek(out, static_cast<long>(first), SEEK_SET) == 0 &&
+                       std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                       ::ftruncate(::fileno(out), static_cast<off_t>(size)) == 0;
+  if (std::fclose(out) != 0 || !written) fail("cannot write", path);
 }
 
 } // namespace foliant::samples

@@ -35,8 +35,9 @@ void writePdf(const std::string& path, int pages, const std::vector<std::pair<st
 
 // Files whose properties would cost seconds and hundreds of megabytes to read whole; the
 // large ones are sparse.
-// A PDF whose Title is `depth` nested arrays (or dictionaries).
-void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries);
+// A PDF whose Title is `depth` nested arrays (or dictionaries), with `padding` bytes of
+// comments before and after its objects.
+void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries, std::size_t padding = 0);
 // A PDF without cross-reference table or trailer, `size` bytes long.
 void writePdfWithoutCrossReference(const std::string& path, std::uint64_t size);
 // An MP3 with an ID3v2 title and `frames` frames of 128 kbit/s (417 bytes each).
@@ -47,6 +48,10 @@ void writeMp3ThenZeros(const std::string& path, const std::string& title, std::u
 // An MP3 whose ID3v2 tag (the title first) claims `claimedTagBytes` (at most 256 MiB less
 // one byte, the largest size a tag can state), all of them there.
 void writeMp3WithOversizedTag(const std::string& path, const std::string& title, std::uint32_t claimedTagBytes);
+// A little-endian TIFF of `width` x `height` whose directories (with an EXIF FNumber of
+// 2.8) lie in its last KiB, `size` bytes long (at least 4 KiB); the rest is a hole.
+void writeTiffWithDirectoriesAtTheEnd(const std::string& path, std::uint64_t size, std::uint16_t width,
+                                      std::uint16_t height);
 // An OOXML package with a title and `entries` further empty parts.
 void writeOoxmlWithEntries(const std::string& path, const std::string& title, std::size_t entries);
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/EmfReader.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "prefs/StoredFormState.h"
+#include "tests/app/outputs/EveryColumnSettings.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
 #include "tests/platform/fs/FailingLookUpReader.h"
 #include "tests/support/RequiredTools.h"
@@ -26,6 +27,8 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -62,24 +65,12 @@ protected:
       ASSERT_EQ(utimensat(AT_FDCWD, (m_folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
   }
-
-  // Every column of every check list ticked, the delimited type stored for command-line runs.
-  static std::string everyColumnTicked() {
-    std::string settings = "<ContextSaveType>Delimiter-Separated (CSV, TXT)</ContextSaveType>";
-    for (const std::string_view list : kStoredCheckLists) {
-      settings += "<" + std::string(list) + "><Count>999</Count>";
-      for (int i = 0; i < 999; ++i)
-        settings += "<Item" + std::to_string(i) + ">1</Item" + std::to_string(i) + ">";
-      settings += "</" + std::string(list) + ">";
-    }
-    return settings;
-  }
 };
 
 } // namespace
 
 TEST_F(CommandLineSaveTest, TheRunSavesTheValuesTheWindowsSaveHolds) {
-  const std::string settings = everyColumnTicked();
+  const std::string settings = test::everyColumnTicked();
   m_saveAs = m_temp / "run.csv";
   {
     auto form = makeForm({"/y", m_folder.string()}, settings);
@@ -103,6 +94,25 @@ TEST_F(CommandLineSaveTest, TheRunSavesTheValuesTheWindowsSaveHolds) {
   // The property values are there, not only equally empty.
   for (const std::string& value : std::vector<std::string>{"3 x 2", "40 x 30", (m_folder / "picture.png").string(), "a note", "EOS 5", "0 bytes"})
     EXPECT_NE(run.find(value), std::string::npos) << value << " in\n" << run;
+}
+
+// Files whose properties a library would spend many seconds on: downloads preallocated with
+// zeros after three frames, and a PDF nested a million deep past its first and last 4 MiB.
+// Each costs at most its own deadline (a few seconds), read side by side; the run before
+// took 17 s for the 8 GiB file alone. The bound leaves room for a busy machine.
+TEST_F(CommandLineSaveTest, CostlyFilesHoldTheRunUpOnlyForTheirDeadline) {
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  for (const auto& [name, size] : {std::pair{"one.mp3", kGiB}, std::pair{"two.mp3", 2 * kGiB}, std::pair{"eight.mp3", 8 * kGiB}})
+    samples::writeMp3ThenZeros((m_folder / name).string(), name, size);
+  samples::writePdfWithNestedTitle((m_folder / "deep.pdf").string(), 1'000'000, false, 4'500'000);
+  m_saveAs = m_temp / "run.csv";
+  const auto start = std::chrono::steady_clock::now();
+  auto form = makeForm({"/y", m_folder.string()}, test::everyColumnTicked());
+  form->show();
+  ASSERT_TRUE(test::waitUntil([&] { return !form->isVisible(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  const std::string run = test::readFile(*m_saveAs);
+  for (const char* name : {"one.mp3", "two.mp3", "eight.mp3", "deep.pdf"}) EXPECT_NE(run.find(name), std::string::npos) << name;
 }
 
 // Values read back from the saved files by their own readers: a date past 2262, names that
@@ -193,7 +203,7 @@ for row in rows:
 // landscape.
 TEST_F(CommandLineSaveTest, AWidePdfListLeavesThePrintSetupOrientationToTheGridPrint) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
-  auto form = makeForm({}, everyColumnTicked());
+  auto form = makeForm({}, test::everyColumnTicked());
   useFakePrinter();
   showListing(*form);
   TPropertyColumnFeed* feed = m_listing->columnValuesFeed();

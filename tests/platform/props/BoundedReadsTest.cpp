@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <thread>
 #include <functional>
 
 #include "platform/props/PdfOpenCost.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 #include "platform/props/TMusicPropertyProvider.h"
+#include "platform/props/TPicturePropertyProvider.h"
 #include "platform/props/TZipPackage.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -50,6 +53,8 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
   } cases[] = {
       {"download.mp3", [](const std::string& p) { samples::writeMp3ThenZeros(p, "Half Done", kGiB); }, music,
        "Half Done"},
+      {"download-8g.mp3", [](const std::string& p) { samples::writeMp3ThenZeros(p, "Just Begun", 8 * kGiB); },
+       music, "Just Begun"},
       {"big-tag.mp3", [](const std::string& p) { samples::writeMp3WithOversizedTag(p, "Big Tag", 256u << 20); },
        music, "Big Tag"},
       {"lost-xref.pdf", [](const std::string& p) { samples::writePdfWithoutCrossReference(p, kGiB); }, documents,
@@ -103,14 +108,116 @@ TEST(BoundedReads, PdfLooksCatchWhatThePdfLibraryCannotStop) {
       {"small-lost-xref.pdf", [](const std::string& p) { samples::writePdfWithoutCrossReference(p, 4096); }, true},
       {"lost-xref.pdf", [](const std::string& p) { samples::writePdfWithoutCrossReference(p, 64u << 20); }, false},
       {"nested.pdf", [](const std::string& p) { samples::writePdfWithNestedTitle(p, 1000, false); }, false},
+      // Past the first and the last 4 MiB, still within the budget.
+      {"nested-mid.pdf",
+       [](const std::string& p) { samples::writePdfWithNestedTitle(p, 1'000'000, false, 4'500'000); }, false},
   };
   for (const auto& f : files) {
     const std::string path = dir.path() + "/" + f.name;
     f.write(path);
     const OutsideFile opened = OutsideFile::open(path);
     TReadBudget budget;
-    EXPECT_EQ(pdfcost::cheapToOpen(opened.fd(), opened.size(), budget), f.cheap) << f.name;
+    EXPECT_EQ(pdfcost::cheapToOpen(TFileCopy::read(opened.fd(), opened.size(), budget)), f.cheap) << f.name;
   }
+}
+
+// Libraries that want a whole file get a copy: a file cut shorter while it is read leaves
+// zeros, where a mapping raises SIGBUS; one larger than the budget is copied at both ends.
+TEST(BoundedReads, FileCopiesStayWithinTheBudgetWhateverTheFileDoes) {
+  test::TempDir dir;
+  constexpr std::uint64_t kMiB = 1u << 20;
+  const std::string path = dir.path() + "/f.bin";
+  const auto writeAt = [&path](std::uint64_t offset, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, static_cast<long>(offset), SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  const struct {
+    const char* name;
+    std::uint64_t fileSize;
+    std::uint64_t statedSize;  // the size the opener saw; 0 as for files that report none
+    std::uint64_t budgetBytes;
+    std::uint64_t copied;
+    bool complete;
+  } cases[] = {
+      {"whole", 3 * kMiB, 3 * kMiB, 16 * kMiB, 3 * kMiB, true},
+      {"larger than the budget", 64 * kMiB, 64 * kMiB, 16 * kMiB, 64 * kMiB, false},
+      {"size unknown", 100, 0, 16 * kMiB, 100, true},
+      {"size unknown, endless", 3 * kMiB, 0, 1 * kMiB, 1 * kMiB, false},
+      {"cut shorter meanwhile", 1000, 5 * kMiB, 16 * kMiB, 5 * kMiB, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeBytes(path, 0);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.fileSize)), 0);
+    writeAt(0, "HEAD");
+    writeAt(c.fileSize - 4, "TAIL");
+    if (c.fileSize > 32 * kMiB) writeAt(32 * kMiB, "MIDDLE");
+    const OutsideFile opened = OutsideFile::open(path);
+    TReadBudget budget(c.budgetBytes, std::chrono::hours(1));
+    const TFileCopy copy = TFileCopy::read(opened.fd(), c.statedSize, budget);
+    EXPECT_EQ(copy.size(), c.copied);
+    EXPECT_EQ(copy.complete(), c.complete);
+    EXPECT_EQ(budget.cutShort(), !c.complete);
+    EXPECT_EQ(copy.bytes().substr(0, 4), "HEAD");
+    if (c.complete || c.statedSize != 0) {
+      EXPECT_EQ(copy.bytes().substr(c.fileSize - 4, 4), "TAIL");
+    }
+    if (c.fileSize > 32 * kMiB) {
+      EXPECT_EQ(copy.bytes().substr(32 * kMiB, 6), std::string(6, '\0'));
+    }
+    if (c.copied > c.fileSize) {
+      EXPECT_EQ(copy.bytes().substr(c.fileSize, 4), std::string(4, '\0'));
+    }
+  }
+}
+
+// A photo saved again by an editor while it is listed: truncated to nothing, then written
+// anew, twenty times over, its directories at the end of 300 MB.
+TEST(BoundedReads, APictureRewrittenWhileItIsReadCostsNoSignal) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/scan.tif";
+  constexpr std::uint64_t kSize = 300u << 20;
+  samples::writeTiffWithDirectoriesAtTheEnd(path, kSize, 640, 480);
+  std::atomic<bool> done{false};
+  std::thread rewriting([&] {
+    for (int i = 0; i < 20; ++i) samples::writeTiffWithDirectoriesAtTheEnd(path, kSize, 640, 480);
+    done = true;
+  });
+  const TPicturePropertyProvider pictures;
+  int reads = 0;
+  while (!done || reads == 0) {
+    (void)test::readWith(pictures, path, {K.width, pkey::photo(33437)});
+    ++reads;
+  }
+  rewriting.join();
+  const TPropertySet set = test::readWith(pictures, path, {K.width, pkey::photo(33437)});
+  EXPECT_EQ(text(set, K.width), "640 pixels");
+  EXPECT_EQ(text(set, pkey::photo(33437)), "f/2.8");
+}
+
+// Once spent, a budget grants nothing more, and says the read was cut short.
+TEST(BoundedReads, ABudgetOnceSpentStaysSpent) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.bin";
+  test::writeBytes(path, 1000);
+  const OutsideFile opened = OutsideFile::open(path);
+  char buffer[1000];
+  TReadBudget budget(100, std::chrono::hours(1));
+  EXPECT_EQ(budget.read(opened.fd(), buffer, 60, 0), 60u);
+  EXPECT_FALSE(budget.cutShort());
+  EXPECT_EQ(budget.read(opened.fd(), buffer, 60, 60), 40u);
+  EXPECT_TRUE(budget.cutShort());
+  EXPECT_EQ(budget.read(opened.fd(), buffer, 10, 100), 0u);
+  budget.refund(50);
+  EXPECT_EQ(budget.bytesLeft(), 0u);
+  EXPECT_TRUE(budget.exhausted());
+
+  TReadBudget late(1000, std::chrono::hours(1), TReadBudget::Clock::now(), nullptr);
+  EXPECT_EQ(late.read(opened.fd(), buffer, 10, 0), 0u);
+  EXPECT_TRUE(late.cutShort());
 }
 
 TEST(BoundedReads, AStoppedReaderEndsTheRead) {

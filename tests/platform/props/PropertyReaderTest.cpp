@@ -170,6 +170,37 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
   EXPECT_TRUE(reader.takeResults().empty());
 }
 
+// A read the budget cut short (a slow disk, a library that never answered) gives what it
+// found, but a later listing reads the file again: once it reads fast, it shows all.
+class CutShortProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "cut short"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>&, TPropertySet& out,
+            TReadBudget& budget) const override {
+    const int n = ++reads;
+    if (slow) budget.markCutShort();
+    out.set(kAnyKey, TPropertyValue::text(file.name + (slow ? ":partial" : ":whole") + std::to_string(n)));
+  }
+  mutable std::atomic<int> reads{0};
+  std::atomic<bool> slow{true};
+};
+
+TEST(PropertyReader, AReadCutShortIsNotCachedAsTheFilesValues) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto provider = std::make_shared<CutShortProvider>();
+  TPropertyReader reader({provider}, {}, {1, nullptr});
+  reader.restart({kAnyKey});
+  EXPECT_EQ(valueOf(readAll(reader, {{0, path}}), 0, kAnyKey), "f.txt:partial1");
+  provider->slow = false;
+  EXPECT_EQ(valueOf(readAll(reader, {{0, path}}), 0, kAnyKey), "f.txt:whole2");
+  EXPECT_EQ(valueOf(readAll(reader, {{0, path}}), 0, kAnyKey), "f.txt:whole2");  // now from the cache
+  EXPECT_EQ(provider->reads.load(), 2);
+}
+
 // The outside libraries load with their module, which waits for a file of their kind.
 TEST(PropertyReader, ThePropertyModuleLoadsOnlyForAFileOfItsKind) {
   ASSERT_NE(std::getenv("FOLIANT_PROPERTY_MODULE"), nullptr) << "run through ctest";

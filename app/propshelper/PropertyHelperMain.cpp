@@ -1,0 +1,100 @@
+// foliantpro-props-helper: reads property values through the outside libraries for the
+// program (TPropertyHelpers), one request at a time, from the socket on its standard input.
+// It ends when the program closes the socket, and on its own soon after a request's
+// deadline, so that a read stuck in the kernel outlives neither.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/columns/TOle2SummaryReader.h"
+#include "platform/props/IOleSummaryReader.h"
+#include "platform/props/IPropertyProvider.h"
+#include "platform/props/PropertyHelperWire.h"
+
+extern "C" void foliantCreateLibraryProviders_v1(std::shared_ptr<const foliant::IOleSummaryReader> ole,
+                                                 std::vector<std::shared_ptr<const foliant::IPropertyProvider>>& out);
+
+namespace {
+
+using namespace foliant;
+
+constexpr int kSocket = 0;
+// Seconds past a request's deadline after which the helper ends itself.
+constexpr unsigned kOverdueSeconds = 2;
+
+bool readExactly(char* into, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::read(kSocket, into, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    into += n;
+    length -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(kSocket, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::optional<helperwire::Request> nextRequest() {
+  std::string frame(4, '\0');
+  if (!readExactly(frame.data(), 4)) return std::nullopt;
+  std::size_t used = 0;
+  bool bad = false;
+  std::uint32_t size = 0;
+  std::memcpy(&size, frame.data(), 4);
+  if (size > helperwire::kMaxFrame) return std::nullopt;
+  frame.resize(4 + size);
+  if (!readExactly(frame.data() + 4, size)) return std::nullopt;
+  const auto payload = helperwire::frameAt(frame, used, bad);
+  return payload ? helperwire::decodeRequest(*payload) : std::nullopt;
+}
+
+helperwire::Reply answer(const IPropertyProvider& provider, const helperwire::Request& request) {
+  helperwire::Reply reply;
+  TPropertyFile file;
+  if (!file.stat(request.path)) return reply;
+  file.mimeType = request.mimeType;
+  const auto wait = std::chrono::nanoseconds(request.waitNs);
+  TReadBudget budget(request.budgetBytes, std::chrono::nanoseconds(request.workNs), TReadBudget::Clock::now() + wait,
+                     nullptr);
+  if (provider.accepts(file)) provider.read(file, request.keys, reply.values, budget);
+  reply.cutShort = budget.cutShort();
+  return reply;
+}
+
+} // namespace
+
+int main() {
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::shared_ptr<const IPropertyProvider>> providers;
+  foliantCreateLibraryProviders_v1(std::make_shared<TOle2SummaryReader>(), providers);
+  if (!writeAll(std::string_view(&helperwire::kReady, 1))) ::_exit(0);
+  while (const std::optional<helperwire::Request> request = nextRequest()) {
+    if (request->provider >= providers.size()) ::_exit(2);
+    // SIGALRM ends the process, even inside a read that blocks in the kernel.
+    const auto wait = std::chrono::ceil<std::chrono::seconds>(std::chrono::nanoseconds(request->waitNs));
+    ::alarm(static_cast<unsigned>(std::clamp<std::int64_t>(wait.count(), 0, 86400)) + kOverdueSeconds);
+    const helperwire::Reply reply = answer(*providers[request->provider], *request);
+    ::alarm(0);
+    if (!writeAll(helperwire::framed(helperwire::encode(reply)))) break;
+  }
+  // The program has gone or closed the socket. The libraries' state is left to the system:
+  // it ends at once, and a leak checker has nothing to say on the program's stderr.
+  ::_exit(0);
+}

@@ -1,0 +1,155 @@
+// Reads in helper processes: the helper gives what a read in the program gives; one that
+// never answers or dies costs its own file's values, by the file's deadline or at the
+// reader's stop, and the next file gets a fresh helper.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "platform/props/TMimeDatabase.h"
+#include "platform/props/TMusicPropertyProvider.h"
+#include "platform/props/TPicturePropertyProvider.h"
+#include "platform/props/TPropertyHelpers.h"
+#include "platform/props/TPropertyLibraries.h"
+#include "platform/props/TVideoPropertyProvider.h"
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/EventGuard.h"
+#include "tests/support/TestFolders.h"
+
+namespace foliant {
+namespace {
+
+const pkey::Keys& K = pkey::keys();
+
+TPropertyFile fileAt(const std::string& path) {
+  TPropertyFile file;
+  EXPECT_TRUE(file.stat(path)) << path;
+  file.mimeType = TMimeDatabase::system().typeForName(file.name);
+  return file;
+}
+
+std::string standIn(const std::string& folder, const std::string& name, const std::string& script) {
+  const std::string path = folder + "/" + name;
+  test::writeFile(path, "#!/bin/sh\n" + script + "\n");
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+TEST(PropertyHelpers, GiveWhatAReadInTheProgramGives) {
+  const std::string program = TPropertyHelpers::locate();
+  ASSERT_FALSE(program.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
+  test::TempDir dir;
+  const TMusicPropertyProvider music;
+  const TPicturePropertyProvider pictures;
+  const TDocumentPropertyProvider documents;
+  const TVideoPropertyProvider video;
+  const std::vector<TPropertyKey> keys = {
+      K.title,  K.authors, K.pageCount,  K.lastSaved, K.artist,     K.length, K.bitRate, K.width,
+      K.height, K.dimensions, K.horizontalResolution, pkey::photo(33437), pkey::photo(36867), K.copyright};
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> write;
+    TPropertyLibraries::Index index;
+    const IPropertyProvider& provider;
+  } cases[] = {
+      {"song.mp3", [](const std::string& p) { samples::writeMp3(p, "Song", 200); }, TPropertyLibraries::kMusic, music},
+      {"photo.jpg",
+       [](const std::string& p) {
+         samples::writeJpeg(p, 64, 48, {{"Exif.Photo.FNumber", "28/10"}, {"Exif.Image.XResolution", "300/1"},
+                                        {"Exif.Photo.DateTimeOriginal", "2021:07:04 15:30:00"}});
+       },
+       TPropertyLibraries::kPictures, pictures},
+      {"scan.tif", [](const std::string& p) { samples::writeTiffWithDirectoriesAtTheEnd(p, 64u << 20, 640, 480); },
+       TPropertyLibraries::kPictures, pictures},
+      {"paper.pdf",
+       [](const std::string& p) {
+         samples::writePdf(p, 3, {{"Title", "On Trees"}, {"Author", "Dee"}, {"ModDate", "D:20200102030405Z"}});
+       },
+       TPropertyLibraries::kDocuments, documents},
+      {"clip.avi", [](const std::string& p) { samples::writeAvi(p, 50, {{"INAM", "My Clip"}, {"ICOP", "(c) Me"}}); },
+       TPropertyLibraries::kVideo, video},
+  };
+  TPropertyHelpers helpers(program);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + "/" + c.name;
+    c.write(path);
+    const TPropertyFile file = fileAt(path);
+    std::vector<TPropertyKey> own;
+    for (const TPropertyKey& key : keys) {
+      if (c.provider.provides(key)) own.push_back(key);
+    }
+    TPropertySet here, there;
+    // Time enough for a busy machine: both read all.
+    TReadBudget hereBudget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    TReadBudget thereBudget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    c.provider.read(file, own, here, hereBudget);
+    EXPECT_EQ(helpers.read(c.index, file, own, there, thereBudget), TPropertyHelpers::Outcome::Read);
+    EXPECT_FALSE(here.empty());
+    EXPECT_EQ(there.values(), here.values());
+    EXPECT_EQ(thereBudget.cutShort(), hereBudget.cutShort());
+  }
+  EXPECT_EQ(helpers.started(), 1u) << "one helper serves file after file";
+}
+
+TEST(PropertyHelpers, AHelperThatHangsOrDiesCostsOnlyItsFileAndIsReplaced) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/song.mp3";
+  samples::writeMp3(path, "Song", 20);
+  const TPropertyFile file = fileAt(path);
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      // The socket is the helper's standard input.
+      {"hangs", "printf R >&0; exec sleep 600"},  // a read blocked in the kernel, a parse that loops
+      {"crashes", "printf R >&0; head -c 4 >/dev/null; kill -BUS $$"},  // a parser that dies on a file changed under it
+      {"dies at its start", "kill -BUS $$"},
+      {"talks nonsense", "printf 'Rgarbage' >&0; exec sleep 600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPropertyHelpers helpers(standIn(dir.path(), "helper", c.script));
+    for (int round = 1; round <= 2; ++round) {
+      TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::milliseconds(50));  // half a second to answer
+      TPropertySet out;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(helpers.read(TPropertyLibraries::kMusic, file, {K.title}, out, budget), TPropertyHelpers::Outcome::Lost);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, test::kEventGuard);
+      EXPECT_TRUE(out.empty());
+      EXPECT_TRUE(budget.cutShort()) << "a lost read must not be cached";
+      EXPECT_EQ(helpers.started(), static_cast<std::uint64_t>(round));
+    }
+  }
+}
+
+TEST(PropertyHelpers, TheReadersStopEndsTheWaitAndAMissingHelperLeavesTheReadHere) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/song.mp3";
+  samples::writeMp3(path, "Song", 20);
+  const TPropertyFile file = fileAt(path);
+  {
+    TPropertyHelpers helpers(standIn(dir.path(), "helper", "exec sleep 600"));
+    const std::atomic<bool> stop{true};
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1), &stop);
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(TPropertyLibraries::kMusic, file, {K.title}, out, budget), TPropertyHelpers::Outcome::Lost);
+  }
+  for (const std::string& program : {std::string(), dir.path() + "/no-such-helper"}) {
+    TPropertyHelpers helpers(program);
+    TReadBudget budget;
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(TPropertyLibraries::kMusic, file, {K.title}, out, budget),
+              TPropertyHelpers::Outcome::Unavailable);
+  }
+}
+
+} // namespace
+} // namespace foliant
