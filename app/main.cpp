@@ -11,12 +11,28 @@
 #include "xlsAdapter/base/XlsUserLocale.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Qt's platform plugin says it could not open the display with a fatal message, which would
+// abort the program: the message is passed on and the program ends with status 1.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fputs(qFormatLogMessage(type, context, message).toLocal8Bit().append('\n').constData(), stderr);
+    return;
+  }
+  std::fprintf(stderr, "foliantpro: the window cannot be opened: %s\n", message.toLocal8Bit().constData());
+  std::_Exit(1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   foliant::ApplyProcessSettings();
@@ -35,15 +51,24 @@ int main(int argc, char** argv) {
   if (request.hasArgumentError()) {
     std::fprintf(stderr, "foliantpro: %s\n%s\nTry 'foliantpro --help' for more.\n", request.argumentError.c_str(),
                  foliant::CommandLineUsage().c_str());
-    if (!foliant::EnvironmentNamesADisplay([](const char* name) { return std::getenv(name); }))
+  }
+  // Without a display Qt would abort; a run from a script or a terminal gets a message and a
+  // status it can test instead, a wrong argument 2 as above, anything else 1.
+  if (!foliant::EnvironmentNamesADisplay([](const char* name) { return std::getenv(name); })) {
+    if (request.hasArgumentError())
       return 2;
+    std::fputs("foliantpro: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n", stderr);
+    return 1;
   }
   const foliant::QtStateFile qtState;
   if (qtState.isPrivate())
     std::fprintf(stderr, "foliantpro: %s is no file Qt may read and write; the file dialogs' state is kept for this "
                  "session only.\n",
                  QFile::encodeName(qtState.path()).constData());
+  // A display that is named but cannot be opened ends the same way, not in Qt's abort.
+  const QtMessageHandler previousHandler = qInstallMessageHandler(endWithoutDisplay);
   foliant::FoliantApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
   // Typed texts, dates and numbers in workbooks follow the user's locale.
   foliant::SetFormatSettings(foliant::UserFormatSettings());
 

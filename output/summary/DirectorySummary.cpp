@@ -2,6 +2,7 @@
 
 #include "gridout/NoCaseOrder.h"
 #include "gridout/TCellGrid.h"
+#include "platform/base/SaturatingSum.h"
 #include "output/summary/ListSubfolders.h"
 #include "output/summary/SummaryGrid.h"
 #include "platform/fs/FileNameText.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -28,8 +28,8 @@ std::optional<std::int64_t> sizeOf(std::string_view cell) {
 }
 
 void addSize(std::int64_t& total, std::string_view cell) {
-  if (const std::optional<std::int64_t> size = sizeOf(cell); size && __builtin_add_overflow(total, *size, &total))
-    total = *size > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  if (const std::optional<std::int64_t> size = sizeOf(cell))
+    total = addSaturating(total, *size);
 }
 
 // A folder row's size cell is empty when the size was not computed: the section's folder

@@ -24,9 +24,10 @@ std::uint64_t TFileSearch::start(TSearchOptions options) {
   stop();
   m_lastOptions = options;
   ++m_generation;
-  m_run = std::make_unique<TSearchRun>(std::move(options), m_generation, m_consumer,
+  m_run = std::make_shared<TSearchRun>(std::move(options), m_generation, m_consumer,
                                        m_config.reader, m_config.workers,
-                                       m_config.batchInterval);
+                                       m_config.batchInterval, m_config.hungCallLimit);
+  m_run->start();
   return m_generation;
 }
 
@@ -38,7 +39,7 @@ void TFileSearch::stop() {
   // Called from inside a consumer callback the delivery thread cannot wait for itself; the
   // run then finishes on its own and is joined by the next start or the destructor.
   if (m_run->onDeliveryThread()) return;
-  m_run->join();
+  (void)m_run->finish(kStopWait);
   m_run.reset();
 }
 

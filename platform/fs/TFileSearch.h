@@ -32,11 +32,14 @@ public:
     unsigned workers = 0;                                 // 0: up to 4, by the machine
     std::chrono::milliseconds batchInterval{400};         // at most one batch this often
     std::shared_ptr<IFolderReader> reader;                // null: the real file system
+    // A folder whose reading or lookup has not returned for this long (a hung network share)
+    // is given up as unreadable once nothing else is left; the search then ends.
+    std::chrono::milliseconds hungCallLimit{10'000};
   };
 
   explicit TFileSearch(ISearchConsumer& consumer);
   TFileSearch(ISearchConsumer& consumer, Config config);
-  ~TFileSearch();  // stops a running search and waits for its threads
+  ~TFileSearch();  // stops a running search as stop() does
   TFileSearch(const TFileSearch&) = delete;
   TFileSearch& operator=(const TFileSearch&) = delete;
 
@@ -45,9 +48,12 @@ public:
   std::uint64_t start(TSearchOptions options);
   // Starts again with the options of the last start.
   std::uint64_t refresh();
-  // Asks the running search to stop and waits until its threads have ended; its last batch
-  // and its end (summary.cancelled) have then been delivered. Does nothing when idle.
+  // Asks the running search to stop and waits until its threads have ended, at most
+  // kStopWait: threads still inside a call of the file system then (a hung network share)
+  // are left behind and tell nothing more. Its last batch and its end (summary.cancelled)
+  // have been delivered when it returns. Does nothing when idle.
   void stop();
+  static constexpr std::chrono::milliseconds kStopWait{250};
 
   [[nodiscard]] std::uint64_t generation() const;
   // True from start() until the end of that search has been delivered.
@@ -58,7 +64,7 @@ private:
   Config m_config;
   TSearchOptions m_lastOptions;
   std::uint64_t m_generation = 0;
-  std::unique_ptr<TSearchRun> m_run;
+  std::shared_ptr<TSearchRun> m_run;
 };
 
 } // namespace foliant

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/SaturatingSum.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/fs/TPosixFolderReader.h"
 
@@ -94,7 +95,7 @@ std::int64_t TFolderSizer::folderBytes(IFolderReader& reader, const std::string&
       if (stat.isFolder()) {
         level.subfolders.emplace_back(entryName);
       } else if (!stat.isSymlink()) {
-        total += stat.size;
+        total = addSaturating(total, stat.size);
       }
       return true;
     });

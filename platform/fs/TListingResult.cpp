@@ -1,5 +1,7 @@
 #include "platform/fs/TListingResult.h"
 
+#include "platform/base/SaturatingSum.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -31,7 +33,7 @@ void TListingResult::append(const TSearchBatch& batch) {
     ++m_count;
     if (!in.stat.isFolder()) {
       ++m_fileCount;
-      m_totalSize += in.stat.size;
+      m_totalSize = addSaturating(m_totalSize, in.stat.size);
     }
   }
 }

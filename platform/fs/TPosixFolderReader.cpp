@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "platform/base/TimeNs.h"
 
@@ -64,7 +66,8 @@ int TPosixFolderReader::statEntry(const TOpenFolder& folder, const char* name, T
   if (statx(folder.fd(), name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &sx) != 0) {
     return errno;
   }
-  stat.size = static_cast<std::int64_t>(sx.stx_size);
+  // A file system's driver may claim a size past what the kernel's signed offsets hold.
+  stat.size = static_cast<std::int64_t>(std::min<std::uint64_t>(sx.stx_size, std::numeric_limits<std::int64_t>::max()));
   stat.mode = sx.stx_mode;
   stat.uid = sx.stx_uid;
   stat.flags = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "platform/base/ThreadStart.h"
@@ -39,16 +40,48 @@ TSearchBatch batchWithRoom(std::size_t entries, std::size_t nameBytes) {
 
 } // namespace
 
+// Marks the worker on this thread as inside a call of the file system for its lifetime.
+class TSearchRun::WatchedCall {
+public:
+  WatchedCall() : m_slot(t_slot) {
+    if (m_slot != nullptr) m_slot->inCall.store(true, std::memory_order_relaxed);
+  }
+  ~WatchedCall() {
+    if (m_slot == nullptr) return;
+    progress();
+    m_slot->inCall.store(false, std::memory_order_relaxed);
+  }
+  WatchedCall(const WatchedCall&) = delete;
+  WatchedCall& operator=(const WatchedCall&) = delete;
+  // A long call that still moves (a folder of many entries being read).
+  void progress() const {
+    if (m_slot != nullptr) m_slot->calls.store(m_slot->calls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+
+  static thread_local WorkerSlot* t_slot;
+
+private:
+  WorkerSlot* m_slot;
+};
+
+thread_local TSearchRun::WorkerSlot* TSearchRun::WatchedCall::t_slot = nullptr;
+
 TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
                        ISearchConsumer& consumer, std::shared_ptr<IFolderReader> reader,
-                       unsigned workers, std::chrono::milliseconds interval)
+                       unsigned workers, std::chrono::milliseconds interval,
+                       std::chrono::milliseconds hungCallLimit)
     : m_options(std::move(options)),
       m_mask(m_options.filter),
       m_generation(generation),
       m_consumer(consumer),
       m_reader(std::move(reader)),
       m_interval(interval),
-      m_workerCount(std::max(workers, 1u)) {
+      m_workerCount(std::max(workers, 1u)),
+      m_hungCallLimit(hungCallLimit) {
+  for (unsigned i = 0; i < m_workerCount; ++i) {
+    m_slots.push_back(std::make_unique<WorkerSlot>());
+    m_slots.back()->seenSince = std::chrono::steady_clock::now();
+  }
   WorkItem root;
   root.path = normalizedStart(m_options.folder);
   root.folderId = 0;
@@ -58,17 +91,40 @@ TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
   record.nameOffset = m_pending.addName(root.path);
   m_pending.folders.push_back(record);
   m_stack.push_back(std::move(root));
-  startThreads();
 }
 
-void TSearchRun::startThreads() {
+template <class Body>
+bool TSearchRun::startThread(std::thread& into, Body body) {
+  {
+    std::lock_guard lock(m_outMutex);
+    ++m_threadsRunning;
+  }
+  std::optional<std::thread> thread = tryStartThread([self = shared_from_this(), body] {
+    (self.get()->*body)();
+    self->threadEnded();
+  });
+  if (!thread) {
+    threadEnded();
+    return false;
+  }
+  into = std::move(*thread);
+  return true;
+}
+
+void TSearchRun::threadEnded() {
+  std::lock_guard lock(m_outMutex);
+  --m_threadsRunning;
+  m_outCv.notify_all();
+}
+
+void TSearchRun::start() {
   // Counted before any worker runs, so that the delivery never sees them all ended early.
   m_workersRunning = m_workerCount;
   m_workers.reserve(m_workerCount);
   while (m_workers.size() < m_workerCount) {
-    std::optional<std::thread> worker = tryStartThread([this] { workerLoop(); });
-    if (!worker) break;
-    m_workers.push_back(std::move(*worker));
+    std::thread worker;
+    if (!startThread(worker, &TSearchRun::workerLoop)) break;
+    m_workers.push_back(std::move(worker));
   }
   const unsigned started = static_cast<unsigned>(m_workers.size());
   if (started < m_workerCount) {
@@ -76,16 +132,14 @@ void TSearchRun::startThreads() {
     std::lock_guard lock(m_outMutex);
     m_workersRunning -= m_workerCount - std::max(started, 1u);
   }
-  std::optional<std::thread> delivery = tryStartThread([this] { deliveryLoop(); });
-  if (delivery) m_delivery = std::move(*delivery);
+  const bool delivery = startThread(m_delivery, &TSearchRun::deliveryLoop);
   if (started == 0) workerLoop();
   if (!delivery) deliveryLoop();
 }
 
-TSearchRun::~TSearchRun() {
-  cancel();
-  join();
-}
+// finish() has joined or left behind every thread by now: a thread left behind holds the
+// run, so the last of them destroys it.
+TSearchRun::~TSearchRun() = default;
 
 void TSearchRun::cancel() {
   m_cancel.store(true, std::memory_order_relaxed);
@@ -93,11 +147,44 @@ void TSearchRun::cancel() {
   m_workCv.notify_all();
 }
 
-void TSearchRun::join() {
-  for (std::thread& worker : m_workers) {
-    if (worker.joinable()) worker.join();
+bool TSearchRun::finish(std::chrono::milliseconds bound) {
+  std::unique_lock lock(m_outMutex);
+  const bool ended = m_outCv.wait_for(lock, bound, [&] { return m_threadsRunning == 0; });
+  lock.unlock();
+  if (ended) {
+    for (std::thread& worker : m_workers) {
+      if (worker.joinable()) worker.join();
+    }
+    if (m_delivery.joinable()) m_delivery.join();
+    return true;
   }
-  if (m_delivery.joinable()) m_delivery.join();
+  {
+    std::lock_guard tell(m_tellMutex);
+    lock.lock();
+    m_leftBehind = true;
+    TSearchBatch last = std::exchange(m_pending, TSearchBatch{});
+    TSearchSummary summary = m_summary;
+    m_outCv.notify_all();  // the delivery thread ends without a word
+    lock.unlock();
+    summary.cancelled = true;
+    if (!m_endTold) {
+      if (!last.empty()) m_consumer.searchBatch(m_generation, std::move(last));
+      m_ended.store(true, std::memory_order_release);
+      m_consumer.searchEnded(m_generation, summary);
+      m_endTold = true;
+    }
+  }
+  for (std::thread& worker : m_workers) {
+    if (worker.joinable()) worker.detach();
+  }
+  if (m_delivery.joinable()) m_delivery.detach();
+  return false;
+}
+
+template <class Tell>
+void TSearchRun::tellConsumer(Tell tell) {
+  std::lock_guard lock(m_tellMutex);
+  if (!m_leftBehind.load(std::memory_order_relaxed)) tell();
 }
 
 bool TSearchRun::onDeliveryThread() const {
@@ -105,6 +192,7 @@ bool TSearchRun::onDeliveryThread() const {
 }
 
 void TSearchRun::workerLoop() {
+  WatchedCall::t_slot = m_slots[std::min<std::size_t>(m_nextSlot++, m_slots.size() - 1)].get();
   WorkItem item;
   LookUpShare* share = nullptr;
   for (Work work; (work = takeWork(item, share)) != Work::None;) {
@@ -115,13 +203,14 @@ void TSearchRun::workerLoop() {
       leaveShare(*share);
     }
   }
+  WatchedCall::t_slot = nullptr;
   std::lock_guard lock(m_outMutex);
   --m_workersRunning;
   m_outCv.notify_all();
 }
 
 bool TSearchRun::LookUpShare::hasUnclaimedChunks() const {
-  return nextChunk.load(std::memory_order_relaxed) * kLookUpChunk < count;
+  return nextChunk.load(std::memory_order_relaxed) * chunk < count;
 }
 
 TSearchRun::LookUpShare* TSearchRun::shareWithUnclaimedChunks() const {
@@ -133,21 +222,25 @@ TSearchRun::LookUpShare* TSearchRun::shareWithUnclaimedChunks() const {
 
 TSearchRun::Work TSearchRun::takeWork(WorkItem& item, LookUpShare*& share) {
   std::unique_lock lock(m_workMutex);
+  ++m_idle;
   m_workCv.wait(lock, [&] {
     return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed) ||
            shareWithUnclaimedChunks() != nullptr;
   });
+  --m_idle;
   if (m_cancel.load(std::memory_order_relaxed)) return Work::None;
   // A folder's lookups first: its entries are published as soon as they are done.
   share = shareWithUnclaimedChunks();
   if (share != nullptr) {
     ++share->helpersInside;
+    if (WatchedCall::t_slot != nullptr) WatchedCall::t_slot->folder = share->path;
     return Work::LookUps;
   }
   if (m_stack.empty()) return Work::None;
   item = std::move(m_stack.back());
   m_stack.pop_back();
   ++m_busy;
+  if (WatchedCall::t_slot != nullptr) WatchedCall::t_slot->folder = &item.path;
   return Work::Folder;
 }
 
@@ -166,7 +259,11 @@ void TSearchRun::finishWork(std::vector<WorkItem> children) {
 std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
   int error = 0;
   const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
-  std::shared_ptr<TOpenFolder> folder = m_reader->openFolder(item.parent.get(), name, error);
+  std::shared_ptr<TOpenFolder> folder;
+  {
+    const WatchedCall watch;
+    folder = m_reader->openFolder(item.parent.get(), name, error);
+  }
   item.parent.reset();
   if (!folder) {
     noteUnreadable(item.path, error);
@@ -184,7 +281,9 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
   TMappedString names;  // each followed by its NUL, for statEntry
   std::string text = childPath(path, "");
   const std::size_t base = text.size();
+  std::optional<WatchedCall> watch(std::in_place);
   const int error = m_reader->readFolder(folder, [&](std::string_view name, unsigned char type) {
+    watch->progress();
     if (m_cancel.load(std::memory_order_relaxed)) return false;
     if (name.front() == '.' && !m_options.includeHidden) return true;
     const bool maybeFolder = m_options.recursive && (type == DT_DIR || type == DT_UNKNOWN);
@@ -202,11 +301,12 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
     names.push_back('\0');
     return true;
   });
+  watch.reset();
   if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
 
   TMappedVector<TFileStat> stats(candidates.size());
   TMappedVector<int> errors(candidates.size(), kNotLookedUp);
-  lookUp(folder, names, candidates, stats.data(), errors.data());
+  lookUp(path, folder, names, candidates, stats.data(), errors.data());
 
   int firstLookUpError = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -234,31 +334,38 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
   if (firstLookUpError != 0) notePartlyUnreadable(path, firstLookUpError);
 }
 
-void TSearchRun::lookUp(const TOpenFolder& folder, const TMappedString& names,
+void TSearchRun::lookUp(const std::string& path, const TOpenFolder& folder, const TMappedString& names,
                         const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors) {
-  LookUpShare share{&folder, names.data(), candidates.data(), candidates.size(), stats, errors};
-  if (share.count <= kLookUpChunk || m_workerCount < 2) {
+  // A big folder in chunks, a small one entry by entry: a worker that is idle now, or becomes
+  // idle while the lookups are slow, takes what is left. Idle ones are woken only when there
+  // are some: otherwise a wake-up would cost and bring nothing.
+  const std::size_t chunk = candidates.size() > kLookUpChunk ? kLookUpChunk : 1;
+  LookUpShare share{&path, &folder, names.data(), candidates.data(), candidates.size(), chunk, stats, errors};
+  if (share.count < 2 || m_workerCount < 2) {
     lookUpChunks(share);
     return;
   }
   {
     std::lock_guard lock(m_workMutex);
     m_lookUps.push_back(&share);
-    m_workCv.notify_all();
+    if (m_idle.load(std::memory_order_relaxed) != 0) m_workCv.notify_all();
   }
   lookUpChunks(share);
   std::unique_lock lock(m_workMutex);
   std::erase(m_lookUps, &share);
   // What the helpers wrote is seen here: each left the share under this lock.
+  ++m_waitingForHelpers;
   m_lookUpCv.wait(lock, [&] { return share.helpersInside == 0; });
+  --m_waitingForHelpers;
 }
 
 void TSearchRun::lookUpChunks(LookUpShare& share) {
   while (!m_cancel.load(std::memory_order_relaxed)) {
-    const std::size_t from = share.nextChunk.fetch_add(1, std::memory_order_relaxed) * kLookUpChunk;
+    const std::size_t from = share.nextChunk.fetch_add(1, std::memory_order_relaxed) * share.chunk;
     if (from >= share.count) return;
-    const std::size_t to = std::min(share.count, from + kLookUpChunk);
+    const std::size_t to = std::min(share.count, from + share.chunk);
     for (std::size_t i = from; i < to; ++i) {
+      const WatchedCall watch;
       share.errors[i] =
           m_reader->statEntry(*share.folder, share.names + share.candidates[i].nameOffset, share.stats[i]);
     }
@@ -318,30 +425,81 @@ void TSearchRun::notePartlyUnreadable(const std::string& path, int error) {
 }
 
 void TSearchRun::deliveryLoop() {
+  const auto over = [&] { return m_workersRunning == 0 || m_leftBehind.load(std::memory_order_relaxed); };
   std::unique_lock lock(m_outMutex);
   auto next = std::chrono::steady_clock::now() + m_interval;
-  while (!m_outCv.wait_until(lock, next, [&] { return m_workersRunning == 0; })) {
+  while (!m_outCv.wait_until(lock, next, over) && !onlyHungCallsRemain()) {
     if (!m_pending.entries.empty()) {
       // The next batch gets room for about as much as this one, made while the workers go on.
       const std::size_t entries = m_pending.entries.size();
       const std::size_t nameBytes = m_pending.names.size();
       lock.unlock();
       TSearchBatch room = batchWithRoom(entries + entries / 2, nameBytes + nameBytes / 2);
-      lock.lock();
-      TSearchBatch batch = std::exchange(m_pending, std::move(room));
-      lock.unlock();
-      m_consumer.searchBatch(m_generation, std::move(batch));
+      // Taken and told under one hold of the consumer: a batch taken is never dropped.
+      tellConsumer([&] {
+        TSearchBatch batch;
+        {
+          std::lock_guard taking(m_outMutex);
+          batch = std::exchange(m_pending, std::move(room));
+        }
+        m_consumer.searchBatch(m_generation, std::move(batch));
+      });
       lock.lock();
     }
     next = std::chrono::steady_clock::now() + m_interval;
   }
-  TSearchBatch last = std::exchange(m_pending, TSearchBatch{});
-  TSearchSummary summary = m_summary;
-  summary.cancelled = m_cancel.load(std::memory_order_relaxed);
   lock.unlock();
-  if (!last.empty()) m_consumer.searchBatch(m_generation, std::move(last));
-  m_ended.store(true, std::memory_order_release);
-  m_consumer.searchEnded(m_generation, summary);
+  tellConsumer([&] {
+    TSearchBatch last;
+    TSearchSummary summary;
+    {
+      std::lock_guard taking(m_outMutex);
+      last = std::exchange(m_pending, TSearchBatch{});
+      summary = m_summary;
+    }
+    summary.cancelled = m_cancel.load(std::memory_order_relaxed) && !m_gaveUp;
+    if (!last.empty()) m_consumer.searchBatch(m_generation, std::move(last));
+    m_ended.store(true, std::memory_order_release);
+    m_consumer.searchEnded(m_generation, summary);
+    m_endTold = true;
+  });
+  if (m_gaveUp) {
+    // The workers still stuck tell nothing when they come back.
+    std::lock_guard lock(m_tellMutex);
+    m_leftBehind = true;
+  }
+}
+
+bool TSearchRun::onlyHungCallsRemain() {
+  const auto now = std::chrono::steady_clock::now();
+  unsigned hung = 0;
+  for (const auto& slot : m_slots) {
+    const std::uint64_t calls = slot->calls.load(std::memory_order_relaxed);
+    if (!slot->inCall.load(std::memory_order_relaxed) || calls != slot->seenCalls) {
+      slot->seenCalls = calls;
+      slot->seenSince = now;
+    } else if (now - slot->seenSince >= m_hungCallLimit) {
+      ++hung;
+    }
+  }
+  if (hung == 0) return false;
+  std::lock_guard work(m_workMutex);
+  if (!m_stack.empty() || shareWithUnclaimedChunks() != nullptr ||
+      m_idle.load(std::memory_order_relaxed) + m_waitingForHelpers + hung < m_workersRunning)
+    return false;
+  for (const auto& slot : m_slots) {
+    if (!slot->inCall.load(std::memory_order_relaxed) || now - slot->seenSince < m_hungCallLimit ||
+        slot->folder == nullptr)
+      continue;
+    if (m_summary.unreadableFolders++ == 0) {
+      m_summary.firstUnreadableFolder = *slot->folder;
+      m_summary.firstUnreadableError = ETIMEDOUT;
+    }
+  }
+  m_gaveUp = true;
+  m_cancel.store(true, std::memory_order_relaxed);
+  m_workCv.notify_all();
+  return true;
 }
 
 } // namespace foliant

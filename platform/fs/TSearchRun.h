@@ -2,10 +2,16 @@
 // One file search in progress: its worker threads, its work stack and its delivery thread.
 // Private to TFileSearch.
 //
-// The threads are a fixed pool: the workers and one delivery thread. A folder of many
-// entries hands chunks of its lookups to the workers that are idle, never to threads of its
-// own. Where a thread cannot be started the search does with those that did, and with none
-// the calling thread does the work (and the delivery) itself before start() returns.
+// The threads are a fixed pool: the workers and one delivery thread. A folder hands its
+// lookups to the workers that are idle (one entry at a time, a big folder in chunks), never
+// to threads of its own, so that slow lookups (a network share) run side by side. Where a
+// thread cannot be started the search does with those that did, and with none the calling
+// thread does the work (and the delivery) itself before start() returns.
+//
+// Each thread holds the run: one stuck in a call that does not return (a hung file system)
+// can be left behind by finish(), and the run stays valid for it until it ends. When all
+// that is left is workers stuck in calls of the file system for longer than `hungCallLimit`,
+// the search gives their folders up (unreadable, ETIMEDOUT) and ends without them.
 
 #include <atomic>
 #include <chrono>
@@ -25,17 +31,22 @@
 
 namespace foliant {
 
-class TSearchRun {
+class TSearchRun : public std::enable_shared_from_this<TSearchRun> {
 public:
   TSearchRun(TSearchOptions options, std::uint64_t generation, ISearchConsumer& consumer,
              std::shared_ptr<IFolderReader> reader, unsigned workers,
-             std::chrono::milliseconds interval);
-  ~TSearchRun();  // cancels and joins
+             std::chrono::milliseconds interval, std::chrono::milliseconds hungCallLimit);
+  ~TSearchRun();
   TSearchRun(const TSearchRun&) = delete;
   TSearchRun& operator=(const TSearchRun&) = delete;
 
+  // Starts the threads; with none, does the whole search on this thread first.
+  void start();
   void cancel();
-  void join();
+  // Waits up to `bound` for the threads to end and joins them: true. Otherwise they are left
+  // behind and the consumer hears nothing more from them: what was found and not yet
+  // delivered, and the end (cancelled), are delivered here, and the result is false.
+  bool finish(std::chrono::milliseconds bound);
   [[nodiscard]] bool ended() const { return m_ended.load(std::memory_order_acquire); }
   [[nodiscard]] bool onDeliveryThread() const;
 
@@ -64,10 +75,12 @@ private:
   // A folder's lookups in chunks, claimed by its own worker and by workers that are idle;
   // the folder's worker waits only for the chunks others have begun.
   struct LookUpShare {
+    const std::string* path;
     const TOpenFolder* folder;
     const char* names;
     const Candidate* candidates;
     std::size_t count;
+    std::size_t chunk;                     // entries claimed at a time
     TFileStat* stats;
     int* errors;                           // per entry: 0, an errno, or kNotLookedUp
     std::atomic<std::size_t> nextChunk{0};
@@ -77,8 +90,25 @@ private:
   static constexpr std::size_t kLookUpChunk = 2048;
   static constexpr int kNotLookedUp = -1;  // the search was stopped first
 
+  // What the delivery thread watches of one worker: whether it is inside a call of the file
+  // system, and how many calls (or entries read) it has finished.
+  struct WorkerSlot {
+    std::atomic<bool> inCall{false};
+    std::atomic<std::uint64_t> calls{0};
+    const std::string* folder = nullptr;  // what it works on; guarded by m_workMutex
+    // Seen by the delivery thread only.
+    std::uint64_t seenCalls = 0;
+    std::chrono::steady_clock::time_point seenSince;
+  };
+  class WatchedCall;
+
   enum class Work { None, Folder, LookUps };
-  void startThreads();
+  template <class Body>
+  bool startThread(std::thread& into, Body body);
+  void threadEnded();
+  // Runs `tell` (which tells the consumer) unless the threads were left behind.
+  template <class Tell>
+  void tellConsumer(Tell tell);
   void workerLoop();
   Work takeWork(WorkItem& item, LookUpShare*& share);
   LookUpShare* shareWithUnclaimedChunks() const;
@@ -87,7 +117,7 @@ private:
   void harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out);
   // Fills stats[i] and errors[i] for every candidate; a folder of many entries shares its
   // lookups with the workers that are idle.
-  void lookUp(const TOpenFolder& folder, const TMappedString& names,
+  void lookUp(const std::string& path, const TOpenFolder& folder, const TMappedString& names,
               const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors);
   void lookUpChunks(LookUpShare& share);
   void leaveShare(LookUpShare& share);
@@ -96,6 +126,9 @@ private:
   void noteUnreadable(const std::string& path, int error);
   void notePartlyUnreadable(const std::string& path, int error);
   void deliveryLoop();
+  // Called by the delivery thread under m_outMutex: true, with their folders noted as
+  // unreadable, when nothing is left but workers stuck in calls beyond the limit.
+  bool onlyHungCallsRemain();
 
   const TSearchOptions m_options;
   const TFileMask m_mask;
@@ -104,6 +137,9 @@ private:
   const std::shared_ptr<IFolderReader> m_reader;
   const std::chrono::milliseconds m_interval;
   const unsigned m_workerCount;
+  const std::chrono::milliseconds m_hungCallLimit;
+  std::vector<std::unique_ptr<WorkerSlot>> m_slots;  // one per worker
+  std::atomic<unsigned> m_nextSlot{0};
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_ended{false};
 
@@ -113,6 +149,8 @@ private:
   std::vector<WorkItem> m_stack;  // LIFO: keeps few parent handles open at a time
   std::vector<LookUpShare*> m_lookUps;
   unsigned m_busy = 0;
+  std::atomic<unsigned> m_idle{0};  // workers waiting for work; changed under m_workMutex
+  unsigned m_waitingForHelpers = 0;  // folders' workers waiting for their lookups' helpers
   bool m_workDone = false;
 
   std::mutex m_outMutex;  // guards what waits for delivery
@@ -121,6 +159,12 @@ private:
   TSearchSummary m_summary;
   std::uint32_t m_nextFolderId = 1;
   unsigned m_workersRunning = 0;
+  unsigned m_threadsRunning = 0;  // started threads that have not ended
+  std::atomic<bool> m_leftBehind{false};
+  bool m_gaveUp = false;  // guarded by m_outMutex
+
+  std::mutex m_tellMutex;  // held while the consumer is told anything
+  bool m_endTold = false;  // guarded by m_tellMutex
 
   std::vector<std::thread> m_workers;
   std::thread m_delivery;

@@ -7,16 +7,13 @@
 namespace foliant {
 namespace {
 
-// The value rounded half away from zero to two decimals, trailing zeros of the fraction left
-// out. A zero keeps its digit: an empty folder reads "0 bytes", never " bytes".
-std::string formatTwoDecimals(double value, std::string_view separator) {
-  const bool negative = value < 0;
-  const auto hundredths = static_cast<std::int64_t>(std::llround(std::fabs(value) * 100.0));
-  const std::int64_t whole = hundredths / 100;
-  std::int64_t fraction = hundredths % 100;
+// The magnitude rounded half away from zero to two decimals, trailing zeros of the fraction
+// left out. A zero keeps its digit: an empty folder reads "0 bytes", never " bytes".
+std::string formatTwoDecimals(double magnitude, std::string_view separator) {
+  const auto hundredths = static_cast<std::uint64_t>(std::llround(magnitude * 100.0));
+  const std::uint64_t whole = hundredths / 100;
+  const std::uint64_t fraction = hundredths % 100;
   std::string text;
-  if (negative && hundredths != 0)
-    text += '-';
   if (whole != 0 || fraction == 0)
     text += std::to_string(whole);
   if (fraction != 0) {
@@ -30,20 +27,26 @@ std::string formatTwoDecimals(double value, std::string_view separator) {
 
 } // namespace
 
+// The unit is chosen by the magnitude, so a negative size (a difference) reads like its
+// positive one with a sign, and INT64_MIN stays within the rounding's range.
 std::string FormatFileSize(std::int64_t size, std::string_view decimalSeparator) {
-  constexpr std::int64_t kKB = 1024;
-  constexpr std::int64_t kMB = kKB * 1024;
-  constexpr std::int64_t kGB = kMB * 1024;
-  const auto scaled = [&](std::int64_t unit, const char* name) {
-    return formatTwoDecimals(static_cast<double>(size) / static_cast<double>(unit), decimalSeparator) + name;
+  constexpr std::uint64_t kKB = 1024;
+  constexpr std::uint64_t kMB = kKB * 1024;
+  constexpr std::uint64_t kGB = kMB * 1024;
+  const bool negative = size < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(size) : static_cast<std::uint64_t>(size);
+  const auto scaled = [&](std::uint64_t unit, const char* name) {
+    const std::string digits =
+        formatTwoDecimals(static_cast<double>(magnitude) / static_cast<double>(unit), decimalSeparator);
+    return (negative ? "-" : "") + digits + name;
   };
-  if (size > kGB)
+  if (magnitude > kGB)
     return scaled(kGB, " GB");
-  if (size > kMB)
+  if (magnitude > kMB)
     return scaled(kMB, " MB");
-  if (size > kKB)
+  if (magnitude > kKB)
     return scaled(kKB, " KB");
-  return formatTwoDecimals(static_cast<double>(size), decimalSeparator) + " bytes";
+  return scaled(1, " bytes");
 }
 
 std::string FormatFileSize(std::int64_t size) {

@@ -1,5 +1,7 @@
 // The usage and the version come on the console without a display: no window, no Qt
-// platform, exit status 0. A wrong argument without a display ends with the usage and 2.
+// platform, exit status 0. A wrong argument without a display ends with the usage and 2, a
+// run that needs the window without one (or with one that cannot be opened) with a message
+// and 1, never in Qt's abort.
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
@@ -11,9 +13,10 @@ using namespace foliant;
 
 namespace {
 
-test::CommandResult runWithoutDisplay(const std::string& arguments) {
-  return test::runCommandCapturing("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " FOLIANT_BINARY_DIR
-                                   "/foliantpro " + arguments + " </dev/null");
+// `environment` (NAME=VALUE ...) is set after the display's variables are removed.
+test::CommandResult runWithoutDisplay(const std::string& arguments, const std::string& environment = "") {
+  return test::runCommandCapturing("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                                   " " FOLIANT_BINARY_DIR "/foliantpro " + arguments + " </dev/null");
 }
 
 TEST(Console, HelpPrintsTheUsageAndEndsWithoutADisplay) {
@@ -50,6 +53,29 @@ TEST(Console, AWrongArgumentWithoutADisplayEndsWithTheUsageAndStatusTwo) {
                            "\nUsage: foliantpro [/y | /n] FOLDER\nTry 'foliantpro --help' for more.\n")
         << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
+  }
+}
+
+TEST(Console, ARunThatNeedsTheWindowWithoutADisplayEndsWithAMessageAndStatusOne) {
+  const test::TempFolder temp;
+  const std::string folder = test::shellQuoted(temp.path().string());
+  const struct {
+    std::string arguments;
+    const char* environment;
+    const char* said;
+  } cases[] = {
+      {"", "", "no display to open the window on"},
+      {"/y " + folder, "", "no display to open the window on"},
+      {"/y " + folder + " extra", "", "no display to open the window on"},
+      // Named but not there: what the platform plugin says is passed on.
+      {"/y " + folder, "QT_QPA_PLATFORM=xcb DISPLAY=:9999", "the window cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.environment);
+    const test::CommandResult run = runWithoutDisplay(c.arguments, c.environment);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("foliantpro: ") + c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
   }
 }
 

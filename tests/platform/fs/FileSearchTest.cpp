@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <map>
+#include <condition_variable>
+#include <mutex>
+#include <algorithm>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
@@ -426,6 +429,154 @@ TEST(FileSearch, StopEndsASearchThatWouldNotEndByItself) {
   EXPECT_TRUE(consumer.ends[0].second.cancelled);
   EXPECT_EQ(consumer.ends[0].second.entriesListed, 0u);
   EXPECT_FALSE(search.running());
+}
+
+// Lookups that wait until another lookup runs beside them (a slow network share seen from
+// the listing): they meet only when idle workers take part in one folder's lookups.
+class MeetingLookUpReader : public TPosixFolderReader {
+public:
+  int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) override {
+    {
+      std::unique_lock lock(m_mutex);
+      m_maxInFlight = std::max(m_maxInFlight, ++m_inFlight);
+      m_cv.notify_all();
+      // One wait at most: a search that never meets fails the test once, not per entry.
+      if (!m_cv.wait_for(lock, test::kEventGuard, [&] { return m_maxInFlight >= 2 || m_gaveUp; })) m_gaveUp = true;
+    }
+    const int error = TPosixFolderReader::statEntry(folder, name, stat);
+    std::lock_guard lock(m_mutex);
+    --m_inFlight;
+    return error;
+  }
+  [[nodiscard]] int maxInFlight() {
+    std::lock_guard lock(m_mutex);
+    return m_maxInFlight;
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  int m_inFlight = 0;
+  int m_maxInFlight = 0;
+  bool m_gaveUp = false;
+};
+
+TEST(FileSearch, LookupsOfOneSmallFolderRunSideBySide) {
+  test::TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) test::writeBytes(dir.path() + "/" + name, 10);
+  auto reader = std::make_shared<MeetingLookUpReader>();
+  TFileSearch::Config config;
+  config.workers = 4;
+  config.reader = reader;
+  TSearchOptions options;
+  options.folder = dir.path();
+  EXPECT_EQ(runSearch(options, config).paths, test::walkTree(dir.path(), false));
+  EXPECT_GE(reader->maxInFlight(), 2) << "the folder's lookups ran one after another";
+}
+
+// A folder, found by its name, whose reading does not return (a hung network share, blocked
+// in the kernel): the reader ignores the search's stop until the test lets it go.
+class HungFolderReader : public TPosixFolderReader {
+public:
+  explicit HungFolderReader(std::string hungName) : m_hungName(std::move(hungName)) {}
+
+  std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
+    std::unique_ptr<TOpenFolder> folder = TPosixFolderReader::openFolder(parent, name, error);
+    if (folder && std::filesystem::path(name).filename() == m_hungName) {
+      std::lock_guard lock(m_mutex);
+      m_hung.insert(folder.get());
+    }
+    return folder;
+  }
+  int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
+    std::unique_lock lock(m_mutex);
+    if (m_hung.count(&folder) != 0) {
+      m_reached = true;
+      m_cv.notify_all();
+      m_cv.wait(lock, [&] { return m_released; });
+    }
+    lock.unlock();
+    return TPosixFolderReader::readFolder(folder, visit);
+  }
+  bool waitUntilReached() {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, test::kEventGuard, [&] { return m_reached; });
+  }
+  void release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_cv.notify_all();
+  }
+
+private:
+  const std::string m_hungName;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::set<const TOpenFolder*> m_hung;
+  bool m_reached = false;
+  bool m_released = false;
+};
+
+// Lets the reader go and waits until the search's threads left behind have ended (they hold
+// the reader until then); false after the guard.
+bool releaseAndWaitForTheThreadsLeftBehind(std::shared_ptr<HungFolderReader> reader) {
+  const std::weak_ptr<HungFolderReader> heldByTheSearch = reader;
+  reader->release();
+  reader.reset();
+  return test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5));
+}
+
+// stop() (and so the window's close) returns although a thread is stuck: the end is told,
+// the stuck thread is left behind and tells nothing more once it comes back, and it then
+// ends by itself.
+TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  auto reader = std::make_shared<HungFolderReader>("sub");
+  {
+    auto consumer = std::make_unique<test::CollectingConsumer>();
+    TFileSearch::Config config;
+    config.reader = reader;
+    TFileSearch search(*consumer, config);
+    TSearchOptions options;
+    options.folder = dir.path();
+    options.recursive = true;
+    search.start(options);
+    ASSERT_TRUE(reader->waitUntilReached());
+    search.stop();
+    ASSERT_EQ(consumer->ends.size(), 1u) << "the end arrives before stop() returns";
+    EXPECT_TRUE(consumer->ends[0].second.cancelled);
+    EXPECT_FALSE(search.running());
+  }  // the consumer is gone: the thread left behind must not tell it anything
+  EXPECT_TRUE(releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+}
+
+// Once nothing is left but a folder whose reading hangs, the listing ends by itself with
+// everything else and names the folder as unreadable.
+TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  std::filesystem::create_directories(dir.path() + "/hung");
+  test::writeBytes(dir.path() + "/hung/never.txt", 1);
+  auto reader = std::make_shared<HungFolderReader>("hung");
+  {
+    TFileSearch::Config config;
+    config.reader = reader;
+    config.batchInterval = std::chrono::milliseconds(20);
+    config.hungCallLimit = std::chrono::milliseconds(200);
+    TSearchOptions options;
+    options.folder = dir.path();
+    options.recursive = true;
+    const Listing listing = runSearch(options, config);
+    std::set<std::string> expected = test::walkTree(dir.path(), false);
+    expected.erase("hung/never.txt");
+    EXPECT_EQ(listing.paths, expected);
+    EXPECT_FALSE(listing.summary.cancelled);
+    EXPECT_EQ(listing.summary.unreadableFolders, 1u);
+    EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/hung");
+    EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
+  }
+  EXPECT_TRUE(releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
 TEST(FileSearch, StartFolderThatIsMissingIsReportedNotThrown) {

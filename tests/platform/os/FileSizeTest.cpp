@@ -34,8 +34,13 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, FormatFileSizeTable,
                                            SizeCase {kMB, "1024 KB"}, SizeCase {kMB + 1, "1 MB"},
                                            SizeCase {kGB, "1024 MB"}, SizeCase {kGB + 1, "1 GB"},
                                            SizeCase {5 * kGB, "5 GB"}, SizeCase {kGB * 3 / 2 + kGB, "2.5 GB"},
-                                           SizeCase {INT64_MAX, "8589934592 GB"}),
-                         [](const ::testing::TestParamInfo<SizeCase>& info) { return "bytes" + std::to_string(info.param.size); });
+                                           SizeCase {INT64_MAX, "8589934592 GB"}));
+
+// Totals that wrapped or differences: the whole 64-bit range gives a text, none overflows.
+INSTANTIATE_TEST_SUITE_P(WholeRange, FormatFileSizeTable,
+                         ::testing::Values(SizeCase {INT64_MIN, "-8589934592 GB"}, SizeCase {-1, "-1 bytes"},
+                                           SizeCase {-1536, "-1.5 KB"}, SizeCase {0, "0 bytes"},
+                                           SizeCase {INT64_MAX, "8589934592 GB"}));
 
 TEST(FormatFileSize, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(FormatFileSize(1536, ","), "1,5 KB");

@@ -1,0 +1,301 @@
+// hostile_fs: a file system that misbehaves as hung network shares, downloads in progress and
+// lying drivers do, for the tests. Root only (it mounts).
+//
+//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] SOURCE MOUNTPOINT -- COMMAND [ARG...]
+//
+// Mirrors the folder SOURCE, read-only, at MOUNTPOINT in a mount namespace of its own (nothing
+// outside sees the mount), runs COMMAND in that namespace and exits with its exit status
+// (128 + the signal when it was killed). Killing hostile_fs kills COMMAND too. Whatever is
+// blocked is released when hostile_fs ends; each blocked operation also ends (EINTR) when its
+// caller is interrupted, as on an interruptible network mount, unless --ignore-interrupts
+// (a hard mount: a caller stuck in it stays stuck until hostile_fs ends).
+//
+// What an entry does is decided by the start of its name; the rest (an extension) is free:
+//   block*        reads never return
+//   crawl*        each read returns one byte, a second after it was asked for
+//   endless*      reports size 0; reads return SOURCE's bytes over and over, never an end
+//   grow*         reports SOURCE's size plus 1 MiB for every read so far (zeros past SOURCE's
+//                 bytes): a reader never reaches its end
+//   huge*         reports a size of 2^62 bytes; SOURCE's bytes, then zeros
+//   hang-readdir* (a folder) reading it never returns
+//   hang-lookup*  (a folder) every lookup (stat) of a name inside never returns
+//   slow-lookup*  (a folder) every question about a name inside takes --lookup-seconds
+//                 (default 2); a stat asks twice (the lookup, then the attributes)
+// Everything else is SOURCE's as it is. Nothing is cached by the kernel: every stat reaches
+// the file system, and so does every read (short ones, and past the reported size).
+// tests/support/HostileFs.h builds the command line.
+
+#define FUSE_USE_VERSION 26
+#include <fuse.h>
+#include <fuse_lowlevel.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sched.h>
+#include <string>
+#include <string_view>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string g_source;
+double g_lookupSeconds = 2;
+bool g_ignoreInterrupts = false;
+
+constexpr off_t kHugeSize = off_t{1} << 62;
+constexpr off_t kGrowthPerRead = off_t{1} << 20;
+
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup };
+
+std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
+
+Kind kindOf(std::string_view name) {
+  const std::pair<std::string_view, Kind> prefixes[] = {
+      {"block", Kind::Block},         {"crawl", Kind::Crawl},         {"endless", Kind::Endless},
+      {"grow", Kind::Grow},           {"huge", Kind::Huge},           {"hang-readdir", Kind::HangReaddir},
+      {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
+  };
+  for (const auto& [prefix, kind] : prefixes)
+    if (name.substr(0, prefix.size()) == prefix) return kind;
+  return Kind::Plain;
+}
+
+std::string sourcePath(const char* path) { return g_source + path; }
+
+// Waits `seconds` (for ever when negative); false when the caller was interrupted first.
+bool waitOrInterrupted(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (seconds < 0 || std::chrono::steady_clock::now() < end) {
+    if (!g_ignoreInterrupts && fuse_interrupted()) return false;
+    const timespec step{0, 20'000'000};
+    ::nanosleep(&step, nullptr);
+  }
+  return true;
+}
+
+std::mutex g_growthMutex;
+std::map<std::string, off_t> g_growth;  // by path: what reads of a growing file added
+
+off_t grownBy(const std::string& path) {
+  std::lock_guard lock(g_growthMutex);
+  return g_growth[path];
+}
+
+int getattrOf(const char* path, struct stat* st) {
+  const std::string_view parent = parentOf(path);
+  if (!parent.empty()) {
+    switch (kindOf(baseName(parent))) {
+    case Kind::HangLookup:
+      if (!waitOrInterrupted(-1)) return -EINTR;
+      break;
+    case Kind::SlowLookup:
+      if (!waitOrInterrupted(g_lookupSeconds)) return -EINTR;
+      break;
+    default:
+      break;
+    }
+  }
+  if (::lstat(sourcePath(path).c_str(), st) != 0) return -errno;
+  if (!S_ISREG(st->st_mode)) return 0;
+  switch (kindOf(baseName(path))) {
+  case Kind::Endless:
+    st->st_size = 0;
+    break;
+  case Kind::Grow:
+    st->st_size += grownBy(path);
+    break;
+  case Kind::Huge:
+    st->st_size = kHugeSize;
+    break;
+  default:
+    break;
+  }
+  return 0;
+}
+
+int readlinkOf(const char* path, char* buffer, size_t size) {
+  const ssize_t length = ::readlink(sourcePath(path).c_str(), buffer, size - 1);
+  if (length < 0) return -errno;
+  buffer[length] = '\0';
+  return 0;
+}
+
+int openOf(const char* path, fuse_file_info* fi) {
+  if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
+  const int fd = ::open(sourcePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  fi->fh = static_cast<uint64_t>(fd);
+  fi->direct_io = 1;  // every read comes here, short ones and past the reported size too
+  return 0;
+}
+
+int releaseOf(const char*, fuse_file_info* fi) {
+  ::close(static_cast<int>(fi->fh));
+  return 0;
+}
+
+// SOURCE's bytes at `offset`, zeros past them.
+int sourceBytesThenZeros(int fd, char* buffer, size_t size, off_t offset) {
+  const ssize_t got = ::pread(fd, buffer, size, offset);
+  if (got < 0) return -errno;
+  std::memset(buffer + got, 0, size - static_cast<size_t>(got));
+  return static_cast<int>(size);
+}
+
+int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
+  const int fd = static_cast<int>(fi->fh);
+  switch (kindOf(baseName(path))) {
+  case Kind::Block:
+    waitOrInterrupted(-1);
+    return -EINTR;
+  case Kind::Crawl: {
+    if (!waitOrInterrupted(1)) return -EINTR;
+    const ssize_t got = ::pread(fd, buffer, size == 0 ? 0 : 1, offset);
+    return got < 0 ? -errno : static_cast<int>(got);
+  }
+  case Kind::Endless: {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return -errno;
+    if (st.st_size == 0) {
+      std::memset(buffer, 0, size);
+      return static_cast<int>(size);
+    }
+    for (size_t done = 0; done < size;) {
+      const off_t at = static_cast<off_t>((offset + static_cast<off_t>(done)) % st.st_size);
+      const ssize_t got = ::pread(fd, buffer + done, std::min<size_t>(size - done, static_cast<size_t>(st.st_size - at)), at);
+      if (got <= 0) return got < 0 ? -errno : static_cast<int>(done);
+      done += static_cast<size_t>(got);
+    }
+    return static_cast<int>(size);
+  }
+  case Kind::Grow: {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return -errno;
+    off_t end = 0;
+    {
+      std::lock_guard lock(g_growthMutex);
+      end = st.st_size + (g_growth[path] += kGrowthPerRead);
+    }
+    if (offset >= end) return 0;
+    return sourceBytesThenZeros(fd, buffer, static_cast<size_t>(std::min<off_t>(static_cast<off_t>(size), end - offset)),
+                                offset);
+  }
+  case Kind::Huge:
+    if (offset >= kHugeSize) return 0;
+    return sourceBytesThenZeros(fd, buffer, static_cast<size_t>(std::min<off_t>(static_cast<off_t>(size), kHugeSize - offset)),
+                                offset);
+  default: {
+    const ssize_t got = ::pread(fd, buffer, size, offset);
+    return got < 0 ? -errno : static_cast<int>(got);
+  }
+  }
+}
+
+int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*) {
+  if (kindOf(baseName(path)) == Kind::HangReaddir) {
+    waitOrInterrupted(-1);
+    return -EINTR;
+  }
+  DIR* dir = ::opendir(sourcePath(path).c_str());
+  if (dir == nullptr) return -errno;
+  fill(buffer, ".", nullptr, 0);
+  fill(buffer, "..", nullptr, 0);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    struct stat st {};
+    st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+    if (fill(buffer, entry->d_name, &st, 0) != 0) break;
+  }
+  ::closedir(dir);
+  return 0;
+}
+
+[[noreturn]] void usage() {
+  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] SOURCE MOUNTPOINT -- COMMAND [ARG...]\n");
+  std::exit(2);
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "hostile_fs: %s: %s\n", what, std::strerror(errno));
+  std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  int at = 1;
+  for (; at < argc && std::strncmp(argv[at], "--", 2) == 0 && argv[at][2] != '\0'; ++at) {
+    if (std::strcmp(argv[at], "--lookup-seconds") == 0 && at + 1 < argc)
+      g_lookupSeconds = std::atof(argv[++at]);
+    else if (std::strcmp(argv[at], "--ignore-interrupts") == 0)
+      g_ignoreInterrupts = true;
+    else
+      usage();
+  }
+  if (argc - at < 4 || std::strcmp(argv[at + 2], "--") != 0) usage();
+  char resolved[PATH_MAX];
+  if (::realpath(argv[at], resolved) == nullptr) fail(argv[at]);
+  g_source = resolved;
+  const char* mountPoint = argv[at + 1];
+  char** command = argv + at + 3;
+
+  if (::unshare(CLONE_NEWNS) != 0) fail("unshare");
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("making / private");
+
+  fuse_operations operations{};
+  operations.getattr = getattrOf;
+  operations.readlink = readlinkOf;
+  operations.open = openOf;
+  operations.read = readOf;
+  operations.release = releaseOf;
+  operations.readdir = readdirOf;
+
+  char program[] = "hostile_fs";
+  char mountOptions[] = "-oallow_other,ro,fsname=hostile_fs,subtype=hostile";
+  char* mountArgv[] = {program, mountOptions, nullptr};
+  fuse_args mountArgs = FUSE_ARGS_INIT(2, mountArgv);
+  fuse_chan* channel = fuse_mount(mountPoint, &mountArgs);
+  if (channel == nullptr) fail("mount");
+  ::fcntl(fuse_chan_fd(channel), F_SETFD, FD_CLOEXEC);
+
+  char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr";
+  char* libraryArgv[] = {program, libraryOptions, nullptr};
+  fuse_args libraryArgs = FUSE_ARGS_INIT(2, libraryArgv);
+  fuse* filesystem = fuse_new(channel, &libraryArgs, &operations, sizeof operations, nullptr);
+  if (filesystem == nullptr) fail("fuse_new");
+  std::thread([filesystem] { fuse_loop_mt(filesystem); }).detach();
+
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) fail("fork");
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(127);
+    ::execvp(command[0], command);
+    std::fprintf(stderr, "hostile_fs: %s: %s\n", command[0], std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  // Ending closes the file system's device: whatever still waits on it fails, and the mount
+  // goes with the namespace.
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
