@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -212,6 +214,22 @@ bool hasFileOpenBelow(pid_t pid, const fs::path& folder) {
   return false;
 }
 
+// The same for the process or one of its children (the helper processes that read properties).
+bool itOrAChildHasFileOpenBelow(pid_t pid, const fs::path& folder) {
+  if (hasFileOpenBelow(pid, folder)) return true;
+  std::error_code error;
+  for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+    std::ifstream status(process.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("PPid:") && std::atol(line.c_str() + 5) == pid &&
+          hasFileOpenBelow(static_cast<pid_t>(std::atol(process.path().filename().c_str())), folder)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The sanitizers' leak scan at exit comes on top in their build; readers that were waited
 // for would take minutes in either.
 #if defined(__SANITIZE_ADDRESS__)
@@ -234,7 +252,7 @@ TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
   start({});
   const std::string id = waitForWindow("^FoliantPro V2\\.1  -  Northvale$");
   ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
-  ASSERT_TRUE(test::pollUntil([&] { return hasFileOpenBelow(m_program.pid(), home); }))
+  ASSERT_TRUE(test::pollUntil([&] { return itOrAChildHasFileOpenBelow(m_program.pid(), home); }))
       << "no reader came to the files";
   const auto closing = std::chrono::steady_clock::now();
   closeMainWindow(id);
