@@ -58,7 +58,7 @@ public:
   std::filesystem::path temporaryFolder() override { return m_outputs.temporaryFolder(); }
   void printGrid(TCellGrid& grid) override { m_outputs.printGrid(grid); }
   void showGridPrintPreview(TCellGrid& grid) override { m_outputs.showGridPrintPreview(grid); }
-  void copyGridToClipboard(const TCellGrid& grid, bool html) override { m_outputs.copyGridToClipboard(grid, html); }
+  bool copyGridToClipboard(const TCellGrid& grid, bool html) override { return m_outputs.copyGridToClipboard(grid, html); }
   Printer* reportPrinter() override { return m_outputs.reportPrinter(); }
   IReportUi& reportUi() override { return m_outputs.reportUi(); }
   TReportPdfExporter& pdfExporter() override { return m_outputs.pdfExporter(); }
