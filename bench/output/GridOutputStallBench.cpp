@@ -9,16 +9,10 @@
 //   bench_grid_output_stall [TREE [FILES [REPEATS [PATH-SUBSTRING]]]]
 //     (default /tmp/foliant-output-bench-tree, 200000 files, 3 repeats, every path)
 
-#include "app/MainWindowParts.h"
-#include "app/TForm1.h"
-#include "app/TFormListing.h"
-#include "app/core/TaskbarProgress.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
-#include "app/listing/TListingController.h"
-#include "app/listing/TShellTree.h"
 #include "app/outputs/TFormOutputs.h"
 #include "bench/output/BenchListing.h"
-#include "bench/support/SilentMessages.h"
+#include "bench/output/BenchWindow.h"
 #include "bench/support/StallMeter.h"
 #include "output/commands/OutputCodes.h"
 #include "output/commands/OutputFiles.h"
@@ -26,7 +20,6 @@
 #include "prefs/TCustomPrefs.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
 
@@ -67,17 +60,9 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("foliant-grid-output-stall-" + std::to_string(getpid()));
   fs::create_directories(folder);
 
-  TForm1::StartupOptions options;
-  options.settingsFile = folder / "settings.xml";
-  options.messages = std::make_shared<bench::SilentMessages>();
-  TForm1 form(std::move(options));
-  const TMainWindowParts parts = installMainWindowParts(form);
-  form.show();
-  form.controls().SearchSubfolders->setChecked(true);
-  parts.listing.tree()->selectFolder(tree);
-  while (!form.state().IsIdle || parts.listing.controller().searching() || parts.listing.controller().fileList().sorting())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  std::printf("listed %d entries\n", parts.listing.controller().fileList().rowCount());
+  bench::BenchWindow window(tree, folder / "settings.xml");
+  TForm1& form = window.form();
+  const TMainWindowParts& parts = window.parts();
 
   TFormOutputs& outputs = parts.outputs;
   bench::StallMeter meter;
