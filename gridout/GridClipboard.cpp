@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 namespace foliant {
@@ -33,12 +34,6 @@ QClipboard& systemClipboard() {
   return *clipboard;
 }
 
-void publish(std::unique_ptr<QMimeData> data) {
-  QClipboard& clipboard = systemClipboard();
-  clipboard.clear();
-  clipboard.setMimeData(data.release()); // the clipboard takes ownership
-}
-
 // The clipboard text of a block with the rows ended by LF. Cell texts hold no CR LF by then
 // (a cell's CR LF became LF, and a cell with a lone CR is quoted, so that a closing quote
 // follows it), so every CR LF left ends a row.
@@ -50,28 +45,33 @@ QString linuxText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnl
 
 } // namespace
 
-std::unique_ptr<QMimeData> GridTextMimeData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
-  auto data = std::make_unique<QMimeData>();
-  data->setText(linuxText(grid, rect, selectedOnly));
-  return data;
+TGridClipboardData GridTextClipboardData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
+  return {linuxText(grid, rect, selectedOnly), {}, {}};
 }
 
-std::unique_ptr<QMimeData> GridHTMLMimeData(const TCellGrid& grid) {
+TGridClipboardData GridHTMLClipboardData(const TCellGrid& grid) {
   const std::string fragment = grid.BuildHTML();
-  const std::string cfhtml = MakeCFHTML(fragment);
-  auto data = std::make_unique<QMimeData>();
-  data->setData(QStringLiteral("text/html"), bytesOf(htmlDocument(fragment)));
-  data->setData(QString::fromLatin1(kCFHTMLMimeType), bytesOf(cfhtml));
-  data->setText(linuxText(grid, grid.SaveRange(), false));
-  return data;
+  return {linuxText(grid, grid.SaveRange(), false), bytesOf(htmlDocument(fragment)), bytesOf(MakeCFHTML(fragment))};
+}
+
+void PublishToClipboard(const TGridClipboardData& data) {
+  QClipboard& clipboard = systemClipboard();
+  auto mime = std::make_unique<QMimeData>();
+  if (!data.html.isEmpty()) {
+    mime->setData(QStringLiteral("text/html"), data.html);
+    mime->setData(QString::fromLatin1(kCFHTMLMimeType), data.cfhtml);
+  }
+  mime->setText(data.text);
+  clipboard.clear();
+  clipboard.setMimeData(mime.release()); // the clipboard takes ownership
 }
 
 void CopyRangeAsText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly) {
-  publish(GridTextMimeData(grid, rect, selectedOnly));
+  PublishToClipboard(GridTextClipboardData(grid, rect, selectedOnly));
 }
 
 void CopyAsText(const TCellGrid& grid) { CopyRangeAsText(grid, grid.SaveRange(), false); }
 
-void CopyAsHTML(const TCellGrid& grid) { publish(GridHTMLMimeData(grid)); }
+void CopyAsHTML(const TCellGrid& grid) { PublishToClipboard(GridHTMLClipboardData(grid)); }
 
 } // namespace foliant

@@ -10,9 +10,8 @@
 
 #include "gridout/CellGridTypes.h"
 
-#include <memory>
-
-class QMimeData;
+#include <QByteArray>
+#include <QString>
 
 namespace foliant {
 
@@ -20,9 +19,18 @@ class TCellGrid;
 
 inline constexpr const char* kCFHTMLMimeType = "application/x-qt-windows-mime;value=\"HTML Format\"";
 
-// The clipboard contents, built without touching the clipboard.
-std::unique_ptr<QMimeData> GridTextMimeData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly);
-std::unique_ptr<QMimeData> GridHTMLMimeData(const TCellGrid& grid);
+// The clipboard contents as plain data, built without touching the clipboard, so that a
+// long list can be made into them away from the window's thread.
+struct TGridClipboardData {
+  QString text;      // text/plain
+  QByteArray html;   // text/html; none for a plain copy
+  QByteArray cfhtml; // the "HTML Format" bytes; none for a plain copy
+};
+[[nodiscard]] TGridClipboardData GridTextClipboardData(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly);
+[[nodiscard]] TGridClipboardData GridHTMLClipboardData(const TCellGrid& grid);
+
+// Replaces the clipboard's contents with `data` (on the window's thread). Throws as below.
+void PublishToClipboard(const TGridClipboardData& data);
 
 // Replace the clipboard's contents. Throw std::runtime_error when no GUI application runs.
 void CopyRangeAsText(const TCellGrid& grid, const TGridRect& rect, bool selectedOnly);

@@ -54,7 +54,8 @@ struct TCellGridEvents {
   // Raised with the text of an empty check-box cell (checked / not checked).
   std::function<void(int col, int row, std::string& value)> OnGetCheckTrue;
   std::function<void(int col, int row, std::string& value)> OnGetCheckFalse;
-  // The delimited writer's progress: 0 to 100, once per distinct value.
+  // The text writers' progress (delimited text, HTML, fixed-width text): 0 to 100, once per
+  // distinct value.
   std::function<void(int percent)> OnFileProgress;
   // Opens a written file with its associated program (HTML AutoOpen / AutoPreview).
   std::function<void(const std::filesystem::path& file)> OnOpenFile;
@@ -248,6 +249,15 @@ public:
   // height of their fonts, plus `padding`. Text is measured with Measurer() at
   // referenceScreenDpi(). AutoSizeCells sizes both in one pass over the cells.
   void AutoSizeCells(int padding = 4);
+  // What AutoSizeCells sets, measured without changing the grid (a long grid can be measured
+  // away from the thread that owns it), and setting it; `rowDone` is told of each row
+  // measured (it may throw to stop). An empty list leaves its sizes as they are.
+  struct TCellSizes {
+    std::vector<int> ColWidths;  // by real column
+    std::vector<int> RowHeights; // by row
+  };
+  [[nodiscard]] TCellSizes MeasureCells(int padding = 4, const std::function<void(int row)>& rowDone = {}) const;
+  void SetCellSizes(TCellSizes sizes);
   void AutoSizeColumns(int padding = 4);
   void AutoSizeColumn(int realCol, int padding = 4);
   void AutoSizeRows(int padding = 4);
@@ -410,7 +420,8 @@ private:
   [[nodiscard]] int textWidth(std::string_view text, const FontSpec& font) const;
   [[nodiscard]] int lineHeight(const FontSpec* font, TLineHeightCache& cache) const;
   [[nodiscard]] int rowTextHeight(int row, TLineHeightCache& cache) const;
-  void sizeCells(bool columns, bool rows, int padding);
+  [[nodiscard]] TCellSizes measureCells(bool columns, bool rows, int padding,
+                                      const std::function<void(int row)>& rowDone) const;
 
   std::vector<TGridRow> m_rows;
   // The rows' cell blocks. Declared after m_rows, so a move assignment frees the old rows

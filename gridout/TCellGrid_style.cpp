@@ -192,17 +192,36 @@ int TCellGrid::rowTextHeight(int row, TLineHeightCache& cache) const {
   return tallest;
 }
 
-void TCellGrid::AutoSizeColumns(int padding) { sizeCells(true, false, padding); }
+void TCellGrid::AutoSizeColumns(int padding) { SetCellSizes(measureCells(true, false, padding, {})); }
 
-void TCellGrid::AutoSizeRows(int padding) { sizeCells(false, true, padding); }
+void TCellGrid::AutoSizeRows(int padding) { SetCellSizes(measureCells(false, true, padding, {})); }
 
-void TCellGrid::AutoSizeCells(int padding) { sizeCells(true, true, padding); }
+void TCellGrid::AutoSizeCells(int padding) { SetCellSizes(MeasureCells(padding)); }
 
-void TCellGrid::sizeCells(bool columns, bool rows, int padding) {
+TCellGrid::TCellSizes TCellGrid::MeasureCells(int padding, const std::function<void(int row)>& rowDone) const {
+  return measureCells(true, true, padding, rowDone);
+}
+
+void TCellGrid::SetCellSizes(TCellSizes sizes) {
+  if (!sizes.ColWidths.empty() && sizes.ColWidths.size() != m_colWidths.size())
+    throw std::invalid_argument("Column widths measured for another grid");
+  if (!sizes.RowHeights.empty() && sizes.RowHeights.size() != m_rows.size())
+    throw std::invalid_argument("Row heights measured for another grid");
+  if (!sizes.ColWidths.empty())
+    m_colWidths = std::move(sizes.ColWidths);
+  if (!sizes.RowHeights.empty())
+    m_rowHeights = std::move(sizes.RowHeights);
+}
+
+TCellGrid::TCellSizes TCellGrid::measureCells(bool columns, bool rows, int padding,
+                                              const std::function<void(int row)>& rowDone) const {
   const bool multiline = m_saveOptions.Multilinecells || m_wordWrap;
   std::vector<int> widest(static_cast<std::size_t>(m_allColCount), 0);
   std::vector<TColumnWidthMemo> memos(columns ? static_cast<std::size_t>(m_allColCount) : 0);
   TLineHeightCache heights;
+  TCellSizes sizes;
+  if (rows)
+    sizes.RowHeights.resize(static_cast<std::size_t>(RowCount()));
   for (int row = 0; row < RowCount(); ++row) {
     int tallest = 0;
     for (int col = 0; col < m_allColCount; ++col) {
@@ -218,11 +237,14 @@ void TCellGrid::sizeCells(bool columns, bool rows, int padding) {
       widest[c] = std::max(widest[c], row < m_fixedRows ? measure() : memos[c].width(text, font, measure));
     }
     if (rows)
-      ownRowHeights()[static_cast<std::size_t>(row)] = tallest + padding;
+      sizes.RowHeights[static_cast<std::size_t>(row)] = tallest + padding;
+    if (rowDone)
+      rowDone(row);
   }
   if (columns)
-    for (int col = 0; col < m_allColCount; ++col)
-      m_colWidths[static_cast<std::size_t>(col)] = widest[static_cast<std::size_t>(col)] + padding;
+    for (const int width : widest)
+      sizes.ColWidths.push_back(width + padding);
+  return sizes;
 }
 
 void TCellGrid::AutoSizeColumn(int realCol, int padding) {

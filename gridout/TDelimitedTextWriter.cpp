@@ -1,21 +1,10 @@
 #include "gridout/TDelimitedTextWriter.h"
 
 #include "gridout/DelimitedCell.h"
+#include "gridout/RowProgress.h"
 #include "gridout/TCellGrid.h"
 
-#include <cmath>
-
 namespace foliant {
-namespace {
-
-// Percentage of row `row` in the whole grid, to the nearest integer (halves to even).
-int rowPercent(int row, int rowCount) {
-  if (rowCount <= 1)
-    return 100;
-  return static_cast<int>(std::nearbyint(static_cast<double>(row) / (rowCount - 1) * 100.0));
-}
-
-} // namespace
 
 void TDelimitedTextWriter::Write(TFileStringList& out) const {
   const TGridSaveOptions& options = m_grid.SaveOptions();
@@ -25,8 +14,7 @@ void TDelimitedTextWriter::Write(TFileStringList& out) const {
   const bool realIsDisplayed = options.IncludeHiddenCols || m_grid.HiddenColCount() == 0;
   const int firstCol = m_grid.SaveRangeFirstCol();
   const int lastCol = m_grid.SaveRangeLastCol() + extra;
-  const auto& progress = m_grid.Events().OnFileProgress;
-  int lastPercent = -1;
+  TRowProgress progress(m_grid);
   std::string scratch;
   for (int row = m_grid.SaveRangeFirstRow(); row <= m_grid.SaveRangeLastRow(); ++row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
@@ -45,12 +33,7 @@ void TDelimitedTextWriter::Write(TFileStringList& out) const {
       }
     }
     out.WriteLn();
-    if (progress) {
-      const int percent = rowPercent(row, m_grid.RowCount());
-      if (percent != lastPercent)
-        progress(percent);
-      lastPercent = percent;
-    }
+    progress.rowDone(row);
   }
 }
 

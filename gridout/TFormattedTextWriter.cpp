@@ -2,6 +2,7 @@
 
 #include "gridout/CellScan.h"
 #include "gridout/CellText.h"
+#include "gridout/RowProgress.h"
 #include "gridout/TCellGrid.h"
 #include "platform/base/ControlChars.h"
 #include "platform/base/DisplayWidth.h"
@@ -103,12 +104,14 @@ void TFormattedTextWriter::measureColumns() {
 
 void TFormattedTextWriter::Write(TFileStringList& out) {
   measureColumns();
+  TRowProgress progress(m_grid);
   for (int row = m_firstRow; row < m_grid.RowCount(); ++row) {
     m_grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
     if (plainRow(row))
       writePlainRow(out, row);
     else
       writeRow(out, row);
+    progress.rowDone(row);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gridout/CellScan.h"
 #include "gridout/CellText.h"
+#include "gridout/RowProgress.h"
 #include "gridout/TCellGrid.h"
 #include "platform/base/Utf8.h"
 
@@ -69,8 +70,11 @@ void THTMLWriter::Write(TFileStringList& out) {
   writeTableStart(out);
   if (m_headerRow)
     writeRow(out, 0, Form::Header);
-  for (int row = m_firstRow; row < m_grid.RowCount(); ++row)
+  TRowProgress progress(m_grid);
+  for (int row = m_firstRow; row < m_grid.RowCount(); ++row) {
     writeRow(out, row, Form::Body);
+    progress.rowDone(row);
+  }
   writeClosing(out);
 }
 

@@ -29,24 +29,22 @@ void TGridRTFIO::writeDocument(TRTFEngine& engine) {
   GridRTFWriter(grid(), m_options, m_events, m_imageList, m_gridStartRow, m_gridStartCol).Write(engine);
 }
 
-bool TGridRTFIO::mayWrite(const std::filesystem::path& fileName, TRTFExportResult& refusal) const {
+TRTFExportResult TGridRTFIO::MayWrite(const std::filesystem::path& fileName) const {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error))
-    return true;
+    return TRTFExportResult::Written;
   switch (m_options.ExportOverwrite) {
   case omAlways:
-    return true;
+    return TRTFExportResult::Written;
   case omWarn: {
     const std::string question = FormatOverwriteQuestion(m_options.ExportOverwriteMessage, fileName.string());
     if (m_events.OnConfirmOverwrite && m_events.OnConfirmOverwrite(question, fileName))
-      return true;
-    refusal = TRTFExportResult::Declined;
-    return false;
+      return TRTFExportResult::Written;
+    return TRTFExportResult::Declined;
   }
   case omNever:
   default:
-    refusal = TRTFExportResult::KeptExisting;
-    return false;
+    return TRTFExportResult::KeptExisting;
   }
 }
 
@@ -54,9 +52,8 @@ TRTFExportResult TGridRTFIO::ExportToRtf(const std::filesystem::path& fileName) 
   static_cast<void>(grid()); // no grid: fail before anything else
   if (fileName.empty())
     throw EGridRTFIOError("Invalid File Name");
-  TRTFExportResult refusal = TRTFExportResult::Written;
-  if (!mayWrite(fileName, refusal))
-    return refusal;
+  if (const TRTFExportResult allowed = MayWrite(fileName); allowed != TRTFExportResult::Written)
+    return allowed;
   // The document goes to the file as it is made; the old file stays until the new one is
   // complete. The run that only learns the fonts and colours raises no event: pictures and
   // page breaks change neither, and progress is that of the run that writes.

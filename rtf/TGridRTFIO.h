@@ -105,6 +105,10 @@ public:
   // Throws EGridRTFIOError (no grid, empty name), ERTFCannotCreate (the file could not be
   // written; an existing one is unchanged) and EGridRTFOpenError (written, not opened).
   TRTFExportResult ExportToRtf(const std::filesystem::path& fileName);
+  // What ExportToRtf would do with an existing `fileName`, asking OnConfirmOverwrite as it
+  // would (Written: it may be written), so that the question can come before a write that
+  // runs elsewhere.
+  [[nodiscard]] TRTFExportResult MayWrite(const std::filesystem::path& fileName) const;
 
   // The other targets: the document without a line end into a stream, as one text, or as
   // its body, font table and colour table. Each throws EGridRTFIOError without a grid.
@@ -116,7 +120,6 @@ private:
   // Writes title, table and footer into `engine`.
   void writeDocument(TRTFEngine& engine);
   [[nodiscard]] const TCellGrid& grid() const;
-  [[nodiscard]] bool mayWrite(const std::filesystem::path& fileName, TRTFExportResult& refusal) const;
   void openResult(const std::filesystem::path& fileName) const;
 
   const TCellGrid* m_grid;

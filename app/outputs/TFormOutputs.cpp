@@ -266,6 +266,8 @@ TOutputStatus TFormOutputs::reportingFailures(const std::function<TOutputStatus(
   try {
     const TCellGridModel::Change gridChange(*m_gridModel);
     status = command();
+  } catch (const WorkCancelled&) {
+    status = TOutputStatus::Cancelled;
   } catch (...) {
     m_form.reportUnhandledError(std::current_exception());
     return TOutputStatus::Failed;
@@ -296,10 +298,11 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
     if (mode == mdSave)
       return saveFillingWhileAsking(format, fill, style, *prefs);
     const TFileListSource source(fileListForFill(), m_listing.fileListView());
-    FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });
+    FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); },
+                         measuringInBackground());
   } else {
     const TShellListSource source(m_listing.controller().shellList(), m_listing.shellListView());
-    FillGridFromShellList(m_grid, source, *prefs, style, fill);
+    FillGridFromShellList(m_grid, source, *prefs, style, fill, measuringInBackground());
   }
   return m_output.Run(outputRequest(format, mode), *prefs);
 }
@@ -348,7 +351,7 @@ void TFormOutputs::finishPendingFill() {
       showProgress(m_progressMaximum);
     waitForListOrder(m_pendingFill->model);
   }
-  m_pendingFill->fill.Finish();
+  m_pendingFill->fill.Finish(measuringInBackground());
   m_pendingFill.reset();
 }
 
@@ -413,6 +416,24 @@ TOutputRequest TFormOutputs::outputRequest(TOutputFormat format, TOutputMode mod
 
 // ---- Progress -------------------------------------------------------------------------
 
+TCellMeasuring TFormOutputs::measuringInBackground() {
+  return [this](const TCellGrid& grid, int padding) {
+    // Steps of this many rows: a step costs the measuring nothing, and Cancel is quick.
+    constexpr int kRowsPerStep = 1024;
+    TCellGrid::TCellSizes sizes;
+    const bool measured = runInBackground([&](TBackgroundWork& work) {
+      work.start(grid.RowCount());
+      sizes = grid.MeasureCells(padding, [&work](int row) {
+        if (row % kRowsPerStep == 0)
+          work.step(row);
+      });
+    });
+    if (!measured)
+      throw WorkCancelled();
+    return sizes;
+  };
+}
+
 void TFormOutputs::showProgress(int maximum) {
   m_progressMaximum = std::max(maximum, 1);
   m_progressShown = 0;
@@ -438,6 +459,9 @@ void TFormOutputs::setProgress(int position) {
 }
 
 bool TFormOutputs::runInBackground(const std::function<void(TBackgroundWork&)>& work) {
+  // The work is followed on the progress dialog, shown again where a question hid it.
+  if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
+    showProgress(1);
   TBackgroundWork state;
   bool ended = false;
   std::exception_ptr failure;
@@ -589,11 +613,18 @@ void TFormOutputs::showGridPrintPreview(TCellGrid& grid) {
   dialog.exec();
 }
 
-void TFormOutputs::copyGridToClipboard(const TCellGrid& grid, bool asHTML) {
-  if (asHTML)
-    CopyAsHTML(grid);
-  else
-    CopyAsText(grid);
+bool TFormOutputs::copyGridToClipboard(const TCellGrid& grid, bool asHTML) {
+  TGridClipboardData data;
+  const bool made = runInBackground([&](TBackgroundWork& work) {
+    work.start(1);
+    data = asHTML ? GridHTMLClipboardData(grid) : GridTextClipboardData(grid, grid.SaveRange(), false);
+    // A Cancel while the contents were made leaves the clipboard as it was.
+    work.step(1);
+  });
+  if (!made)
+    return false;
+  PublishToClipboard(data);
+  return true;
 }
 
 } // namespace foliant

@@ -22,6 +22,7 @@
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/commands/IOutputHost.h"
 #include "output/commands/OutputCodes.h"
+#include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 
@@ -101,7 +102,8 @@ public:
   [[nodiscard]] std::filesystem::path temporaryFolder() override;
   void printGrid(TCellGrid& grid) override;
   void showGridPrintPreview(TCellGrid& grid) override;
-  void copyGridToClipboard(const TCellGrid& grid, bool asHTML) override;
+  // The clipboard's contents are made on a worker, then put on the clipboard here.
+  bool copyGridToClipboard(const TCellGrid& grid, bool asHTML) override;
   [[nodiscard]] Printer* reportPrinter() override;
   [[nodiscard]] IReportUi& reportUi() override { return *this; }
   [[nodiscard]] TReportPdfExporter& pdfExporter() override;
@@ -147,6 +149,9 @@ private:
   [[nodiscard]] bool printerAvailable() const;
   void matchPrinterOrientation(TCellGrid& grid);
   void showProgress(int maximum);
+  // The cells of the grid's close measured on a worker (runInBackground); throws
+  // WorkCancelled when the user cancelled it.
+  [[nodiscard]] TCellMeasuring measuringInBackground();
 
   TForm1& m_form;
   TFormListing& m_listing;

@@ -21,6 +21,7 @@
 #include "app/outputs/TFormOutputs.h"
 #include "app/reportpreview/TReportPreviewForm.h"
 #include "bench/output/BenchListing.h"
+#include "bench/output/BenchWindow.h"
 #include "bench/support/SilentMessages.h"
 #include "bench/support/StallMeter.h"
 #include "output/commands/GridStyle.h"
@@ -58,7 +59,7 @@ public:
   std::filesystem::path temporaryFolder() override { return m_outputs.temporaryFolder(); }
   void printGrid(TCellGrid& grid) override { m_outputs.printGrid(grid); }
   void showGridPrintPreview(TCellGrid& grid) override { m_outputs.showGridPrintPreview(grid); }
-  void copyGridToClipboard(const TCellGrid& grid, bool html) override { m_outputs.copyGridToClipboard(grid, html); }
+  bool copyGridToClipboard(const TCellGrid& grid, bool html) override { return m_outputs.copyGridToClipboard(grid, html); }
   Printer* reportPrinter() override { return m_outputs.reportPrinter(); }
   IReportUi& reportUi() override { return m_outputs.reportUi(); }
   TReportPdfExporter& pdfExporter() override { return m_outputs.pdfExporter(); }
@@ -100,18 +101,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   bench::makeTree(tree, files);
 
-  TForm1::StartupOptions options;
-  options.settingsFile = std::filesystem::temp_directory_path() / "foliant-layout-stall-bench.xml";
-  options.messages = std::make_shared<bench::SilentMessages>();
-  TForm1 form(std::move(options));
-  const TMainWindowParts parts = installMainWindowParts(form);
-  form.show();
-  form.controls().SearchSubfolders->setChecked(true);
-  parts.listing.tree()->selectFolder(tree);
-  while (!form.state().IsIdle || parts.listing.controller().searching() || parts.listing.controller().fileList().sorting())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  bench::BenchWindow window(tree, std::filesystem::temp_directory_path() / "foliant-layout-stall-bench.xml");
+  TForm1& form = window.form();
+  const TMainWindowParts& parts = window.parts();
   const TFileListModel& list = parts.listing.controller().fileList();
-  std::printf("listed %d entries\n", list.rowCount());
   TFormOutputs& outputs = parts.outputs;
   HostWithoutLayoutProgress before(outputs);
   const TCustomPrefs& prefs = *form.prefs();

@@ -49,10 +49,11 @@ public:
   // The folder for preview files, private to the user; empty when there is none.
   [[nodiscard]] virtual std::filesystem::path temporaryFolder() = 0;
 
-  // The grid's own print (no dialog), its print preview window, and the clipboard.
+  // The grid's own print (no dialog), its print preview window, and the clipboard (false
+  // when the user cancelled the copy: the clipboard is left as it was).
   virtual void printGrid(TCellGrid& grid) = 0;
   virtual void showGridPrintPreview(TCellGrid& grid) = 0;
-  virtual void copyGridToClipboard(const TCellGrid& grid, bool asHTML) = 0;
+  virtual bool copyGridToClipboard(const TCellGrid& grid, bool asHTML) = 0;
 
   // The report engine's printer (null when none is installed), its preview window and
   // print dialog, and the PDF export of its pages.

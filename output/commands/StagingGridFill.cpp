@@ -51,7 +51,8 @@ void sizeGrid(TCellGrid& grid, const IOutputList& list, bool hyperlinks) {
 
 // The close of both fills: one fixed row in the header look, written when headers are shown;
 // then the sizes, for an output that draws them (fitting them reads every cell again).
-void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, const TGridFillRequest& request) {
+void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, const TGridFillRequest& request,
+                const TCellMeasuring& measure) {
   grid.SetFixedRows(1);
   FontSpec fixed = grid.FixedFont();
   fixed.name = prefs.FontName;
@@ -62,7 +63,7 @@ void finishGrid(TCellGrid& grid, const TCustomPrefs& prefs, const TGridFillReque
   grid.SetFixedColor(prefs.HeaderBackColor);
   grid.SaveOptions().IncludeFixedRows = request.ShowHeaders;
   if (OutputDrawsGridSizes(request.Format, request.Mode))
-    grid.AutoSizeCells(kSizePadding);
+    grid.SetCellSizes(measure ? measure(grid, kSizePadding) : grid.MeasureCells(kSizePadding));
 }
 
 void styleHyperlinkColumn(TCellGrid& grid, int column) {
@@ -128,7 +129,7 @@ void TFileListGridFill::FillRowsUntil(std::chrono::steady_clock::time_point dead
 
 bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCount(); }
 
-void TFileListGridFill::Finish() {
+void TFileListGridFill::Finish(const TCellMeasuring& measure) {
   if (m_finished)
     return;
   while (m_nextItem < m_list.itemCount()) {
@@ -137,18 +138,19 @@ void TFileListGridFill::Finish() {
   }
   if (m_request.Hyperlinks && m_request.Format == fmtXLS)
     styleHyperlinkColumn(m_grid, m_columns);
-  finishGrid(m_grid, m_prefs, m_request);
+  finishGrid(m_grid, m_prefs, m_request, measure);
   m_finished = true;
 }
 
 void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                           const TGridStyleContext& style, const TGridFillRequest& request,
-                          const TFillProgress& progress) {
-  TFileListGridFill(grid, list, prefs, style, request, progress).Finish();
+                          const TFillProgress& progress, const TCellMeasuring& measure) {
+  TFileListGridFill(grid, list, prefs, style, request, progress).Finish(measure);
 }
 
 void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
-                           const TGridStyleContext& style, const TGridFillRequest& request) {
+                           const TGridStyleContext& style, const TGridFillRequest& request,
+                           const TCellMeasuring& measure) {
   ApplyGridStyle(grid, prefs, style);
   sizeGrid(grid, list, false);
   TGridFillRow row;
@@ -161,7 +163,7 @@ void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCust
       cell = DropControlChars(std::move(cell));
     row.store(grid, item + 1);
   }
-  finishGrid(grid, prefs, request);
+  finishGrid(grid, prefs, request, measure);
 }
 
 } // namespace foliant

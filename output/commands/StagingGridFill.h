@@ -4,6 +4,7 @@
 // non-ASCII letters stays one intact cell), then the fixed header look and, for the outputs
 // that draw them, the column widths and row heights.
 
+#include "gridout/TCellGrid.h"
 #include "output/commands/OutputCodes.h"
 
 #include <chrono>
@@ -13,7 +14,6 @@
 namespace foliant {
 
 class IOutputList;
-class TCellGrid;
 struct TGridFillRow;
 class TCustomPrefs;
 struct TGridStyleContext;
@@ -34,6 +34,11 @@ struct TGridFillRequest {
 
 // Told the progress after each row, up to FileListFillProgressMaximum at the last one.
 using TFillProgress = std::function<void(int position)>;
+
+// Measures the cells for the column widths and row heights of the grid's close (as
+// TCellGrid::MeasureCells does), where the caller likes: the window measures a long list on
+// a worker. Empty: measured in place.
+using TCellMeasuring = std::function<TCellGrid::TCellSizes(const TCellGrid& grid, int padding)>;
 
 // The progress dialog's maximum for a file-list fill of `itemCount` items.
 [[nodiscard]] int FileListFillProgressMaximum(int itemCount);
@@ -56,7 +61,7 @@ public:
   void FillRowsUntil(std::chrono::steady_clock::time_point deadline);
   [[nodiscard]] bool RowsFilled() const;
   // Fills the rows left and closes the grid; once only.
-  void Finish();
+  void Finish(const TCellMeasuring& measure = {});
 
 private:
   void fillRow(int item);
@@ -76,12 +81,13 @@ private:
 // Styles the grid (ApplyGridStyle) and fills it from the file list.
 void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                           const TGridStyleContext& style, const TGridFillRequest& request,
-                          const TFillProgress& progress = {});
+                          const TFillProgress& progress = {}, const TCellMeasuring& measure = {});
 
 // Styles the grid and fills it from the shell list: no hyperlinks and no ".." prefix; the
 // control characters of the shell's texts are dropped, every other character is kept.
 void FillGridFromShellList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
-                           const TGridStyleContext& style, const TGridFillRequest& request);
+                           const TGridStyleContext& style, const TGridFillRequest& request,
+                           const TCellMeasuring& measure = {});
 
 // `text` without its control characters (U+0000 to U+001F and U+007F).
 [[nodiscard]] std::string DropControlChars(std::string text);

@@ -59,8 +59,24 @@ TGridOutput::TGridOutput(TCellGrid& grid, IOutputHost& host) : m_grid(grid), m_h
   m_rtf.Events().OnConfirmOverwrite = [this](const std::string& question, const fs::path&) {
     return m_host.askYesNo(question);
   };
-  m_rtf.Events().OnProgress = [this](int rowNum, int) { m_host.setProgress(m_grid.RowCount() + 2 * rowNum); };
-  m_grid.Events().OnFileProgress = [this](int percent) { m_host.setProgress(m_grid.RowCount() + percent); };
+  m_rtf.Events().OnProgress = [this](int rowNum, int) { stepWork(rowNum); };
+  m_grid.Events().OnFileProgress = [this](int percent) { stepWork(percent); };
+}
+
+void TGridOutput::stepWork(int position) {
+  if (m_work != nullptr)
+    m_work->step(position);
+}
+
+void TGridOutput::writeInBackground(int maximum, const std::function<void()>& write) {
+  const bool ended = m_host.runInBackground([&](TBackgroundWork& work) {
+    const Restore<TBackgroundWork*> detach(m_work, nullptr);
+    m_work = &work;
+    work.start(maximum);
+    write();
+  });
+  if (!ended)
+    throw WorkCancelled();
 }
 
 char32_t TGridOutput::delimiter(const TCustomPrefs& prefs) {
@@ -85,20 +101,25 @@ TOutputStatus TGridOutput::Run(const TOutputRequest& request, const TCustomPrefs
 }
 
 TOutputStatus TGridOutput::CopyGridToClipboard(TOutputFormat format) {
-  m_host.copyGridToClipboard(m_grid, format == fmtClipboardHTML);
-  return TOutputStatus::Done;
+  return m_host.copyGridToClipboard(m_grid, format == fmtClipboardHTML) ? TOutputStatus::Done
+                                                                        : TOutputStatus::Cancelled;
 }
 
 TGridOutput::Writer TGridOutput::textWriter(TOutputFormat format, const TCustomPrefs& prefs) {
+  Writer write;
   switch (format) {
   case fmtDelimited:
     delimiter(prefs);
-    return [this](const fs::path& file) { m_grid.SaveAsDelimitedText(file, true); };
-  case fmtHTML: return [this](const fs::path& file) { m_grid.SaveAsHTML(file, false, true); };
-  case fmtFormattedText: return [this](const fs::path& file) { m_grid.SaveAsFormattedText(file, true); };
-  default: break;
+    write = [this](const fs::path& file) { m_grid.SaveAsDelimitedText(file, true); };
+    break;
+  case fmtHTML: write = [this](const fs::path& file) { m_grid.SaveAsHTML(file, false, true); }; break;
+  case fmtFormattedText: write = [this](const fs::path& file) { m_grid.SaveAsFormattedText(file, true); }; break;
+  default:
+    throw std::invalid_argument("Output format " + std::to_string(static_cast<int>(format)) + " is no text format");
   }
-  throw std::invalid_argument("Output format " + std::to_string(static_cast<int>(format)) + " is no text format");
+  // The text writers step in percent of the rows.
+  constexpr int kPercent = 100;
+  return [this, write](const fs::path& file) { writeInBackground(kPercent, [&] { write(file); }); };
 }
 
 TOutputStatus TGridOutput::PreviewGrid(const TOutputRequest& request, const TCustomPrefs& prefs) {
@@ -110,10 +131,16 @@ TOutputStatus TGridOutput::PreviewGrid(const TOutputRequest& request, const TCus
     // A preview replaces the last one without asking; from then on saves ask.
     m_rtf.Options().ExportOverwrite = omAlways;
     const Restore<TOverwriteMode> afterwards(m_rtf.Options().ExportOverwrite, omWarn);
-    return writePreview(fmtRTF, [&](const fs::path& file) { exportRtf(file, request, prefs); });
+    return writePreview(fmtRTF, [&](const fs::path& file) {
+      if (exportRtf(file, request, prefs) != TOutputStatus::Done)
+        throw WorkCancelled();
+    });
   }
   case fmtXLS:
-    return writePreview(fmtXLS, [&](const fs::path& file) { exportXls(file, true, prefs); });
+    return writePreview(fmtXLS, [&](const fs::path& file) {
+      if (exportXls(file, true, prefs) != TOutputStatus::Done)
+        throw WorkCancelled();
+    });
   case fmtPDF: return gridToPdf(mdPreview, request, prefs);
   case fmtGridPrint: m_host.showGridPrintPreview(m_grid); return TOutputStatus::Done;
   case fmtClipboardText:
@@ -147,7 +174,11 @@ TOutputStatus TGridOutput::SaveGrid(const TOutputRequest& request, const TCustom
 }
 
 TOutputStatus TGridOutput::writePreview(TOutputFormat format, const Writer& write) {
-  return WritePreviewFile(m_host, PreviewFileName(format, m_grid.SaveOptions().Delimiter), write);
+  try {
+    return WritePreviewFile(m_host, PreviewFileName(format, m_grid.SaveOptions().Delimiter), write);
+  } catch (const WorkCancelled&) {
+    return TOutputStatus::Cancelled;
+  }
 }
 
 TOutputStatus TGridOutput::saveWith(const TSaveDialogRequest& saveRequest,
@@ -155,7 +186,11 @@ TOutputStatus TGridOutput::saveWith(const TSaveDialogRequest& saveRequest,
   const std::optional<fs::path> file = m_host.askSaveFileName(saveRequest);
   if (!file)
     return TOutputStatus::Cancelled;
-  return write(*file);
+  try {
+    return write(*file);
+  } catch (const WorkCancelled&) {
+    return TOutputStatus::Cancelled;
+  }
 }
 
 TOutputStatus TGridOutput::exportRtf(const fs::path& file, const TOutputRequest& request, const TCustomPrefs& prefs) {
@@ -167,7 +202,14 @@ TOutputStatus TGridOutput::exportRtf(const fs::path& file, const TOutputRequest&
   options.PageHeader = prefs.HeaderStr;
   options.Footer = prefs.FooterStr;
   options.Paper = rtfPaper();
-  return m_rtf.ExportToRtf(file) == TRTFExportResult::Written ? TOutputStatus::Done : TOutputStatus::Cancelled;
+  // Asked here, on the window's thread; the document is written on a worker.
+  if (m_rtf.MayWrite(file) != TRTFExportResult::Written)
+    return TOutputStatus::Cancelled;
+  const Restore<TOverwriteMode> afterwards(options.ExportOverwrite, options.ExportOverwrite);
+  options.ExportOverwrite = omAlways;
+  TRTFExportResult result = TRTFExportResult::Written;
+  writeInBackground(m_grid.RowCount(), [&] { result = m_rtf.ExportToRtf(file); });
+  return result == TRTFExportResult::Written ? TOutputStatus::Done : TOutputStatus::Cancelled;
 }
 
 TRTFPage TGridOutput::rtfPaper() {

@@ -15,6 +15,7 @@
 // existing file is left as it was); the caller reports it. A preview that cannot be opened
 // is reported here ("Unable to create preview" and the system's reason) and gives Failed.
 
+#include "output/commands/BackgroundWork.h"
 #include "output/commands/OutputCodes.h"
 #include "rtf/TGridRTFIO.h"
 
@@ -68,6 +69,10 @@ public:
 
 private:
   using Writer = std::function<void(const std::filesystem::path& file)>;
+  // Runs `write` through the host's runInBackground, the writers' progress (0..maximum) as
+  // its steps. Throws WorkCancelled when the user cancelled it: nothing was written.
+  void writeInBackground(int maximum, const std::function<void()>& write);
+  void stepWork(int position);
   TOutputStatus writePreview(TOutputFormat format, const Writer& write);
   TOutputStatus saveWith(const TSaveDialogRequest& saveRequest, const std::function<TOutputStatus(const std::filesystem::path&)>& write);
   [[nodiscard]] Writer textWriter(TOutputFormat format, const TCustomPrefs& prefs);
@@ -82,6 +87,8 @@ private:
   TCellGrid& m_grid;
   IOutputHost& m_host;
   TGridRTFIO m_rtf;
+  // The work writing on the host's worker, while it runs.
+  TBackgroundWork* m_work = nullptr;
 };
 
 } // namespace foliant

@@ -4,6 +4,8 @@
 #include "output/commands/IOutputHost.h"
 #include "xlsAdapter/gridexport/TGridExcelIO.h"
 
+#include <system_error>
+
 namespace foliant {
 namespace {
 
@@ -35,14 +37,23 @@ bool ExportGridToXls(const TCellGrid& grid, const std::filesystem::path& file, c
   xls.Events().OnConfirmOverwrite = [&host](const std::string& question, const std::filesystem::path&) {
     return host.askYesNo(question);
   };
-  int reportedRow = -1;
-  xls.Events().OnProgress = [&](int, int, int rowNum, int) {
-    if (rowNum != reportedRow) {
-      reportedRow = rowNum;
-      host.setProgress(grid.RowCount() + 2 * rowNum);
-    }
-  };
-  if (!xls.ExportToXls(file))
+  // Asked here, on the window's thread; the workbook is made and written on a worker.
+  std::error_code error;
+  if (std::filesystem::exists(file, error) && !xls.MayReplace(file))
+    return false;
+  xls.Options().ExportOverwrite = omAlways;
+  const bool written = host.runInBackground([&](TBackgroundWork& work) {
+    work.start(grid.RowCount());
+    int reportedRow = -1;
+    xls.Events().OnProgress = [&](int, int, int rowNum, int) {
+      if (rowNum != reportedRow) {
+        reportedRow = rowNum;
+        work.step(rowNum);
+      }
+    };
+    xls.ExportToXls(file);
+  });
+  if (!written)
     return false;
   for (const std::string& warning : xls.Warnings())
     host.showInformation(warning);

@@ -22,8 +22,9 @@ struct TXlsOutputRequest {
 // that looks like a number or a date keeps its text), cells whose kind is ckFormula as
 // formulas (the hyperlink column's HYPERLINK formulas), the grid's fonts, colours and
 // sizes. Questions and progress go through `host`, and so does what the user must know
-// afterwards (a list longer than a sheet holds is cut at 65,536 rows). False when the user
-// declined replacing the file: nothing was written. Throws on failure (no workbook written,
+// afterwards (a list longer than a sheet holds is cut at 65,536 rows). The workbook is made
+// and written through the host's runInBackground. False when the user declined replacing
+// the file or cancelled the work: nothing was written. Throws on failure (no workbook written,
 // an existing file left as it was).
 bool ExportGridToXls(const TCellGrid& grid, const std::filesystem::path& file, const TXlsOutputRequest& request,
                      IOutputHost& host);

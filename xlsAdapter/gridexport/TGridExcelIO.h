@@ -159,6 +159,10 @@ public:
   // Throws EExcelException without a grid ("There is no CellGrid assigned to this
   // component") and for the engine's errors (a file that is no workbook, a file that cannot
   // be written); an existing file is then left as it was.
+  // Under omWarn, asks OnConfirmOverwrite whether an existing `fileName` may be replaced,
+  // as ExportToXls would (true under the other modes); lets the question come before a
+  // write that runs elsewhere.
+  [[nodiscard]] bool MayReplace(const std::filesystem::path& fileName) const;
   bool ExportToXls(const std::filesystem::path& fileName, std::string_view sheetName = {}, int insertAtSheet = -1,
                    int selectSheet = 1, std::uint8_t insertMode = 0);
 
@@ -170,7 +174,6 @@ public:
   [[nodiscard]] const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
-  [[nodiscard]] bool MayReplace(const std::filesystem::path& fileName) const;
   // Into the one existing file: the sheet named SheetName or a new one, made active.
   void PrepareExistingFile(TXLSFile& file, std::string_view sheetName, int insertAtSheet, std::uint8_t insertMode);
   void InsertRoomForGrid(TXLSFile& file, std::uint8_t insertMode);

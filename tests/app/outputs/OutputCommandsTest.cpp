@@ -20,6 +20,7 @@
 #include "prefs/TCustomPrefs.h"
 #include "report/TPreviewMenu.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/WindowWatch.h"
@@ -40,6 +41,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -227,6 +231,37 @@ TEST_F(OutputCommandsTest, TheClipboardGetsTabSeparatedRowsOrAnHtmlTable) {
   EXPECT_TRUE(html->html().contains("..quote&quot;d.txt")) << html->html().toStdString();
   // Pasted as plain text, the formatted copy gives the same rows, not the Windows block.
   EXPECT_EQ(html->text(), text);
+  form->close();
+}
+
+// The copy's contents are made on a worker while the progress offers Cancel; cancelled,
+// the clipboard keeps what it held.
+TEST_F(OutputCommandsTest, ACancelledCopyLeavesTheClipboardAsItWas) {
+  auto form = makeForm();
+  showListing(*form);
+  QGuiApplication::clipboard()->setText("kept");
+  std::optional<test::Gate> held;
+  m_outputs->grid().Events().OnSaveCell = [&](int, int, std::string&) { held->wait(); };
+  QTimer cancelWhenHeld;
+  QObject::connect(&cancelWhenHeld, &QTimer::timeout, [&] {
+    if (!held->reached())
+      return;
+    cancelWhenHeld.stop();
+    auto* cancel = form->progressDialog()->findChild<QPushButton*>("btnCancelOutput");
+    EXPECT_NE(cancel, nullptr);
+    if (cancel != nullptr)
+      cancel->click();
+    held->open();
+  });
+  for (const int tag : {0, 1}) {
+    held.emplace();
+    cancelWhenHeld.start(1);
+    EXPECT_EQ(m_outputs->btnClipBoardClick(tag), TOutputStatus::Cancelled);
+    EXPECT_TRUE(held->isOpen());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+  }
+  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  m_outputs->grid().Events().OnSaveCell = nullptr;
   form->close();
 }
 

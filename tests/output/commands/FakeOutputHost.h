@@ -61,7 +61,10 @@ public:
   std::filesystem::path temporaryFolder() override { return tempFolder; }
   void printGrid(TCellGrid&) override { ++printed; }
   void showGridPrintPreview(TCellGrid&) override { ++printPreviews; }
-  void copyGridToClipboard(const TCellGrid&, bool asHTML) override { clipboard.push_back(asHTML); }
+  bool copyGridToClipboard(const TCellGrid&, bool asHTML) override {
+    clipboard.push_back(asHTML);
+    return true;
+  }
   Printer* reportPrinter() override { return withPrinter ? &printer : nullptr; }
   IReportUi& reportUi() override { return ui; }
   TReportPdfExporter& pdfExporter() override { return exporter; }

@@ -176,6 +176,43 @@ TEST_F(GridOutputTest, RtfSavesAskBeforeReplacingOnlyAfterTheFirstRtfPreview) {
   EXPECT_NE(text.find("https://www.northvale.example/foliantpro"), std::string::npos) << text;
 }
 
+// Every writer runs as background work, moving the progress, and the question before
+// replacing a file comes before it. Cancelled on the progress, a save leaves the old file as
+// it was and a preview opens nothing and leaves no file behind.
+TEST_F(GridOutputTest, CancelOnTheProgressWritesNoFileAndOpensNoPreview) {
+  const fs::path file = temp / "list";
+  const TOutputFormat formats[] = {fmtDelimited, fmtHTML, fmtFormattedText, fmtRTF, fmtXLS};
+  for (const TOutputFormat format : formats) {
+    SCOPED_TRACE(int(format));
+    host.saveAnswer = file;
+    host.progress.clear();
+    test::writeFile(file, "old");
+    ASSERT_EQ(output.Run(request(format, mdSave), prefs), TOutputStatus::Done);
+    EXPECT_NE(test::readFile(file), "old");
+    EXPECT_FALSE(host.progress.empty());
+    for (const TOutputMode mode : {mdSave, mdPreview}) {
+      test::writeFile(file, "old");
+      host.cancelWork = host.backgroundWorks;
+      EXPECT_EQ(output.Run(request(format, mode), prefs), TOutputStatus::Cancelled);
+      EXPECT_EQ(host.backgroundWorks, *host.cancelWork + 1);
+      EXPECT_EQ(test::readFile(file), "old");
+      EXPECT_TRUE(host.opened.empty());
+      EXPECT_TRUE(fs::is_empty(host.tempFolder));
+      host.cancelWork.reset();
+    }
+  }
+  // Declined, the replacement starts no work.
+  output.RtfOptions().ExportOverwrite = omWarn;
+  host.yes = false;
+  host.questions.clear();
+  const int works = host.backgroundWorks;
+  for (const TOutputFormat format : {fmtRTF, fmtXLS})
+    EXPECT_EQ(output.Run(request(format, mdSave), prefs), TOutputStatus::Cancelled);
+  EXPECT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(host.backgroundWorks, works);
+  EXPECT_EQ(test::readFile(file), "old");
+}
+
 // The RTF list carries the PDF list's title and header line, on the paper of the printer
 // picked in Print Setup, else of the user's locale.
 TEST_F(GridOutputTest, TheRtfListIsTitledAndOnPaperAsThePdfList) {
