@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <numeric>
 
 #include <QMetaObject>
 
 #include "app/listing/ListingText.h"
 #include "platform/base/MappedAllocator.h"
+#include "platform/base/TCollation.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/os/FileSize.h"
 #include "platform/props/PermissionText.h"
@@ -24,8 +27,6 @@ std::string_view extensionOf(std::string_view name) {
   if (dot == std::string_view::npos || dot == 0) return {};
   return name.substr(dot + 1);
 }
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
@@ -396,11 +397,16 @@ struct TFileListModel::SortKeys {
   EntryLess rule;
   // The large keys are mapped: made and dropped on the worker, from its heap they would stay
   // resident after the sort.
-  TMappedVector<char> folded;            // names, A-Z folded, one after the other
-  TMappedVector<std::uint32_t> offsets;  // entry -> start in `folded`; one extra at the end
+  // The names' keys by entry: each the name's collation key, a zero byte and the name's own
+  // bytes, so that names the collation finds equal still have an order of their own, the
+  // same on every run. They are kept in the parts of the threads that made them.
+  TMappedVector<std::string_view> nameKeys;
+  std::vector<TMappedVector<char>> nameKeyParts;
   TMappedVector<std::int64_t> numbers;      // a time's seconds
   TMappedVector<std::int32_t> nanoseconds;  // and the nanoseconds within them
   std::vector<QString> texts;
+  // The collation keys of `texts` (or of the ordered values' texts), made on the worker.
+  std::vector<std::string> textKeys;
 };
 
 std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int modelColumn) const {
@@ -419,7 +425,8 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
     keys->ordered.resize(n);
     for (std::uint32_t e = 0; e < n; ++e) {
       const TPropertyValue* v = propertyValue(e, key);
-      if (v == nullptr) continue;
+      // A number that is not finite orders with nothing (a NaN would break the order itself).
+      if (v == nullptr || (v->hasOrderNumber() && !std::isfinite(v->orderNumber()))) continue;
       auto& o = keys->ordered[e];
       if (v->hasOrderNumber()) {
         o.rank = 1;
@@ -434,7 +441,7 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
   const TListColumn column = m_columns[static_cast<std::size_t>(modelColumn)];
   switch (column) {
     case TListColumn::Name:
-      break;  // folded by completeKeys
+      break;  // collated by completeKeys
     case TListColumn::Size:
       keys->kind = SortKeys::Kind::Number;
       keys->numbers.resize(n);
@@ -471,14 +478,16 @@ std::shared_ptr<TFileListModel::SortKeys> TFileListModel::makeSortKeys(int model
 
 void TFileListModel::completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const {
   const auto n = static_cast<std::uint32_t>(rows.size());
+  TCollation collation = TCollation::forUser();
   orderTies(rows);
-  foldNames(keys, n);
+  collateNames(keys, n, collation);
+  collateTexts(keys, collation);
   if (keys.kind == SortKeys::Kind::Name) return;
   // Equal values (sizes, dates, types) show in name order, as a file manager shows them; the
   // sort by value that follows keeps it.
   rows = sortedByName(std::move(rows), keys, false);
-  keys.folded = {};
-  keys.offsets = {};
+  keys.nameKeys = {};
+  keys.nameKeyParts = {};
 }
 
 void TFileListModel::orderTies(std::vector<std::uint32_t>& rows) const {
@@ -509,26 +518,79 @@ void TFileListModel::orderTies(std::vector<std::uint32_t>& rows) const {
     for (std::uint32_t e = run.first; e < run.end; ++e) rows[at++] = e;
 }
 
-void TFileListModel::foldNames(SortKeys& keys, std::uint32_t n) const {
-  // Sized once: growing the folded copy of 10^5 names by doubling touched twice the memory,
-  // fresh pages each time.
-  std::size_t bytes = 0;
-  for (std::uint32_t e = 0; e < n; ++e) bytes += m_result.name(e).size();
-  keys.folded.resize(bytes);
-  keys.offsets.resize(n + 1);
-  std::size_t at = 0;
-  for (std::uint32_t e = 0; e < n; ++e) {
-    keys.offsets[e] = static_cast<std::uint32_t>(at);
-    for (const char c : m_result.name(e)) keys.folded[at++] = foldAscii(c);
+void TFileListModel::collateNames(SortKeys& keys, std::uint32_t n, TCollation& collation) const {
+  // A collation key takes a while (twice the sort of a million names): parts of the names
+  // are keyed on threads of their own, each with a copy of the collation.
+  constexpr std::uint32_t kNamesPerPart = 1 << 16;
+  constexpr unsigned kMostParts = 8;
+  const std::uint32_t parts =
+      std::clamp<std::uint32_t>(n / kNamesPerPart, 1, std::clamp(std::thread::hardware_concurrency(), 1u, kMostParts));
+  keys.nameKeys.resize(n);
+  keys.nameKeyParts.resize(parts);
+  const auto collatePart = [this, &keys, n, parts](std::uint32_t part, TCollation& partCollation) {
+    const std::uint32_t first = static_cast<std::uint32_t>(std::uint64_t{n} * part / parts);
+    const std::uint32_t end = static_cast<std::uint32_t>(std::uint64_t{n} * (part + 1) / parts);
+    TMappedVector<char>& buffer = keys.nameKeyParts[part];
+    // Reserved once for keys of the usual size: growing the keys of 10^6 names by doubling
+    // touched twice the memory, fresh pages each time.
+    std::size_t bytes = 0;
+    for (std::uint32_t e = first; e < end; ++e) bytes += m_result.name(e).size();
+    buffer.reserve(3 * bytes + 8 * std::size_t{end - first});
+    TMappedVector<std::size_t> starts(std::size_t{end - first} + 1);
+    for (std::uint32_t e = first; e < end; ++e) {
+      starts[e - first] = buffer.size();
+      const std::string_view name = m_result.name(e);
+      const std::string_view key = partCollation.key(name);
+      buffer.insert(buffer.end(), key.begin(), key.end());
+      buffer.push_back('\0');
+      buffer.insert(buffer.end(), name.begin(), name.end());
+    }
+    starts[end - first] = buffer.size();
+    for (std::uint32_t e = first; e < end; ++e)
+      keys.nameKeys[e] = std::string_view(buffer.data() + starts[e - first], starts[e - first + 1] - starts[e - first]);
+  };
+  std::deque<TCollation> copies;  // made here: the collation is not read by two threads at once
+  std::vector<std::thread> helpers;
+  std::vector<std::uint32_t> leftOver;
+  for (std::uint32_t part = 1; part < parts; ++part) {
+    TCollation& own = copies.emplace_back(collation);
+    std::optional<std::thread> helper = tryStartThread([&collatePart, &own, part] { collatePart(part, own); });
+    if (helper)
+      helpers.push_back(std::move(*helper));
+    else
+      leftOver.push_back(part);
   }
-  keys.offsets[n] = static_cast<std::uint32_t>(at);
+  collatePart(0, collation);
+  for (const std::uint32_t part : leftOver) collatePart(part, collation);
+  for (std::thread& helper : helpers) helper.join();
+}
+
+void TFileListModel::collateTexts(SortKeys& keys, TCollation& collation) {
+  // A column repeats its texts (a type for thousands of files): each distinct one is keyed once.
+  std::unordered_map<QString, std::string> keyOf;
+  const auto keyFor = [&](const QString& text) -> const std::string& {
+    auto [at, added] = keyOf.try_emplace(text);
+    if (added) {
+      const QByteArray utf8 = text.toUtf8();
+      at->second = collation.key(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    return at->second;
+  };
+  if (keys.kind == SortKeys::Kind::Text) {
+    keys.textKeys.resize(keys.texts.size());
+    for (std::size_t e = 0; e < keys.texts.size(); ++e) keys.textKeys[e] = keyFor(keys.texts[e]);
+    keys.texts = {};
+  } else if (keys.kind == SortKeys::Kind::Property) {
+    keys.textKeys.resize(keys.ordered.size());
+    for (std::size_t e = 0; e < keys.ordered.size(); ++e)
+      if (keys.ordered[e].rank == 2) keys.textKeys[e] = keyFor(keys.ordered[e].text);
+  }
 }
 
 namespace {
 
-// Eight bytes of a name from `from` on as a number that orders as the bytes do (names hold no
-// NUL, so a shorter name's zero padding orders it first, as a prefix orders before its longer
-// names).
+// Eight bytes of a key from `from` on as a number that orders as the bytes do (a shorter key,
+// padded with zeros, orders first or equal: its length then decides, as for a prefix).
 std::uint64_t orderedBytes(std::string_view name, std::size_t from) {
   std::uint64_t bytes = 0;
   for (std::size_t i = from; i < from + 8; ++i)
@@ -540,10 +602,10 @@ std::uint64_t orderedBytes(std::string_view name, std::size_t from) {
 
 std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                         bool descending) {
-  // Each row sorts with its name's first sixteen bytes inline: most comparisons of a large
-  // list then read no name at all (names of a listing often share their first eight bytes),
-  // where following every row to its name missed the cache each time. Equal names keep their
-  // order (the place), as a stable sort would keep it.
+  // Each row sorts with its name key's first sixteen bytes inline: most comparisons of a
+  // large list then read no key at all (names of a listing often share their first eight
+  // bytes), where following every row to its key missed the cache each time. Equal names (in
+  // two folders) keep their order (the place), as a stable sort would keep it.
   constexpr std::size_t kInlineBytes = 16;
   struct Row {
     std::uint64_t head;
@@ -551,8 +613,7 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
     std::uint32_t entry;
     std::uint32_t place;
   };
-  const std::string_view all(keys.folded.data(), keys.folded.size());
-  const auto name = [&](std::uint32_t e) { return all.substr(keys.offsets[e], keys.offsets[e + 1] - keys.offsets[e]); };
+  const auto name = [&](std::uint32_t e) { return keys.nameKeys[e]; };
   TMappedVector<Row> rows(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::string_view n = name(order[i]);
@@ -562,7 +623,8 @@ std::vector<std::uint32_t> TFileListModel::sortedByName(std::vector<std::uint32_
     if (a.head != b.head) return a.head < b.head ? -1 : 1;
     if (a.next != b.next) return a.next < b.next ? -1 : 1;
     const std::string_view x = name(a.entry), y = name(b.entry);
-    if (x.size() <= kInlineBytes && y.size() <= kInlineBytes) return 0;
+    // Keys within the inline bytes differ only in their length (the zero padding).
+    if (x.size() <= kInlineBytes && y.size() <= kInlineBytes) return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
     return x.compare(y);
   };
   std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
@@ -596,9 +658,7 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
       });
       break;
     case SortKeys::Kind::Text:
-      sortBy([&](std::uint32_t a, std::uint32_t b) {
-        return QString::compare(keys.texts[a], keys.texts[b], Qt::CaseInsensitive) < 0;
-      });
+      sortBy([&](std::uint32_t a, std::uint32_t b) { return keys.textKeys[a] < keys.textKeys[b]; });
       break;
     case SortKeys::Kind::Property:
       // Empty cells first, then values with a number by number, then the rest by text.
@@ -607,7 +667,7 @@ std::vector<std::uint32_t> TFileListModel::sortedOrder(std::vector<std::uint32_t
         const auto& y = keys.ordered[b];
         if (x.rank != y.rank) return x.rank < y.rank;
         if (x.rank == 1) return x.number < y.number;
-        return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
+        return keys.textKeys[a] < keys.textKeys[b];
       });
       break;
     case SortKeys::Kind::Rule:
@@ -633,7 +693,7 @@ void TFileListModel::sort(int column, Qt::SortOrder order) {
     emit sortFinished();
     return;
   }
-  // The names, the largest keys, are folded on the worker, and the order of ties made there:
+  // The names, the largest keys, are collated on the worker, and the order of ties made there:
   // the window would wait a tenth of a second for a million names at the end of a listing.
   // They read the listing's entries, which appendBatch leaves alone until they are made.
   std::promise<void> keysMade;

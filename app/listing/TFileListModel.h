@@ -23,6 +23,8 @@
 
 namespace foliant {
 
+class TCollation;
+
 struct TFileListDisplay {
   bool showExtensions = true;  // "File Extensions"
   bool sizeInBytes = false;    // "File Size as bytes"
@@ -119,13 +121,15 @@ private:
   const std::string& folderText(std::uint32_t folder) const;
   // The keys of a sort by `modelColumn`, but for those completeKeys makes.
   [[nodiscard]] std::shared_ptr<SortKeys> makeSortKeys(int modelColumn) const;
-  // What is read from the entries themselves, which a large list's sort makes on its worker:
-  // `rows` (one per entry) in the order of ties (other columns: by name first) and, for the
-  // name column, the folded names.
+  // What is read from the entries themselves and the collation keys, which a large list's
+  // sort makes on its worker: `rows` (one per entry) in the order of ties (other columns: by
+  // name first) and, for the name column, the names' keys.
   void completeKeys(SortKeys& keys, std::vector<std::uint32_t>& rows) const;
   void orderTies(std::vector<std::uint32_t>& rows) const;
-  // The names of the first `n` entries, folded to A-Z, as the name column's keys.
-  void foldNames(SortKeys& keys, std::uint32_t n) const;
+  // The keys of the first `n` entries' names in the user's collation.
+  void collateNames(SortKeys& keys, std::uint32_t n, TCollation& collation) const;
+  // The collation keys of a text column's texts.
+  static void collateTexts(SortKeys& keys, TCollation& collation);
   // `order` sorted by `keys`; equal keys keep their order.
   static std::vector<std::uint32_t> sortedOrder(std::vector<std::uint32_t> order, const SortKeys& keys,
                                                 bool descending);

@@ -25,8 +25,13 @@ TPrinterChoice::TPrinterChoice() = default;
 TPrinterChoice::~TPrinterChoice() = default;
 
 QtPrinter& TPrinterChoice::printer() {
-  if (!m_printer)
+  if (!m_printer) {
     m_printer = std::make_unique<QtPrinter>();
+    // With no system printer to take the paper from, it is the user's locale's, as the
+    // desktop's own programs print on it.
+    if (m_printer->printsToFile())
+      m_printer->setPaperSize(UserLocalePaperSize());
+  }
   if (!hasDestination(*m_printer) && m_fallbackFile && !m_printer->printing()) {
     const std::filesystem::path file = m_fallbackFile();
     if (!file.empty())

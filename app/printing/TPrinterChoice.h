@@ -3,8 +3,8 @@
 // Print, the reports' and the Dir Tree's Print): the one the user picked in Print Setup, a
 // system (CUPS) printer or printing to a PDF file, with its paper and orientation. Before
 // any pick it is the system's default printer; without one it prints to the PDF file that
-// Print Setup proposes (setFallbackFile), so that every print and preview can print from
-// the start.
+// Print Setup proposes (setFallbackFile), on the paper of the user's locale, so that every
+// print and preview can print from the start.
 //
 // A print dialog shown on the printer (the report's page range, the preview's setup step)
 // may change it further; those changes stay with it.

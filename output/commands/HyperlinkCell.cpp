@@ -18,10 +18,12 @@ THyperlinkCell HyperlinkCell(TOutputFormat format, std::string_view fullPath) {
     return {std::move(anchor), ckMarkup};
   }
   case fmtXLS:
-    // A formula's string constant holds at most 255 characters: a longer path stays text.
-    if (Utf8ToUtf16(shown).size() > kMaxFormulaStringLength)
+    // The link is the path itself, never its shown form (which doubles some backslashes). A
+    // path that is not UTF-8 cannot be a formula's text, and a formula's string constant holds
+    // at most 255 characters: such paths stay text.
+    if (!isValidUtf8(fullPath) || Utf8ToUtf16(fullPath).size() > kMaxFormulaStringLength)
       return {shown, ckText};
-    return {"=HYPERLINK(" + QuoteFormulaString(shown) + ")", ckFormula};
+    return {"=HYPERLINK(" + QuoteFormulaString(fullPath) + ")", ckFormula};
   default:
     return {shown, ckText};
   }

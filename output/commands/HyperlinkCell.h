@@ -19,8 +19,9 @@ struct THyperlinkCell {
 // - fmtHTML: a markup cell <A href="file:///…">…</A>; the href is the percent-encoded file
 //   URL of the exact bytes, the link text the path (shown as UTF-8) with "&", "<", ">" and
 //   the double quote escaped;
-// - fmtXLS: a formula cell =HYPERLINK("…") with every double quote of the path doubled; a
-//   path longer than a formula's string constant holds (255 UTF-16 units) is a text cell;
+// - fmtXLS: a formula cell =HYPERLINK("…") of the path itself with every double quote
+//   doubled; a path that is not UTF-8 or longer than a formula's string constant holds (255
+//   UTF-16 units) is a text cell of the shown path;
 // - any other format: a text cell holding the path.
 [[nodiscard]] THyperlinkCell HyperlinkCell(TOutputFormat format, std::string_view fullPath);
 

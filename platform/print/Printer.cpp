@@ -5,17 +5,14 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/base/UserLocale.h"
+
 namespace foliant {
 namespace {
 
 // Territories whose locales print on Letter.
 constexpr std::array<std::string_view, 14> kLetterTerritories{"US", "CA", "PR", "MX", "CL", "CO", "CR",
                                                                "GT", "NI", "PA", "PH", "SV", "VE", "DO"};
-
-bool namesALocale(const char* name) {
-  return name != nullptr && *name != '\0' && std::string_view(name) != "C" && std::string_view(name) != "POSIX" &&
-         !std::string_view(name).starts_with("C.");
-}
 
 } // namespace
 
@@ -31,14 +28,7 @@ PaperSize PaperSizeOfLocale(std::string_view localeName) {
              : PaperSize::A4;
 }
 
-PaperSize UserLocalePaperSize() {
-  if (const char* current = std::setlocale(LC_PAPER, nullptr); namesALocale(current))
-    return PaperSizeOfLocale(current);
-  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"})
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
-      return PaperSizeOfLocale(value);
-  return PaperSize::A4;
-}
+PaperSize UserLocalePaperSize() { return PaperSizeOfLocale(UserLocaleName(LC_PAPER, "LC_PAPER")); }
 
 PaperDimensions paperDimensions(PaperSize paper) {
   switch (paper) {

@@ -52,7 +52,7 @@ void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget) {
   if (modified > 0) {
     if (const std::optional<std::int64_t> ns = nsFromSeconds(modified)) out.set(k.lastSaved, TPropertyValue::time(*ns));
   }
-  if (!doc->is_locked()) out.set(k.pageCount, TPropertyValue::number(doc->pages()));
+  if (!doc->is_locked()) out.set(k.pageCount, TPropertyValue::count(doc->pages()));
 }
 
 } // namespace foliant::docprops

@@ -33,8 +33,8 @@ void TDocumentPropertyProvider::readOle(const TPropertyFile& file, TPropertySet&
       all.set(k.editingTime, s.duration(olepid::kEditTime));
       all.set(k.lastPrinted, s.value(olepid::kLastPrinted));
       all.set(k.lastSaved, s.value(olepid::kLastSaved));
-      all.set(k.pageCount, s.value(olepid::kPageCount));
-      all.set(k.wordCount, s.value(olepid::kWordCount));
+      all.set(k.pageCount, s.count(olepid::kPageCount));
+      all.set(k.wordCount, s.count(olepid::kWordCount));
     }
     if (!documentSummary.empty()) {
       all.set(k.company, TOlePropertySet::parse(documentSummary).value(olepid::kCompany));

@@ -154,6 +154,11 @@ TPropertyValue TOlePropertySet::value(std::uint32_t pid) const {
   }
 }
 
+TPropertyValue TOlePropertySet::count(std::uint32_t pid) const {
+  TPropertyValue v = value(pid);
+  return v.kind() == TPropertyValue::Kind::Number ? TPropertyValue::count(v.integer()) : v;
+}
+
 TPropertyValue TOlePropertySet::duration(std::uint32_t pid) const {
   const auto it = m_values.find(pid);
   if (it == m_values.end() || it->second.type != kVtFiletime) return {};

@@ -22,6 +22,8 @@ public:
   [[nodiscard]] TPropertyValue value(std::uint32_t pid) const;
   // A VT_FILETIME that holds a duration (total editing time): "hh:mm:ss"; empty if absent.
   [[nodiscard]] TPropertyValue duration(std::uint32_t pid) const;
+  // A number that counts (pages, words): as value(), but a negative one is none.
+  [[nodiscard]] TPropertyValue count(std::uint32_t pid) const;
 
 private:
   struct Raw {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -54,6 +55,13 @@ TPropertyValue exifDate(const std::string& text) {
   return ns ? TPropertyValue::time(*ns) : TPropertyValue();
 }
 
+// The first number of a tag; NaN where it holds none (a rational x/0 reads as 0, said only
+// by the value's ok()).
+double numberOf(const Exiv2::Exifdatum& d) {
+  const double v = d.toFloat(0);
+  return d.value().ok() ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
 class ExifView {
 public:
   explicit ExifView(const Exiv2::ExifData& data) : m_data(data) {}
@@ -68,7 +76,7 @@ public:
   TPropertyValue value(std::uint32_t tag) const {
     const Exiv2::Exifdatum* d = find(tag);
     if (d == nullptr || d->count() == 0) return {};
-    const double v = d->toFloat(0);
+    const double v = numberOf(*d);
     switch (tag) {
       case kDateTimeOriginal: return exifDate(d->toString());
       case kExposureTime: {
@@ -84,7 +92,12 @@ public:
         return std::isfinite(v) && v > 0 ? TPropertyValue::text(s, v) : TPropertyValue();
       }
       case kFocalLength: return std::isfinite(v) ? TPropertyValue::text(number(v) + " mm", v) : TPropertyValue();
-      case kIsoSpeed: return TPropertyValue::text("ISO-" + number(v), v);
+      case kIsoSpeed: {
+        // A speed is a whole positive number; NaN, infinities and the rest are none.
+        const std::optional<std::int64_t> speed = wholeNumberOf<std::int64_t>(v);
+        if (!speed || *speed <= 0) return {};
+        return TPropertyValue::text("ISO-" + std::to_string(*speed), static_cast<double>(*speed));
+      }
       case kExposureBias:
         if (!std::isfinite(v)) return {};
         return TPropertyValue::text((v > 0 ? "+" : "") + number(v) + " step", v);
@@ -108,7 +121,7 @@ public:
   TPropertyValue resolution(std::uint32_t tag) const {
     const Exiv2::Exifdatum* d = find(tag);
     if (d == nullptr || d->count() == 0) return {};
-    double v = d->toFloat(0);
+    double v = numberOf(*d);
     const Exiv2::Exifdatum* unit = find(kResolutionUnit);
     if (unit != nullptr && unit->count() > 0 && unit->toLong(0) == 3) v *= 2.54;  // per centimetre
     if (!std::isfinite(v) || v <= 0) return {};

@@ -1,5 +1,7 @@
 #include "platform/props/TPropertyValue.h"
 
+#include <cmath>
+
 namespace foliant {
 
 TPropertyValue TPropertyValue::text(std::string text) {
@@ -11,6 +13,7 @@ TPropertyValue TPropertyValue::text(std::string text) {
 }
 
 TPropertyValue TPropertyValue::text(std::string text, double orderBy) {
+  if (!std::isfinite(orderBy)) return {};
   TPropertyValue v = TPropertyValue::text(std::move(text));
   if (v.empty()) return v;
   v.m_hasOrder = true;
@@ -28,6 +31,8 @@ TPropertyValue TPropertyValue::integral(Kind kind, std::int64_t value) {
 }
 
 TPropertyValue TPropertyValue::number(std::int64_t value) { return integral(Kind::Number, value); }
+
+TPropertyValue TPropertyValue::count(std::int64_t value) { return value < 0 ? TPropertyValue() : number(value); }
 
 TPropertyValue TPropertyValue::time(std::int64_t ns) { return integral(Kind::Time, ns); }
 

@@ -13,10 +13,14 @@ public:
   enum class Kind : std::uint8_t { Empty, Text, Number, Time };
 
   TPropertyValue() = default;
-  // A text with an optional number to order it by ("128kbps" orders as 128000).
+  // A text with an optional number to order it by ("128kbps" orders as 128000). A number
+  // that is not finite (NaN, an infinity, a rational 0/0) is no value: the text made from it
+  // ("ISO-nan") means nothing and the value is empty.
   static TPropertyValue text(std::string text);
   static TPropertyValue text(std::string text, double orderBy);
   static TPropertyValue number(std::int64_t value);
+  // A count (pages, words, an ISO speed): empty when negative, which no count can be.
+  static TPropertyValue count(std::int64_t value);
   // Nanoseconds since 1970-01-01 UTC; the view shows it as a local date and time.
   static TPropertyValue time(std::int64_t ns);
 

@@ -11,10 +11,12 @@
 #include "app/columns/SFLCompare.h"
 #include "app/columns/TShellThumbnail.h"
 #include "app/columns/TSortChoice.h"
+#include "platform/base/TCollation.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/app/columns/ColumnsTestSupport.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/support/TestFolders.h"
 
 namespace foliant {
 namespace {
@@ -39,6 +41,14 @@ void sortBySize(TFileListModel& list, Qt::SortOrder order) {
   QSignalSpy finished(&list, &TFileListModel::sortFinished);
   list.sort(list.columnOf(TListColumn::Size), order);
   ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }));
+}
+
+// A name's place in the order of no language in particular (the tests' locale is C): its
+// collation key, then its bytes.
+std::string collated(const QString& name) {
+  static TCollation collation("");
+  const QByteArray bytes = name.toUtf8();
+  return std::string(collation.key(bytes.toStdString())) + '\0' + bytes.toStdString();
 }
 
 TEST(SFLCompare, TenThousandEqualFoldersSortStablyByName) {
@@ -76,7 +86,7 @@ TEST(FileListSort, ASortStartedDuringAnotherEndsTheWait) {
   EXPECT_EQ(finished.count(), 1);
 }
 
-TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) {
+TEST(FileListSort, NamesCollatedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) {
   std::vector<test::TestEntry> entries;
   for (int i = 0; i < 2 * TFileListModel::kBackgroundSortRows; ++i)
     entries.push_back({(i % 2 ? "F" : "f") + std::to_string((i * 7919) % 20'011), false, 1});
@@ -86,16 +96,16 @@ TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) 
   const int name = list.columnOf(TListColumn::Name);
   list.sort(name, Qt::AscendingOrder);
   ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 1; }));
-  const auto foldedNames = [&] {
+  const auto collatedNames = [&] {
     std::vector<std::string> names;
-    for (int row = 0; row < list.rowCount(); ++row) names.push_back(list.caption(row).toLower().toStdString());
+    for (int row = 0; row < list.rowCount(); ++row) names.push_back(collated(list.caption(row)));
     return names;
   };
-  const std::vector<std::string> ascending = foldedNames();
+  const std::vector<std::string> ascending = collatedNames();
   EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
   list.sort(name, Qt::DescendingOrder);
   ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 2; }));
-  EXPECT_EQ(foldedNames(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
+  EXPECT_EQ(collatedNames(), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 
   // The next batch waits for the worker to have read the names it sorts, then is added.
   list.sort(name, Qt::AscendingOrder);
@@ -107,6 +117,27 @@ TEST(FileListSort, NamesFoldedOnTheWorkerSortAndABatchAddedMeanwhileStaysWhole) 
   int late = 0;
   for (int row = 0; row < list.rowCount(); ++row) late += list.caption(row) == "late.txt";
   EXPECT_EQ(late, 1);
+}
+
+// Names in the user's language, numbers by value; names that are no UTF-8 (their bad bytes
+// collate alike) and texts of a column too, by their bytes after the collation, whatever
+// order they arrived in.
+TEST(FileListSort, NamesAndTextsInTheUsersCollationTheSameOnEveryRun) {
+  test::ScopedEnvironment env;
+  env.set("LC_ALL", "de_DE.UTF-8");
+  const std::vector<std::string> order{"apple", "\xC3\xA4rger", "\xC3\xA9" "clair", "\xC3\x89" "clair", "file2",
+                                       "file10", "Zebra", "\xEF\xBF\xBD", "\xFE", "\xFF"};
+  for (const bool reversed : {false, true}) {
+    std::vector<test::TestEntry> entries;
+    for (const std::string& name : order) entries.push_back({name, false, 1});
+    if (reversed) std::reverse(entries.begin(), entries.end());
+    TFileListModel list;
+    list.appendBatch(test::batchOf("/data", entries));
+    list.sort(list.columnOf(TListColumn::Name), Qt::AscendingOrder);
+    std::vector<std::string> names;
+    for (int row = 0; row < list.rowCount(); ++row) names.emplace_back(list.result().name(list.entryAt(row)));
+    EXPECT_EQ(names, order) << "reversed " << reversed;
+  }
 }
 
 // A tree whose folders all hold the same names, delivered as the search's threads may: each
@@ -141,7 +172,7 @@ TSearchBatch shuffledTreeBatch(const std::vector<TieFolder>& tree, int namesPerF
   }
   for (const int folder : announced) {
     for (int i = 0; i < namesPerFolder; ++i) {
-      // Every folder holds the same names; "nameK" and "NAMEK" tie within a folder too.
+      // Every folder holds the same names, which differ in case only by pairs.
       const std::string name = (i % 2 ? "NAME" : "name") + std::to_string(i / 2);
       TEntryRecord entry;
       entry.nameLength = static_cast<std::uint32_t>(name.size());
@@ -162,11 +193,11 @@ TEST(FileListSort, EqualKeysOrderTheSameWhateverOrderTheFoldersArrivedIn) {
     TFileListModel list;
     const int name = list.columnOf(TListColumn::Name);
     const int size = list.columnOf(TListColumn::Size);
-    const auto folded = [&](int row) { return list.caption(row).toLower(); };
+    const auto caption = [&](int row) { return list.caption(row); };
     const auto sizeOf = [&](int row) { return list.result().entry(list.entryAt(row)).stat.size; };
     const std::vector<std::tuple<int, Qt::SortOrder, std::function<bool(int, int)>>> sorts{
-        {name, Qt::AscendingOrder, [&](int a, int b) { return folded(a) == folded(b); }},
-        {name, Qt::DescendingOrder, [&](int a, int b) { return folded(a) == folded(b); }},
+        {name, Qt::AscendingOrder, [&](int a, int b) { return caption(a) == caption(b); }},
+        {name, Qt::DescendingOrder, [&](int a, int b) { return caption(a) == caption(b); }},
         {size, Qt::AscendingOrder, [&](int a, int b) { return sizeOf(a) == sizeOf(b); }},
         {size, Qt::DescendingOrder, [&](int a, int b) { return sizeOf(a) == sizeOf(b); }}};
     std::vector<std::vector<std::string>> firstRun;
@@ -184,8 +215,8 @@ TEST(FileListSort, EqualKeysOrderTheSameWhateverOrderTheFoldersArrivedIn) {
           if (row == 0 || !tied(row - 1, row)) continue;
           // Rows of equal sizes by name; of equal names by folder path, each folder's rows in its
           // own order.
-          if (column == size && folded(row - 1) != folded(row)) {
-            ASSERT_LT(folded(row - 1), folded(row)) << "sort " << s << ", seed " << seed;
+          if (column == size && caption(row - 1) != caption(row)) {
+            ASSERT_LT(collated(caption(row - 1)), collated(caption(row))) << "sort " << s << ", seed " << seed;
             continue;
           }
           const TEntryRecord& before = list.result().entry(list.entryAt(row - 1));

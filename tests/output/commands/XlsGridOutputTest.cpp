@@ -6,6 +6,7 @@
 
 #include "gridout/TCellGrid.h"
 #include "output/commands/GridStyle.h"
+#include "output/commands/HyperlinkCell.h"
 #include "output/commands/StagingGridFill.h"
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
@@ -89,6 +90,22 @@ TEST_F(XlsGridOutputTest, SaveWritesTheListWithItsHyperlinkFormulas) {
            "3 2 1 " + test::toHex(kLongPath),
            std::string("log ''"),
        }) {
+    EXPECT_NE(cells.find(line + "\n"), std::string::npos) << line << " in\n" << cells;
+  }
+}
+
+// The link is the real path: a backslash that the shown text doubles stays single in it; a
+// path that is not UTF-8 cannot be a formula's text and stays the shown text.
+TEST_F(XlsGridOutputTest, HyperlinksAreBuiltFromTheRealPath) {
+  fill({{{"a\\\\xyz.txt", "1"}, false, "/d/a\\xyz.txt"}, {{"\\xE9.txt", "2"}, false, "/d/\xE9.txt"}});
+  EXPECT_EQ(HyperlinkCell(fmtXLS, "/d/a\\xyz.txt").Text, "=HYPERLINK(\"/d/a\\xyz.txt\")");
+  EXPECT_EQ(HyperlinkCell(fmtXLS, "/d/\xE9.txt").Kind, ckText);
+  const fs::path file = temp / "links.xls";
+  host.saveAnswer = file;
+  ASSERT_EQ(output.Run(request(mdSave), prefs), TOutputStatus::Done);
+  const std::string cells = readCells(file);
+  for (const std::string& line : {"1 2 1 " + test::toHex("/d/a\\xyz.txt"), "2 2 1 " + test::toHex("/d/\\xE9.txt"),
+                                  std::string("log ''")}) {
     EXPECT_NE(cells.find(line + "\n"), std::string::npos) << line << " in\n" << cells;
   }
 }

@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <limits>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
 
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
@@ -152,6 +158,43 @@ TEST(PictureProvider, DatesTheColumnCannotShowAreNone) {
   const TPropertySet set = readWith(TPicturePropertyProvider(), path, {pkey::photo(36867), K.width});
   EXPECT_EQ(text(set, K.width), "8 pixels");
   EXPECT_EQ(set.find(pkey::photo(36867)), nullptr);
+}
+
+// A value that is no number (NaN, a rational 0/0, an infinity) or a negative speed is no
+// value: nothing like "ISO-nan" is shown, and the sort ranks it with the missing ones.
+TEST(PictureProvider, NumbersThatAreNotFiniteAreNone) {
+  test::TempDir dir;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double iso : {nan, -inf, inf, -100.0}) {
+    const std::string path = dir.path() + "/odd.jpg";
+    samples::writeJpeg(path, 8, 8, {});
+    auto image = Exiv2::ImageFactory::open(path);
+    Exiv2::ExifData data;
+    const Exiv2::ValueType<double> speed(iso);
+    data.add(Exiv2::ExifKey("Exif.Photo.ISOSpeedRatings"), &speed);
+    data["Exif.Photo.FNumber"] = "0/0";
+    data["Exif.Photo.FocalLength"] = "0/0";
+    data["Exif.Photo.ExposureTime"] = "0/0";
+    data["Exif.Photo.ExposureBiasValue"] = "1/0";
+    data["Exif.Image.XResolution"] = "0/0";
+    image->setExifData(data);
+    image->writeMetadata();
+    const std::vector<TPropertyKey> keys = {pkey::photo(34855), pkey::photo(33437), pkey::photo(37386),
+                                            pkey::photo(33434), pkey::photo(37380), K.horizontalResolution};
+    const TPropertySet set = readWith(TPicturePropertyProvider(), path, keys);
+    for (const TPropertyKey& key : keys) EXPECT_EQ(set.find(key), nullptr) << iso << " " << text(set, key);
+  }
+}
+
+TEST(PropertyValue, NumbersThatAreNotFiniteAndNegativeCountsAreNone) {
+  for (const double order : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+    EXPECT_TRUE(TPropertyValue::text("ISO-nan", order).empty()) << order;
+  }
+  EXPECT_TRUE(TPropertyValue::count(-1).empty());
+  EXPECT_EQ(TPropertyValue::count(0).displayText(), "0");
+  EXPECT_EQ(TPropertyValue::text("-1 step", -1).orderNumber(), -1);
 }
 
 TEST(VideoProvider, ReadsMediaInfoFromOurOwnOpen) {
