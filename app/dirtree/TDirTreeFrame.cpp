@@ -3,8 +3,8 @@
 
 #include "app/ControlHelpers.h"
 #include "app/TForm1.h"
-#include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TDirTreeTextBuild.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/dirtree/TDirTreeController.h"
@@ -68,6 +68,7 @@ TDirTreeFrame::TDirTreeFrame(TForm1& form, Hooks hooks) : m_form(form), m_hooks(
 }
 
 TDirTreeFrame::~TDirTreeFrame() {
+  m_textBuild.reset();
   // A scan still running is stopped before the views it would report to go.
   m_controller.reset();
   if (m_busyCursor)
@@ -117,7 +118,6 @@ void TDirTreeFrame::buildControls() {
   reTree->setReadOnly(true);
   reTree->setLineWrapMode(QPlainTextEdit::NoWrap);
   reTree->setUndoRedoEnabled(false);
-  m_lineFormats = new TDirTreeLineFormats(reTree->document());
   tbTree = named(new QSlider(Qt::Horizontal), "tbTree");
   tbTree->setRange(10, 200);
   tbTree->setValue(100);

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QPlainTextEdit;
+class QTextDocument;
 class QTimer;
 class QToolButton;
 
@@ -27,7 +28,7 @@ namespace foliant {
 
 class IFolderReader;
 class TDirTreeController;
-class TDirTreeLineFormats;
+class TDirTreeTextBuild;
 class TDirTreeModel;
 class TForm1;
 class TReportPreviewUi;
@@ -52,6 +53,8 @@ public:
 
   [[nodiscard]] TDirTreeController& controller() const { return *m_controller; }
   [[nodiscard]] TDirTreeModel& model() const { return *m_model; }
+  // The rich edit's text of the last scan is still being made.
+  [[nodiscard]] bool textPending() const { return m_textPending; }
 
   // The controls, named as the tab names them.
   QLineEdit* peDir = nullptr;
@@ -95,6 +98,7 @@ public:
   void showProgress(int maximum) override;
   void setProgress(int position) override;
   void hideProgress() override;
+  bool runInBackground(const std::function<void(TBackgroundWork&)>& work) override;
   std::optional<std::filesystem::path> askSaveFileName(const TDirTreeSaveDialog& dialog) override;
   std::string tempFolder() const override;
   int openWithShell(const std::string& fileName, const std::string& folder) override;
@@ -113,12 +117,15 @@ private:
   void tbTreeChange(int zoom);
   void browseForFolder();
   void maskEditingFinished();
+  // Puts `document` (empty: a new empty one) into the rich edit, in place of the last.
+  void installText(std::unique_ptr<QTextDocument> document);
   [[nodiscard]] bool tabShown() const;
 
   TForm1& m_form;
   Hooks m_hooks;
   TDirTreeModel* m_model = nullptr;
-  TDirTreeLineFormats* m_lineFormats = nullptr;
+  std::unique_ptr<TDirTreeTextBuild> m_textBuild;
+  bool m_textPending = false;
   QTimer* m_poll = nullptr;
   std::unique_ptr<TReportPreviewUi> m_reportUi;
   bool m_busyCursor = false;

@@ -1,6 +1,7 @@
 // What the Dir Tree's controller asks of the frame and the main window.
 #include "app/dirtree/TDirTreeFrame.h"
 
+#include "app/BackgroundProgress.h"
 #include "app/SaveDialogFilter.h"
 #include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
@@ -8,6 +9,7 @@
 #include "app/core/TaskbarProgress.h"
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TDirTreeTextBuild.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/printing/TPrinterChoice.h"
 #include "app/reportpreview/TReportPreviewUi.h"
@@ -32,7 +34,9 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -95,16 +99,36 @@ void TDirTreeFrame::showTree(std::shared_ptr<const TDirTree> tree) {
 }
 
 void TDirTreeFrame::showText(const TDirTreeText& text) {
-  QString all;
-  std::vector<TDirTreeLineStyle> styles;
-  ForEachDirTreeLine(text, [&](std::string_view line, TDirTreeLineStyle style) {
-    if (!styles.empty())
-      all += u'\n';
-    all += QString::fromUtf8(line);
-    styles.push_back(style);
+  // A text still being made for an earlier scan is given up.
+  m_textBuild.reset();
+  m_textPending = false;
+  if (text.empty()) {
+    installText(nullptr);
+    return;
+  }
+  m_textPending = true;
+  m_textBuild = std::make_unique<TDirTreeTextBuild>(text, reTree->document()->defaultFont(), *this, [this] {
+    m_textPending = false;
+    installText(m_textBuild->take());
   });
-  m_lineFormats->setStyles(std::move(styles));
-  reTree->setPlainText(all);
+}
+
+void TDirTreeFrame::installText(std::unique_ptr<QTextDocument> document) {
+  if (!document) {
+    document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+  }
+  // The zoom may have changed meanwhile.
+  if (const QFont font = reTree->document()->defaultFont(); document->defaultFont() != font)
+    document->setDefaultFont(font);
+  // The rich edit deletes only a document of its own making: an earlier one of ours goes here.
+  QTextDocument* const shown = reTree->document();
+  const bool ours = shown->parent() == reTree;
+  document->setParent(reTree);
+  reTree->setDocument(document.release());
+  if (ours)
+    delete shown;
 }
 
 void TDirTreeFrame::showUnreadableFolders(std::int64_t count, const std::string& firstPath, int error) {
@@ -158,6 +182,10 @@ void TDirTreeFrame::showProgress(int maximum) { m_form.showProgress(maximum); }
 void TDirTreeFrame::setProgress(int position) { m_form.setProgressPosition(position); }
 
 void TDirTreeFrame::hideProgress() { m_form.hideProgress(); }
+
+bool TDirTreeFrame::runInBackground(const std::function<void(TBackgroundWork&)>& work) {
+  return RunInBackgroundWithProgress(m_form, work, {{}, [this](int position) { setProgress(position); }});
+}
 
 std::optional<std::filesystem::path> TDirTreeFrame::askSaveFileName(const TDirTreeSaveDialog& dialog) {
   if (m_hooks.saveDialog)

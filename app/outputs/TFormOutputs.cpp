@@ -1,5 +1,6 @@
 #include "app/outputs/TFormOutputs.h"
 
+#include "app/BackgroundProgress.h"
 #include "app/SaveFileDialog.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
@@ -29,7 +30,6 @@
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportRequest.h"
 #include "output/summary/TSummaryReport.h"
-#include "platform/base/ThreadStart.h"
 #include "platform/fs/FileNameText.h"
 #include "platform/gfx/FontTextMeasurer.h"
 #include "platform/os/UserFolders.h"
@@ -55,11 +55,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <exception>
-#include <thread>
 
 namespace foliant {
 namespace {
@@ -79,45 +77,6 @@ void waitForListOrder(const TFileListModel& list) {
 // How long the fill works at a time while the save dialog is open: the dialog answers the
 // user between slices.
 constexpr std::chrono::milliseconds kFillSlice{8};
-
-// How often the progress dialog reads how far a background work is: often enough to look
-// live, rarely enough to cost the work nothing.
-constexpr int kBackgroundProgressIntervalMs = 50;
-
-// A Cancel on the progress dialog while a background work runs: it asks the work to stop
-// and leaves the dialog up until the work has stopped (the dialog's own cancel would hide
-// it, and the window would take input while the work still runs).
-class BackgroundCancel {
-public:
-  BackgroundCancel(QProgressDialog* progress, TBackgroundWork& work) : m_progress(progress) {
-    if (m_progress == nullptr || !m_progress->isVisible()) {
-      m_progress = nullptr;
-      return;
-    }
-    auto* button = new QPushButton(QObject::tr("Cancel"));
-    button->setObjectName("btnCancelOutput");
-    m_progress->setCancelButton(button);
-    // The dialog ties its signal to its slot by their names.
-    QObject::disconnect(m_progress, SIGNAL(canceled()), m_progress, SLOT(cancel()));
-    m_stop = QObject::connect(m_progress, &QProgressDialog::canceled, button, [button, &work] {
-      work.requestStop();
-      button->setEnabled(false);
-    });
-  }
-  ~BackgroundCancel() {
-    if (m_progress == nullptr)
-      return;
-    QObject::disconnect(m_stop);
-    m_progress->setCancelButtonText(QString());
-    QObject::connect(m_progress, SIGNAL(canceled()), m_progress, SLOT(cancel()));
-  }
-  BackgroundCancel(const BackgroundCancel&) = delete;
-  BackgroundCancel& operator=(const BackgroundCancel&) = delete;
-
-private:
-  QProgressDialog* m_progress;
-  QMetaObject::Connection m_stop;
-};
 
 // The staging grid on the hidden Grid tab, read-only.
 QTableView* makeGridView(TCellGridModel& model) {
@@ -361,7 +320,13 @@ TOutputStatus TFormOutputs::fillAndReport(TReportAction action) {
     return TOutputStatus::NotAvailable;
   const TGridStyleContext style = styleContext();
   const TFileListSource source(fileListForFill(), m_listing.fileListView());
-  FillSummaryGrid(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+  FillSummaryGridRows(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+  // Fitting the sizes of a long list's cells takes a while: away from the window.
+  if (!runInBackground([this](TBackgroundWork& work) {
+        work.start(0);
+        FitSummaryGridSizes(m_grid);
+      }))
+    return TOutputStatus::Cancelled;
   m_form.setStatusText(1, QString::fromLatin1(kCreatingReportText));
   m_form.controls().StatusBar1->repaint();
   return TSummaryReport(m_grid, *this).Run(action, summaryRequest(), *prefs);
@@ -462,42 +427,8 @@ bool TFormOutputs::runInBackground(const std::function<void(TBackgroundWork&)>& 
   // The work is followed on the progress dialog, shown again where a question hid it.
   if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
     showProgress(1);
-  TBackgroundWork state;
-  bool ended = false;
-  std::exception_ptr failure;
-  std::atomic<bool> stopped{false};
-  std::optional<std::thread> worker = tryStartThread([&] {
-    try {
-      ended = RunWork(work, state);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    stopped = true;
-    // Wakes the loop below.
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
-  });
-  // Without a thread to spare the work runs here, the progress moved by its steps.
-  if (!worker)
-    return IOutputHost::runInBackground(work);
-  const BackgroundCancel cancel(m_form.progressDialog(), state);
-  // The progress follows the work from a timer, so that it moves in any event loop.
-  int stretch = 0;
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, this, [&] {
-    if (state.stretch() != stretch) {
-      stretch = state.stretch();
-      startProgressStep(state.maximum());
-    }
-    setProgress(state.position());
-  });
-  tick.start(kBackgroundProgressIntervalMs);
-  while (!stopped)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  tick.stop();
-  worker->join();
-  if (failure)
-    std::rethrow_exception(failure);
-  return ended;
+  return RunInBackgroundWithProgress(m_form, work, {[this](int maximum) { startProgressStep(maximum); },
+                                                    [this](int position) { setProgress(position); }});
 }
 
 // ---- The host's dialogs, files and devices --------------------------------------------

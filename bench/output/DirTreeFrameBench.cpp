@@ -1,36 +1,70 @@
-// The Dir Tree tab over the benchmark tree (made by bench_dirtree): the time from typing the
-// folder to a complete tab (scan on its worker, tree view fully expanded, rich edit filled),
-// and the longest stall of a 5 ms timer on the window's thread meanwhile and in each step
-// the window does itself; then the same for "Save" as PDF (layout and writing, under the
-// progress dialog).
+// The Dir Tree tab over the benchmark tree (made by bench_dirtree: 202,050 entries): the
+// window's longest stall (a 5 ms timer on the window's thread) from typing the folder to a
+// complete tab (scan on its worker, tree view fully expanded, rich edit filled), then in
+// each output: "Save" as RTF, text, XML and PDF, and the PDF preview up to its window.
+// Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
 //
-// usage: bench_dirtree_frame [TREE [PDF]]   (defaults /tmp/foliant-dirtree-tree,
-//                                            /tmp/foliant-dirtree-frame.pdf; offscreen)
+// usage: bench_dirtree_frame [TREE [REPEATS]]   (defaults /tmp/foliant-dirtree-tree, 3;
+//                                                offscreen)
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
-#include "bench/support/SilentMessages.h"
-#include "platform/os/TaskbarProgressSink.h"
 #include "app/dirtree/TDirTreeFrame.h"
+#include "app/reportpreview/TReportPreviewForm.h"
+#include "bench/support/BenchTiming.h"
+#include "bench/support/SilentMessages.h"
 #include "bench/support/StallMeter.h"
 #include "output/dirtree/IDirTreeHost.h"
 #include "output/dirtree/TDirTreeController.h"
+#include "platform/os/TaskbarProgressSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace foliant;
+namespace fs = std::filesystem;
+
+struct Run {
+  double stallMs = 0;
+  double seconds = 0;
+};
+
+// Whether the tab is complete: the scan ended and, where the rich edit's text is made on a
+// worker, that too.
+bool tabComplete(TDirTreeFrame& frame) {
+  const auto textPending = [](auto& f) {
+    if constexpr (requires { f.textPending(); })
+      return f.textPending();
+    else
+      return false;
+  };
+  return !frame.controller().scanning() && !textPending(frame);
+}
+
+// Closes each report preview as soon as it is shown.
+class PreviewCloser : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<TReportPreviewForm*>(watched))
+      QTimer::singleShot(0, static_cast<QWidget*>(watched), &QWidget::close);
+    return false;
+  }
+};
 
 } // namespace
 
@@ -38,51 +72,84 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
-  if (!std::filesystem::exists(tree)) {
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  if (!fs::exists(tree)) {
     std::fprintf(stderr, "no tree at %s: run bench_dirtree first\n", tree.c_str());
     return 1;
   }
   FoliantApplication app(argc, argv);
   TForm1::StartupOptions options;
-  options.settingsFile = std::filesystem::temp_directory_path() / "foliant-dirtree-bench.xml";
+  options.settingsFile = fs::temp_directory_path() / "foliant-dirtree-bench.xml";
   options.messages = std::make_shared<bench::SilentMessages>();
   TForm1 form(std::move(options));
-  const std::filesystem::path pdf = argc > 2 ? argv[2] : "/tmp/foliant-dirtree-frame.pdf";
+  const fs::path out = fs::temp_directory_path() / "foliant-dirtree-frame-out";
   TDirTreeFrame::Hooks hooks;
-  hooks.saveDialog = [&](const TDirTreeSaveDialog&) { return std::optional<std::filesystem::path>(pdf); };
+  hooks.saveDialog = [&](const TDirTreeSaveDialog& dialog) {
+    return std::optional<fs::path>(out.string() + "." + dialog.defaultExtension);
+  };
+  hooks.shellOpen = [](const std::string&, const std::string&) { return 42; };
   TDirTreeFrame& frame = TDirTreeFrame::install(form, std::move(hooks));
   frame.cbDirTreeSearchSubfolders->setChecked(true);
   // The tab scans only while it is shown.
   form.controls().PageControl1->setCurrentWidget(form.controls().tsDirTree);
+  PreviewCloser closer;
+  app.installEventFilter(&closer);
 
   bench::StallMeter stalls;
-  QTimer watcher;
-  watcher.setInterval(1);
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    if (!frame.controller().scanning())
-      app.quit();
-  });
-  QTimer::singleShot(0, [&] {
-    stalls.start();
-    frame.peDir->setText(QString::fromStdString(tree));
-    watcher.start();
-  });
-  app.exec();
-  // The step that completed the tab ran after the last tick.
-  const double longestMs = stalls.stopMs();
-  std::printf("tab complete   %8.3f s  longest stall %7.1f ms  %s\n", stalls.elapsedSeconds(), longestMs,
-              qPrintable(form.DirTreeStatusText));
-  std::fflush(stdout);
-
-  frame.cbDirTreeExportType->setCurrentIndex(dtPDF);
-  QTimer::singleShot(0, [&] {
-    stalls.start();
-    frame.btnDirTreeSave->click();
-    app.quit();
-  });
-  app.exec();
-  const double saveStallMs = stalls.stopMs();
-  std::printf("PDF saved      %8.3f s  longest stall %7.1f ms at %.2f s  %.1f MB\n", stalls.elapsedSeconds(), saveStallMs, stalls.longestAtSeconds(),
-              static_cast<double>(std::filesystem::file_size(pdf)) / 1e6);
+  // Runs `act` from the event loop with the meter going, until `done` holds.
+  const auto measure = [&](const std::function<void()>& act, const std::function<bool()>& done) {
+    QTimer watcher;
+    watcher.setInterval(1);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (done())
+        app.quit();
+    });
+    QTimer::singleShot(0, [&] {
+      stalls.start();
+      act();
+      watcher.start();
+    });
+    app.exec();
+    return Run{stalls.stopMs(), stalls.elapsedSeconds()};
+  };
+  const auto save = [&](TDirTreeExportIndex format) {
+    frame.cbDirTreeExportType->setCurrentIndex(format);
+    return measure([&] { frame.btnDirTreeSave->click(); }, [] { return true; });
+  };
+  const std::vector<std::pair<std::string, std::function<Run()>>> paths{
+      {"tab complete after Enter",
+       [&] {
+         frame.peDir->clear();
+         return measure([&] { frame.peDir->setText(QString::fromStdString(tree)); }, [&] { return tabComplete(frame); });
+       }},
+      {"Save as RTF", [&] { return save(dtRTF); }},
+      {"Save as text", [&] { return save(dtText); }},
+      {"Save as XML", [&] { return save(dtXML); }},
+      {"Save as PDF", [&] { return save(dtPDF); }},
+      {"Preview as PDF",
+       [&] {
+         frame.cbDirTreeExportType->setCurrentIndex(dtPDF);
+         return measure([&] { frame.btnDirTreePreview->click(); }, [] { return true; });
+       }},
+  };
+  std::map<std::string, std::vector<Run>> runs;
+  for (int r = 0; r < repeats; ++r)
+    for (const auto& [name, path] : paths) {
+      runs[name].push_back(path());
+      std::fflush(stdout);
+    }
+  std::printf("Dir Tree of %s (%s); best / median of %d\n", tree.c_str(), qPrintable(form.DirTreeStatusText), repeats);
+  for (const auto& [name, path] : paths) {
+    std::vector<double> stall, seconds;
+    for (const Run& run : runs[name]) {
+      stall.push_back(run.stallMs);
+      seconds.push_back(run.seconds);
+    }
+    std::printf("%-26s longest stall %7.1f / %7.1f ms   time %6.2f / %6.2f s\n", name.c_str(),
+                *std::min_element(stall.begin(), stall.end()), bench::median(stall),
+                *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds));
+  }
+  for (const char* extension : {".rtf", ".txt", ".xml", ".pdf"})
+    fs::remove(out.string() + extension);
   return 0;
 }

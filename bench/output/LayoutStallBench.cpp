@@ -7,6 +7,9 @@
 // host: the PDF list's layout moves a progress step of its own, the summary report sorts,
 // groups and lays out on a worker. Best and median of the repeats.
 //
+// Then the window's whole commands, each from its menu or button to its end: the summary
+// report's PDF preview, PDF save, text save and text preview, and the PDF list's save.
+//
 //   bench_layout_stall [TREE [FILES [REPEATS]]]   (default /tmp/foliant-output-bench-tree,
 //                                                   200000 files, 3 repeats)
 
@@ -25,6 +28,7 @@
 #include "bench/support/SilentMessages.h"
 #include "bench/support/StallMeter.h"
 #include "output/commands/GridStyle.h"
+#include "output/commands/OutputFiles.h"
 #include "output/commands/StagingGridFill.h"
 #include "output/summary/SummaryGrid.h"
 #include "output/summary/SummaryReportRequest.h"
@@ -34,12 +38,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using namespace foliant;
@@ -172,6 +179,43 @@ int main(int argc, char** argv) {
   print("summary report, layout moves the progress", summaryAfter);
   print("PDF list, progress held at the fill's end", listBefore);
   print("PDF list, layout moves the progress", listAfter);
+
+  // The whole commands as the window runs them, from the menu or button to their end: the
+  // fill, the report's own steps, the file written or the preview shown.
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "foliant-layout-stall-out";
+  outputs.SaveDialog = [&](const TSaveDialogRequest& r) {
+    return std::optional<std::filesystem::path>(out.string() + "." + r.DefaultExtension);
+  };
+  outputs.OpenFile = [](const std::filesystem::path&, const std::filesystem::path&) { return 42; };
+  closer.shown = nullptr;
+  constexpr int kExportTypePdf = 5;
+  const std::vector<std::pair<const char*, std::function<void()>>> commands{
+      {"summary report: PDF preview", [&] { outputs.btnReportClick(raPDFPreview); }},
+      {"summary report: save as PDF", [&] { outputs.btnReportClick(raPDFSave); }},
+      {"summary report: save as text", [&] { outputs.btnReportClick(raTextSave); }},
+      {"summary report: text preview", [&] { outputs.btnReportClick(raTextPreview); }},
+      {"PDF list: save",
+       [&] {
+         form.controls().cbExportType->setCurrentIndex(kExportTypePdf);
+         outputs.btnPreviewSaveClick(mdSave);
+       }},
+  };
+  std::vector<std::vector<Run>> commandRuns(commands.size());
+  for (int r = 0; r < repeats; ++r)
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      meter.start();
+      commands[c].second();
+      Run run;
+      run.stallMs = meter.stopMs();
+      run.stallAt = meter.longestAtSeconds();
+      run.seconds = meter.elapsedSeconds();
+      commandRuns[c].push_back(run);
+    }
+  std::printf("whole commands (time to their end):\n");
+  for (std::size_t c = 0; c < commands.size(); ++c)
+    print(commands[c].first, commandRuns[c]);
+  for (const char* extension : {".pdf", ".txt"})
+    std::filesystem::remove(out.string() + extension);
   form.close();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExporter.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace foliant {
@@ -20,6 +21,32 @@ void throwUnlessWritten(const TReportPdfExportResult& result, const std::filesys
     throw std::runtime_error(result.Error.empty() ? "The PDF file " + file.string() + " was not written" : result.Error);
 }
 
+// Runs `write` on the export of `report` to `file` away from the window, with the host's
+// export options and none of its window hooks (cursor, dialogs). With `stepPerPage` each page
+// written is a progress step. A step after a stop was asked for ends the export: its file
+// is never made.
+bool ExportPdfInBackground(IOutputHost& host, TGDIPages& report, const std::filesystem::path& file, bool stepPerPage,
+                           const std::function<TReportPdfExportResult(TReportPdfExport&, TBackgroundWork&)>& write) {
+  TReportPdfExporter& exporter = host.pdfExporter();
+  TReportPdfExportResult result;
+  const bool ended = host.runInBackground([&](TBackgroundWork& work) {
+    TReportPdfExportHooks hooks;
+    hooks.ApplicationTitle = exporter.Hooks().ApplicationTitle;
+    if (stepPerPage)
+      hooks.PageWritten = [&](int page, int) { work.step(page); };
+    TReportPdfExport pdf(report, exporter.Options(), std::move(hooks));
+    result = write(pdf, work);
+    // The pages are not needed again, and thousands of them take a while to free.
+    report.ClearDocument();
+    if (!result.Written() && work.stopRequested())
+      throw WorkCancelled();
+  });
+  if (!ended)
+    return false;
+  throwUnlessWritten(result, file);
+  return true;
+}
+
 } // namespace
 
 void AttachReportHost(TGDIPages& report, IOutputHost& host) {
@@ -28,13 +55,21 @@ void AttachReportHost(TGDIPages& report, IOutputHost& host) {
   report.SetApplicationTitle(std::string(kProductName));
 }
 
-void SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file) {
-  throwUnlessWritten(host.pdfExporter().Export(report, file, false, false), file);
+bool SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file) {
+  return ExportPdfInBackground(host, report, file, true, [&](TReportPdfExport& pdf, TBackgroundWork& work) {
+    work.start(report.PageCount());
+    return pdf.ExportPdfFile(file, false, false);
+  });
 }
 
-void SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
-                          const std::function<void(TGDIPages& report, bool countingRun)>& layOut) {
-  throwUnlessWritten(host.pdfExporter().ExportLaidOut(report, file, layOut, false, false), file);
+bool SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
+                          int progressMaximum, const TLaidOutReport& layOut) {
+  return ExportPdfInBackground(host, report, file, false, [&](TReportPdfExport& pdf, TBackgroundWork& work) {
+    work.start(progressMaximum);
+    return pdf.ExportLaidOutPdfFile(file, [&](TGDIPages& pages, bool countingRun) {
+      layOut(pages, countingRun, [&](int position) { work.step(position); });
+    }, false, false);
+  });
 }
 
 TOutputStatus WritePreviewFile(IOutputHost& host, const std::string& fileName,

@@ -19,15 +19,20 @@ class TGDIPages;
 // program's title for print jobs.
 void AttachReportHost(TGDIPages& report, IOutputHost& host);
 
-// Exports the finished pages to `file`. Throws std::runtime_error with the exporter's reason
-// when the file was not written (an existing file then stays as it was).
-void SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file);
+// Exports the finished pages to `file`, away from the window (IOutputHost::runInBackground),
+// one progress step per page. True when written, false when the user cancelled (no file
+// made, an existing file kept). Throws std::runtime_error with the exporter's reason when
+// the file was not written (an existing file then stays as it was).
+bool SaveReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file);
 
 // Lays the report out through `layOut` twice (counting, then writing each page into
-// `file` as it is finished: memory flat in the page count) and saves it. Throws as
-// SaveReportPdf.
-void SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
-                          const std::function<void(TGDIPages& report, bool countingRun)>& layOut);
+// `file` as it is finished: memory flat in the page count) and saves it, all away from the
+// window; `layOut` moves the progress through `step` (positions 0..progressMaximum over
+// both runs). Returns and throws as SaveReportPdf.
+using TLaidOutReport =
+    std::function<void(TGDIPages& report, bool countingRun, const std::function<void(int position)>& step)>;
+bool SaveLaidOutReportPdf(TGDIPages& report, IOutputHost& host, const std::filesystem::path& file,
+                          int progressMaximum, const TLaidOutReport& layOut);
 
 // Writes "<fileName>" in the host's temporary folder through `write` and opens it with its
 // program. A file that cannot be opened is reported ("Unable to create preview" and the

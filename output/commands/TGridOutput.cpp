@@ -242,11 +242,13 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
     // The file is written page by page as the layout goes, so no list is too long to keep:
     // a first run counts the pages for "Page i of N". Progress goes once over both runs.
     const int rows = m_grid.RowCount();
-    SaveLaidOutReportPdf(report, m_host, *file, [&](TGDIPages& pages, bool countingRun) {
-      LayOutGridReport(pages, m_grid, prefs, layout,
-                       [&](int position) { m_host.setProgress((countingRun ? 0 : rows) + position / 2); });
-    });
-    return TOutputStatus::Done;
+    const bool written = SaveLaidOutReportPdf(
+        report, m_host, *file, 2 * rows,
+        [&](TGDIPages& pages, bool countingRun, const std::function<void(int)>& step) {
+          LayOutGridReport(pages, m_grid, prefs, layout,
+                           [&](int position) { step((countingRun ? 0 : rows) + position / 2); });
+        });
+    return written ? TOutputStatus::Done : TOutputStatus::Cancelled;
   }
   // The fill has brought the progress to its end: the layout, as long, moves it anew.
   m_host.startProgressStep(std::max(0, (m_grid.RowCount() - 1) * 2));

@@ -21,14 +21,18 @@ std::string DirTreeLineText(int depth, std::string_view displayName) {
   return line;
 }
 
-void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit) {
+void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit,
+                        const TDirTreeLinesDone& linesDone) {
   if (text.empty())
     return;
+  TDirTreeLineCount count(linesDone);
   visit(DirTreeDisplayText(text.heading, keep), TDirTreeLineStyle::Heading);
+  count.add();
   const TDirTree& tree = *text.tree;
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {
     visit(DirTreeLineText(depth, tree.nameText(node, keep)),
           tree.isFolder(node) ? TDirTreeLineStyle::Folder : TDirTreeLineStyle::File);
+    count.add();
   });
 }
 
@@ -45,13 +49,16 @@ std::string DirTreePlainText(const TDirTreeText& text) {
   return plain;
 }
 
-void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text) {
+void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text, const TDirTreeLinesDone& linesDone) {
   AtomicFileWriter writer(file);
   writer.write(kUtf8Preamble);
-  ForEachDirTreeLine(text, ControlChars::KeepTabs, [&](std::string_view line, TDirTreeLineStyle) {
-    writer.write(line);
-    writer.write("\r\n");
-  });
+  ForEachDirTreeLine(
+      text, ControlChars::KeepTabs,
+      [&](std::string_view line, TDirTreeLineStyle) {
+        writer.write(line);
+        writer.write("\r\n");
+      },
+      linesDone);
   if (!text.empty()) {
     writer.write("\r\n");
     writer.write(DirTreeSummaryText(text.folders, text.files));

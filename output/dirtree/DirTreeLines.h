@@ -55,11 +55,31 @@ inline constexpr int kDirTreeFontSize = 10;
 
 using TDirTreeLineVisit = std::function<void(std::string_view line, TDirTreeLineStyle style)>;
 
+// Hears every few thousand lines how many are done, for a progress display; what it throws
+// ends the output (a file being written is then not made).
+using TDirTreeLinesDone = std::function<void(std::int64_t lines)>;
+
+// Counts the lines of an output and tells a TDirTreeLinesDone every few thousand.
+class TDirTreeLineCount {
+public:
+  explicit TDirTreeLineCount(const TDirTreeLinesDone& done) : m_done(done) {}
+  void add() {
+    if (m_done && ++m_lines % kLinesPerReport == 0)
+      m_done(m_lines);
+  }
+
+private:
+  static constexpr std::int64_t kLinesPerReport = 4096;
+  const TDirTreeLinesDone& m_done;
+  std::int64_t m_lines = 0;
+};
+
 // Calls visit(line, style) for the heading and then for every node in tree order (nothing
 // when the text is empty). Every line is valid UTF-8 holding of the names' tabs and line
 // breaks what `keep` allows, the rest marked (see DirTreeDisplayText); without `keep`, one
-// line each as the window shows it.
-void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit);
+// line each as the window shows it. `linesDone` hears how many lines were visited.
+void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirTreeLineVisit& visit,
+                        const TDirTreeLinesDone& linesDone = {});
 void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit);
 
 // The lines, each ended by CR LF (the clipboard's plain text); names keep their tabs.
@@ -68,6 +88,7 @@ void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit
 // The text file: UTF-8 with its preamble, the lines ended by CR LF, names with their tabs
 // and line breaks marked, then an empty line and the totals line; written atomically
 // (FileWriteError on failure, an existing file kept).
-void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text);
+void SaveDirTreeText(const std::filesystem::path& file, const TDirTreeText& text,
+                     const TDirTreeLinesDone& linesDone = {});
 
 } // namespace foliant

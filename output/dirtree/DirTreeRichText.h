@@ -12,6 +12,6 @@ namespace foliant {
 
 // `linesMade`, when given, hears every few thousand lines how many are made.
 [[nodiscard]] TRichTextDocument DirTreeToRichText(const TDirTreeText& text,
-                                                  const std::function<void(std::int64_t lines)>& linesMade = {});
+                                                  const TDirTreeLinesDone& linesMade = {});
 
 } // namespace foliant

@@ -8,7 +8,7 @@
 namespace foliant {
 namespace {
 
-std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
+std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLinesDone& linesDone = {}) {
   auto rtf = std::make_unique<TRTFEngine>();
   const FontSpec font = DirTreeFont();
   rtf->SetFont(font);
@@ -28,7 +28,7 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
     if (underline)
       rtf->SetUnderline(false);
     rtf->NewParagraph();
-  });
+  }, linesDone);
   // The totals, bold after an empty line, as the report pages end.
   if (!text.empty()) {
     rtf->NewParagraph();
@@ -44,8 +44,8 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text) {
 
 std::string DirTreeToRtf(const TDirTreeText& text) { return BuildRtf(text)->GetDocument(); }
 
-void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text) {
-  BuildRtf(text)->SaveToFile(file);
+void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text, const TDirTreeLinesDone& linesDone) {
+  BuildRtf(text, linesDone)->SaveToFile(file);
 }
 
 } // namespace foliant

@@ -15,6 +15,7 @@ namespace foliant {
 [[nodiscard]] std::string DirTreeToRtf(const TDirTreeText& text);
 
 // Written atomically; ERTFCannotCreate on failure (an existing file kept).
-void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text);
+void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text,
+                    const TDirTreeLinesDone& linesDone = {});
 
 } // namespace foliant

@@ -9,7 +9,8 @@
 namespace foliant {
 namespace {
 
-void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::string_view applicationPath) {
+void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::string_view applicationPath,
+              const TDirTreeLinesDone& linesDone = {}) {
   pugi::xml_node root = document.append_child("tree2xml");
   root.append_attribute("app").set_value(DirTreeDisplayText(applicationPath, ControlChars::KeepAll).c_str());
   // The element of each node's parent, by depth: the walk is in tree order, so the parent
@@ -22,7 +23,9 @@ void BuildXml(pugi::xml_document& document, const TDirTreeText& text, std::strin
   root.append_attribute("files").set_value(static_cast<long long>(text.files));
   const TDirTree& tree = *text.tree;
   std::vector<pugi::xml_node> parents{root};
+  TDirTreeLineCount count(linesDone);
   tree.forEachInTreeOrder([&](TDirTree::NodeId node, int depth) {
+    count.add();
     parents.resize(static_cast<std::size_t>(depth) + 1);
     pugi::xml_node item = parents.back().append_child("item");
     item.append_attribute("text").set_value(tree.nameText(node, ControlChars::KeepAll).c_str());
@@ -56,9 +59,10 @@ std::string DirTreeToXml(const TDirTreeText& text, std::string_view applicationP
   return std::move(writer.text);
 }
 
-void SaveDirTreeXml(const std::filesystem::path& file, const TDirTreeText& text, std::string_view applicationPath) {
+void SaveDirTreeXml(const std::filesystem::path& file, const TDirTreeText& text, std::string_view applicationPath,
+                    const TDirTreeLinesDone& linesDone) {
   pugi::xml_document document;
-  BuildXml(document, text, applicationPath);
+  BuildXml(document, text, applicationPath, linesDone);
   AtomicFileWriter out(file);
   FileXmlWriter writer(out);
   document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);

@@ -18,6 +18,7 @@ namespace foliant {
 [[nodiscard]] std::string DirTreeToXml(const TDirTreeText& text, std::string_view applicationPath);
 
 // Written atomically; FileWriteError on failure (an existing file kept).
-void SaveDirTreeXml(const std::filesystem::path& file, const TDirTreeText& text, std::string_view applicationPath);
+void SaveDirTreeXml(const std::filesystem::path& file, const TDirTreeText& text, std::string_view applicationPath,
+                    const TDirTreeLinesDone& linesDone = {});
 
 } // namespace foliant

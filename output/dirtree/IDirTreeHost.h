@@ -4,12 +4,14 @@
 // boxes, the save dialog, the desktop's opener, the clipboard and the report's printer and
 // windows. The GUI implements it; tests record what the commands did.
 
+#include "output/commands/BackgroundWork.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/TDirTreeScanOptions.h"
 #include "report/pdfexport/TReportPdfExport.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +78,14 @@ public:
   virtual void showProgress(int maximum) = 0;
   virtual void setProgress(int position) = 0;
   virtual void hideProgress() = 0;
+  // Runs `work`, which touches nothing of the window, while the progress dialog moves with
+  // its steps and offers to cancel it. True when the work ended, false when the user
+  // cancelled it; its failures are passed on. This one runs it here, moving the progress
+  // directly.
+  virtual bool runInBackground(const std::function<void(TBackgroundWork&)>& work) {
+    TBackgroundWork here({{}, [this](int position) { setProgress(position); }});
+    return RunWork(work, here);
+  }
 
   // --- Files, the desktop and the clipboard.
   // The chosen file (the dialog asked before replacing one), or nullopt when cancelled.

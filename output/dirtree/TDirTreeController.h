@@ -5,7 +5,9 @@
 //
 // The scan runs on a worker thread (TDirTreeScanJob); the window calls poll() on its own
 // thread (from a timer) until the scan is complete, and the controller then shows the
-// tree and the status texts. Every handler runs on the window's thread; failures of the
+// tree and the status texts. Every handler runs on the window's thread; the outputs' long
+// steps (the files, the report pages) run away from it under the progress dialog
+// (IDirTreeHost::runInBackground), whose Cancel ends them without a file. Failures of the
 // outputs are thrown to the caller (the window's guarded actions show them).
 
 #include "output/dirtree/DirTreeLines.h"
@@ -74,7 +76,11 @@ private:
   void completeScan();
   void showSummary();
   void Tree2PDF(ReportTarget target, const std::filesystem::path& file = {});
-  void previewFile(const char* fileName, const std::function<void(const std::filesystem::path&)>& write);
+  // Writes a file of the tree, telling how many lines are done.
+  using FileWrite = std::function<void(const std::filesystem::path& file, const TDirTreeLinesDone& linesDone)>;
+  void previewFile(const char* fileName, const FileWrite& write);
+  // Runs `write` away from the window under the progress dialog; false when cancelled.
+  bool writeInBackground(const std::filesystem::path& file, const FileWrite& write);
 
   IDirTreeHost& m_host;
   std::shared_ptr<IFolderReader> m_reader;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace foliant {
 namespace {
@@ -48,12 +49,17 @@ int ProgressStep(std::int64_t done, std::int64_t total, int from, int to) {
 class ProgressShown {
 public:
   ProgressShown(IDirTreeHost& host, int maximum) : m_host(host) { m_host.showProgress(maximum); }
-  ~ProgressShown() { m_host.hideProgress(); }
+  ~ProgressShown() { hide(); }
+  void hide() {
+    if (std::exchange(m_shown, false))
+      m_host.hideProgress();
+  }
   ProgressShown(const ProgressShown&) = delete;
   ProgressShown& operator=(const ProgressShown&) = delete;
 
 private:
   IDirTreeHost& m_host;
+  bool m_shown = true;
 };
 
 // The last element of a path, as the save dialog's suggestion ("/home/me/docs/" gives "docs").
@@ -69,23 +75,29 @@ std::string LastPathElement(std::string path) {
 void TDirTreeController::btnDirTreePreviewClick() {
   switch (m_host.exportIndex()) {
   case dtRTF:
-    previewFile("FoliantTemp.rtf", [&](const std::filesystem::path& file) { SaveDirTreeRtf(file, m_text); });
-    break;
-  case dtText:
-    previewFile("FoliantTemp.txt", [&](const std::filesystem::path& file) { SaveDirTreeText(file, m_text); });
-    break;
-  case dtXML:
-    previewFile("FoliantTemp.xml", [&](const std::filesystem::path& file) {
-      SaveDirTreeXml(file, m_text, m_host.applicationPath());
+    previewFile("FoliantTemp.rtf", [&](const std::filesystem::path& file, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeRtf(file, m_text, linesDone);
     });
     break;
+  case dtText:
+    previewFile("FoliantTemp.txt", [&](const std::filesystem::path& file, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeText(file, m_text, linesDone);
+    });
+    break;
+  case dtXML: {
+    const std::string application = m_host.applicationPath();
+    previewFile("FoliantTemp.xml", [&](const std::filesystem::path& file, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeXml(file, m_text, application, linesDone);
+    });
+    break;
+  }
   case dtPDF:
     Tree2PDF(ReportTarget::Preview);
     break;
   }
 }
 
-void TDirTreeController::previewFile(const char* fileName, const std::function<void(const std::filesystem::path&)>& write) {
+void TDirTreeController::previewFile(const char* fileName, const FileWrite& write) {
   const std::string folder = m_host.tempFolder();
   if (folder.empty()) {
     m_host.error(std::string(kDirTreePreviewFailed) + "There is no private temporary folder for the preview.");
@@ -93,10 +105,22 @@ void TDirTreeController::previewFile(const char* fileName, const std::function<v
   }
   const std::filesystem::path file = std::filesystem::path(folder) / fileName;
   removeLinkInPlaceOf(file);
-  write(file);
+  if (!writeInBackground(file, write))
+    return;
   const int code = m_host.openWithShell(fileName, folder);
   if (code < kShellOpenFailedBelow)
     m_host.error(kDirTreePreviewFailed + ShellOpenErrorText(code));
+}
+
+bool TDirTreeController::writeInBackground(const std::filesystem::path& file, const FileWrite& write) {
+  // The writers take about a second a million lines: away from the window, which stays
+  // painted and offers to cancel them (the file is then not made).
+  const ProgressShown progress(m_host, kProgressSteps);
+  const std::int64_t lineCount = m_folders + m_files + 1;
+  return m_host.runInBackground([&](TBackgroundWork& work) {
+    work.start(kProgressSteps);
+    write(file, [&](std::int64_t lines) { work.step(ProgressStep(lines, lineCount, 0, kProgressSteps)); });
+  });
 }
 
 void TDirTreeController::btnDirTreeSaveClick() {
@@ -112,14 +136,22 @@ void TDirTreeController::btnDirTreeSaveClick() {
     return;
   switch (index) {
   case dtRTF:
-    SaveDirTreeRtf(*file, m_text);
+    writeInBackground(*file, [&](const std::filesystem::path& target, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeRtf(target, m_text, linesDone);
+    });
     break;
   case dtText:
-    SaveDirTreeText(*file, m_text);
+    writeInBackground(*file, [&](const std::filesystem::path& target, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeText(target, m_text, linesDone);
+    });
     break;
-  case dtXML:
-    SaveDirTreeXml(*file, m_text, m_host.applicationPath());
+  case dtXML: {
+    const std::string application = m_host.applicationPath();
+    writeInBackground(*file, [&](const std::filesystem::path& target, const TDirTreeLinesDone& linesDone) {
+      SaveDirTreeXml(target, m_text, application, linesDone);
+    });
     break;
+  }
   case dtPDF:
     Tree2PDF(ReportTarget::SavePdf, *file);
     break;
@@ -140,51 +172,69 @@ void TDirTreeController::actDirTreeClipboardExecute() {
 void TDirTreeController::actDirTreePrintExecute() { Tree2PDF(ReportTarget::Print); }
 
 void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::path& file) {
-  // A large tree takes seconds to lay out and as long again to write as PDF: the progress
-  // dialog shows both halves (the layout alone for print and preview) and keeps the
-  // window painted meanwhile. The layout's share: the text, the pages, their numbers.
+  // A large tree takes seconds to lay out and as long again to write as PDF: both run away
+  // from the window, which stays painted and offers to cancel them, the progress dialog
+  // showing both halves (the layout alone for print and preview). The layout's share: the
+  // text, the pages, their numbers.
   const int layoutShare = target == ReportTarget::SavePdf ? kProgressSteps / 2 : kProgressSteps;
   const int textShare = layoutShare / 10;
   const int numbersFrom = layoutShare - layoutShare / 10;
-  const ProgressShown progress(m_host, kProgressSteps);
+  ProgressShown progress(m_host, kProgressSteps);
   const std::int64_t lineCount = m_folders + m_files + 1;
-  const TRichTextDocument lines = DirTreeToRichText(
-      m_text, [&](std::int64_t made) { m_host.setProgress(ProgressStep(made, lineCount, 0, textShare)); });
-  const TDirTreeReportContent content = TDirTreeReportContent::Of(m_text, lines, m_host.printCaption(), m_host.footer());
-  TDirTreeLayoutProgress layoutProgress;
-  layoutProgress.textPlaced = [&](int placed, int length) {
-    m_host.setProgress(ProgressStep(placed, length, textShare, numbersFrom));
-  };
-  layoutProgress.pagesNumbered = [&](int numbered, int pageCount) {
-    m_host.setProgress(ProgressStep(numbered, pageCount, numbersFrom, layoutShare));
-  };
-  const std::unique_ptr<TGDIPages> report = LayOutDirTreeReport(m_host.printer(), content, layoutProgress);
-  report->SetUserInterface(m_host.reportUi());
-  if (target != ReportTarget::SavePdf)
-    m_host.hideProgress();
-  switch (target) {
-  case ReportTarget::Print:
-    report->PrintPageRange(-1, -1);
-    break;
-  case ReportTarget::Preview: {
-    TReportPdfExporter exporter({}, m_host.pdfExportHooks());
-    report->SetPdfExporter(&exporter);
-    report->ShowPreview();
-    break;
-  }
-  case ReportTarget::SavePdf: {
-    TReportPdfExportHooks hooks = m_host.pdfExportHooks();
-    hooks.PageWritten = [&](int page, int pages) {
-      m_host.setProgress(ProgressStep(page, pages, layoutShare, kProgressSteps));
+  // What the work needs of the window, asked for here.
+  Printer* const printer = m_host.printer();
+  const std::string caption = m_host.printCaption();
+  const TDirTreeFooter footer = m_host.footer();
+  TReportPdfExportHooks hooks = m_host.pdfExportHooks();
+  // The report's lines are kept as long as the report.
+  TRichTextDocument lines;
+  std::unique_ptr<TGDIPages> report;
+  TReportPdfExportResult result;
+  const bool ended = m_host.runInBackground([&](TBackgroundWork& work) {
+    work.start(kProgressSteps);
+    lines = DirTreeToRichText(m_text,
+                              [&](std::int64_t made) { work.step(ProgressStep(made, lineCount, 0, textShare)); });
+    const TDirTreeReportContent content = TDirTreeReportContent::Of(m_text, lines, caption, footer);
+    TDirTreeLayoutProgress layoutProgress;
+    layoutProgress.textPlaced = [&](int placed, int length) {
+      work.step(ProgressStep(placed, length, textShare, numbersFrom));
     };
+    layoutProgress.pagesNumbered = [&](int numbered, int pageCount) {
+      work.step(ProgressStep(numbered, pageCount, numbersFrom, layoutShare));
+    };
+    report = LayOutDirTreeReport(printer, content, layoutProgress);
+    if (target != ReportTarget::SavePdf)
+      return;
+    // The export without the window's hooks: no cursor or message from the worker.
+    TReportPdfExportHooks writing;
+    writing.ApplicationTitle = hooks.ApplicationTitle;
+    writing.PageWritten = [&](int page, int pages) {
+      work.step(ProgressStep(page, pages, layoutShare, kProgressSteps));
+    };
+    result = TReportPdfExport(*report, {}, std::move(writing)).ExportPdfFile(file, false, false);
+    // Thousands of pages and their lines take a while to free too.
+    report.reset();
+    lines = {};
+    if (!result.Written() && work.stopRequested())
+      throw WorkCancelled();
+  });
+  progress.hide();
+  if (!ended)
+    return;
+  if (target == ReportTarget::SavePdf) {
     // The export's result is looked at: a file that could not be written is reported.
-    const TReportPdfExportResult result = TReportPdfExport(*report, {}, std::move(hooks)).ExportPdfFile(file, false, false);
-    m_host.hideProgress();
     if (result.Status == TReportPdfExportStatus::Failed)
       m_host.error(result.Error);
-    break;
+    return;
   }
+  report->SetUserInterface(m_host.reportUi());
+  if (target == ReportTarget::Print) {
+    report->PrintPageRange(-1, -1);
+    return;
   }
+  TReportPdfExporter exporter({}, std::move(hooks));
+  report->SetPdfExporter(&exporter);
+  report->ShowPreview();
 }
 
 } // namespace foliant

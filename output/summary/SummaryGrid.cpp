@@ -26,6 +26,12 @@ std::string_view FolderPartOf(std::string_view fullPath) {
 
 void FillSummaryGrid(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                      const TGridStyleContext& style, const TFillProgress& progress) {
+  FillSummaryGridRows(grid, list, prefs, style, progress);
+  FitSummaryGridSizes(grid);
+}
+
+void FillSummaryGridRows(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                         const TGridStyleContext& style, const TFillProgress& progress) {
   ApplyGridStyle(grid, prefs, style);
   const TSummaryColumns columns{list.columnCount()};
   grid.SetFixedRows(1);
@@ -54,6 +60,9 @@ void FillSummaryGrid(TCellGrid& grid, const IOutputList& list, const TCustomPref
     if (progress)
       progress((item + 1) * columns.Visible);
   }
+}
+
+void FitSummaryGridSizes(TCellGrid& grid) {
   grid.AutoSizeColumns(kSizePadding);
   grid.AutoSizeRows(kSizePadding);
 }

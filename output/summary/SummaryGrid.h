@@ -38,6 +38,12 @@ struct TSummaryColumns {
 void FillSummaryGrid(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                      const TGridStyleContext& style, const TFillProgress& progress = {});
 
+// The same in two steps: the rows, read from the list, and then the fitted sizes, which
+// read only the grid (the window fits them away from its thread).
+void FillSummaryGridRows(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
+                         const TGridStyleContext& style, const TFillProgress& progress = {});
+void FitSummaryGridSizes(TCellGrid& grid);
+
 // The folder part of a full path, with its trailing "/"; a path ending in "/" is its own.
 [[nodiscard]] std::string_view FolderPartOf(std::string_view fullPath);
 

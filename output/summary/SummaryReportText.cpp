@@ -126,7 +126,8 @@ void writeSection(TFileStringList& out, FieldLayout& fields, const TCellGrid& gr
 } // namespace
 
 void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirectorySummary& summary,
-                      const TCustomPrefs& prefs, const TSummaryReportRequest& request) {
+                      const TCustomPrefs& prefs, const TSummaryReportRequest& request,
+                      const TSummarySectionsWritten& sectionsWritten) {
   FieldLayout fields(grid, summary.ShownColumns, request.ShowHeaders);
   out.WriteLn(utf8::sanitized(prefs.HeaderStr));
   if (prefs.FooterDT)
@@ -136,8 +137,12 @@ void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirect
   out.WriteLn();
   if (request.ShowHeaders && grid.RowCount() > 0)
     fields.write(out, SummaryLineCells(grid, 0));
-  for (const TSummarySection& section : summary.Sections)
+  int written = 0;
+  for (const TSummarySection& section : summary.Sections) {
     writeSection(out, fields, grid, summary, section);
+    if (sectionsWritten)
+      sectionsWritten(++written);
+  }
   out.WriteLn(fields.rule());
   out.WriteLn();
   out.WriteLn(summary.TotalLine());
@@ -149,9 +154,10 @@ void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirect
 }
 
 void SaveSummaryText(const std::filesystem::path& file, const TCellGrid& grid, const TDirectorySummary& summary,
-                     const TCustomPrefs& prefs, const TSummaryReportRequest& request) {
+                     const TCustomPrefs& prefs, const TSummaryReportRequest& request,
+                     const TSummarySectionsWritten& sectionsWritten) {
   WriteTextFile(file, TTextFileEncoding::Utf8, false,
-                [&](TFileStringList& out) { WriteSummaryText(out, grid, summary, prefs, request); });
+                [&](TFileStringList& out) { WriteSummaryText(out, grid, summary, prefs, request, sectionsWritten); });
 }
 
 } // namespace foliant

@@ -9,6 +9,7 @@
 // UTF-8 are shown as U+FFFD. The file is UTF-8 without preamble, every line ended by CR LF.
 
 #include <filesystem>
+#include <functional>
 
 namespace foliant {
 
@@ -18,13 +19,19 @@ class TFileStringList;
 struct TDirectorySummary;
 struct TSummaryReportRequest;
 
+// Hears how many sections are written after each one; what it throws ends the write.
+using TSummarySectionsWritten = std::function<void(int sections)>;
+
 // Appends the report's lines to `out`.
 void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirectorySummary& summary,
-                      const TCustomPrefs& prefs, const TSummaryReportRequest& request);
+                      const TCustomPrefs& prefs, const TSummaryReportRequest& request,
+                      const TSummarySectionsWritten& sectionsWritten = {});
 
 // Writes the report to `file` through an atomic writer: the file is replaced only when the
-// whole report was written. Throws FileWriteError naming the file.
+// whole report was written (a write ended by `sectionsWritten` makes no file). Throws
+// FileWriteError naming the file.
 void SaveSummaryText(const std::filesystem::path& file, const TCellGrid& grid, const TDirectorySummary& summary,
-                     const TCustomPrefs& prefs, const TSummaryReportRequest& request);
+                     const TCustomPrefs& prefs, const TSummaryReportRequest& request,
+                     const TSummarySectionsWritten& sectionsWritten = {});
 
 } // namespace foliant

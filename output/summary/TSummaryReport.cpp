@@ -86,10 +86,8 @@ TOutputStatus TSummaryReport::PdfDirectoryReport(TOutputMode mode, const TSummar
         LayOutSummaryReport(report, m_grid, *summary, prefs, pages, [&](int lines) { work.step(lines); });
       }))
     return TOutputStatus::Cancelled;
-  if (mode == mdSave) {
-    SaveReportPdf(report, m_host, *file);
-    return TOutputStatus::Done;
-  }
+  if (mode == mdSave)
+    return SaveReportPdf(report, m_host, *file) ? TOutputStatus::Done : TOutputStatus::Cancelled;
   report.ShowPreview();
   return TOutputStatus::Done;
 }
@@ -102,12 +100,25 @@ TOutputStatus TSummaryReport::TextDirectoryReport(TOutputMode mode, const TSumma
   const std::optional<TDirectorySummary> summary = summarize(request.Scope);
   if (!summary)
     return TOutputStatus::Cancelled;
-  const auto write = [&](const fs::path& target) { SaveSummaryText(target, m_grid, *summary, prefs, request); };
-  if (mode == mdSave) {
-    write(*file);
-    return TOutputStatus::Done;
+  // Writing the text of a long list takes a while too: away from the window, a section a step.
+  bool written = false;
+  const auto write = [&](const fs::path& target) {
+    written = m_host.runInBackground([&](TBackgroundWork& work) {
+      work.start(static_cast<int>(summary->Sections.size()));
+      SaveSummaryText(target, m_grid, *summary, prefs, request, [&](int sections) { work.step(sections); });
+    });
+    if (!written)
+      throw WorkCancelled();
+  };
+  try {
+    if (mode == mdSave) {
+      write(*file);
+      return TOutputStatus::Done;
+    }
+    return WritePreviewFile(m_host, kTextPreviewFileName, write);
+  } catch (const WorkCancelled&) {
+    return TOutputStatus::Cancelled;
   }
-  return WritePreviewFile(m_host, kTextPreviewFileName, write);
 }
 
 } // namespace foliant

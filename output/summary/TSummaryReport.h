@@ -5,8 +5,9 @@
 // its program, or saved as a text file.
 //
 // Saves ask for the file name first ("<caption>", with the format's extension and filter);
-// a cancelled dialog writes nothing, and so does a sort, grouping or page layout the user
-// cancelled (IOutputHost::runInBackground; the grid then keeps its rows as they stood). A file that cannot be written throws with the reason
+// a cancelled dialog writes nothing, and so does a sort, grouping, page layout or writing
+// the user cancelled (IOutputHost::runInBackground; the grid then keeps its rows as they
+// stood). A file that cannot be written throws with the reason
 // (an existing file stays as it was): the caller reports it. A text preview that cannot be
 // opened is reported here ("Unable to create preview" and the system's reason).
 

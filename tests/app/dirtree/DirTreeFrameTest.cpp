@@ -80,7 +80,8 @@ protected:
 
   // Lets the window's event loop run until the scan is complete.
   void waitForScan() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->controller().scanning(); }, test::kEventGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->controller().scanning() && !m_frame->textPending(); },
+                                test::kEventGuardMs));
   }
   void showDirTreeTab() { m_form->controls().PageControl1->setCurrentWidget(m_form->controls().tsDirTree); }
   void scanFixture() {

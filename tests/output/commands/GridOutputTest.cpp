@@ -262,14 +262,15 @@ TEST_F(GridOutputTest, PdfSaveWritesTheChosenFileAndPreviewWritesNone) {
   EXPECT_EQ(host.ui.previewedPages, (std::vector<int>{1}));
   EXPECT_EQ(host.dialogs.size(), 1u);
   EXPECT_TRUE(fs::is_empty(host.tempFolder));
-  // The preview's layout moves a progress of its own to its end (the fill's stood at its
-  // end through a long layout).
-  ASSERT_EQ(host.progressSteps.size(), 1u);
-  EXPECT_EQ(host.progressSteps[0].maximum, (grid.RowCount() - 1) * 2);
+  // The save's work away from the window and the preview's layout each move a progress of
+  // their own to its end (the fill's stood at its end through a long layout).
+  ASSERT_EQ(host.progressSteps.size(), 2u);
+  EXPECT_EQ(host.progressSteps[0].maximum, 2 * grid.RowCount());
+  EXPECT_EQ(host.progressSteps[1].maximum, (grid.RowCount() - 1) * 2);
   const std::vector<int> layout = host.lastStepPositions();
   ASSERT_FALSE(layout.empty());
   EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end()));
-  EXPECT_EQ(layout.back(), host.progressSteps[0].maximum);
+  EXPECT_EQ(layout.back(), host.progressSteps[1].maximum);
 }
 
 TEST_F(GridOutputTest, PrintClipboardAndPrintPreviewGoToTheWindow) {
@@ -318,6 +319,20 @@ TEST_F(GridOutputTest, ALongPdfListRepeatsTheHeadingsAndNumbersEveryPageAgainstT
   ASSERT_FALSE(host.progress.empty());
   EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
   EXPECT_LE(host.progress.back(), 2 * grid.RowCount());
+}
+
+// Cancel while a long list is laid out and written as PDF (away from the window) leaves the
+// file the save dialog named as it was, and says nothing.
+TEST_F(GridOutputTest, ACancelledPdfSaveLeavesTheNamedFileAsItWas) {
+  fillList(grid, prefs, {"Name"}, 3000, [](int i) { return std::vector<std::string>{"entry" + std::to_string(i)}; });
+  const fs::path file = temp / "kept.pdf";
+  test::writeFile(file, "old");
+  host.saveAnswer = file;
+  host.cancelWork = 0;
+  EXPECT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Cancelled);
+  EXPECT_EQ(test::readFile(file), "old");
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.backgroundWorks, 1);
 }
 
 // With twenty columns the columns are sized from their texts: a size stays on one line

@@ -39,6 +39,14 @@ protected:
     m_controller->waitForScan();
   }
   std::string fullText() const { return m_root.string() + "\r\n" + dirtreetest::kFixtureLines; }
+  // Scans a folder of `count` files.
+  void scanManyFiles(int count) {
+    const fs::path many = m_temp.path() / "many";
+    for (int i = 0; i < count; ++i)
+      test::writeFile(many / ("file " + std::to_string(i) + ".txt"), "x");
+    m_host.setFolderText(many.string());
+    m_controller->waitForScan();
+  }
 
   test::TempFolder m_temp;
   fs::path m_root;
@@ -225,11 +233,7 @@ TEST_F(DirTreeControllerTest, SaveAsksForTheFileInEachFormat) {
 
 // Saving a large tree as PDF took seconds with no progress and the window unpainted.
 TEST_F(DirTreeControllerTest, SavingAPdfShowsProgressThroughTheLayoutAndTheWriting) {
-  const fs::path many = m_temp.path() / "many";
-  for (int i = 0; i < 300; ++i)
-    test::writeFile(many / ("file " + std::to_string(i) + ".txt"), "x");
-  m_host.setFolderText(many.string());
-  m_controller->waitForScan();
+  scanManyFiles(300);
   m_host.exportIndexValue = dtPDF;
   m_host.saveAnswer = m_temp.path() / "many.pdf";
   m_controller->btnDirTreeSaveClick();
@@ -245,6 +249,34 @@ TEST_F(DirTreeControllerTest, SavingAPdfShowsProgressThroughTheLayoutAndTheWriti
   EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 450 && step < 500; }), 2);
   EXPECT_GT(std::count_if(steps.begin(), steps.end(), [](int step) { return step > 500 && step < 1000; }), 2);
   EXPECT_EQ(steps.back(), 1000);
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+// Every save and preview is made away from the window under the progress: a Cancel there
+// stops it at its next step, keeps the file the dialog named as it was, opens and shows
+// nothing and says nothing.
+TEST_F(DirTreeControllerTest, ACancelledSaveOrPreviewLeavesNoFile) {
+  // Enough lines for steps inside every writer.
+  scanManyFiles(5000);
+  const fs::path kept = m_temp.path() / "kept";
+  test::writeFile(kept, "old");
+  m_host.saveAnswer = kept;
+  for (const TDirTreeExportIndex format : {dtRTF, dtText, dtXML, dtPDF}) {
+    m_host.exportIndexValue = format;
+    for (const bool save : {true, false}) {
+      m_host.cancelWork = m_host.backgroundWorks;
+      if (save)
+        m_controller->btnDirTreeSaveClick();
+      else
+        m_controller->btnDirTreePreviewClick();
+      EXPECT_EQ(m_host.backgroundWorks, *m_host.cancelWork + 1) << format << save;
+      EXPECT_FALSE(m_host.progressShown);
+    }
+  }
+  EXPECT_EQ(test::readFile(kept), "old");
+  EXPECT_TRUE(fs::is_empty(m_host.temp));
+  EXPECT_TRUE(m_host.opened.empty());
+  EXPECT_EQ(m_host.ui.previews, 0);
   EXPECT_TRUE(m_host.errors.empty());
 }
 

@@ -102,6 +102,19 @@ public:
   }
   void setProgress(int position) override { progress.push_back(position); }
   void hideProgress() override { progressShown = false; }
+  // Background work runs here, moving the progress; the work numbered `cancelWork` (from 0)
+  // is cancelled as soon as it starts, as by the progress dialog's Cancel.
+  bool runInBackground(const std::function<void(TBackgroundWork&)>& work) override {
+    const int number = backgroundWorks++;
+    TBackgroundWork here({[this, number, &here](int) {
+                            if (cancelWork == number)
+                              here.requestStop();
+                          },
+                          [this](int position) { setProgress(position); }});
+    return RunWork(work, here);
+  }
+  int backgroundWorks = 0;
+  std::optional<int> cancelWork;
 
   std::optional<std::filesystem::path> askSaveFileName(const TDirTreeSaveDialog& dialog) override {
     dialogs.push_back(dialog);

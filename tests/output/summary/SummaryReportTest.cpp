@@ -302,16 +302,18 @@ TEST_F(SummaryReportCommands, PreviewsShowThePagesOrOpenTheTemporaryText) {
   EXPECT_EQ(m_host.errors[0].rfind("Unable to create preview\r\n\r\n", 0), 0u) << m_host.errors[0];
 }
 
-// Cancel during the sort by folder (work 0), the grouping (work 1) or the pages' layout
-// (work 2) ends the report: no preview, no file, not even the one the save dialog named; a
-// cancelled sort leaves the grid's rows as they were filled.
+// Cancel during the sort by folder (work 0), the grouping (work 1), the pages' layout or
+// the text's writing (work 2) or the PDF's writing (work 3, stopped at its first page) ends
+// the report: no preview, no file, not even the one the save dialog named; a cancelled sort
+// leaves the grid's rows as they were filled.
 TEST_F(SummaryReportCommands, CancelDuringTheSortTheGroupingOrTheLayoutShowsAndWritesNothing) {
   const struct {
     int work;
     std::vector<TReportAction> actions;
   } cases[] = {{0, {raPDFPreview, raPDFSave, raTextPreview, raTextSave}},
                {1, {raPDFPreview, raPDFSave, raTextPreview, raTextSave}},
-               {2, {raPDFPreview, raPDFSave}}};
+               {2, {raPDFPreview, raPDFSave, raTextPreview, raTextSave}},
+               {3, {raPDFSave}}};
   for (const auto& [work, actions] : cases) {
     for (const TReportAction action : actions) {
       m_host.saveAnswer = m_tree.temp() / "cancelled";

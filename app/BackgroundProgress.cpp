@@ -1,0 +1,104 @@
+#include "app/BackgroundProgress.h"
+
+#include "app/TForm1.h"
+#include "platform/base/ThreadStart.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+namespace foliant {
+namespace {
+
+// How often the progress dialog reads how far a background work is: often enough to look
+// live, rarely enough to cost the work nothing.
+constexpr int kProgressIntervalMs = 50;
+
+// A Cancel on the progress dialog while a background work runs: it asks the work to stop
+// and leaves the dialog up until the work has stopped (the dialog's own cancel would hide
+// it, and the window would take input while the work still runs).
+class BackgroundCancel {
+public:
+  BackgroundCancel(QProgressDialog* progress, TBackgroundWork& work) : m_progress(progress) {
+    if (m_progress == nullptr || !m_progress->isVisible()) {
+      m_progress = nullptr;
+      return;
+    }
+    auto* button = new QPushButton(QObject::tr("Cancel"));
+    button->setObjectName("btnCancelOutput");
+    m_progress->setCancelButton(button);
+    // The dialog ties its signal to its slot by their names.
+    QObject::disconnect(m_progress, SIGNAL(canceled()), m_progress, SLOT(cancel()));
+    m_stop = QObject::connect(m_progress, &QProgressDialog::canceled, button, [button, &work] {
+      work.requestStop();
+      button->setEnabled(false);
+    });
+  }
+  ~BackgroundCancel() {
+    if (m_progress == nullptr)
+      return;
+    QObject::disconnect(m_stop);
+    m_progress->setCancelButtonText(QString());
+    QObject::connect(m_progress, SIGNAL(canceled()), m_progress, SLOT(cancel()));
+  }
+  BackgroundCancel(const BackgroundCancel&) = delete;
+  BackgroundCancel& operator=(const BackgroundCancel&) = delete;
+
+private:
+  QProgressDialog* m_progress;
+  QMetaObject::Connection m_stop;
+};
+
+} // namespace
+
+bool RunInBackgroundWithProgress(TForm1& form, const std::function<void(TBackgroundWork&)>& work,
+                                 const TBackgroundProgress& progress) {
+  TBackgroundWork state;
+  bool ended = false;
+  std::exception_ptr failure;
+  std::atomic<bool> stopped{false};
+  QObject wake;
+  std::optional<std::thread> worker = tryStartThread([&] {
+    try {
+      ended = RunWork(work, state);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    stopped = true;
+    // Wakes the loop below.
+    QMetaObject::invokeMethod(&wake, [] {}, Qt::QueuedConnection);
+  });
+  if (!worker) {
+    TBackgroundWork here({progress.started, progress.moved});
+    return RunWork(work, here);
+  }
+  const BackgroundCancel cancel(form.progressDialog(), state);
+  // The progress follows the work from a timer, so that it moves in any event loop.
+  int stretch = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &wake, [&] {
+    if (state.stretch() != stretch) {
+      stretch = state.stretch();
+      if (progress.started)
+        progress.started(state.maximum());
+    }
+    if (progress.moved)
+      progress.moved(state.position());
+  });
+  tick.start(kProgressIntervalMs);
+  while (!stopped)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  tick.stop();
+  worker->join();
+  if (failure)
+    std::rethrow_exception(failure);
+  return ended;
+}
+
+} // namespace foliant
