@@ -257,6 +257,9 @@ public:
   // without padding: what holds the text on one line, and the least that keeps its words whole.
   [[nodiscard]] int CellTextWidth(int col, int row) const;
   [[nodiscard]] int CellWidestWordWidth(int col, int row) const;
+  // The widest word (and the blank after it) of a column's cells in rows [fromRow, endRow),
+  // every row measured cheaply enough for a list of millions (WidestWordScan).
+  [[nodiscard]] int ColumnWidestWordWidth(int col, int fromRow, int endRow) const;
   // The measurer for autosize; defaultTextMeasurer() unless one is set (not owned).
   [[nodiscard]] const TextMeasurer& Measurer() const;
   void SetMeasurer(const TextMeasurer* measurer) { m_measurer = measurer; }

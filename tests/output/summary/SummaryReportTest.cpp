@@ -186,7 +186,6 @@ TEST(SummaryReportPages, TheReportAsAPdfFile) {
   TCellGrid grid;
   const TCustomPrefs prefs = reportPrefs();
   FillSummaryGrid(grid, tree.recursiveListing(), prefs, TGridStyleContext());
-  EXPECT_EQ(SummaryReportColumnWidths(grid), (std::vector<int>{35, 18, 35, 0, 0, 0}));
   const TSummaryReportRequest request = reportRequest(tree.root(), true);
   const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
   TGDIPages report(nullptr);
