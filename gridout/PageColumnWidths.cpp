@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace foliant {
 
@@ -132,12 +133,19 @@ std::vector<std::vector<int>> packStrips(std::span<const int> words, long long r
 
 } // namespace
 
-std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, int textWidth, int minWidth) {
+namespace {
+
+// StripColumnsByNeed, counting the columns whose widest word breaks into `brokenWords`.
+std::vector<ColumnStrip> stripColumns(std::span<const ColumnNeed> given, int textWidth, int minWidth,
+                                      int& brokenWords) {
+  brokenWords = 0;
   if (given.empty())
     return {};
   if (textWidth <= 0 || given.size() == 1) {
     ColumnStrip all{std::vector<int>(given.size()), FitColumnsByNeed(given, textWidth, minWidth)};
     std::iota(all.Columns.begin(), all.Columns.end(), 0);
+    for (std::size_t i = 0; i < given.size(); ++i)
+      brokenWords += all.Widths[i] < given[i].floor ? 1 : 0;
     return {all};
   }
   const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
@@ -149,10 +157,13 @@ std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, i
   // breaks however wide its column: it asks for half the names' share, and its texts wrap in
   // what they get.
   std::vector<ColumnNeed> needs(given.begin(), given.end());
+  brokenWords += needs[0].floor > kept ? 1 : 0;
   needs[0].floor = std::min(needs[0].floor, kept);
   for (std::size_t i = 1; i < needs.size(); ++i)
-    if (needs[i].floor > textWidth - kept)
+    if (needs[i].floor > textWidth - kept) {
       needs[i].floor = static_cast<int>(share / 2);
+      ++brokenWords;
+    }
   const NeedLevels levels = needLevels(needs, textWidth, minWidth, textWidth - kept);
   const std::vector<std::vector<int>> packed = packStrips(levels.words, textWidth - kept);
   const auto withFirst = [&](const std::vector<int>& columns, ColumnNeed first) {
@@ -177,19 +188,27 @@ std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, i
   return strips;
 }
 
+} // namespace
+
+std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
+  int brokenWords = 0;
+  return stripColumns(needs, textWidth, minWidth, brokenWords);
+}
+
 std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                              int minWidth) {
   std::size_t best = 0;
-  std::size_t fewest = SIZE_MAX;
+  std::pair<int, std::size_t> fewest{INT_MAX, SIZE_MAX};
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const double scale = choices[i].FontScale;
     const auto scaled = [scale](int width) { return static_cast<int>(std::ceil(width * scale)); };
     std::vector<ColumnNeed> atScale;
     for (const ColumnNeed& need : needs)
       atScale.push_back({scaled(need.natural), scaled(need.floor)});
-    const std::size_t strips = StripColumnsByNeed(atScale, choices[i].TextWidth, scaled(minWidth)).size();
-    if (strips < fewest) {
-      fewest = strips;
+    int brokenWords = 0;
+    const std::size_t strips = stripColumns(atScale, choices[i].TextWidth, scaled(minWidth), brokenWords).size();
+    if (std::pair{brokenWords, strips} < fewest) {
+      fewest = {brokenWords, strips};
       best = i;
     }
   }

@@ -93,9 +93,10 @@ struct ColumnPageChoice {
 };
 
 // Among `choices` (the preferred first: the page as set up, then the turned page, then the
-// smaller font), the index of the first that lays the columns out in the fewest strips, so a
-// turned page or a smaller font is taken only where it saves a strip. `minWidth` is the least
-// column width at the measured font.
+// smaller font), the index of the first that breaks the fewest columns' widest words and,
+// among those, lays the columns out in the fewest strips, so a turned page or a smaller font
+// is taken only where it keeps a word whole or saves a strip. `minWidth` is the least column
+// width at the measured font.
 [[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                                            int minWidth);
 

@@ -190,7 +190,7 @@ int TCellGrid::ColumnWidestWordWidth(int col, int fromRow, int endRow) const {
     if (scan == scans.end())
       scan = scans.insert(scans.end(), {font, WidestWordScan([&measurer, font, dpi](std::string_view piece) {
                                           return measurer.textExtent(*font, piece, dpi).width;
-                                        })});
+                                        }, WidestWordScan::WordEnd::Bare)});
     forEachLine(text, multiline, [&scan](std::string_view line) { scan->second.add(line); });
   }
   int widest = 0;

@@ -29,7 +29,8 @@ int WidestWordWidth(std::string_view text, const std::function<int(std::string_v
   return widest;
 }
 
-WidestWordScan::WidestWordScan(std::function<int(std::string_view)> widthOf) : m_widthOf(std::move(widthOf)) {
+WidestWordScan::WidestWordScan(std::function<int(std::string_view)> widthOf, WordEnd end)
+    : m_widthOf(std::move(widthOf)), m_end(end) {
   int widestAscii = 0;
   for (int c = ' '; c < 127; ++c) {
     const char ch = static_cast<char>(c);
@@ -53,6 +54,10 @@ long long WidestWordScan::boundOf(std::string_view piece) const {
 
 void WidestWordScan::add(std::string_view text) {
   forEachWordPiece(text, [this](std::string_view piece, bool followed) {
+    if (followed && m_end == WordEnd::Bare) {
+      piece.remove_suffix(1);
+      followed = false;
+    }
     if (boundOf(piece) + (followed ? 1 : 0) > m_widest)
       m_widest = std::max(m_widest, m_widthOf(piece) + (followed ? 1 : 0));
   });

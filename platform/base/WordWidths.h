@@ -20,7 +20,11 @@ int WidestWordWidth(std::string_view text, const std::function<int(std::string_v
 // character beyond ASCII) as twice the widest printable ASCII character.
 class WidestWordScan {
 public:
-  explicit WidestWordScan(std::function<int(std::string_view)> widthOf);
+  // What a word needs of its line: WidestWordWidth's blank after it and a unit (our own word
+  // wrap), or only itself (readers that wrap on their own).
+  enum class WordEnd : bool { WithBlank, Bare };
+
+  explicit WidestWordScan(std::function<int(std::string_view)> widthOf, WordEnd end = WordEnd::WithBlank);
 
   void add(std::string_view text);
   [[nodiscard]] int widest() const { return m_widest; }
@@ -31,6 +35,7 @@ private:
   std::function<int(std::string_view)> m_widthOf;
   std::array<int, 128> m_asciiWidths{};
   int m_perOtherByte = 0;
+  WordEnd m_end;
   int m_widest = 0;
 };
 

@@ -129,7 +129,8 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
   EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
 }
 
-// A turned page or a smaller font only where it saves a strip; the first choice among equals.
+// A turned page or a smaller font only where it keeps a word whole or saves a strip; the first
+// choice among equals.
 TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   const std::vector<ColumnNeed> nine(9, {200, 180});
   const ColumnPageChoice upright{1000, 1.0}, turned{1700, 1.0}, smaller{1000, 0.5}, both{1700, 0.5};
@@ -139,6 +140,10 @@ TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   EXPECT_EQ(ChooseColumnPage(nine, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
       << "the smaller font holds nine in one strip";
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(30, {200, 180}), all, 30), 3u);
+  const std::vector<ColumnNeed> longName{{900, 900}, {100, 100}, {100, 100}};
+  EXPECT_EQ(ChooseColumnPage(longName, all, 30), 1u) << "one strip upright too, but the name broken";
+  EXPECT_EQ(ChooseColumnPage(longName, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
+      << "the name whole in the smaller font";
 }
 
 } // namespace
