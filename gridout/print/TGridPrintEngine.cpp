@@ -266,6 +266,26 @@ std::vector<int> TGridPrintEngine::includedColumns() const {
   return columns;
 }
 
+// Display columns of the range with no text in any row, heading included, by display column.
+std::vector<bool> TGridPrintEngine::blankColumns() const {
+  std::vector<bool> blank(static_cast<std::size_t>(m_grid.ColCount()), false);
+  std::string scratch;
+  const int bottom = std::min(m_job.Range.Bottom, m_grid.RowCount() - 1);
+  for (const int c : includedColumns()) {
+    const int rc = m_grid.RealColIndex(c);
+    int r = 0;
+    while (r <= bottom && cellText(rc, r, scratch).empty())
+      ++r;
+    blank[static_cast<std::size_t>(c)] = r > bottom;
+  }
+  return blank;
+}
+
+bool TGridPrintEngine::printsColumn(const TGridPrintLayout& layout, int col) const {
+  return columnIncluded(col) && !(static_cast<std::size_t>(col) < layout.Blank.size() &&
+                                  layout.Blank[static_cast<std::size_t>(col)]);
+}
+
 namespace {
 
 // Room a cell keeps around its text: PAD and 2 units at the left, PAD at the right
@@ -319,7 +339,13 @@ int TGridPrintEngine::leastColumnWidth(double scale) {
 // one strip is then fitted to the page by the page setup's rule; a list that needs strips
 // even so is not shrunk to one page wide, which would leave its type too small to read.
 void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words) {
-  const std::vector<int> columns = includedColumns();
+  // Columns without heading or text print nothing: they are left out (unless all are).
+  std::vector<int> columns = includedColumns();
+  layout.Blank = blankColumns();
+  if (std::any_of(columns.begin(), columns.end(), [&](int c) { return !layout.Blank[static_cast<std::size_t>(c)]; }))
+    std::erase_if(columns, [&](int c) { return layout.Blank[static_cast<std::size_t>(c)]; });
+  else
+    layout.Blank.assign(layout.Blank.size(), false);
   layout.Widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
   layout.Capped.assign(layout.Widths.size(), false);
   layout.FitFactor = 1.0;
@@ -494,8 +520,8 @@ TGridPrintEngine::Strip TGridPrintEngine::stripGeometry(const TGridPrintLayout& 
   g.Positions[static_cast<std::size_t>(s.First)] = origin;
   long long width = repeatedWidth;
   for (int i = s.First; i <= s.Last; ++i) {
-    width += w(i);
-    const int step = columnIncluded(i) ? w(i) : 0;
+    const int step = printsColumn(layout, i) ? w(i) : 0;
+    width += step;
     g.Positions[static_cast<std::size_t>(i) + 1] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + step);
   }
   g.RepeatedPositions.assign(static_cast<std::size_t>(m_grid.ColCount()) + 1, origin);

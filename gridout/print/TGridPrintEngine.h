@@ -116,6 +116,8 @@ private:
   void widenWordsToEveryRow(std::vector<int>& words, std::span<const int> realCols);
   [[nodiscard]] bool laysOutByNeed() const;
   [[nodiscard]] std::vector<int> includedColumns() const;
+  [[nodiscard]] std::vector<bool> blankColumns() const;
+  [[nodiscard]] bool printsColumn(const TGridPrintLayout& layout, int col) const;
   [[nodiscard]] std::vector<ColumnNeed> columnNeeds(std::span<const int> columns, const std::vector<int>& natural,
                                                     const std::vector<int>& words) const;
   [[nodiscard]] bool fitsThePageReadably(const TGridPrintLayout& layout) const;

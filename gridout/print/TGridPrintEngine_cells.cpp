@@ -184,7 +184,7 @@ int TGridPrintEngine::drawPrintRow(int y, int firstCol, int lastCol, int row, co
   m_scale = m_fitFactor;
   const int columns = static_cast<int>(m_widths.size());
   for (int c = std::max(firstCol, 0); c <= lastCol && c < columns && c < static_cast<int>(positions.size()); ++c) {
-    if (!columnIncluded(c))
+    if (m_layout ? !printsColumn(*m_layout, c) : !columnIncluded(c))
       continue;
     CellDraw cell;
     cell.Col = c;

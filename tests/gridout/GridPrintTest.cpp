@@ -497,6 +497,25 @@ TEST_F(GridPrint, AWideListTurnsItsOwnPagesAndThePreviewShowsThemTurned) {
   }
 }
 
+// Columns with neither heading nor text in any row print nothing, not even as empty columns
+// at the end of the last strip: the pages are those of the list without them.
+TEST_F(GridPrint, ColumnsWithoutHeadingOrTextAreLeftOut) {
+  fillGrid(grid, 14, 40);
+  for (int c = 1; c < 14; ++c)
+    for (int r = 1; r <= 40; ++r)
+      grid.SetCell(c, r, "14/12/2026 17:09:53");
+  const std::vector<std::vector<std::uint8_t>> without = print();
+  paper = FakePrinter();
+  grid.SetColCount(17);
+  const std::vector<int> widths = columnWidths();
+  ASSERT_EQ(widths.size(), 17u);
+  EXPECT_EQ(std::vector<int>(widths.begin() + 14, widths.end()), std::vector<int>(3, 0));
+  const std::vector<std::vector<std::uint8_t>> with = paper.pages();
+  ASSERT_EQ(with.size(), without.size());
+  for (std::size_t p = 0; p < with.size(); ++p)
+    EXPECT_EQ(pageTexts(with[p]), pageTexts(without[p])) << "page " << p + 1;
+}
+
 TEST_F(GridPrint, AGridWithoutColumnsHasNoPage) {
   grid.SetColCount(0);
   (void)preview(1);
