@@ -66,6 +66,19 @@ std::string pdfText(const fs::path& file) {
   return foliant::test::runCommand("pdftotext -layout " + quoted(file) + " - 2>&1");
 }
 
+// The summary of `list` (one level of `root`) as a PDF file.
+fs::path summaryPdf(const TListSnapshot& list, const std::string& root, const fs::path& file) {
+  TCellGrid grid;
+  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(root, false);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TGDIPages report(nullptr);
+  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
+  test::FakeOutputHost host;
+  EXPECT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  return file;
+}
+
 void expectAll(const std::string& text, const std::vector<std::string>& expected) {
   for (const std::string& piece : expected)
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
@@ -216,17 +229,8 @@ TEST(SummaryReportPages, ManyColumnsAndOddNamesStillGiveAReadableReport) {
     cells[0] = name;
     list.Items.push_back({cells, false, r + name, 1});
   }
-  TCellGrid grid;
-  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
-  const TSummaryReportRequest request = reportRequest(r, false);
-  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
-  TGDIPages report(nullptr);
   // 14 minus 18 columns would be no size at all.
-  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
-  const fs::path file = temp / "wide.pdf";
-  test::FakeOutputHost host;
-  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
-  const std::string text = pdfText(file);
+  const std::string text = pdfText(summaryPdf(list, r, temp / "wide.pdf"));
   expectAll(text, {"TOTAL Folders: 0 Files: 3", "lines.txt"});
   // pdftotext may break a narrow cell; the names' odd characters are all there.
   for (const char* piece : {"|", "\"hi\""})
@@ -245,15 +249,7 @@ TEST(SummaryReportPages, ColumnsTakeWhatTheirWordsNeed) {
   const std::string folder = "/usr/share/doc/libreoffice-common/examples/templates/";
   for (const char* name : {"letter.ott", "a much longer name of a file.ott"})
     list.Items.push_back({{name, "14/12/2026 17:09:53", folder, "", "", ""}, false, r + name, 1});
-  TCellGrid grid;
-  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
-  const TSummaryReportRequest request = reportRequest(r, false);
-  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
-  TGDIPages report(nullptr);
-  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
-  const fs::path file = temp / "words.pdf";
-  test::FakeOutputHost host;
-  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  const fs::path file = summaryPdf(list, r, temp / "words.pdf");
   const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, 1);
   const auto find = [&](const std::string& text) {
     const auto at = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
