@@ -1,9 +1,11 @@
 #include "gridout/PageColumnWidths.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace foliant {
 
@@ -13,16 +15,17 @@ int MaxColumnWidth(int textWidth) {
   return std::max(1, static_cast<int>(std::floor(std::max(textWidth, 0) * kColumnShareOfPage)));
 }
 
-std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth) {
+std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth, std::span<const int> words) {
   std::vector<bool> capped(widths.size(), false);
   if (textWidth <= 0)
     return capped; // margins wider than the page: no page to take a share of
-  const int cap = MaxColumnWidth(textWidth);
-  for (std::size_t i = 0; i < widths.size(); ++i)
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const int cap = std::max(MaxColumnWidth(textWidth), i < words.size() ? std::min(words[i], textWidth) : 0);
     if (widths[i] > cap) {
       widths[i] = cap;
       capped[i] = true;
     }
+  }
   return capped;
 }
 
@@ -58,18 +61,23 @@ struct NeedLevels {
   std::vector<int> wanted;  // all of it
 };
 
-NeedLevels needLevels(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
+// A column wants its widest text up to MaxColumnWidth (longer texts wrap), and its widest
+// word where `wordRoom` holds it; a wider word breaks anyway, and asks no more than a text.
+NeedLevels needLevels(std::span<const ColumnNeed> needs, int textWidth, int minWidth, long long wordRoom) {
   NeedLevels levels;
+  const int textCap = textWidth > 0 ? MaxColumnWidth(textWidth) : INT_MAX;
+  const long long wordCap = textWidth > 0 ? wordRoom : INT_MAX;
   for (const ColumnNeed& need : needs) {
-    levels.wanted.push_back(std::max(need.natural, need.floor));
+    const int word = need.floor <= wordCap ? need.floor : std::min(need.floor, textCap);
+    levels.wanted.push_back(std::max(std::min(need.natural, textCap), word));
     levels.text.push_back(need.natural);
+    levels.words.push_back(word);
   }
-  CapColumnWidths(levels.wanted, textWidth);
   for (std::size_t i = 0; i < needs.size(); ++i) {
     const int wanted = levels.wanted[i];
     levels.least.push_back(std::min(minWidth, wanted));
     levels.text[i] = std::clamp(levels.text[i], levels.least[i], wanted);
-    levels.words.push_back(std::clamp(needs[i].floor, levels.least[i], wanted));
+    levels.words[i] = std::clamp(levels.words[i], levels.least[i], wanted);
   }
   return levels;
 }
@@ -97,7 +105,7 @@ std::vector<int> shareTheRest(const NeedLevels& levels, long long textWidth) {
 } // namespace
 
 std::vector<int> FitColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
-  const NeedLevels levels = needLevels(needs, textWidth, minWidth);
+  const NeedLevels levels = needLevels(needs, textWidth, minWidth, textWidth);
   if (textWidth <= 0 || sumOf(levels.wanted) <= textWidth)
     return levels.wanted; // no page to fit (margins wider than it), or nothing to fit
   if (sumOf(levels.words) <= textWidth)
@@ -125,24 +133,38 @@ std::vector<std::vector<int>> packStrips(std::span<const int> words, long long r
 
 } // namespace
 
-std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, int textWidth, int minWidth) {
+namespace {
+
+// StripColumnsByNeed, counting the columns whose widest word breaks into `brokenWords`.
+std::vector<ColumnStrip> stripColumns(std::span<const ColumnNeed> given, int textWidth, int minWidth,
+                                      int& brokenWords) {
+  brokenWords = 0;
   if (given.empty())
     return {};
   if (textWidth <= 0 || given.size() == 1) {
     ColumnStrip all{std::vector<int>(given.size()), FitColumnsByNeed(given, textWidth, minWidth)};
     std::iota(all.Columns.begin(), all.Columns.end(), 0);
+    for (std::size_t i = 0; i < given.size(); ++i)
+      brokenWords += all.Widths[i] < given[i].floor ? 1 : 0;
     return {all};
   }
   const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
-  // A word wider than any column may be breaks however wide its column: such a column asks
-  // for half the names' share to keep its words, and its texts wrap in what it gets.
+  // The names keep their share of the page (or what they want, when less) and their widest
+  // word, as long as the others keep kFirstColumnShareOfPage beside them.
+  const NeedLevels firstLevels = needLevels(given.first(1), textWidth, minWidth, textWidth - share);
+  const int kept = std::max(firstLevels.words[0], static_cast<int>(std::min<long long>(firstLevels.wanted[0], share)));
+  // The others keep their words where the room beside the names holds them. A wider word
+  // breaks however wide its column: it asks for half the names' share, and its texts wrap in
+  // what they get.
   std::vector<ColumnNeed> needs(given.begin(), given.end());
-  for (ColumnNeed& need : needs)
-    if (need.floor > MaxColumnWidth(textWidth))
-      need.floor = static_cast<int>(share / 2);
-  const NeedLevels levels = needLevels(needs, textWidth, minWidth);
-  // The names keep their share of the page (or what they want, when less), and their words.
-  const int kept = std::max(levels.words[0], static_cast<int>(std::min<long long>(levels.wanted[0], share)));
+  brokenWords += needs[0].floor > kept ? 1 : 0;
+  needs[0].floor = std::min(needs[0].floor, kept);
+  for (std::size_t i = 1; i < needs.size(); ++i)
+    if (needs[i].floor > textWidth - kept) {
+      needs[i].floor = static_cast<int>(share / 2);
+      ++brokenWords;
+    }
+  const NeedLevels levels = needLevels(needs, textWidth, minWidth, textWidth - kept);
   const std::vector<std::vector<int>> packed = packStrips(levels.words, textWidth - kept);
   const auto withFirst = [&](const std::vector<int>& columns, ColumnNeed first) {
     std::vector<ColumnNeed> of{first};
@@ -166,19 +188,27 @@ std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> given, i
   return strips;
 }
 
+} // namespace
+
+std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth, int minWidth) {
+  int brokenWords = 0;
+  return stripColumns(needs, textWidth, minWidth, brokenWords);
+}
+
 std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                              int minWidth) {
   std::size_t best = 0;
-  std::size_t fewest = SIZE_MAX;
+  std::pair<int, std::size_t> fewest{INT_MAX, SIZE_MAX};
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const double scale = choices[i].FontScale;
     const auto scaled = [scale](int width) { return static_cast<int>(std::ceil(width * scale)); };
     std::vector<ColumnNeed> atScale;
     for (const ColumnNeed& need : needs)
       atScale.push_back({scaled(need.natural), scaled(need.floor)});
-    const std::size_t strips = StripColumnsByNeed(atScale, choices[i].TextWidth, scaled(minWidth)).size();
-    if (strips < fewest) {
-      fewest = strips;
+    int brokenWords = 0;
+    const std::size_t strips = stripColumns(atScale, choices[i].TextWidth, scaled(minWidth), brokenWords).size();
+    if (std::pair{brokenWords, strips} < fewest) {
+      fewest = {brokenWords, strips};
       best = i;
     }
   }

@@ -3,9 +3,11 @@
 //
 // Natural widths follow the longest text of a column, so one long file name would make its
 // column wider than the page, and fitting the page would then shrink everything else to
-// nothing. No column takes more than kColumnShareOfPage of the page's text width; a longer
-// text wraps inside its own cell. Columns that do not fit whole are given room by need
-// (FitColumnsByNeed): a word stays whole where the page has room for it.
+// nothing. No column takes more than kColumnShareOfPage of the page's text width for its
+// texts; a longer text wraps inside its own cell. A column is never narrower than its widest
+// word where the page has room for it: only a word wider than that breaks, and asks for no
+// more room than a long text.
+// Columns that do not fit whole are given room by need (FitColumnsByNeed).
 
 #include <span>
 #include <vector>
@@ -23,12 +25,14 @@ inline constexpr int kWidthSampleRows = 4096;
 // kWidthSampleRows of them).
 [[nodiscard]] int WidthSampleStep(int rows);
 
-// The widest a column may be on a page whose text is `textWidth` wide.
+// The widest a column's texts make it on a page whose text is `textWidth` wide (its widest
+// word may make it wider).
 [[nodiscard]] int MaxColumnWidth(int textWidth);
 
-// Caps every width at MaxColumnWidth(textWidth) (none when `textWidth` is not positive);
-// returns, by position, which were capped.
-std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth);
+// Caps every width at MaxColumnWidth(textWidth) (none when `textWidth` is not positive), or
+// at the column's widest word in `words` (by position, when given) where that is wider, up
+// to `textWidth`; returns, by position, which were capped.
+std::vector<bool> CapColumnWidths(std::span<int> widths, int textWidth, std::span<const int> words = {});
 
 // The first column (the names the list is read by) keeps this share of the page however
 // many columns follow, when the columns do not get what they need.
@@ -44,8 +48,9 @@ struct ColumnNeed {
 };
 
 // Widths for columns laid across a page whose text is `textWidth` wide, given by need. A
-// column wants the larger of its natural width and its floor, at most MaxColumnWidth and at
-// least `minWidth` where it wants that much.
+// column wants its natural width up to MaxColumnWidth and its floor where `textWidth` holds
+// it (a wider floor only up to MaxColumnWidth), and at least `minWidth` where it wants that
+// much.
 // - What the columns want fits: they get it.
 // - Their floors fit: every column gets its floor, and the room left goes to the columns
 //   that want more, narrowest first, up to one limit: short texts stay on one line, words
@@ -69,10 +74,10 @@ struct ColumnStrip {
 // strips: the first column and as many of the others as keep their widest words whole, the
 // next ones on following pages with the first column again. The first column is as wide in
 // every strip, and keeps kFirstColumnShareOfPage of the page (or what it wants, when less)
-// and its widest word; each strip's columns share the rest by need (FitColumnsByNeed). A
-// column whose widest word is wider than MaxColumnWidth breaks it anyway, so it asks for
-// half the names' share. With
-// no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
+// and its widest word (where all but kFirstColumnShareOfPage of the page holds it); each strip's
+// columns share the rest by need (FitColumnsByNeed). A column whose widest word is wider than
+// the room beside the first column breaks it anyway, so it asks for half the names' share.
+// With no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
 [[nodiscard]] std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth,
                                                           int minWidth);
 
@@ -88,9 +93,10 @@ struct ColumnPageChoice {
 };
 
 // Among `choices` (the preferred first: the page as set up, then the turned page, then the
-// smaller font), the index of the first that lays the columns out in the fewest strips, so a
-// turned page or a smaller font is taken only where it saves a strip. `minWidth` is the least
-// column width at the measured font.
+// smaller font), the index of the first that breaks the fewest columns' widest words and,
+// among those, lays the columns out in the fewest strips, so a turned page or a smaller font
+// is taken only where it keeps a word whole or saves a strip. `minWidth` is the least column
+// width at the measured font.
 [[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                                            int minWidth);
 

@@ -267,6 +267,9 @@ public:
   // without padding: what holds the text on one line, and the least that keeps its words whole.
   [[nodiscard]] int CellTextWidth(int col, int row) const;
   [[nodiscard]] int CellWidestWordWidth(int col, int row) const;
+  // The widest blank-separated word of a column's cells in rows [fromRow, endRow), as
+  // CellWidestWordWidth measures it, every row cheaply enough for a list of millions.
+  [[nodiscard]] int ColumnWidestWordWidth(int col, int fromRow, int endRow) const;
   // The measurer for autosize; defaultTextMeasurer() unless one is set (not owned).
   [[nodiscard]] const TextMeasurer& Measurer() const;
   void SetMeasurer(const TextMeasurer* measurer) { m_measurer = measurer; }

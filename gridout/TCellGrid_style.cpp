@@ -2,6 +2,7 @@
 
 #include "gridout/CellText.h"
 #include "platform/base/TextMeasurer.h"
+#include "platform/base/WordWidths.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -171,6 +172,30 @@ int TCellGrid::CellWidestWordWidth(int col, int row) const {
       start = end + 1;
     }
   });
+  return widest;
+}
+
+int TCellGrid::ColumnWidestWordWidth(int col, int fromRow, int endRow) const {
+  const TextMeasurer& measurer = Measurer();
+  const int dpi = referenceScreenDpi();
+  const bool multiline = m_saveOptions.Multilinecells || m_wordWrap;
+  // One scan per font met: the rows of a list share one or two.
+  std::vector<std::pair<const FontSpec*, WidestWordScan>> scans;
+  for (int row = std::max(fromRow, 0); row < std::min(endRow, RowCount()); ++row) {
+    const std::string_view text = ShownText(col, row);
+    if (text.empty())
+      continue;
+    const FontSpec* font = CellAppearance(col, row).Font;
+    auto scan = std::find_if(scans.begin(), scans.end(), [font](const auto& entry) { return entry.first == font; });
+    if (scan == scans.end())
+      scan = scans.insert(scans.end(), {font, WidestWordScan([&measurer, font, dpi](std::string_view piece) {
+                                          return measurer.textExtent(*font, piece, dpi).width;
+                                        }, WidestWordScan::WordEnd::Bare)});
+    forEachLine(text, multiline, [&scan](std::string_view line) { scan->second.add(line); });
+  }
+  int widest = 0;
+  for (const auto& entry : scans)
+    widest = std::max(widest, entry.second.widest());
   return widest;
 }
 

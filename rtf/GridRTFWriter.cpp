@@ -113,7 +113,8 @@ void GridRTFWriter::fitColumnsToPage() {
       m_twips.at(static_cast<std::size_t>(m_columns[static_cast<std::size_t>(strip.Columns[i])])) = strip.Widths[i];
 }
 
-// The fixed rows written (the headings) are measured whole, the others on a sample.
+// The fixed rows written (the headings) are measured whole, the others' texts on a sample
+// and their words in every row (a word the sample left out would break).
 GridRTFWriter::MeasuredTexts GridRTFWriter::measureTexts() const {
   const std::size_t columns = m_columns.size();
   MeasuredTexts measured{std::vector<int>(columns, 0), std::vector<int>(columns, 0), std::vector<int>(columns, 0)};
@@ -124,10 +125,10 @@ GridRTFWriter::MeasuredTexts GridRTFWriter::measureTexts() const {
       measured.HeadingWords[i] = std::max(measured.HeadingWords[i], m_grid.CellWidestWordWidth(m_columns[i], row));
   const int step = WidthSampleStep(rowCount - firstBodyRow);
   for (int row = firstBodyRow; row < rowCount; row += step)
-    for (std::size_t i = 0; i < columns; ++i) {
+    for (std::size_t i = 0; i < columns; ++i)
       measured.CellTexts[i] = std::max(measured.CellTexts[i], m_grid.CellTextWidth(m_columns[i], row));
-      measured.CellWords[i] = std::max(measured.CellWords[i], m_grid.CellWidestWordWidth(m_columns[i], row));
-    }
+  for (std::size_t i = 0; i < columns; ++i)
+    measured.CellWords[i] = m_grid.ColumnWidestWordWidth(m_columns[i], firstBodyRow, rowCount);
   return measured;
 }
 

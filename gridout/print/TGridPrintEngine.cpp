@@ -70,7 +70,7 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& page
   std::vector<int> words;
   computeColumnWidths(layout.Widths, laysOutByNeed() ? &words : nullptr);
   const std::vector<int> natural = layout.Widths;
-  capColumnWidths(layout);
+  capColumnWidths(layout, words);
   fitToPage(layout);
   if (laysOutByNeed() && !fitsThePageReadably(layout))
     layOutColumnsByNeed(layout, natural, words);
@@ -200,6 +200,50 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector
             std::max((*words)[static_cast<std::size_t>(c)], widestWordOfMeasuredLines());
     }
   }
+  if (words && measuresSampleOfRows())
+    widenWordsToEveryRow(*words, realCols);
+}
+
+// Raises the widest word of each column of the range (`realCols` by display column from its
+// left, -1 for one left out) to that of every row: a word of a row the sample left out would
+// break. Each word is measured only where it may be the widest (WidestWordScan).
+void TGridPrintEngine::widenWordsToEveryRow(std::vector<int>& words, std::span<const int> realCols) {
+  const TGridRect& range = m_job.Range;
+  // One scan per column and font met: the rows of a list share one or two.
+  std::vector<std::vector<std::pair<const FontSpec*, WidestWordScan>>> scans(realCols.size());
+  const auto scanOf = [&](int column, const FontSpec* font) -> WidestWordScan& {
+    auto& ofColumn = scans[static_cast<std::size_t>(column - range.Left)];
+    for (auto& [known, scan] : ofColumn)
+      if (known == font)
+        return scan;
+    ofColumn.emplace_back(font, WidestWordScan([this, font](std::string_view piece) {
+                            selectCellFont(m_measure, *font);
+                            return m_measure.textWidth(piece);
+                          }));
+    return ofColumn.back().second;
+  };
+  std::vector<std::string_view> lines;
+  for (int r = std::max(range.Top, 0); r <= std::min(range.Bottom, m_grid.RowCount() - 1); ++r) {
+    m_grid.PrefetchRow(r + TCellGrid::kPrefetchAhead);
+    for (int c = range.Left; c <= range.Right; ++c) {
+      const int rc = realCols[static_cast<std::size_t>(c - range.Left)];
+      if (rc < 0 || m_grid.IsXMerged(rc, r))
+        continue;
+      const std::string_view text = cellText(rc, r, m_textScratch);
+      if (text.empty())
+        continue;
+      const TCellAppearance look = m_grid.CellAppearance(rc, r, TAppearanceUse::Print);
+      splitCellLines(text, cellLineBreaks(rc, r, cellWordWrap(rc, r, look)), lines);
+      WidestWordScan& scan = scanOf(c, look.Font);
+      for (const std::string_view line : lines)
+        scan.add(shownLine(line));
+    }
+  }
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    int& widest = words[static_cast<std::size_t>(range.Left) + i];
+    for (const auto& entry : scans[i])
+      widest = std::max(widest, entry.second.widest());
+  }
 }
 
 // The widest word of the lines measureCell just measured, in the font it measured them in.
@@ -222,6 +266,26 @@ std::vector<int> TGridPrintEngine::includedColumns() const {
   return columns;
 }
 
+// Display columns of the range with no text in any row, heading included, by display column.
+std::vector<bool> TGridPrintEngine::blankColumns() const {
+  std::vector<bool> blank(static_cast<std::size_t>(m_grid.ColCount()), false);
+  std::string scratch;
+  const int bottom = std::min(m_job.Range.Bottom, m_grid.RowCount() - 1);
+  for (const int c : includedColumns()) {
+    const int rc = m_grid.RealColIndex(c);
+    int r = 0;
+    while (r <= bottom && cellText(rc, r, scratch).empty())
+      ++r;
+    blank[static_cast<std::size_t>(c)] = r > bottom;
+  }
+  return blank;
+}
+
+bool TGridPrintEngine::printsColumn(const TGridPrintLayout& layout, int col) const {
+  return columnIncluded(col) && !(static_cast<std::size_t>(col) < layout.Blank.size() &&
+                                  layout.Blank[static_cast<std::size_t>(col)]);
+}
+
 namespace {
 
 // Room a cell keeps around its text: PAD and 2 units at the left, PAD at the right
@@ -233,15 +297,17 @@ int textRoom(int pad) { return 2 * pad + 4; }
 
 // What each of `columns` asks of a page, in column pitches (width and spacing): its widest
 // text on one line, and its widest word with the room the cell keeps around it (never more
-// than its widest text asks: a column that width wraps nothing); `natural` and `words` by
-// display column.
+// than its widest text asks: a column that width wraps nothing, unless the word is from a row
+// the texts' sample left out); `natural` and `words` by display column.
 std::vector<ColumnNeed> TGridPrintEngine::columnNeeds(std::span<const int> columns, const std::vector<int>& natural,
                                                       const std::vector<int>& words) const {
   std::vector<ColumnNeed> needs;
   needs.reserve(columns.size());
   for (const int c : columns) {
     const int text = natural[static_cast<std::size_t>(c)] + m_spacing;
-    needs.push_back({text, std::min(words[static_cast<std::size_t>(c)] + textRoom(m_pad), text)});
+    const int word = words[static_cast<std::size_t>(c)];
+    needs.push_back({text, word > natural[static_cast<std::size_t>(c)] ? word + textRoom(m_pad)
+                                                                       : std::min(word + textRoom(m_pad), text)});
   }
   return needs;
 }
@@ -273,7 +339,13 @@ int TGridPrintEngine::leastColumnWidth(double scale) {
 // one strip is then fitted to the page by the page setup's rule; a list that needs strips
 // even so is not shrunk to one page wide, which would leave its type too small to read.
 void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words) {
-  const std::vector<int> columns = includedColumns();
+  // Columns without heading or text print nothing: they are left out (unless all are).
+  std::vector<int> columns = includedColumns();
+  layout.Blank = blankColumns();
+  if (std::any_of(columns.begin(), columns.end(), [&](int c) { return !layout.Blank[static_cast<std::size_t>(c)]; }))
+    std::erase_if(columns, [&](int c) { return layout.Blank[static_cast<std::size_t>(c)]; });
+  else
+    layout.Blank.assign(layout.Blank.size(), false);
   layout.Widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
   layout.Capped.assign(layout.Widths.size(), false);
   layout.FitFactor = 1.0;
@@ -327,15 +399,21 @@ void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector
 }
 
 // Measured columns (not the fixed width the page setup may ask for) are capped at a share of
-// the room between the margins.
-void TGridPrintEngine::capColumnWidths(TGridPrintLayout& layout) const {
+// the room between the margins, or at their widest words (`words`, measured when the list is
+// laid out by need) where these are wider, up to that room.
+void TGridPrintEngine::capColumnWidths(TGridPrintLayout& layout, const std::vector<int>& words) const {
   layout.Capped.assign(layout.Widths.size(), false);
   if (m_settings.UseFixedWidth)
     return;
   const TGridRect& range = m_job.Range;
   const int textWidth = m_job.PageWidth - m_settings.LeftSize - m_settings.RightSize;
-  const std::span<int> widths(layout.Widths.data() + range.Left, static_cast<std::size_t>(range.Right - range.Left + 1));
-  const std::vector<bool> capped = CapColumnWidths(widths, textWidth);
+  const auto count = static_cast<std::size_t>(range.Right - range.Left + 1);
+  const std::span<int> widths(layout.Widths.data() + range.Left, count);
+  // A word keeps its line in a cell with the room the cell keeps around its text.
+  std::vector<int> wordWidths;
+  for (std::size_t i = static_cast<std::size_t>(range.Left); i < words.size() && wordWidths.size() < count; ++i)
+    wordWidths.push_back(std::max(words[i] + textRoom(m_pad) - m_spacing, 0));
+  const std::vector<bool> capped = CapColumnWidths(widths, textWidth, wordWidths);
   std::copy(capped.begin(), capped.end(), layout.Capped.begin() + range.Left);
 }
 
@@ -442,8 +520,8 @@ TGridPrintEngine::Strip TGridPrintEngine::stripGeometry(const TGridPrintLayout& 
   g.Positions[static_cast<std::size_t>(s.First)] = origin;
   long long width = repeatedWidth;
   for (int i = s.First; i <= s.Last; ++i) {
-    width += w(i);
-    const int step = columnIncluded(i) ? w(i) : 0;
+    const int step = printsColumn(layout, i) ? w(i) : 0;
+    width += step;
     g.Positions[static_cast<std::size_t>(i) + 1] = clampCoordinate(g.Positions[static_cast<std::size_t>(i)] + step);
   }
   g.RepeatedPositions.assign(static_cast<std::size_t>(m_grid.ColCount()) + 1, origin);

@@ -113,14 +113,17 @@ private:
   // Layout
   void computeColumnWidths(std::vector<int>& widths, std::vector<int>* words = nullptr, double scale = 1.0);
   [[nodiscard]] int widestWordOfMeasuredLines();
+  void widenWordsToEveryRow(std::vector<int>& words, std::span<const int> realCols);
   [[nodiscard]] bool laysOutByNeed() const;
   [[nodiscard]] std::vector<int> includedColumns() const;
+  [[nodiscard]] std::vector<bool> blankColumns() const;
+  [[nodiscard]] bool printsColumn(const TGridPrintLayout& layout, int col) const;
   [[nodiscard]] std::vector<ColumnNeed> columnNeeds(std::span<const int> columns, const std::vector<int>& natural,
                                                     const std::vector<int>& words) const;
   [[nodiscard]] bool fitsThePageReadably(const TGridPrintLayout& layout) const;
   [[nodiscard]] int leastColumnWidth(double scale);
   void layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words);
-  void capColumnWidths(TGridPrintLayout& layout) const;
+  void capColumnWidths(TGridPrintLayout& layout, const std::vector<int>& words) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
   [[nodiscard]] bool measuresSampleOfRows() const;
   void fitToPage(TGridPrintLayout& layout) const;
@@ -143,6 +146,7 @@ private:
   [[nodiscard]] Size measureCell(int col, int row, bool needWidth);
   [[nodiscard]] std::string_view cellText(int col, int row, std::string& scratch) const;
   [[nodiscard]] bool cellWordWrap(int col, int row, const TCellAppearance& look) const;
+  [[nodiscard]] bool cellLineBreaks(int col, int row, bool wordWrap) const;
   void splitCellLines(std::string_view text, bool lineBreaks, std::vector<std::string_view>& lines) const;
   void wrapToCappedColumn(int col, const FontSpec& font, std::vector<std::string_view>& lines);
   [[nodiscard]] std::string_view shownLine(std::string_view line) const;

@@ -118,6 +118,11 @@ void TGridPrintEngine::selectCellFont(Canvas& canvas, const FontSpec& font) {
   canvas.setFont(printLogFont(font, PointsToPrintHeight(font.size)));
 }
 
+// Whether a cell's line breaks start new lines: in multi-line and wrapped cells, and markup.
+bool TGridPrintEngine::cellLineBreaks(int col, int row, bool wordWrap) const {
+  return m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(col, row) == ckMarkup;
+}
+
 Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
   const TCellAppearance look = m_grid.CellAppearance(col, row, TAppearanceUse::Print);
   const bool wordWrap = cellWordWrap(col, row, look);
@@ -141,8 +146,7 @@ Size TGridPrintEngine::measureCell(int col, int row, bool needWidth) {
     const int height = m_measure.drawText(box, text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     size = {box.right, std::abs(height)};
   } else {
-    const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(col, row) == ckMarkup;
-    splitCellLines(text, lineBreaks, m_lines);
+    splitCellLines(text, cellLineBreaks(col, row, wordWrap), m_lines);
     wrapToCappedColumn(col, *look.Font, m_lines);
     if (needWidth) {
       int widest = 0;
@@ -180,7 +184,7 @@ int TGridPrintEngine::drawPrintRow(int y, int firstCol, int lastCol, int row, co
   m_scale = m_fitFactor;
   const int columns = static_cast<int>(m_widths.size());
   for (int c = std::max(firstCol, 0); c <= lastCol && c < columns && c < static_cast<int>(positions.size()); ++c) {
-    if (!columnIncluded(c))
+    if (m_layout ? !printsColumn(*m_layout, c) : !columnIncluded(c))
       continue;
     CellDraw cell;
     cell.Col = c;
@@ -290,7 +294,7 @@ void TGridPrintEngine::drawCellText(const CellDraw& cell, std::string_view text,
     return;
   }
 
-  const bool lineBreaks = m_grid.SaveOptions().Multilinecells || wordWrap || m_grid.CellKind(cell.RealCol, cell.Row) == ckMarkup;
+  const bool lineBreaks = cellLineBreaks(cell.RealCol, cell.Row, wordWrap);
   splitCellLines(text, lineBreaks, m_lines);
   wrapToCappedColumn(cell.RealCol, *look.Font, m_lines);
   if (m_lines.size() <= 1) {

@@ -25,6 +25,8 @@ struct TGridPrintPageStart {
 struct TGridPrintLayout {
   std::vector<int> Widths;     // printed width of every display column, 0.1 mm
   std::vector<bool> Capped;    // by display column: narrower than its widest text (texts wrap)
+  // By display column: no heading nor text in any row, left out of a list laid out by need.
+  std::vector<bool> Blank;
   // The measured widths come from a sample of the rows: a text wider than the widest of the
   // sample wraps in its cell rather than being cut off.
   bool WidthsSampled = false;

@@ -21,8 +21,6 @@ constexpr int kLargestFontSize = 14;
 // Below 8 points a printed list is hard to read; many columns wrap their texts instead.
 constexpr int kSmallestFontSize = 8;
 constexpr int kFooterFontSize = 10;
-constexpr int kSizeColumnWidth = 18;
-constexpr int kOtherColumnWidth = 35;
 // No column is narrower than this text.
 constexpr std::string_view kLeastColumnText = "0000";
 constexpr const char* kRowCellSuffix = " ";
@@ -43,8 +41,8 @@ std::vector<std::string> rowTexts(const TCellGrid& grid, int row, const char* su
   return texts;
 }
 
-std::vector<int> allColumns(const TCellGrid& grid) {
-  std::vector<int> columns(static_cast<std::size_t>(std::max(grid.ColCount(), 0)));
+std::vector<int> firstColumns(int count) {
+  std::vector<int> columns(static_cast<std::size_t>(std::max(count, 0)));
   std::iota(columns.begin(), columns.end(), 0);
   return columns;
 }
@@ -54,22 +52,37 @@ int widestWordPx(TGDIPages& report, std::string_view text) {
   return WidestWordWidth(text, [&report](std::string_view piece) { return report.TextWidthPx(piece); });
 }
 
-// Raises each column's need to the measured width of its text in `row` and of that text's
-// widest word. A text of one word is its own widest word.
-void widenToRow(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGrid& grid, int row, const char* suffix) {
+// Raises the natural width of each of the first `columns` columns to the measured width of
+// its text in `row`.
+void widenToRow(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGrid& grid, int row, int columns,
+                const char* suffix) {
   std::string text;
   std::string scratch;
-  for (int col = 0; col < grid.ColCount(); ++col) {
+  for (int col = 0; col < columns; ++col) {
     cellText(text, grid, col, row, suffix, scratch);
-    const std::string_view shown = std::string_view(text).substr(0, text.size() - std::strlen(suffix));
-    if (shown.empty())
-      continue;
-    ColumnNeed& need = needs[static_cast<std::size_t>(col)];
-    const int width = report.TextWidthPx(text);
-    need.natural = std::max(need.natural, width);
-    if (width > need.floor)
-      need.floor = std::max(need.floor, widestWordPx(report, shown));
+    if (text.size() > std::strlen(suffix))
+      needs[static_cast<std::size_t>(col)].natural =
+          std::max(needs[static_cast<std::size_t>(col)].natural, report.TextWidthPx(text));
   }
+}
+
+// Raises each column's floor to the widest word of its rows from `firstRow` on, every row:
+// a word of a row that a sample left out would break.
+void widenToEveryWord(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGrid& grid, int firstRow) {
+  std::vector<WidestWordScan> words;
+  for (std::size_t col = 0; col < needs.size(); ++col)
+    words.emplace_back([&report](std::string_view piece) { return report.TextWidthPx(piece); });
+  std::string text;
+  std::string scratch;
+  for (int row = firstRow; row < grid.RowCount(); ++row) {
+    grid.PrefetchRow(row + TCellGrid::kPrefetchAhead);
+    for (std::size_t col = 0; col < needs.size(); ++col) {
+      cellText(text, grid, static_cast<int>(col), row, "", scratch);
+      words[col].add(text);
+    }
+  }
+  for (std::size_t col = 0; col < needs.size(); ++col)
+    needs[col].floor = std::max(needs[col].floor, words[col].widest());
 }
 
 // While it lives, every new page of the report starts with the column headings.
@@ -151,8 +164,8 @@ struct ReportColumnNeeds {
   int TextWidth = 0;
 };
 
-ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
-  const auto columns = static_cast<std::size_t>(grid.ColCount());
+ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, bool showHeaders, int columnCount) {
+  const auto columns = static_cast<std::size_t>(std::clamp(columnCount, 0, grid.ColCount()));
   ReportColumnNeeds measured;
   std::vector<ColumnNeed>& needs = measured.Needs;
   needs.resize(columns);
@@ -161,7 +174,7 @@ ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, b
   if (showHeaders && grid.RowCount() > 0) {
     report.PushLayout();
     report.SetFontStyle(fsBold);
-    const std::vector<std::string> headings = rowTexts(grid, 0, "", allColumns(grid));
+    const std::vector<std::string> headings = rowTexts(grid, 0, "", firstColumns(static_cast<int>(columns)));
     for (std::size_t col = 0; col < columns; ++col)
       needs[col].floor = widestWordPx(report, headings[col]);
     report.PopLayout();
@@ -169,7 +182,8 @@ ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, b
   const int rows = grid.RowCount() - firstRow;
   const int step = WidthSampleStep(rows);
   for (int row = firstRow; row < grid.RowCount(); row += step)
-    widenToRow(needs, report, grid, row, kRowCellSuffix);
+    widenToRow(needs, report, grid, row, static_cast<int>(columns), kRowCellSuffix);
+  widenToEveryWord(needs, report, grid, firstRow);
   const int spacing = report.ColumnSpacingPx();
   const auto [left, right] = report.GetTextLimitsPx();
   measured.TextWidth = right - left;
@@ -188,6 +202,37 @@ ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, b
   return measured;
 }
 
+// The page's columns are scaled to its width (DefineColumns): the room the columns leave goes
+// to those with texts, in proportion, so an empty column keeps no more than its heading asks.
+void spreadSpareRoom(std::vector<int>& widths, std::span<const int> columns, const ReportColumnNeeds& measured) {
+  long long total = 0;
+  long long withText = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    total += widths[i];
+    if (measured.Needs[static_cast<std::size_t>(columns[i])].natural > 0)
+      withText += widths[i];
+  }
+  const long long spare = measured.TextWidth - total;
+  if (spare <= 0 || withText == 0)
+    return;
+  long long given = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    if (measured.Needs[static_cast<std::size_t>(columns[i])].natural > 0) {
+      const long long more = spare * widths[i] / withText;
+      widths[i] += static_cast<int>(more);
+      given += more;
+    }
+  widths[0] += static_cast<int>(spare - given);
+}
+
+// The strips of the columns measured, each spread over the page's width.
+std::vector<ColumnStrip> stripsOfPage(const ReportColumnNeeds& measured) {
+  std::vector<ColumnStrip> strips = StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
+  for (ColumnStrip& strip : strips)
+    spreadSpareRoom(strip.Widths, strip.Columns, measured);
+  return strips;
+}
+
 // The text width of the report's page turned on its side.
 int turnedTextWidthPx(const TGDIPages& report) {
   const TReportDevice& device = report.Device();
@@ -200,7 +245,7 @@ int turnedTextWidthPx(const TGDIPages& report) {
 // strips; begins the document again when either changed. The needs at the page chosen.
 ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, ReportPage page, const TCustomPrefs& prefs,
                              const TGridReportRequest& request) {
-  ReportColumnNeeds measured = measureColumnNeeds(report, grid, request.ShowHeaders);
+  ReportColumnNeeds measured = measureColumnNeeds(report, grid, request.ShowHeaders, grid.ColCount());
   const int smaller = std::max(1, static_cast<int>(std::lround(page.FontSize * kSmallerFontScale)));
   const double smallerScale = static_cast<double>(smaller) / page.FontSize;
   const bool portrait = page.Orientation == PrinterOrientation::Portrait;
@@ -219,7 +264,7 @@ ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, ReportPag
   if (chosen.FontScale != 1.0)
     page.FontSize = smaller;
   beginReport(report, page, prefs, request);
-  return measureColumnNeeds(report, grid, request.ShowHeaders);
+  return measureColumnNeeds(report, grid, request.ShowHeaders, grid.ColCount());
 }
 
 // The rows of one strip of columns, under its headings (repeated at the top of its pages).
@@ -260,19 +305,17 @@ std::string DirectoryReportTitle(const std::string& caption) { return caption + 
 
 int GridReportFontSize(int columnCount) { return std::max(kLargestFontSize - columnCount, kSmallestFontSize); }
 
-std::vector<int> GridReportColumnWidths(const TCellGrid& grid) {
-  std::vector<int> widths;
-  std::string scratch;
-  for (int col = 0; col < grid.ColCount(); ++col) {
-    const std::string_view caption = grid.CellSaveText(grid.RealColIndex(col), 0, scratch);
-    widths.push_back(caption.substr(0, 4) == "Size" ? kSizeColumnWidth : kOtherColumnWidth);
-  }
+std::vector<int> GridReportColumnWidthsByNeed(TGDIPages& report, const TCellGrid& grid, int columnCount) {
+  const ReportColumnNeeds measured = measureColumnNeeds(report, grid, true, columnCount);
+  std::vector<int> widths = FitColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
+  spreadSpareRoom(widths, firstColumns(static_cast<int>(widths.size())), measured);
+  widths.resize(static_cast<std::size_t>(std::max(grid.ColCount(), 0)), 0);
   return widths;
 }
 
 std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
-  const ReportColumnNeeds measured = measureColumnNeeds(report, grid, showHeaders);
-  return StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
+  const ReportColumnNeeds measured = measureColumnNeeds(report, grid, showHeaders, grid.ColCount());
+  return stripsOfPage(measured);
 }
 
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
@@ -283,7 +326,7 @@ void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPre
   if (grid.ColCount() > 0) {
     const ReportColumnNeeds measured = choosePage(report, grid, page, prefs, request);
     report.SetWordWrapLeftCols(true);
-    const std::vector<ColumnStrip> strips = StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
+    const std::vector<ColumnStrip> strips = stripsOfPage(measured);
     const auto stripCount = static_cast<long long>(strips.size());
     for (std::size_t s = 0; s < strips.size(); ++s) {
       // Each strip starts on a page of its own.

@@ -33,8 +33,11 @@ struct TGridReportRequest {
 // and never below 8 points, so that wide lists stay readable.
 [[nodiscard]] int GridReportFontSize(int columnCount);
 
-// Relative column widths: 18 for a column whose row-0 text begins with "Size", else 35.
-[[nodiscard]] std::vector<int> GridReportColumnWidths(const TCellGrid& grid);
+// Widths for the first `columnCount` columns of the grid (row 0 their headings) across the
+// report's page (BeginDocument done, report font set), measured and fitted by need as one
+// strip's are (FitColumnsByNeed); 0 for the grid's other columns.
+[[nodiscard]] std::vector<int> GridReportColumnWidthsByNeed(TGDIPages& report, const TCellGrid& grid,
+                                                            int columnCount);
 
 // The strips of columns of the report's page (BeginDocument done, report font set), from the
 // texts the columns show, measured on rows sampled evenly over the grid: each column wants

@@ -59,11 +59,8 @@ void writeSection(TGDIPages& report, const TCellGrid& grid, const TSummarySectio
 
 } // namespace
 
-std::vector<int> SummaryReportColumnWidths(const TCellGrid& grid) {
-  std::vector<int> widths = GridReportColumnWidths(grid);
-  for (std::size_t c = static_cast<std::size_t>(SummaryColumnsOf(grid).Shown()); c < widths.size(); ++c)
-    widths[c] = 0;
-  return widths;
+std::vector<int> SummaryReportColumnWidths(TGDIPages& report, const TCellGrid& grid) {
+  return GridReportColumnWidthsByNeed(report, grid, SummaryColumnsOf(grid).Visible);
 }
 
 int SummaryReportLineCount(const TDirectorySummary& summary) {
@@ -80,7 +77,7 @@ void LayOutSummaryReport(TGDIPages& report, const TCellGrid& grid, const TDirect
   BeginDirectoryReport(report, prefs.FontName, grid.ColCount(), prefs,
                        {request.Caption, true, request.DateTime});
   report.SetWordWrapLeftCols(true);
-  const std::vector<int> widths = SummaryReportColumnWidths(grid);
+  const std::vector<int> widths = SummaryReportColumnWidths(report, grid);
   report.DefineColumns(widths, rcaLeft);
   if (grid.RowCount() > 0 && !widths.empty())
     DrawReportHeaderRow(report, SummaryLineCells(grid, 0), prefs);

@@ -16,9 +16,10 @@ class TGDIPages;
 struct TDirectorySummary;
 struct TSummaryReportRequest;
 
-// The relative column widths of a report grid: for the shown columns 18 when their caption
-// begins with "Size", else 35; 0 for the path, size and folder columns.
-[[nodiscard]] std::vector<int> SummaryReportColumnWidths(const TCellGrid& grid);
+// The column widths of a report grid on the report's page (BeginDocument done): the list's
+// columns by need, each at least its widest word up to the page's width, an empty one no
+// wider than its caption asks; 0 for the empty, path, size and folder columns.
+[[nodiscard]] std::vector<int> SummaryReportColumnWidths(TGDIPages& report, const TCellGrid& grid);
 
 // Lays out the whole document into `report` (BeginDocument to EndDocument). `progress`, when
 // given, is told the number of entry lines written so far after each one; there are

@@ -76,16 +76,4 @@ int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width, std:
   return count;
 }
 
-int WidestWordWidth(std::string_view text, const std::function<int(std::string_view)>& widthOf) {
-  int widest = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
-    if (end > start)
-      widest = std::max(widest, end < text.size() ? widthOf(text.substr(start, end + 1 - start)) + 1
-                                                  : widthOf(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return widest;
-}
-
 } // namespace foliant

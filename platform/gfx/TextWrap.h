@@ -2,7 +2,8 @@
 // Breaking a text into lines that fit a width in a canvas's font: the word wrap of table
 // cells on report pages and on printed grid pages.
 
-#include <functional>
+#include "platform/base/WordWidths.h"
+
 #include <string_view>
 #include <vector>
 
@@ -17,10 +18,5 @@ class Canvas;
 // `text`). Linear in the text length: every character is measured once.
 int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width,
                     std::vector<std::string_view>* lines = nullptr);
-
-// The least width at which WrapTextToWidth keeps each word of `text` (parted by blanks and
-// line breaks) whole, each piece measured by `widthOf`: a word followed by another keeps its
-// line only with the blank after it, and then with a unit to spare.
-int WidestWordWidth(std::string_view text, const std::function<int(std::string_view)>& widthOf);
 
 } // namespace foliant

@@ -45,6 +45,17 @@ protected:
 
   [[nodiscard]] fs::path pdfFile() const { return m_dir / "grid.pdf"; }
 
+  // The grid holds `list`, its first row the headings.
+  void setList(const std::vector<std::vector<std::string>>& list) {
+    const std::size_t columns = list.front().size();
+    grid.SetColCount(static_cast<int>(columns));
+    grid.SetRowCount(static_cast<int>(list.size()));
+    grid.SetFixedRows(1);
+    for (std::size_t r = 0; r < list.size(); ++r)
+      for (std::size_t c = 0; c < columns; ++c)
+        grid.SetCell(static_cast<int>(c), static_cast<int>(r), list[r][c]);
+  }
+
   static bool contains(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));
   }
@@ -211,12 +222,7 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
   for (const std::size_t columns : {5u, 27u, 75u}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     const std::vector<std::vector<std::string>> list = wideList(columns, 60);
-    grid.SetColCount(static_cast<int>(columns));
-    grid.SetRowCount(static_cast<int>(list.size()));
-    grid.SetFixedRows(1);
-    for (std::size_t r = 0; r < list.size(); ++r)
-      for (std::size_t c = 0; c < columns; ++c)
-        grid.SetCell(static_cast<int>(c), static_cast<int>(r), list[r][c]);
+    setList(list);
     const fs::path pdf = pdfFile();
     auto paper = QtPrinter::toPdfFile(pdf, 300);
     ASSERT_EQ(paper->orientation(), PrinterOrientation::Portrait);
@@ -244,6 +250,36 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
                                       << overlaps.front();
       }
     }
+  }
+}
+
+// A name of one word wider than two fifths of the page at 5 columns, and paths as long as real
+// ones at 27 and 75, printed as the output commands set the page up: pdftotext finds every
+// word of every cell whole.
+TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  TPrintSettings& setup = grid.PrintSettings();
+  setup.FitToPage = fpShrink;
+  setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+  const std::string longName = "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
+                               "Supercalifragilisticexpialidocious.txt";
+  for (const std::size_t columns : {5u, 27u, 75u}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    std::vector<std::vector<std::string>> list = wideList(columns, 30);
+    if (columns == 5) {
+      list[3][0] = longName;
+    } else {
+      for (std::size_t c = 1; c < columns; c += 9)
+        list[5][c] = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
+    }
+    setList(list);
+    const fs::path pdf = pdfFile();
+    {
+      auto paper = QtPrinter::toPdfFile(pdf, 300);
+      printer.PrintGrid(*paper);
+    }
+    const std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
 }
 

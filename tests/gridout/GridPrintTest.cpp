@@ -161,12 +161,15 @@ TEST_F(GridPrint, APreviewLaidOutOnAnotherThreadIsDrawnAsItGrows) {
 
 // A long grid's columns are as wide as the widest text among a sample of its rows; a longer
 // text on a row left out of the sample wraps in its cell, every word printed, rather than
-// being cut off, and the texts of the sample stay on one line.
+// being cut off, and the texts of the sample stay on one line. Words are measured in every
+// row: one on a row left out of the sample stays whole.
 TEST_F(GridPrint, ALongGridSizesItsColumnsFromASampleAndWrapsTheTextsBeyondIt) {
   fillGrid(grid, 2, 3 * kWidthSampleRows); // every third row measured, from row 0
   ASSERT_EQ(WidthSampleStep(grid.RowCount()), 3);
   const std::string longName = "a name far longer than any text of the sample";
   grid.SetCell(0, 1001, longName);
+  const std::string longWord = "Markdowndocumentapplication";
+  grid.SetCell(1, 2002, longWord + " log");
   const auto pages = print();
   const auto withRow = std::find_if(pages.begin(), pages.end(), [](const auto& page) { return pageHas(page, "r1001c1"); });
   ASSERT_NE(withRow, pages.end());
@@ -178,6 +181,9 @@ TEST_F(GridPrint, ALongGridSizesItsColumnsFromASampleAndWrapsTheTextsBeyondIt) {
   for (const char* word : {"a", "name", "far", "longer", "than", "any", "text", "of", "the", "sample"})
     EXPECT_NE(printed.find(std::string(" ") + word + " "), std::string::npos) << word << " in " << printed;
   EXPECT_TRUE(pageHas(*withRow, "r1002c0"));
+  const auto withWord = std::find_if(pages.begin(), pages.end(), [](const auto& page) { return pageHas(page, "r2002c0"); });
+  ASSERT_NE(withWord, pages.end());
+  EXPECT_TRUE(pageHas(*withWord, longWord)) << "the word whole on its line";
 }
 
 TEST_F(GridPrint, PrintedCellLinesArePaperWidthsAndPreviewLinesHairlines) {
@@ -489,6 +495,25 @@ TEST_F(GridPrint, AWideListTurnsItsOwnPagesAndThePreviewShowsThemTurned) {
     EXPECT_EQ(printer.PreviewPageTurned(), turned.has_value());
     EXPECT_EQ(paper.orientation(), c.setUp);
   }
+}
+
+// Columns with neither heading nor text in any row print nothing, not even as empty columns
+// at the end of the last strip: the pages are those of the list without them.
+TEST_F(GridPrint, ColumnsWithoutHeadingOrTextAreLeftOut) {
+  fillGrid(grid, 14, 40);
+  for (int c = 1; c < 14; ++c)
+    for (int r = 1; r <= 40; ++r)
+      grid.SetCell(c, r, "14/12/2026 17:09:53");
+  const std::vector<std::vector<std::uint8_t>> without = print();
+  paper = FakePrinter();
+  grid.SetColCount(17);
+  const std::vector<int> widths = columnWidths();
+  ASSERT_EQ(widths.size(), 17u);
+  EXPECT_EQ(std::vector<int>(widths.begin() + 14, widths.end()), std::vector<int>(3, 0));
+  const std::vector<std::vector<std::uint8_t>> with = paper.pages();
+  ASSERT_EQ(with.size(), without.size());
+  for (std::size_t p = 0; p < with.size(); ++p)
+    EXPECT_EQ(pageTexts(with[p]), pageTexts(without[p])) << "page " << p + 1;
 }
 
 TEST_F(GridPrint, AGridWithoutColumnsHasNoPage) {

@@ -13,6 +13,10 @@ TEST(PageColumnWidths, OnlyColumnsWiderThanTheirShareAreCapped) {
   std::vector<int> widths{50, 900, 400, 401};
   EXPECT_EQ(CapColumnWidths(widths, 1000), (std::vector<bool>{false, true, false, true}));
   EXPECT_EQ(widths, (std::vector<int>{50, 400, 400, 400}));
+  // A word wider than the share keeps its width, up to the page's.
+  std::vector<int> worded{900, 900, 1500};
+  EXPECT_EQ(CapColumnWidths(worded, 1000, std::vector<int>{600, 950, 1200}), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(worded, (std::vector<int>{600, 900, 1000}));
 }
 
 // Columns given what they need on a page of text width 1000 (the first column's share 200,
@@ -40,6 +44,9 @@ TEST(PageColumnWidths, ColumnsGetRoomByNeed) {
        {45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45, 95, 95}},
       {"floors fit: a long word keeps its floor above the limit", {{100, 40}, {400, 380}, {400, 60}, {400, 60}},
        {100, 380, 260, 260}},
+      {"floors fit: a word wider than the cap keeps its width", {{900, 600}, {700, 100}, {700, 100}},
+       {600, 200, 200}},
+      {"fits: a word wider than the cap keeps its width", {{900, 700}, {100, 50}}, {700, 100}},
       {"floors fit: an empty column takes only its heading's word", {{600, 100}, {0, 70}, {700, 150}, {500, 90}},
        {310, 70, 310, 310}},
       {"words too wide: the names keep their share, short texts stay whole, the widest give way, an empty column "
@@ -90,8 +97,14 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
       {"a wide word takes a strip to itself beside the names", {{300, 300}, {400, 400}, {400, 400}, {100, 100}},
        {{0, 1}, {0, 2, 3}}},
       {"one column: nothing to repeat", {{2000, 2000}}, {{0}}},
+      {"a word wider than the room beside the names takes it whole in a strip of its own",
+       {{300, 300}, {700, 650}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1}, {0, 2, 3, 4}}},
       {"a word no column holds whole does not push the others off",
        {{300, 300}, {2000, 900}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1, 2, 3, 4}}},
+      {"names of one long word keep it whole beside the others", {{800, 700}, {100, 100}, {100, 100}},
+       {{0, 1, 2}}},
+      {"names wider than the page break, leaving the others the rest", {{3000, 3000}, {100, 100}, {150, 150}},
+       {{0, 1, 2}}},
   };
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,16 +115,22 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
       ASSERT_EQ(strip.Widths.size(), strip.Columns.size());
       EXPECT_LE(std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0), 1000);
       EXPECT_EQ(strip.Widths[0], strips[0].Widths[0]) << "the names as wide in every strip";
-      for (std::size_t i = 0; i < strip.Columns.size() && c.needs.size() > 1; ++i)
-        EXPECT_GE(strip.Widths[i], std::min(c.needs[static_cast<std::size_t>(strip.Columns[i])].floor, 400))
-            << "column " << strip.Columns[i] << " keeps its widest word";
+      // Words whole where the page has room for them: all but the others' share for the
+      // names, the room beside the names for the others.
+      for (std::size_t i = 0; i < strip.Columns.size() && c.needs.size() > 1; ++i) {
+        const int floor = c.needs[static_cast<std::size_t>(strip.Columns[i])].floor;
+        if (floor <= (i == 0 ? 800 : 1000 - strip.Widths[0])) {
+          EXPECT_GE(strip.Widths[i], floor) << "column " << strip.Columns[i] << " keeps its widest word";
+        }
+      }
     }
     EXPECT_EQ(columns, c.columns);
   }
   EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
 }
 
-// A turned page or a smaller font only where it saves a strip; the first choice among equals.
+// A turned page or a smaller font only where it keeps a word whole or saves a strip; the first
+// choice among equals.
 TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   const std::vector<ColumnNeed> nine(9, {200, 180});
   const ColumnPageChoice upright{1000, 1.0}, turned{1700, 1.0}, smaller{1000, 0.5}, both{1700, 0.5};
@@ -121,6 +140,10 @@ TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   EXPECT_EQ(ChooseColumnPage(nine, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
       << "the smaller font holds nine in one strip";
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(30, {200, 180}), all, 30), 3u);
+  const std::vector<ColumnNeed> longName{{900, 900}, {100, 100}, {100, 100}};
+  EXPECT_EQ(ChooseColumnPage(longName, all, 30), 1u) << "one strip upright too, but the name broken";
+  EXPECT_EQ(ChooseColumnPage(longName, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
+      << "the name whole in the smaller font";
 }
 
 } // namespace

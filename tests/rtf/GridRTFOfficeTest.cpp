@@ -21,6 +21,48 @@ namespace {
 
 class GridRTFOfficeTest : public foliant::test::TempFolderTest {
 protected:
+  // The document as LibreOffice prints it into a PDF file.
+  fs::path printToPdf(const fs::path& file) {
+    const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
+                                m_dir.string() + "/profile --headless --norestore --convert-to pdf --outdir " +
+                                shellQuoted(m_dir) + " " + shellQuoted(file);
+    const auto converted = runCommandCapturing(convert);
+    const fs::path pdf = fs::path(file).replace_extension(".pdf");
+    EXPECT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
+    return pdf;
+  }
+
+  // A list of `columns` columns of folders, sizes, types, dates and owners under numbered
+  // headings, `count` rows of names of several words.
+  static std::vector<std::vector<std::string>> wideRows(std::size_t columns, int count) {
+    const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
+                                               "Attributes", "Owner", "Perceived Type", "Word Count"};
+    const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
+                                             "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
+    std::vector<std::vector<std::string>> rows{{"Name"}};
+    for (std::size_t c = 1; c < columns; ++c)
+      rows[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
+    for (int i = 0; i < count; ++i) {
+      rows.push_back({"report " + std::to_string(i) + " of the year.odt"});
+      for (std::size_t c = 1; c < columns; ++c)
+        rows.back().push_back(values[c % values.size()]);
+    }
+    return rows;
+  }
+
+  // The rows (headings first) saved as the program saves a list, on A4 set up upright, and
+  // printed by LibreOffice into a PDF file.
+  fs::path printedOnA4(const std::vector<std::vector<std::string>>& rows, const std::string& name) {
+    std::vector<std::vector<std::string>> items(rows.begin() + 1, rows.end());
+    TCellGrid grid = ListGrid(rows[0], items);
+    grid.AutoSizeColumns(4);
+    TGridRTFIO rtf = ProgramExport(grid);
+    rtf.Options().Paper = TRTFPage::Upright(11906, 16838);
+    const fs::path file = m_dir / (name + ".rtf");
+    EXPECT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
+    return printToPdf(file);
+  }
+
   // The document's first table as LibreOffice reads it, one line per row and the cells
   // separated by TAB (with `escaped`, a cell's own tabs and line breaks as \t and \n).
   std::string readTable(const fs::path& file, bool escaped) {
@@ -102,39 +144,39 @@ TEST_F(GridRTFOfficeTest, KeepsTabsAndLineBreaksOfNamesAndLongNamesWhole) {
 // the page, every word of a cell or heading whole, and every page carries the names.
 TEST_F(GridRTFOfficeTest, WideListsGoInStripsThatKeepToThePage) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
-  const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
-                                             "Attributes", "Owner", "Perceived Type", "Word Count"};
-  const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
-                                           "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
   for (const std::size_t columns : {27u, 75u}) {
     SCOPED_TRACE(columns);
-    std::vector<std::vector<std::string>> rows{{"Name"}};
-    for (std::size_t c = 1; c < columns; ++c)
-      rows[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
-    for (int i = 0; i < 60; ++i) {
-      rows.push_back({"report " + std::to_string(i) + " of the year.odt"});
-      for (std::size_t c = 1; c < columns; ++c)
-        rows.back().push_back(values[c % values.size()]);
-    }
-    std::vector<std::vector<std::string>> items(rows.begin() + 1, rows.end());
-    TCellGrid grid = ListGrid(rows[0], items);
-    grid.AutoSizeColumns(4);
-    TGridRTFIO rtf = ProgramExport(grid);
-    rtf.Options().Paper = TRTFPage::Upright(11906, 16838);
-    const fs::path file = m_dir / ("wide" + std::to_string(columns) + ".rtf");
-    ASSERT_EQ(rtf.ExportToRtf(file), TRTFExportResult::Written);
-
-    const std::string convert = "HOME=" + shellQuoted(m_dir) + " soffice -env:UserInstallation=file://" +
-                                m_dir.string() + "/profile --headless --norestore --convert-to pdf --outdir " +
-                                shellQuoted(m_dir) + " " + shellQuoted(file);
-    const auto converted = runCommandCapturing(convert);
-    const fs::path pdf = fs::path(file).replace_extension(".pdf");
-    ASSERT_TRUE(fs::exists(pdf)) << converted.out << converted.err;
+    const std::vector<std::vector<std::string>> rows = wideRows(columns, 60);
+    const fs::path pdf = printedOnA4(rows, "wide" + std::to_string(columns));
+    ASSERT_TRUE(fs::exists(pdf));
     // LibreOffice leaves the heading row (\trhdr, which Word repeats) on the table's first page.
     const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     const foliant::test::PdfPages pages = foliant::test::pdfPages(pdf);
     EXPECT_GT(pages.width, pages.height) << "a landscape page";
     EXPECT_NEAR(pages.height, 595, 1) << "A4 turned";
+  }
+}
+
+// A name of one word wider than two fifths of the page at 9 columns, and paths as long as real
+// ones at 27: LibreOffice prints every word of every cell whole.
+TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
+  const std::string longName = "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
+                               "Supercalifragilisticexpialidocious.txt";
+  const std::string longPath = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
+  for (const std::size_t columns : {9u, 27u}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::vector<std::string>> rows = wideRows(columns, 20);
+    if (columns == 9) {
+      rows[3][0] = longName;
+    } else {
+      for (std::size_t c = 1; c < columns; c += 9)
+        rows[5][c] = longPath;
+    }
+    const fs::path pdf = printedOnA4(rows, "words" + std::to_string(columns));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
 }

@@ -46,10 +46,7 @@ std::string reportText(TCellGrid& grid, const TCustomPrefs& prefs, const TGridRe
 
 } // namespace
 
-TEST(GridReport, ColumnWidthsAndFontSize) {
-  TCellGrid grid;
-  fill(grid, {{"Name", "Size", "Item Type"}, {"a", "1", "x"}});
-  EXPECT_EQ(GridReportColumnWidths(grid), (std::vector<int>{35, 18, 35}));
+TEST(GridReport, FontSize) {
   EXPECT_EQ(GridReportFontSize(3), 11);
   EXPECT_EQ(GridReportFontSize(6), 8);
   EXPECT_EQ(GridReportFontSize(20), 8);
@@ -428,6 +425,41 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
     } else {
       EXPECT_GT(size.width, size.height) << "the page turned to save strips";
     }
+  }
+}
+
+// A name of one word about 360 points wide, real paths and a word on a row that a sample of
+// the rows leaves out, at 9, 27 and 75 columns: every word of every cell is whole in the PDF
+// (none is wider than the page has room for beside the names).
+TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  const std::string longName = "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
+                               "Supercalifragilisticexpialidocious.txt";
+  for (const int columns : {9, 27, 75}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    Rows rows = wideRows(columns);
+    rows[3][0] = longName;
+    for (int c = 1; c < columns; ++c)
+      if (c % 6 == 5)
+        rows[7][static_cast<std::size_t>(c)] = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
+    // Past twice the sample's rows, one row in two is measured for the texts: this one is not.
+    std::string unsampled = "applicationmarkdowndocument";
+    if (columns == 9) {
+      while (rows.size() < 2 * kWidthSampleRows + 10)
+        rows.push_back(rows[1 + rows.size() % 40]);
+      rows[2 * kWidthSampleRows + 1][2] = unsampled + " log";
+    } else {
+      unsampled = longName;
+    }
+    TCellGrid grid;
+    fill(grid, rows);
+    const fs::path file = temp / ("words" + std::to_string(columns) + ".pdf");
+    savePdf(grid, TCustomPrefs(), file);
+    const std::string text = test::runCommand("pdftotext '" + file.string() + "' - 2>/dev/null");
+    for (const std::string& word : {longName, std::string("/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott"),
+                                    unsampled})
+      EXPECT_NE(text.find(word), std::string::npos) << word << " whole";
   }
 }
 

@@ -16,10 +16,13 @@
 #include "report/TGDIPages.h"
 #include "tests/output/commands/FakeOutputHost.h"
 #include "tests/output/summary/SummaryFixture.h"
+#include "tests/support/PdfWordBoxes.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace foliant;
@@ -61,6 +64,19 @@ std::string pdfText(const fs::path& file) {
   EXPECT_NE(foliant::test::runCommand("qpdf --check " + quoted(file) + " 2>&1").find("No syntax or stream"),
             std::string::npos);
   return foliant::test::runCommand("pdftotext -layout " + quoted(file) + " - 2>&1");
+}
+
+// The summary of `list` (one level of `root`) as a PDF file.
+fs::path summaryPdf(const TListSnapshot& list, const std::string& root, const fs::path& file) {
+  TCellGrid grid;
+  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(root, false);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TGDIPages report(nullptr);
+  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
+  test::FakeOutputHost host;
+  EXPECT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  return file;
 }
 
 void expectAll(const std::string& text, const std::vector<std::string>& expected) {
@@ -186,7 +202,6 @@ TEST(SummaryReportPages, TheReportAsAPdfFile) {
   TCellGrid grid;
   const TCustomPrefs prefs = reportPrefs();
   FillSummaryGrid(grid, tree.recursiveListing(), prefs, TGridStyleContext());
-  EXPECT_EQ(SummaryReportColumnWidths(grid), (std::vector<int>{35, 18, 35, 0, 0, 0}));
   const TSummaryReportRequest request = reportRequest(tree.root(), true);
   const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
   TGDIPages report(nullptr);
@@ -214,21 +229,43 @@ TEST(SummaryReportPages, ManyColumnsAndOddNamesStillGiveAReadableReport) {
     cells[0] = name;
     list.Items.push_back({cells, false, r + name, 1});
   }
-  TCellGrid grid;
-  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
-  const TSummaryReportRequest request = reportRequest(r, false);
-  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
-  TGDIPages report(nullptr);
   // 14 minus 18 columns would be no size at all.
-  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
-  const fs::path file = temp / "wide.pdf";
-  test::FakeOutputHost host;
-  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
-  const std::string text = pdfText(file);
+  const std::string text = pdfText(summaryPdf(list, r, temp / "wide.pdf"));
   expectAll(text, {"TOTAL Folders: 0 Files: 3", "lines.txt"});
   // pdftotext may break a narrow cell; the names' odd characters are all there.
   for (const char* piece : {"|", "\"hi\""})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+}
+
+// Paths and dates keep their words whole, while the empty Authors, Title and Page Count
+// columns take no more than their captions ask.
+TEST(SummaryReportPages, ColumnsTakeWhatTheirWordsNeed) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  const std::vector<std::string> captions{"Name",    "Date Modified", "In Folder",
+                                          "Authors", "Title",         "Page Count"};
+  TListSnapshot list(captions);
+  const std::string r = temp.path().string() + "/";
+  const std::string folder = "/usr/share/doc/libreoffice-common/examples/templates/";
+  for (const char* name : {"letter.ott", "a much longer name of a file.ott"})
+    list.Items.push_back({{name, "14/12/2026 17:09:53", folder, "", "", ""}, false, r + name, 1});
+  const fs::path file = summaryPdf(list, r, temp / "words.pdf");
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, 1);
+  const auto find = [&](const std::string& text) {
+    const auto at = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
+    EXPECT_NE(at, words.end()) << text << " whole";
+    return at == words.end() ? test::PdfWord{} : *at;
+  };
+  find(folder);
+  find("14/12/2026");
+  find("17:09:53");
+  const test::PdfWord authors = find("Authors");
+  const test::PdfWord title = find("Title");
+  const test::PdfWord pageCount = find("Page");
+  const double pageWidth = test::pdfPages(file).width;
+  EXPECT_LT(title.xMin - authors.xMin, (authors.xMax - authors.xMin) * 1.5) << "Authors takes its caption's width";
+  EXPECT_LT(pageCount.xMin - title.xMin, (authors.xMax - authors.xMin) * 1.5) << "Title takes its caption's width";
+  EXPECT_GT(pageCount.xMin, pageWidth * 0.6) << "the empty columns at the right, narrow";
 }
 
 class SummaryReportCommands : public ::testing::Test {
