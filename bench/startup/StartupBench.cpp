@@ -101,10 +101,8 @@ std::size_t sharedLibraries(pid_t pid) {
   return found.size();
 }
 
-// Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it.
-Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title) {
+// This process's environment with `home` as the home and the XDG folders below it.
+std::vector<std::string> environmentWithHome(const std::string& home) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
@@ -113,11 +111,23 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
   envText.push_back("XDG_CONFIG_HOME=" + home + "/.config");
   envText.push_back("XDG_DATA_HOME=" + home + "/.local/share");
   envText.push_back("XDG_CACHE_HOME=" + home + "/.cache");
-  std::vector<char*> args, env;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
+  return envText;
+}
+
+// The pointers execve takes, ending in a null pointer; `texts` must outlive them.
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts `argv` and waits until it maps a top-level window whose name contains `title`
+// (any window for an empty title); then kills it.
+Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                          const std::string& title) {
+  const std::vector<std::string> envText = environmentWithHome(home);
+  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -242,23 +252,15 @@ bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
 // ticked; once a reader has a file open, the window is asked to close: seconds from there
 // to the process's end, -1 when it did not end within two minutes.
 double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program, const std::string& home) {
-  std::vector<std::string> envText;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
-  }
-  envText.push_back("HOME=" + home);
-  envText.push_back("XDG_CONFIG_HOME=" + home + "/.config");
-  envText.push_back("XDG_DATA_HOME=" + home + "/.local/share");
-  std::vector<char*> env;
-  for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
-  char* args[] = {const_cast<char*>(program.c_str()), nullptr};
+  const std::vector<std::string> envText = environmentWithHome(home);
+  const std::vector<std::string> argv{program};
+  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(x);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args, env.data()) != 0) return -1;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
   xcb_window_t window = XCB_NONE;
   while (window == XCB_NONE && Clock::now() < deadline) {
