@@ -10,7 +10,11 @@
 // normal file of its kind, property columns ticked, to the mapped Save dialog, with the
 // peak resident memory.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART]] [TREE [FILES]]
+// With --close-busy: instead, the close of the window (WM_DELETE_WINDOW, as a window
+// manager's close button sends it) while the property columns' readers are inside files
+// that used to take minutes to read, from the close to the process's end.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -97,10 +101,8 @@ std::size_t sharedLibraries(pid_t pid) {
   return found.size();
 }
 
-// Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it.
-Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title) {
+// This process's environment with `home` as the home and the XDG folders below it.
+std::vector<std::string> environmentWithHome(const std::string& home) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
@@ -109,11 +111,23 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
   envText.push_back("XDG_CONFIG_HOME=" + home + "/.config");
   envText.push_back("XDG_DATA_HOME=" + home + "/.local/share");
   envText.push_back("XDG_CACHE_HOME=" + home + "/.cache");
-  std::vector<char*> args, env;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
+  return envText;
+}
+
+// The pointers execve takes, ending in a null pointer; `texts` must outlive them.
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts `argv` and waits until it maps a top-level window whose name contains `title`
+// (any window for an empty title); then kills it.
+Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                          const std::string& title) {
+  const std::vector<std::string> envText = environmentWithHome(home);
+  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -216,6 +230,102 @@ void measureCostlyFiles(xcb_connection_t* x, const std::map<std::string, std::st
   }
 }
 
+xcb_atom_t atomNamed(xcb_connection_t* x, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    if (!error && target.rfind(folder + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The program started without arguments over a home of 60 preallocated MP3s and 60 PDFs
+// without their cross-reference table (1 GiB each, sparse), music and document columns
+// ticked; once a reader has a file open, the window is asked to close: seconds from there
+// to the process's end, -1 when it did not end within two minutes.
+double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program, const std::string& home) {
+  const std::vector<std::string> envText = environmentWithHome(home);
+  const std::vector<std::string> argv{program};
+  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(x);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+  xcb_window_t window = XCB_NONE;
+  while (window == XCB_NONE && Clock::now() < deadline) {
+    xcb_generic_event_t* event = xcb_wait_for_event(x);
+    if (event == nullptr) break;
+    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      if (!map->override_redirect && windowName(x, map->window).find("FoliantPro V2") != std::string::npos)
+        window = map->window;
+    }
+    std::free(event);
+  }
+  while (window != XCB_NONE && !hasFileOpenBelow(pid, home) && Clock::now() < deadline)
+    ::usleep(2000);
+  double seconds = -1;
+  if (window != XCB_NONE) {
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = window;
+    close.type = atomNamed(x, "WM_PROTOCOLS");
+    close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    const Clock::time_point closing = Clock::now();
+    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(x);
+    while (Clock::now() < deadline) {
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        seconds = secondsSince(closing);
+        pid = 0;
+        break;
+      }
+      ::usleep(1000);
+    }
+  }
+  if (pid != 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  while (xcb_generic_event_t* event = xcb_poll_for_event(x)) std::free(event);
+  return seconds;
+}
+
+void measureCloseWhileReadersAreBusy(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                                     const std::string& home, int runs) {
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  for (int i = 0; i < 60; ++i) {
+    samples::writeMp3ThenZeros(home + "/song" + std::to_string(i) + ".mp3", "Song", kGiB);
+    samples::writePdfWithoutCrossReference(home + "/paper" + std::to_string(i) + ".pdf", kGiB);
+  }
+  test::writeSettingsWithMusicAndDocumentColumns(home + "/.config/FoliantPro/FoliantPro.xml");
+  std::map<std::string, std::vector<double>> closes;
+  for (int round = 0; round < runs; ++round) {
+    for (const auto& [label, program] : programs) {
+      const double seconds = closeWhileReadersAreBusy(x, program, home);
+      if (seconds >= 0) closes[label].push_back(seconds);
+    }
+  }
+  std::printf("Close while the property readers are busy, to the process's end (best, median of %d):\n", runs);
+  for (const auto& [label, seconds] : closes) {
+    std::printf("  %-6s best %.3f s, median %.3f s (%zu of %d runs ended)\n", label.c_str(),
+                *std::min_element(seconds.begin(), seconds.end()), median(seconds), seconds.size(), runs);
+  }
+}
+
 } // namespace
 } // namespace foliant::bench
 
@@ -224,6 +334,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> programs{{"after", FOLIANT_BUILT_PROGRAM}};
   int runs = 5;
   bool costlyOnly = false;
+  bool closeBusy = false;
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -232,6 +343,7 @@ int main(int argc, char** argv) {
     else if (a == "--program" && i + 1 < argc) programs["after"] = argv[++i];
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--costly-files") costlyOnly = true;
+    else if (a == "--close-busy") closeBusy = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else rest.push_back(a);
   }
@@ -248,6 +360,11 @@ int main(int argc, char** argv) {
   }
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
+  if (closeBusy) {
+    measureCloseWhileReadersAreBusy(x, programs, home, runs);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
   if (costlyOnly) {
     measureCostlyFiles(x, programs, home, runs, only);
     std::filesystem::remove_all(home);

@@ -1,13 +1,13 @@
 #pragma once
 // Computes the size of folders (the bytes of every file below them) on a small pool of
-// threads. Symbolic links are not followed; unreadable subfolders add nothing.
+// threads. Symbolic links are not followed; unreadable subfolders add nothing. The
+// destructor waits at most kStopWait: a thread stuck in a call of a hung file system is
+// left behind and reports nothing more.
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +26,7 @@ public:
   explicit TFolderSizer(ResultCallback onResult, unsigned threads = 2,
                         std::shared_ptr<IFolderReader> reader = {});
   ~TFolderSizer();
+  static constexpr std::chrono::milliseconds kStopWait{250};
   TFolderSizer(const TFolderSizer&) = delete;
   TFolderSizer& operator=(const TFolderSizer&) = delete;
 
@@ -44,20 +45,10 @@ public:
                                   const std::function<bool()>& stop);
 
 private:
-  struct Request {
-    std::string path;
-    std::uint64_t key;
-    std::uint64_t ticket;
-  };
-  void poolLoop();
+  // Shared with the pool's threads: one left behind keeps it.
+  struct State;
 
-  ResultCallback m_onResult;
-  std::shared_ptr<IFolderReader> m_reader;
-  mutable std::mutex m_mutex;
-  std::condition_variable m_cv;
-  std::deque<Request> m_queue;
-  std::uint64_t m_ticket = 1;
-  bool m_quit = false;
+  std::shared_ptr<State> m_state;
   std::vector<std::thread> m_threads;
 };
 

@@ -230,18 +230,15 @@ bool itOrAChildHasFileOpenBelow(pid_t pid, const fs::path& folder) {
   return false;
 }
 
-// The sanitizers' leak scan at exit comes on top in their build; readers that were waited
-// for would take minutes in either.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::seconds kCloseBound{5};
-#else
-constexpr std::chrono::seconds kCloseBound{1};
-#endif
+// Readers that were waited for would hold the close for minutes; a sound close takes well
+// under a second on a quiet machine (bench_startup --close-busy measures it) but more on a
+// loaded one, and the sanitizers' leak scan at exit comes on top in their build.
+constexpr std::chrono::seconds kCloseBound{15};
 
 // The property columns' readers inside files that once took minutes to read (preallocated
 // downloads, gigabyte PDFs without their cross-reference table): closing the window ends
-// the program within a second all the same.
-TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithinASecond) {
+// the program without waiting for them.
+TEST_F(ProgramUnderX, ClosingWhileReadersAreBusyEndsWithoutWaitingForThem) {
   const fs::path home = m_temp / "home";  // what the window lists at its start
   constexpr std::uint64_t kGiB = 1ull << 30;
   for (int i = 0; i < 60; ++i) {

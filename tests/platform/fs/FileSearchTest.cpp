@@ -24,6 +24,7 @@
 #include "tests/platform/fs/FailingLookUpReader.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/fs/HeldFolderReader.h"
+#include "tests/platform/fs/HungFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -474,65 +475,13 @@ TEST(FileSearch, LookupsOfOneSmallFolderRunSideBySide) {
   EXPECT_GE(reader->maxInFlight(), 2) << "the folder's lookups ran one after another";
 }
 
-// A folder, found by its name, whose reading does not return (a hung network share, blocked
-// in the kernel): the reader ignores the search's stop until the test lets it go.
-class HungFolderReader : public TPosixFolderReader {
-public:
-  explicit HungFolderReader(std::string hungName) : m_hungName(std::move(hungName)) {}
-
-  std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
-    std::unique_ptr<TOpenFolder> folder = TPosixFolderReader::openFolder(parent, name, error);
-    if (folder && std::filesystem::path(name).filename() == m_hungName) {
-      std::lock_guard lock(m_mutex);
-      m_hung.insert(folder.get());
-    }
-    return folder;
-  }
-  int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
-    std::unique_lock lock(m_mutex);
-    if (m_hung.count(&folder) != 0) {
-      m_reached = true;
-      m_cv.notify_all();
-      m_cv.wait(lock, [&] { return m_released; });
-    }
-    lock.unlock();
-    return TPosixFolderReader::readFolder(folder, visit);
-  }
-  bool waitUntilReached() {
-    std::unique_lock lock(m_mutex);
-    return m_cv.wait_for(lock, test::kEventGuard, [&] { return m_reached; });
-  }
-  void release() {
-    std::lock_guard lock(m_mutex);
-    m_released = true;
-    m_cv.notify_all();
-  }
-
-private:
-  const std::string m_hungName;
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  std::set<const TOpenFolder*> m_hung;
-  bool m_reached = false;
-  bool m_released = false;
-};
-
-// Lets the reader go and waits until the search's threads left behind have ended (they hold
-// the reader until then); false after the guard.
-bool releaseAndWaitForTheThreadsLeftBehind(std::shared_ptr<HungFolderReader> reader) {
-  const std::weak_ptr<HungFolderReader> heldByTheSearch = reader;
-  reader->release();
-  reader.reset();
-  return test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5));
-}
-
 // stop() (and so the window's close) returns although a thread is stuck: the end is told,
 // the stuck thread is left behind and tells nothing more once it comes back, and it then
 // ends by itself.
 TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto reader = std::make_shared<HungFolderReader>("sub");
+  auto reader = std::make_shared<test::HungFolderReader>("sub");
   {
     auto consumer = std::make_unique<test::CollectingConsumer>();
     TFileSearch::Config config;
@@ -548,7 +497,7 @@ TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
     EXPECT_TRUE(consumer->ends[0].second.cancelled);
     EXPECT_FALSE(search.running());
   }  // the consumer is gone: the thread left behind must not tell it anything
-  EXPECT_TRUE(releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
 // Once nothing is left but a folder whose reading hangs, the listing ends by itself with
@@ -558,7 +507,7 @@ TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
   test::makeSmallFixture(dir.path());
   std::filesystem::create_directories(dir.path() + "/hung");
   test::writeBytes(dir.path() + "/hung/never.txt", 1);
-  auto reader = std::make_shared<HungFolderReader>("hung");
+  auto reader = std::make_shared<test::HungFolderReader>("hung");
   {
     TFileSearch::Config config;
     config.reader = reader;
@@ -576,7 +525,7 @@ TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
     EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/hung");
     EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
   }
-  EXPECT_TRUE(releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
 TEST(FileSearch, StartFolderThatIsMissingIsReportedNotThrown) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "platform/fs/TTrashFolder.h"
 #include "platform/fs/TZipDirectory.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/fs/HungFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -243,6 +245,22 @@ TEST(FolderSizer, SumsFilesBelowWithoutFollowingLinks) {
   std::unique_lock lock(mutex);
   ASSERT_TRUE(done.wait_for(lock, test::kEventGuard, [&] { return !results.empty(); }));
   EXPECT_EQ(results[0], (std::pair<std::uint64_t, std::int64_t>{7, 7000}));
+}
+
+// The window's close destroys the sizer although a folder's reading hangs: the stuck thread
+// is left behind, reports nothing, and ends by itself once the read returns.
+TEST(FolderSizer, ClosingLeavesBehindAThreadStuckInTheFileSystem) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  auto reader = std::make_shared<test::HungFolderReader>("sub");
+  std::atomic<int> reports{0};
+  {
+    TFolderSizer sizer([&](std::uint64_t, std::uint64_t, std::int64_t) { ++reports; }, 1, reader);
+    sizer.request(dir.path() + "/sub", 1);
+    ASSERT_TRUE(reader->waitUntilReached());
+  }
+  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+  EXPECT_EQ(reports, 0);
 }
 
 } // namespace
