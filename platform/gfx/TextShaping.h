@@ -21,7 +21,8 @@ namespace foliant {
 
 class FontFace;
 
-// Whether a line holds a right-to-left character or a character of a complex script.
+// Whether a line holds a right-to-left character, a character of a complex script, a
+// combining mark or a default-ignorable character from U+0300 on.
 [[nodiscard]] bool needsShaping(std::u16string_view text);
 [[nodiscard]] bool needsShaping(char32_t cp);
 
@@ -53,13 +54,15 @@ struct ShapedCluster {
   std::int32_t advance = 0;  // design units
 };
 
-// The face that draws a character the line's face lacks; nullptr when no face has it (the
-// line's face then draws its missing glyph).
-using FallbackFace = std::function<const FontFace*(char32_t)>;
+// The face that draws all the characters of a cluster (a base with its marks, a syllable)
+// when the line's face lacks some; nullptr when no face has them all.
+using FallbackFace = std::function<const FontFace*(std::u32string_view)>;
 
 // The line in visual order; nullopt when it does not need shaping. `rightToLeft` makes the
-// paragraph right-to-left (left-to-right otherwise). Characters `face` lacks are shaped in
-// the face `fallback` names, by default the face's own fallback (FontFace::charInfo).
+// paragraph right-to-left (left-to-right otherwise). Each cluster is shaped in one face: the
+// line's face when it has all of it, else the face `fallback` names (by default fontconfig's,
+// FontLibrary::fallbackFor). Default-ignorable characters (joiners, direction marks,
+// variation selectors) draw nothing: they belong to the cluster of their neighbour.
 [[nodiscard]] std::optional<std::vector<TextItem>> shapeLine(std::u16string_view text, bool rightToLeft,
                                                              const FontFace& face, const FallbackFace& fallback = {});
 
