@@ -61,20 +61,6 @@ bool isInvisible(char32_t cp) { return cp >= kFirstCombining && isDefaultIgnorab
 // shaping puts a mark in its place and drops what draws nothing.
 bool needsGlyphsShaped(char32_t cp) { return isCombiningMark(cp) || isInvisible(cp); }
 
-constexpr char32_t kZeroWidthJoiner = 0x200D;
-
-// Whether `cp` belongs to the cluster of the character before it: marks (vowel signs
-// too), invisible characters, whatever a joiner joins, and a letter of the script of a
-// virama after it (a conjunct, a subjoined or stacked form).
-bool continuesCluster(char32_t previous, char32_t cp) {
-  const hb_unicode_general_category_t category = categoryOf(cp);
-  if (category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-      category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || isInvisible(cp) || previous == kZeroWidthJoiner)
-    return true;
-  return hb_unicode_combining_class(hb_unicode_funcs_get_default(), previous) == HB_UNICODE_COMBINING_CLASS_VIRAMA &&
-         category == HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER && scriptOf(cp) == scriptOf(previous);
-}
-
 struct FontDeleter {
   void operator()(hb_font_t* f) const { hb_font_destroy(f); }
 };
@@ -214,6 +200,17 @@ const FontFace* clusterFace(std::u32string_view cluster, hb_script_t script, con
 }
 
 } // namespace
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+bool continuesCluster(char32_t previous, char32_t cp) {
+  const hb_unicode_general_category_t category = categoryOf(cp);
+  if (category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+      category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || isInvisible(cp) || previous == kZeroWidthJoiner)
+    return true;
+  return hb_unicode_combining_class(hb_unicode_funcs_get_default(), previous) == HB_UNICODE_COMBINING_CLASS_VIRAMA &&
+         category == HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER && scriptOf(cp) == scriptOf(previous);
+}
 
 bool needsShaping(char32_t cp) {
   if (cp < kFirstCombining) return false;

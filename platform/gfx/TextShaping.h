@@ -26,6 +26,13 @@ class FontFace;
 [[nodiscard]] bool needsShaping(std::u16string_view text);
 [[nodiscard]] bool needsShaping(char32_t cp);
 
+// Whether `cp` belongs to the cluster of the character `previous` before it: marks (vowel
+// signs too), default-ignorable characters, whatever a joiner joins, and a letter of a
+// virama's script after it (a conjunct, a subjoined or stacked form). A cluster is shaped
+// in one face and never broken across lines: a mark apart from its base shows on a dotted
+// circle.
+[[nodiscard]] bool continuesCluster(char32_t previous, char32_t cp);
+
 struct ShapedGlyph {
   std::uint16_t glyph = 0;
   std::uint32_t cluster = 0;  // UTF-16 index of the first character it stands for
