@@ -13,6 +13,7 @@
 #include "platform/base/Utf16.h"
 #include "platform/base/Utf8.h"
 #include "platform/gfx/FontFace.h"
+#include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/TextShaping.h"
 
 #include <algorithm>
@@ -238,10 +239,9 @@ std::uint16_t TPdfFontTrueType::GlyphFromGlyphIndex(std::uint16_t glyph) {
   if (glyph >= companion.m_glyphUsed.size()) return 0;
   if (companion.m_glyphUsed[glyph]) return glyph;
   // The character the face maps to the glyph, so that readers can extract the text.
-  if (companion.m_charOfGlyph.empty())
-    for (const auto& [c, g] : m_face.characterMap()) companion.m_charOfGlyph.try_emplace(g, c);
-  const auto it = companion.m_charOfGlyph.find(glyph);
-  companion.markGlyphUsed(glyph, it != companion.m_charOfGlyph.end() ? utf16Of(it->second) : std::u16string());
+  const auto& nominal = companion.charOfGlyph();
+  const auto it = nominal.find(glyph);
+  companion.markGlyphUsed(glyph, it != nominal.end() ? utf16Of(it->second) : std::u16string());
   return glyph;
 }
 
@@ -272,8 +272,8 @@ std::optional<TPdfFontTrueType::ShapedLine> TPdfFontTrueType::shapeLine(std::u16
   ShapedLine line;
   line.Fonts.emplace(&winAnsi.m_face, &winAnsi);
   // The fallback faces are the ones the plain path would draw the characters in.
-  const auto fallbackFace = [&](char32_t c) -> const FontFace* {
-    TPdfFontTrueType* font = winAnsi.fallbackFontFor(c);
+  const auto fallbackFace = [&](std::u32string_view chars) -> const FontFace* {
+    TPdfFontTrueType* font = winAnsi.fallbackFontFor(chars);
     if (font == nullptr) return nullptr;
     line.Fonts.emplace(&font->m_face, font);
     return &font->m_face;
@@ -333,24 +333,32 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
       TPdfFontWinAnsi::ShowText(canvas, part, nextLine);
       continue;
     }
-    // Each cluster's first glyph carries its characters; readers put right-to-left text
-    // back in logical order after mapping, so those are given in visual order.
+    // A glyph's /ToUnicode text is what it always stands for; a cluster its glyphs' texts
+    // do not read back as gets its characters in /ActualText. Readers put right-to-left
+    // text back in logical order after mapping, so those are given in visual order.
     TPdfFontTrueType& font = *line->Fonts.at(item.face);
+    TPdfFontTrueType& companion = font.CreateAssociatedUnicodeFont();
     std::vector<TPdfGlyph> glyphs;
     glyphs.reserve(item.glyphs.size());
-    const std::uint16_t mark = font.m_face.glyphIndex(utf8::kReplacement);
+    std::u16string readBack;
     for (const ShapedCluster& cluster : clustersOf(item)) {
       std::u16string characters(text.substr(cluster.start, cluster.end - cluster.start));
-      // The replacement mark of characters no face has (see shapeLine).
-      const bool replaced = mark != 0 && cluster.glyphs.front().glyph == mark && characters != u"\uFFFD";
-      if (cluster.glyphs.front().glyph == 0 || replaced) refuseMissingGlyph();
       if (item.rightToLeft) characters = reversedCharacters(characters);
-      const bool spanned = replaced || cluster.glyphs.size() > 1;
+      readBack.clear();
+      const bool alone = cluster.glyphs.size() == 1;
       for (const ShapedGlyph& g : cluster.glyphs) {
-        TPdfGlyph& glyph = glyphs.emplace_back(TPdfGlyph{g.glyph, std::move(characters), font.kerningOf(g)});
-        if (spanned && &g == &cluster.glyphs.front()) glyph.ActualTextGlyphs = cluster.glyphs.size();
-        glyph.ReplacementMark = replaced;
-        characters.clear();
+        if (g.glyph == 0) refuseMissingGlyph();
+        readBack += companion.claimShapedGlyph(g.glyph, alone ? std::u16string_view(characters) : std::u16string_view());
+      }
+      // The replacement mark of characters no face has (see foliant::shapeLine) reads as itself.
+      if (readBack == u"\uFFFD" && characters != readBack) refuseMissingGlyph();
+      const bool spanned = readBack != characters;
+      for (const ShapedGlyph& g : cluster.glyphs) {
+        TPdfGlyph& glyph = glyphs.emplace_back(TPdfGlyph{g.glyph, {}, font.kerningOf(g)});
+        if (spanned && &g == &cluster.glyphs.front()) {
+          glyph.Text = characters;
+          glyph.ActualTextGlyphs = cluster.glyphs.size();
+        }
       }
     }
     font.ShowGlyphRun(canvas, glyphs, nextLine);
@@ -358,32 +366,43 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
   return true;
 }
 
-TPdfFontTrueType* TPdfFontTrueType::fallbackFontFor(char32_t c) {
+TPdfFontTrueType* TPdfFontTrueType::fallbackFontFor(std::u32string_view chars) {
   TPdfDocument& doc = Doc();
   TPdfFontProvider* provider = doc.FontProvider();
   if (!doc.FontOptions().UseFontFallBack || provider == nullptr) return nullptr;
   const auto fontOfFamily = [&](int index) -> TPdfFontTrueType* {
     if (index < 0 || index == TrueTypeFontsIndex - 1) return nullptr;
     auto* font = dynamic_cast<TPdfFontTrueType*>(provider->FontFor(doc, {}, m_style, m_logFont.charSet, index, false));
-    return font != nullptr && font->m_face.glyphIndex(c) != 0 ? font : nullptr;
+    return font != nullptr && font->m_face.hasChars(chars) ? font : nullptr;
   };
-  // The family chosen for fallback first, then the face fontconfig picks for the character.
+  // The family chosen for fallback first, then the face fontconfig picks for the characters.
   if (TPdfFontTrueType* font = fontOfFamily(doc.FontFallBackIndex())) return font;
-  const FontFace::CharInfo info = m_face.charInfo(c);
-  if (info.face == nullptr || info.face == &m_face || !info.face->hasGlyfOutlines()) return nullptr;
-  return fontOfFamily(doc.GetTrueTypeFontIndex(info.face->familyName()));
+  const FontFace* face = FontLibrary::instance().fallbackFor(m_face, chars);
+  if (face == nullptr || face == &m_face || !face->hasGlyfOutlines()) return nullptr;
+  return fontOfFamily(doc.GetTrueTypeFontIndex(face->familyName()));
 }
 
 void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view run, bool& nextLine) {
   GlyphRunWriter writer(canvas, nextLine);
+  // A glyph that already stands for another character (two characters the face maps to one
+  // glyph) gives readers this one through /ActualText.
+  const auto add = [&](TPdfFontTrueType& font, std::uint16_t glyph, char32_t c) {
+    TPdfFontTrueType& companion = font.CreateAssociatedUnicodeFont();
+    if (glyph == 0 || companion.glyphReadsAs(glyph, c)) {
+      writer.Add(companion, glyph);
+      return;
+    }
+    writer.BeginActualText(utf16Of(c));
+    writer.Add(companion, glyph);
+    writer.EndActualText();
+  };
   for (std::size_t i = 0; i < run.size();) {
     char32_t c = nextCodePoint(run, i, kLoneSurrogates);
     if (c == kNoBreakSpace) c = U' ';
     std::uint16_t glyph = FindOrAddUsedWideChar(c);
     if (glyph == 0) {
-      if (TPdfFontTrueType* fallback = fallbackFontFor(c)) {
-        const std::uint16_t fallbackGlyph = fallback->FindOrAddUsedWideChar(c);
-        writer.Add(fallback->CreateAssociatedUnicodeFont(), fallbackGlyph);
+      if (TPdfFontTrueType* fallback = fallbackFontFor(std::u32string_view(&c, 1))) {
+        add(*fallback, fallback->FindOrAddUsedWideChar(c), c);
         continue;
       }
       refuseMissingGlyph();
@@ -393,22 +412,45 @@ void TPdfFontTrueType::ShowUnicodeRun(TPdfCanvas& canvas, std::u16string_view ru
         TPdfFontTrueType* markFont = this;
         glyph = FindOrAddUsedWideChar(utf8::kReplacement);
         if (glyph == 0) {
-          markFont = fallbackFontFor(utf8::kReplacement);
+          constexpr char32_t kMark = utf8::kReplacement;
+          markFont = fallbackFontFor(std::u32string_view(&kMark, 1));
           if (markFont != nullptr) glyph = markFont->FindOrAddUsedWideChar(utf8::kReplacement);
         }
         if (glyph != 0) {
-          writer.BeginActualText(utf16Of(c));
-          writer.Add(markFont->CreateAssociatedUnicodeFont(), glyph);
-          writer.EndActualText();
+          add(*markFont, glyph, c);
           continue;
         }
       }
       if (glyph == 0)
         CreateAssociatedUnicodeFont().markGlyphUsed(0, {});
     }
-    writer.Add(CreateAssociatedUnicodeFont(), glyph);
+    add(*this, glyph, c);
   }
   writer.Close();
+}
+
+const std::unordered_map<std::uint16_t, char32_t>& TPdfFontTrueType::charOfGlyph() {
+  if (m_charOfGlyph.empty())
+    for (const auto& [c, g] : m_face.characterMap()) m_charOfGlyph.try_emplace(g, c);
+  return m_charOfGlyph;
+}
+
+const std::u16string& TPdfFontTrueType::claimShapedGlyph(std::uint16_t glyph, std::u16string_view text) {
+  static const std::u16string kNone;
+  if (glyph >= m_glyphUsed.size()) return kNone;
+  m_glyphUsed[glyph] = true;
+  if (glyph == 0) return kNone;
+  if (const auto it = m_glyphText.find(glyph); it != m_glyphText.end()) return it->second;
+  const auto& nominal = charOfGlyph();
+  if (const auto c = nominal.find(glyph); c != nominal.end())
+    return m_glyphText.emplace(glyph, utf16Of(c->second)).first->second;
+  if (text.empty()) return kNone;
+  return m_glyphText.emplace(glyph, text).first->second;
+}
+
+bool TPdfFontTrueType::glyphReadsAs(std::uint16_t glyph, char32_t c) const {
+  const auto it = m_glyphText.find(glyph);
+  return it != m_glyphText.end() && it->second == utf16Of(c);
 }
 
 void TPdfFontTrueType::refuseMissingGlyph() const {
@@ -437,7 +479,7 @@ void TPdfFontTrueType::ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyp
       writer.BeginActualText(g.Text);
       spanEnd = i + g.ActualTextGlyphs;
     }
-    companion.markGlyphUsed(g.Glyph, g.ReplacementMark ? std::u16string_view(u"\uFFFD") : std::u16string_view(g.Text));
+    companion.markGlyphUsed(g.Glyph, {});
     writer.Add(companion, g.Glyph, g.Kerning, kerned);
     if (i + 1 == spanEnd) writer.EndActualText();
   }

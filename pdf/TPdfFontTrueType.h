@@ -27,8 +27,7 @@ class FontFace;
 class TPdfDictionary;
 struct TextItem;
 
-// One glyph to show, with the characters it stands for (its /ToUnicode text; empty for
-// the further glyphs of a character drawn by several).
+// One glyph to show. The first glyph of a span carries the characters the span stands for.
 struct TPdfGlyph {
   std::uint16_t Glyph = 0;
   std::u16string Text;
@@ -36,11 +35,9 @@ struct TPdfGlyph {
   // shaping (kerning) shortened its advance.
   int Kerning = 0;
   // From 1 up: this glyph and the next ActualTextGlyphs - 1 stand together for `Text`,
-  // given to readers as the /ActualText of marked content around them (a cluster of
-  // several glyphs, or the replacement mark of characters no face has).
+  // given to readers as the /ActualText of marked content around them (a cluster whose
+  // glyphs' own /ToUnicode texts do not read as its characters).
   std::size_t ActualTextGlyphs = 0;
-  // The glyph is the replacement mark: its own /ToUnicode text is U+FFFD.
-  bool ReplacementMark = false;
 };
 
 class TPdfFontTrueType final : public TPdfFontWinAnsi {
@@ -82,7 +79,7 @@ public:
   [[nodiscard]] double TextWidth(std::u16string_view text) override;
   void ShowText(TPdfCanvas& canvas, std::u16string_view text, bool& nextLine) override;
   void ShowGlyphs(TPdfCanvas& canvas, std::span<const std::uint16_t> glyphs) override;
-  // Glyphs with their texts (shaped text): "<....> Tj" in the companion.
+  // Glyphs (shaped text): "<....> Tj" in the companion, spans in /ActualText.
   void ShowGlyphRun(TPdfCanvas& canvas, std::span<const TPdfGlyph> glyphs, bool& nextLine);
   void PrepareForSaving() override;
 
@@ -106,8 +103,15 @@ private:
   void addDescriptor();
   // Records `glyph` as drawn (companion), with `text` as its characters when it has none yet.
   void markGlyphUsed(std::uint16_t glyph, std::u16string_view text);
-  // The font of the fallback face for a character this face lacks; nullptr when none.
-  TPdfFontTrueType* fallbackFontFor(char32_t c);
+  // Records a shaped glyph as drawn (companion) and returns its /ToUnicode text, fixed at its
+  // first use: the character the face maps to it, else `text` (the characters a cluster of
+  // this glyph alone stands for; empty for a glyph among others).
+  const std::u16string& claimShapedGlyph(std::uint16_t glyph, std::u16string_view text);
+  // Whether the companion's /ToUnicode text of `glyph` is `c`.
+  [[nodiscard]] bool glyphReadsAs(std::uint16_t glyph, char32_t c) const;
+  // The font of the fallback face that has all of `chars` where this face lacks some;
+  // nullptr when none.
+  TPdfFontTrueType* fallbackFontFor(std::u32string_view chars);
   // A line of right-to-left or complex script in visual order, each shaped piece in the
   // font of the face that shapes it; nullopt for a line that needs no shaping.
   struct ShapedLine;
@@ -134,6 +138,7 @@ private:
   std::vector<bool> m_glyphUsed;
   std::unordered_map<std::uint16_t, std::u16string> m_glyphText;
   std::unordered_map<std::uint16_t, char32_t> m_charOfGlyph;  // built on first need
+  [[nodiscard]] const std::unordered_map<std::uint16_t, char32_t>& charOfGlyph();
 };
 
 } // namespace foliant

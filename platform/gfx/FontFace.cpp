@@ -11,6 +11,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_IDS_H
 
+#include <algorithm>
 #include <cmath>
 
 namespace foliant {
@@ -164,6 +165,10 @@ std::uint16_t FontFace::glyphIndex(char32_t cp) const {
   if (g == 0 && m_metrics.symbolEncoding && cp < 0x100)
     g = FT_Get_Char_Index(m_impl->face, 0xF000 + cp);
   return g > 0xFFFF ? 0 : static_cast<std::uint16_t>(g);
+}
+
+bool FontFace::hasChars(std::u32string_view chars) const {
+  return std::all_of(chars.begin(), chars.end(), [this](char32_t cp) { return isDefaultIgnorable(cp) || hasChar(cp); });
 }
 
 int FontFace::glyphAdvance(std::uint16_t glyph) const {

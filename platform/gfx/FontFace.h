@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ public:
   // Glyph of a character through the face's Unicode (or symbol) character map; 0 when absent.
   [[nodiscard]] std::uint16_t glyphIndex(char32_t cp) const;
   [[nodiscard]] bool hasChar(char32_t cp) const { return glyphIndex(cp) != 0; }
+  // Whether the face has every one of `chars`, default-ignorable ones aside (shaping draws
+  // nothing for those, whichever face it uses).
+  [[nodiscard]] bool hasChars(std::u32string_view chars) const;
   // Unhinted advance width of a glyph in design units.
   [[nodiscard]] int glyphAdvance(std::uint16_t glyph) const;
   // Every character the face maps, ascending, with its glyph.

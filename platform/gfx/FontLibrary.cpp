@@ -148,13 +148,13 @@ const std::vector<FontLibrary::Candidate>& FontLibrary::fallbackCandidatesLocked
   return m_fallbacks.emplace(&base, std::move(list)).first->second;
 }
 
-const FontFace* FontLibrary::fallbackFor(const FontFace& base, char32_t cp) {
-  std::lock_guard lock(m_mutex);
+template <class HasChars>
+const FontFace* FontLibrary::firstFallbackLocked(const FontFace& base, HasChars&& hasChars) {
   // TrueType faces first: a PDF file embeds only those, and the preview and the print
   // draw what the PDF does. Other outline faces draw what no TrueType face has.
   for (const bool trueType : {true, false}) {
     for (const Candidate& c : fallbackCandidatesLocked(base)) {
-      if (c.trueType != trueType || !FcCharSetHasChar(c.charset, cp))
+      if (c.trueType != trueType || !hasChars(c.charset))
         continue;
       try {
         return &openLocked(c.path, c.index);
@@ -164,6 +164,24 @@ const FontFace* FontLibrary::fallbackFor(const FontFace& base, char32_t cp) {
     }
   }
   return nullptr;
+}
+
+const FontFace* FontLibrary::fallbackFor(const FontFace& base, char32_t cp) {
+  std::lock_guard lock(m_mutex);
+  return firstFallbackLocked(base, [cp](FcCharSet* charset) { return FcCharSetHasChar(charset, cp); });
+}
+
+const FontFace* FontLibrary::fallbackFor(const FontFace& base, std::u32string_view chars) {
+  if (chars.empty())
+    return nullptr;
+  // Outside the lock: looking up a character may ask this library for its fallback.
+  if (const FontFace* first = base.charInfo(chars.front()).face; first != nullptr && first->hasChars(chars))
+    return first;
+  std::lock_guard lock(m_mutex);
+  return firstFallbackLocked(base, [chars](FcCharSet* charset) {
+    return std::all_of(chars.begin(), chars.end(),
+                       [charset](char32_t cp) { return isDefaultIgnorable(cp) || FcCharSetHasChar(charset, cp); });
+  });
 }
 
 std::vector<FontFamilyInfo> FontLibrary::families() {

@@ -37,6 +37,11 @@ public:
   // preference for the base face's family, TrueType faces before the other outline faces;
   // nullptr when no installed face has it.
   const FontFace* fallbackFor(const FontFace& base, char32_t cp);
+  // The face that draws all of `chars` (a base character with its marks, a syllable) for
+  // `base`: the fallback of the first character when it has them all, else the first face
+  // in the same order that has them all; nullptr when no face has them all. A cluster is
+  // shaped in one face: marks shaped apart from their base show on dotted circles.
+  const FontFace* fallbackFor(const FontFace& base, std::u32string_view chars);
 
   // The face of a file, opened once and kept.
   const FontFace& face(const std::string& path, int index);
@@ -53,6 +58,8 @@ private:
   struct Candidate;
   const FontFace& openLocked(const std::string& path, int index);
   const std::vector<Candidate>& fallbackCandidatesLocked(const FontFace& base);
+  template <class HasChars>
+  const FontFace* firstFallbackLocked(const FontFace& base, HasChars&& hasChars);
 
   std::mutex m_mutex;
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> m_faces;

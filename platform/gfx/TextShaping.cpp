@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf16.h"
 #include "platform/gfx/FontFace.h"
+#include "platform/gfx/FontLibrary.h"
 
 #include <fribidi.h>
 #include <hb.h>
@@ -40,13 +41,25 @@ bool isNeutralScript(hb_script_t s) {
 
 hb_script_t scriptOf(char32_t cp) { return hb_unicode_script(hb_unicode_funcs_get_default(), cp); }
 
+hb_unicode_general_category_t categoryOf(char32_t cp) {
+  return hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+}
+
 // A mark drawn over or under the character before it (an accent as a character of its
 // own): only shaping puts it in its place.
 bool isCombiningMark(char32_t cp) {
-  const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+  const hb_unicode_general_category_t category = categoryOf(cp);
   return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
          category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
+
+// Characters that draw nothing of their own. Below U+0300 (the soft hyphen) they are left
+// to the plain path, which draws lines without marks or complex scripts.
+bool isInvisible(char32_t cp) { return cp >= kFirstCombining && isDefaultIgnorable(cp); }
+
+// A run holding marks or invisible characters is shaped, even in a simple script: only
+// shaping puts a mark in its place and drops what draws nothing.
+bool needsGlyphsShaped(char32_t cp) { return isCombiningMark(cp) || isInvisible(cp); }
 
 struct FontDeleter {
   void operator()(hb_font_t* f) const { hb_font_destroy(f); }
@@ -83,7 +96,7 @@ struct Run {
   FriBidiLevel level = 0;
   hb_script_t script = HB_SCRIPT_COMMON;
   const FontFace* face = nullptr;
-  bool combining = false;  // holds a combining mark
+  bool combining = false;  // holds a combining mark or an invisible character
 };
 
 // Runs of one embedding level, one script and one face; characters of no script of their
@@ -98,11 +111,11 @@ std::vector<Run> splitRuns(const std::vector<Character>& chars, const std::vecto
           (isNeutralScript(c.script) || isNeutralScript(run.script) || run.script == c.script)) {
         if (isNeutralScript(run.script)) run.script = c.script;
         run.last = i + 1;
-        run.combining = run.combining || isCombiningMark(c.cp);
+        run.combining = run.combining || needsGlyphsShaped(c.cp);
         continue;
       }
     }
-    runs.push_back({i, i + 1, levels[i], c.script, c.face, isCombiningMark(c.cp)});
+    runs.push_back({i, i + 1, levels[i], c.script, c.face, needsGlyphsShaped(c.cp)});
   }
   return runs;
 }
@@ -142,6 +155,9 @@ std::vector<ShapedGlyph> shapeRun(std::u16string_view text, std::size_t start, s
   hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   if (!isNeutralScript(script)) hb_buffer_set_script(buffer, script);
   hb_buffer_guess_segment_properties(buffer);
+  // Joiners, direction marks and variation selectors leave no glyph, not even a blank one:
+  // their characters go with the neighbouring cluster.
+  hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
   hb_shape(harfBuzzFont(face), buffer, nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
@@ -164,11 +180,42 @@ std::vector<ShapedGlyph> shapeRun(std::u16string_view text, std::size_t start, s
   return glyphs;
 }
 
+// The one face that shapes a cluster. Blanks, punctuation and marks of no script of their
+// own stay in the face before them when it has them; a cluster is never split between
+// faces, whose marks would then stand apart from their base on dotted circles.
+const FontFace* clusterFace(std::u32string_view cluster, hb_script_t script, const FontFace* previous,
+                            const FontFace& face, const FallbackFace& fallback) {
+  if (cluster.empty()) return previous != nullptr ? previous : &face;  // only invisible characters
+  if (isNeutralScript(script) && previous != nullptr && previous->hasChars(cluster)) return previous;
+  if (face.hasChars(cluster)) return &face;
+  if (const FontFace* covering = fallback(cluster)) return covering;
+  // No face has all of it: the face of its base draws what it has.
+  const std::u32string_view base = cluster.substr(0, 1);
+  if (face.hasChars(base)) return &face;
+  if (const FontFace* baseFace = fallback(base)) return baseFace;
+  // No face has the base: the face of the replacement mark shapes it (shapeRun draws the mark).
+  if (face.hasChar(kReplacementMark)) return &face;
+  const FontFace* markFace = fallback(std::u32string_view(&kReplacementMark, 1));
+  return markFace != nullptr ? markFace : &face;
+}
+
 } // namespace
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+bool continuesCluster(char32_t previous, char32_t cp) {
+  const hb_unicode_general_category_t category = categoryOf(cp);
+  if (category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+      category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || isInvisible(cp))
+    return true;
+  if (previous == kZeroWidthJoiner) return cp > U' ';
+  return hb_unicode_combining_class(hb_unicode_funcs_get_default(), previous) == HB_UNICODE_COMBINING_CLASS_VIRAMA &&
+         category == HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER && scriptOf(cp) == scriptOf(previous);
+}
 
 bool needsShaping(char32_t cp) {
   if (cp < kFirstCombining) return false;
-  if (isCombiningMark(cp)) return true;
+  if (needsGlyphsShaped(cp)) return true;
   if (cp < kFirstComplex) return false;
   return FRIBIDI_IS_RTL(fribidi_get_bidi_type(cp)) || !isSimpleScript(scriptOf(cp));
 }
@@ -194,17 +241,24 @@ std::optional<std::vector<TextItem>> shapeLine(std::u16string_view text, bool ri
     c.unit = i;
     c.cp = nextCodePoint(text, i, LoneSurrogates::Keep);
     c.script = scriptOf(c.cp);
-    // Blanks, punctuation and marks stay in the face of the character before them when
-    // it has them, so that a mark is shaped with its base.
-    const FontFace* previous = chars.empty() ? nullptr : chars.back().face;
-    if (isNeutralScript(c.script) && previous != nullptr && previous->hasChar(c.cp)) c.face = previous;
-    else if (face.hasChar(c.cp)) c.face = &face;
-    else c.face = fallback ? fallback(c.cp) : face.charInfo(c.cp).face;
-    // No face has it: the face of the replacement mark shapes it (shapeRun draws the mark).
-    if ((c.face == nullptr || !c.face->hasChar(c.cp)) && !isDefaultIgnorable(c.cp))
-      c.face = fallback ? fallback(kReplacementMark) : face.charInfo(kReplacementMark).face;
-    if (c.face == nullptr) c.face = &face;
     chars.push_back(c);
+  }
+  const FallbackFace fallbackOrDefault =
+      fallback ? fallback : [&face](std::u32string_view cs) { return FontLibrary::instance().fallbackFor(face, cs); };
+  std::u32string cluster;
+  for (std::size_t first = 0; first < chars.size();) {
+    std::size_t last = first + 1;
+    while (last < chars.size() && continuesCluster(chars[last - 1].cp, chars[last].cp)) ++last;
+    cluster.clear();
+    hb_script_t script = HB_SCRIPT_COMMON;
+    for (std::size_t i = first; i < last; ++i) {
+      if (!isInvisible(chars[i].cp)) cluster.push_back(chars[i].cp);
+      if (isNeutralScript(script)) script = chars[i].script;
+    }
+    const FontFace* previous = first > 0 ? chars[first - 1].face : nullptr;
+    const FontFace* chosen = clusterFace(cluster, script, previous, face, fallbackOrDefault);
+    for (std::size_t i = first; i < last; ++i) chars[i].face = chosen;
+    first = last;
   }
 
   std::vector<FriBidiChar> codePoints(chars.size());

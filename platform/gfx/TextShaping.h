@@ -21,9 +21,17 @@ namespace foliant {
 
 class FontFace;
 
-// Whether a line holds a right-to-left character or a character of a complex script.
+// Whether a line holds a right-to-left character, a character of a complex script, a
+// combining mark or a default-ignorable character from U+0300 on.
 [[nodiscard]] bool needsShaping(std::u16string_view text);
 [[nodiscard]] bool needsShaping(char32_t cp);
+
+// Whether `cp` belongs to the cluster of the character `previous` before it: marks (vowel
+// signs too), default-ignorable characters, whatever a joiner joins, and a letter of a
+// virama's script after it (a conjunct, a subjoined or stacked form). A cluster is shaped
+// in one face and never broken across lines: a mark apart from its base shows on a dotted
+// circle.
+[[nodiscard]] bool continuesCluster(char32_t previous, char32_t cp);
 
 struct ShapedGlyph {
   std::uint16_t glyph = 0;
@@ -53,13 +61,15 @@ struct ShapedCluster {
   std::int32_t advance = 0;  // design units
 };
 
-// The face that draws a character the line's face lacks; nullptr when no face has it (the
-// line's face then draws its missing glyph).
-using FallbackFace = std::function<const FontFace*(char32_t)>;
+// The face that draws all the characters of a cluster (a base with its marks, a syllable)
+// when the line's face lacks some; nullptr when no face has them all.
+using FallbackFace = std::function<const FontFace*(std::u32string_view)>;
 
 // The line in visual order; nullopt when it does not need shaping. `rightToLeft` makes the
-// paragraph right-to-left (left-to-right otherwise). Characters `face` lacks are shaped in
-// the face `fallback` names, by default the face's own fallback (FontFace::charInfo).
+// paragraph right-to-left (left-to-right otherwise). Each cluster is shaped in one face: the
+// line's face when it has all of it, else the face `fallback` names (by default fontconfig's,
+// FontLibrary::fallbackFor). Default-ignorable characters (joiners, direction marks,
+// variation selectors) draw nothing: they belong to the cluster of their neighbour.
 [[nodiscard]] std::optional<std::vector<TextItem>> shapeLine(std::u16string_view text, bool rightToLeft,
                                                              const FontFace& face, const FallbackFace& fallback = {});
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf8.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/TextShaping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,12 @@ int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width, std:
         cut = last;
     }
     cut = std::max<std::size_t>(cut, 2);
-    const std::size_t lineEnd = std::min(start + cut - 1, end);
+    std::size_t lineEnd = std::min(start + cut - 1, end);
+    // A word is never cut inside a cluster: a mark on the next line shows on a dotted circle.
+    while (lineEnd < end && lineEnd > start + 1 && continuesCluster(chars[lineEnd - 1].cp, chars[lineEnd].cp))
+      --lineEnd;
+    while (lineEnd < end && continuesCluster(chars[lineEnd - 1].cp, chars[lineEnd].cp))
+      ++lineEnd;
     if (lines) {
       const std::size_t from = chars[start].at;
       const std::size_t to = lineEnd < n ? chars[lineEnd].at : text.size();

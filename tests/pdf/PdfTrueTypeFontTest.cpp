@@ -230,5 +230,29 @@ TEST_F(PdfTrueTypeFont, ComplexScriptsAreAlwaysShapedAndRightToLeftTextIsReorder
   EXPECT_EQ(content.find(nominal.Data()), std::string::npos) << content;
 }
 
+// A glyph's /ToUnicode text is what it always stands for; a cluster its glyphs do not read
+// back as (a reordered vowel sign, a letter with its vowel sign) gives readers its characters
+// through /ActualText, however often its glyphs appear elsewhere.
+TEST_F(PdfTrueTypeFont, TheTextLayerGivesEveryTextBackWhereverItsGlyphsWereUsedFirst) {
+  const std::string texts[] = {
+      "\xE0\xA6\xB2\xE0\xA6\xBE \xE0\xA6\xB2",                                    // Bengali la-aa, la
+      "\xE0\xA4\x95\xE0\xA4\xBF \xE0\xA4\x95",                                    // Devanagari ki, ka
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    TPdfDocument one;
+    one.AddPage();
+    one.Canvas().BeginText();
+    one.Canvas().SetFont("Arial", 12);
+    one.Canvas().ShowTextUtf8(text);
+    one.Canvas().EndText();
+    pdftest::TempDir dir;
+    pdftest::SaveToFile(one, dir.File("text.pdf"));
+    std::string read = pdftest::PdfToText(dir.File("text.pdf"));
+    while (!read.empty() && (read.back() == '\n' || read.back() == '\f')) read.pop_back();
+    EXPECT_EQ(read, text);
+  }
+}
+
 } // namespace
 } // namespace foliant

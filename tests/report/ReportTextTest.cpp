@@ -64,6 +64,8 @@ TEST_F(MonoCanvas, WrapCellText) {
       {" \n ", 100, {}},                            // nothing but blanks: no line
       {"abcdefgh", 50, {"abc", "def", "gh"}},       // cut inside a long word
       {"abc", 1, {"a", "b", "c"}},                  // at least one character per line
+      {"abe\xCC\x81xyz", 40, {"ab", "e\xCC\x81x", "yz"}},  // never between a letter and its mark
+      {"e\xCC\x81\xCC\xA3", 1, {"e\xCC\x81\xCC\xA3"}},  // nor when the letter is wider than the line
   };
   for (const WrapCase& c : cases) {
     std::vector<std::string> lines{"stale"};

@@ -100,9 +100,55 @@ TEST(TextShaping, ArabicJoinsInTheFaceThatHasIt) {
   EXPECT_NE(word.glyphs.front().glyph, word.face->glyphIndex(U'\u0641')) << "final form of feh";
   // A caller's fallback decides the face.
   const FontFace& other = FontLibrary::instance().resolve("DejaVu Sans", 400, false);
-  const auto chosen = shapeLine(arabic, false, face, [&](char32_t) { return &other; });
+  const auto chosen = shapeLine(arabic, false, face, [&](std::u32string_view) { return &other; });
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->front().face, &other);
+}
+
+// Each syllable is shaped in one face that has all of it: marks shaped in another face
+// than their base stand apart on dotted circles.
+TEST(TextShaping, SyllablesOfEveryScriptAreShapedWithoutDottedCircles) {
+  const FontFace& face = liberationSans();
+  const std::u16string names[] = {
+      u"தமிழ் கோப்பு", u"বাংলা ফাইল", u"മലയാളം ഫയൽ", u"हिन्दी फ़ाइल", u"ગુજરાતી ફાઇલ",
+      u"ਪੰਜਾਬੀ ਫ਼ਾਈਲ", u"తెలుగు ఫైల్", u"ಕನ್ನಡ ಕಡತ", u"සිංහල ගොනුව", u"ឯកសារ ខ្មែរ",
+      u"ພາສາລາວ ແຟ້ມ", u"မြန်မာ ဖိုင်", u"བོད་ཡིག ཡིག་ཆ", u"ภาษาไทย ไฟล์", u"ക്‍ ന്‍ മലയാളം"};
+  for (const std::u16string& name : names) {
+    SCOPED_TRACE(utf16ToUtf8(name));
+    const auto items = shapeLine(name, false, face);
+    ASSERT_TRUE(items);
+    for (const TextItem& item : *items) {
+      ASSERT_TRUE(item.shaped());
+      const std::uint16_t dottedCircle = item.face->glyphIndex(U'\u25CC');
+      for (const ShapedGlyph& g : item.glyphs) {
+        EXPECT_NE(g.glyph, 0) << "a character the face lacks";
+        if (dottedCircle != 0) {
+          EXPECT_NE(g.glyph, dottedCircle) << "a mark apart from its base";
+        }
+      }
+    }
+  }
+}
+
+// Joiners, direction marks and overrides, and variation selectors draw nothing and take no
+// room, whichever face draws the text around them.
+TEST(TextShaping, DefaultIgnorableCharactersDrawNothing) {
+  const SizedFont f = SizedFont::fromLogFont(testing::arial(-100));
+  const std::u16string invisible[] = {u"\u200D", u"\u200C", u"\u200E", u"\u200F", u"\u202A", u"\u202B",
+                                      u"\u202C", u"\u202D", u"\u2066", u"\u2067", u"\u2068", u"\u2069",
+                                      u"\uFE0F", u"\uFE00", u"\U000E0101"};
+  for (const std::u16string& mark : invisible) {
+    SCOPED_TRACE(utf16ToUtf8(mark));
+    const std::u16string latin = u"n" + mark + u"n";
+    EXPECT_EQ(f.textWidth(std::u16string_view(latin)), f.textWidth(std::u16string_view(u"nn")));
+    for (const std::u16string& text : {latin, u"\u0646" + mark + u"\u0646"}) {
+      const auto items = shapeLine(text, false, f.face());
+      ASSERT_TRUE(items);
+      std::size_t glyphs = 0;
+      for (const TextItem& item : *items) glyphs += item.shaped() ? item.glyphs.size() : item.end - item.start;
+      EXPECT_EQ(glyphs, 2u);
+    }
+  }
 }
 
 TEST(TextShaping, ShapedLinesAreMeasuredAsShaped) {
