@@ -14,6 +14,7 @@
 #include "app/listing/TShellList.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TCellGridModel.h"
+#include "app/outputs/TFileListChanges.h"
 #include "app/outputs/TFileListSource.h"
 #include "app/outputs/TShellListSource.h"
 #include "app/printing/TPrintJobDialog.h"
@@ -134,11 +135,36 @@ QTableView* makeGridView(TCellGridModel& model) {
 struct TFormOutputs::PendingFill {
   PendingFill(TCellGrid& grid, const TFileListModel& model, const QTableView* view, const TCustomPrefs& prefs,
               const TGridStyleContext& style, const TGridFillRequest& request, TFillProgress progress)
-      : model(model), source(model, view), fill(grid, source, prefs, style, request, std::move(progress)) {}
+      : model(model), source(model, view), fill(grid, source, prefs, style, request, std::move(progress)),
+        changes(
+            model,
+            [this](int row) {
+              fill.ItemsMoved(row);
+              if (listChanged)
+                listChanged();
+            },
+            [this](int row) {
+              fill.ItemsChanged(row);
+              if (listChanged)
+                listChanged();
+            }) {}
+
+  // Fills what is left in the list's final order and closes the grid: a sort still running
+  // is waited for, and what a sort or new values changed meanwhile is filled again.
+  void complete() {
+    do {
+      waitForListOrder(model);
+      fill.FillRows();
+    } while (model.sorting());
+    fill.Finish();
+  }
 
   const TFileListModel& model;
   const TFileListSource source;
   TFileListGridFill fill;
+  const TFileListChanges changes;
+  // Told after each change of the list has reached the fill.
+  std::function<void()> listChanged;
 };
 
 TFormOutputs& TFormOutputs::install(TForm1& form, TFormListing& listing) {
@@ -295,8 +321,9 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
   if (list == ListChoice::FileList || m_listing.fileListVisible()) {
     if (mode == mdSave)
       return saveFillingWhileAsking(format, fill, style, *prefs);
-    const TFileListSource source(fileListForFill(), m_listing.fileListView());
-    FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); });
+    PendingFill(m_grid, fileListForFill(), m_listing.fileListView(), *prefs, style, fill,
+                [this](int position) { setProgress(position); })
+        .complete();
   } else {
     const TShellListSource source(m_listing.controller().shellList(), m_listing.shellListView());
     FillGridFromShellList(m_grid, source, *prefs, style, fill);
@@ -343,12 +370,12 @@ void TFormOutputs::fillWhileAsking(QTimer& filler) {
 void TFormOutputs::finishPendingFill() {
   if (m_pendingFill == nullptr)
     return;
-  if (!m_pendingFill->fill.RowsFilled()) {
+  m_pendingFill->listChanged = nullptr;
+  if (!m_pendingFill->fill.RowsFilled() || m_pendingFill->model.sorting()) {
     if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
       showProgress(m_progressMaximum);
-    waitForListOrder(m_pendingFill->model);
   }
-  m_pendingFill->fill.Finish();
+  m_pendingFill->complete();
   m_pendingFill.reset();
 }
 
@@ -357,8 +384,18 @@ TOutputStatus TFormOutputs::fillAndReport(TReportAction action) {
   if (prefs == nullptr)
     return TOutputStatus::NotAvailable;
   const TGridStyleContext style = styleContext();
-  const TFileListSource source(fileListForFill(), m_listing.fileListView());
-  FillSummaryGrid(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+  const TFileListModel& model = fileListForFill();
+  const TFileListSource source(model, m_listing.fileListView());
+  // Rows that move while the grid fills (the progress lets a sort end) are filled again.
+  bool moved = false;
+  {
+    const TFileListChanges changes(model, [&moved](int) { moved = true; }, [](int) {});
+    do {
+      waitForListOrder(model);
+      moved = false;
+      FillSummaryGrid(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+    } while (moved || model.sorting());
+  }
   m_form.setStatusText(1, QString::fromLatin1(kCreatingReportText));
   m_form.controls().StatusBar1->repaint();
   return TSummaryReport(m_grid, *this).Run(action, summaryRequest(), *prefs);
@@ -491,6 +528,11 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
     if (m_pendingFill != nullptr) {
       connect(&filler, &QTimer::timeout, this, [this, &filler] { fillWhileAsking(filler); });
       connect(&m_pendingFill->model, &TFileListModel::sortFinished, &filler, [&filler] { filler.start(); });
+      // Rows that a sort moved or values changed are filled again.
+      m_pendingFill->listChanged = [&filler] {
+        if (!filler.isActive())
+          filler.start(0);
+      };
       filler.start(0);
     }
     file = SaveDialog ? SaveDialog(saveRequest)
@@ -498,6 +540,8 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
                                                 .defaultExtension = saveRequest.DefaultExtension,
                                                 .filter = saveRequest.Filter,
                                                 .filterIndex = saveRequest.FilterIndex});
+    if (m_pendingFill != nullptr)
+      m_pendingFill->listChanged = nullptr;
   }
   if (progressShown && file)
     showProgress(m_progressMaximum);
