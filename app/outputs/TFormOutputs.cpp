@@ -49,6 +49,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -529,9 +530,9 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
       connect(&filler, &QTimer::timeout, this, [this, &filler] { fillWhileAsking(filler); });
       connect(&m_pendingFill->model, &TFileListModel::sortFinished, &filler, [&filler] { filler.start(); });
       // Rows that a sort moved or values changed are filled again.
-      m_pendingFill->listChanged = [&filler] {
-        if (!filler.isActive())
-          filler.start(0);
+      m_pendingFill->listChanged = [timer = QPointer<QTimer>(&filler)] {
+        if (timer != nullptr && !timer->isActive())
+          timer->start(0);
       };
       filler.start(0);
     }

@@ -23,11 +23,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 using namespace foliant;
@@ -188,25 +190,45 @@ TEST_F(ListChangingDuringOutputTest, ASaveWritesEachItemOnceInTheListsFinalOrder
   form->close();
 }
 
-// The clipboard's fill runs the event loop for its progress: the held values arrive in its
-// first pause, after its first rows, and the list sorts again.
-TEST_F(ListChangingDuringOutputTest, TheClipboardHoldsEachItemOnceInTheListsFinalOrder) {
+// The fills of the clipboard and of the summary report run the event loop for their
+// progress: the held values arrive in the first pause, after the first rows, and the list
+// sorts again.
+TEST_F(ListChangingDuringOutputTest, TheClipboardAndTheSummaryHoldEachItemOnceInTheListsFinalOrder) {
   auto form = makeForm();
   showListing(*form);
   form->controls().cbDbl->setChecked(false);
-  sortByHeldDimensions();
-  bool releasedDuringTheFill = false;
-  const test::WhenShown progress(
-      [&](QWidget&) {
-        releasedDuringTheFill = !m_outputs->grid().Cells(0, 1).empty();
-        releaseHeldReads();
-      },
-      test::WhenShown::windowOf<QProgressDialog>());
-  form->controls().actCopyPlainCB->trigger();
-  EXPECT_TRUE(releasedDuringTheFill);
-  const std::string copied = QGuiApplication::clipboard()->mimeData()->text().toStdString();
-  EXPECT_EQ(firstCells(copied, '\t'), listedNames());
-  EXPECT_EQ(occurrences(copied, "\t8 x 8"), kPictures.size());
-  EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+  QAction* summary = nullptr;
+  for (QAction* action : form->controls().puReport->actions())
+    if (action->text() == "Text Save")
+      summary = action;
+  ASSERT_NE(summary, nullptr);
+  m_saveAs = m_temp / "summary.txt";
+  for (QAction* output : {form->controls().actCopyPlainCB, summary}) {
+    SCOPED_TRACE(output->text().toStdString());
+    sortByHeldDimensions();
+    bool releasedDuringTheFill = false;
+    const test::WhenShown progress(
+        [&](QWidget&) {
+          releasedDuringTheFill = !m_outputs->grid().Cells(0, 1).empty();
+          releaseHeldReads();
+        },
+        test::WhenShown::windowOf<QProgressDialog>());
+    output->trigger();
+    EXPECT_TRUE(releasedDuringTheFill);
+    EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
+    const std::vector<std::string> listed = listedNames();
+    if (output == summary) {
+      // The report orders the grid by folder: each item is in it once.
+      const TCellGrid& grid = m_outputs->grid();
+      std::multiset<std::string> reported;
+      for (int row = 1; row < grid.RowCount(); ++row)
+        reported.emplace(grid.Cells(0, row));
+      EXPECT_EQ(reported, std::multiset<std::string>(listed.begin(), listed.end()));
+    } else {
+      const std::string copied = QGuiApplication::clipboard()->mimeData()->text().toStdString();
+      EXPECT_EQ(firstCells(copied, '\t'), listed);
+      EXPECT_EQ(occurrences(copied, "\t8 x 8"), kPictures.size());
+    }
+  }
   form->close();
 }
