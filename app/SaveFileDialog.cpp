@@ -7,6 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+
+
+#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -41,6 +45,16 @@ public:
       const QString named = NameWithDefaultExtension(typed, m_offered, defaultSuffix());
       if (named != typed)
         nameBox->setText(named);
+      if (const QString question = ReplaceLinkedFileQuestion(directory().absoluteFilePath(named));
+          !question.isEmpty()) {
+        if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
+          return;
+        // Asked here with what Qt's own question would not say.
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+        return;
+      }
     }
     QFileDialog::accept();
   }
@@ -61,6 +75,17 @@ QString NameWithDefaultExtension(const QString& typed, const QString& offered, c
   if (typed != offered && fileName.contains(u'.'))
     return typed;
   return typed + ending;
+}
+
+QString ReplaceLinkedFileQuestion(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink < 2)
+    return {};
+  const auto others = static_cast<qulonglong>(info.st_nlink - 1);
+  const QString names = others == 1 ? QObject::tr("another name") : QObject::tr("%1 other names").arg(others);
+  return QObject::tr("%1 already exists and has %2 (hard links). The save gives this name a new file; the other "
+                     "names keep the old content.\nDo you want to replace it?")
+      .arg(QFileInfo(path).fileName(), names);
 }
 
 std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request) {

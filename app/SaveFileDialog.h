@@ -28,6 +28,10 @@ struct SaveDialogRequest {
 // counts as typed.
 [[nodiscard]] QString NameWithDefaultExtension(const QString& typed, const QString& offered, const QString& extension);
 
+// The question before replacing `path` when other names (hard links) share its file: a save
+// replaces the name, so they keep the old content. Empty for any other path.
+[[nodiscard]] QString ReplaceLinkedFileQuestion(const QString& path);
+
 // The chosen file, or nullopt when the dialog was cancelled.
 [[nodiscard]] std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request);
 

@@ -15,6 +15,7 @@
 #include "app/listing/TShellList.h"
 #include "app/listing/TShellTree.h"
 #include "app/outputs/TCellGridModel.h"
+#include "app/outputs/TFileListChanges.h"
 #include "app/outputs/TFileListSource.h"
 #include "app/outputs/TShellListSource.h"
 #include "app/printing/TPrintJobDialog.h"
@@ -48,6 +49,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -93,11 +95,36 @@ QTableView* makeGridView(TCellGridModel& model) {
 struct TFormOutputs::PendingFill {
   PendingFill(TCellGrid& grid, const TFileListModel& model, const QTableView* view, const TCustomPrefs& prefs,
               const TGridStyleContext& style, const TGridFillRequest& request, TFillProgress progress)
-      : model(model), source(model, view), fill(grid, source, prefs, style, request, std::move(progress)) {}
+      : model(model), source(model, view), fill(grid, source, prefs, style, request, std::move(progress)),
+        changes(
+            model,
+            [this](int row) {
+              fill.ItemsMoved(row);
+              if (listChanged)
+                listChanged();
+            },
+            [this](int row) {
+              fill.ItemsChanged(row);
+              if (listChanged)
+                listChanged();
+            }) {}
+
+  // Fills what is left in the list's final order and closes the grid: a sort still running
+  // is waited for, and what a sort or new values changed meanwhile is filled again.
+  void complete(const TCellMeasuring& measure) {
+    do {
+      waitForListOrder(model);
+      fill.FillRows();
+    } while (model.sorting());
+    fill.Finish(measure);
+  }
 
   const TFileListModel& model;
   const TFileListSource source;
   TFileListGridFill fill;
+  const TFileListChanges changes;
+  // Told after each change of the list has reached the fill.
+  std::function<void()> listChanged;
 };
 
 TFormOutputs& TFormOutputs::install(TForm1& form, TFormListing& listing) {
@@ -256,9 +283,9 @@ TOutputStatus TFormOutputs::fillAndRun(TOutputFormat format, TOutputMode mode, L
   if (list == ListChoice::FileList || m_listing.fileListVisible()) {
     if (mode == mdSave)
       return saveFillingWhileAsking(format, fill, style, *prefs);
-    const TFileListSource source(fileListForFill(), m_listing.fileListView());
-    FillGridFromFileList(m_grid, source, *prefs, style, fill, [this](int position) { setProgress(position); },
-                         measuringInBackground());
+    PendingFill(m_grid, fileListForFill(), m_listing.fileListView(), *prefs, style, fill,
+                [this](int position) { setProgress(position); })
+        .complete(measuringInBackground());
   } else {
     const TShellListSource source(m_listing.controller().shellList(), m_listing.shellListView());
     FillGridFromShellList(m_grid, source, *prefs, style, fill, measuringInBackground());
@@ -305,12 +332,12 @@ void TFormOutputs::fillWhileAsking(QTimer& filler) {
 void TFormOutputs::finishPendingFill() {
   if (m_pendingFill == nullptr)
     return;
-  if (!m_pendingFill->fill.RowsFilled()) {
+  m_pendingFill->listChanged = nullptr;
+  if (!m_pendingFill->fill.RowsFilled() || m_pendingFill->model.sorting()) {
     if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
       showProgress(m_progressMaximum);
-    waitForListOrder(m_pendingFill->model);
   }
-  m_pendingFill->fill.Finish(measuringInBackground());
+  m_pendingFill->complete(measuringInBackground());
   m_pendingFill.reset();
 }
 
@@ -319,8 +346,18 @@ TOutputStatus TFormOutputs::fillAndReport(TReportAction action) {
   if (prefs == nullptr)
     return TOutputStatus::NotAvailable;
   const TGridStyleContext style = styleContext();
-  const TFileListSource source(fileListForFill(), m_listing.fileListView());
-  FillSummaryGridRows(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+  const TFileListModel& model = fileListForFill();
+  const TFileListSource source(model, m_listing.fileListView());
+  // Rows that move while the grid fills (the progress lets a sort end) are filled again.
+  bool moved = false;
+  {
+    const TFileListChanges changes(model, [&moved](int) { moved = true; }, [](int) {});
+    do {
+      waitForListOrder(model);
+      moved = false;
+      FillSummaryGridRows(m_grid, source, *prefs, style, [this](int position) { setProgress(position); });
+    } while (moved || model.sorting());
+  }
   // Fitting the sizes of a long list's cells takes a while: away from the window.
   if (!runInBackground([this](TBackgroundWork& work) {
         work.start(0);
@@ -446,6 +483,11 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
     if (m_pendingFill != nullptr) {
       connect(&filler, &QTimer::timeout, this, [this, &filler] { fillWhileAsking(filler); });
       connect(&m_pendingFill->model, &TFileListModel::sortFinished, &filler, [&filler] { filler.start(); });
+      // Rows that a sort moved or values changed are filled again.
+      m_pendingFill->listChanged = [timer = QPointer<QTimer>(&filler)] {
+        if (timer != nullptr && !timer->isActive())
+          timer->start(0);
+      };
       filler.start(0);
     }
     file = SaveDialog ? SaveDialog(saveRequest)
@@ -453,6 +495,8 @@ std::optional<fs::path> TFormOutputs::askSaveFileName(const TSaveDialogRequest& 
                                                 .defaultExtension = saveRequest.DefaultExtension,
                                                 .filter = saveRequest.Filter,
                                                 .filterIndex = saveRequest.FilterIndex});
+    if (m_pendingFill != nullptr)
+      m_pendingFill->listChanged = nullptr;
   }
   if (progressShown && file)
     showProgress(m_progressMaximum);

@@ -109,6 +109,12 @@ void TPrintJobDialog::showProgress() {
   if (!m_watch || m_watch->stopRequested())
     return;
   const int page = m_watch->page();
+  // A job that counts its pages first (a grid print) says how many once it knows.
+  if (m_pageCount == 0 && m_watch->pageCount() > 0) {
+    m_pageCount = m_watch->pageCount();
+    m_bar->setRange(0, m_pageCount);
+    m_shownPage = -1;
+  }
   if (page == m_shownPage)
     return;
   m_shownPage = page;

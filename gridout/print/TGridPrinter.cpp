@@ -298,6 +298,7 @@ void TGridPrinter::PrintPages(Printer& printer, const TGridRect& range, int sele
   }
 
   printer.setJobName(settings.JobName);
+  printer.announcePageCount(last - first + 1);
   // A list laid out on the turned page turns the printer for its own pages only.
   std::optional<PrinterTurnedFor> turned;
   if (layout.Turned)

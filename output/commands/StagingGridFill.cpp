@@ -97,6 +97,23 @@ TFileListGridFill::TFileListGridFill(TCellGrid& grid, const IOutputList& list, c
 
 TFileListGridFill::~TFileListGridFill() = default;
 
+void TFileListGridFill::ItemsMoved(int item) {
+  if (m_finished)
+    return;
+  if (m_grid.RowCount() != m_list.itemCount() + 1)
+    m_grid.SetRowCount(m_list.itemCount() + 1);
+  m_nextItem = std::clamp(item, 0, m_nextItem);
+  if (m_changedFirst >= m_nextItem)
+    m_changedFirst = -1;
+}
+
+void TFileListGridFill::ItemsChanged(int first) {
+  if (m_finished || first >= m_nextItem)
+    return;
+  first = std::max(first, 0);
+  m_changedFirst = m_changedFirst < 0 ? first : std::min(m_changedFirst, first);
+}
+
 void TFileListGridFill::fillRow(int item) {
   TGridFillRow& row = *m_row;
   m_list.itemCells(item, row.cells);
@@ -109,37 +126,61 @@ void TFileListGridFill::fillRow(int item) {
     row.kinds.back() = link.Kind;
   }
   row.store(m_grid, item + 1);
+}
+
+void TFileListGridFill::fillNextRow() {
+  const int item = m_nextItem;
+  // Counted once filled: a row that failed is filled again by the next call.
+  fillRow(item);
+  m_nextItem = item + 1;
   // Two steps an item, so the last item reaches the maximum (a step per cell ran past it
   // with the list a third of the way through).
   if (m_progress)
     m_progress(item * 2);
 }
 
+void TFileListGridFill::fillRowsLeft() {
+  while (m_nextItem < m_list.itemCount())
+    fillNextRow();
+}
+
+bool TFileListGridFill::refillChangedRows() {
+  if (m_changedFirst < 0)
+    return false;
+  m_nextItem = std::min(m_nextItem, m_changedFirst);
+  m_changedFirst = -1;
+  return true;
+}
+
 void TFileListGridFill::FillRowsUntil(std::chrono::steady_clock::time_point deadline) {
   // The clock is read once in a while: a row takes about a microsecond.
   constexpr int kRowsBetweenClockReadings = 256;
-  while (m_nextItem < m_list.itemCount()) {
-    // Counted once filled: a row that failed is filled again by the next call.
-    fillRow(m_nextItem);
-    ++m_nextItem;
-    if (m_nextItem % kRowsBetweenClockReadings == 0 && std::chrono::steady_clock::now() >= deadline)
+  int rows = 0;
+  while (m_nextItem < m_list.itemCount() || refillChangedRows()) {
+    fillNextRow();
+    if (++rows % kRowsBetweenClockReadings == 0 && std::chrono::steady_clock::now() >= deadline)
       return;
   }
 }
 
-bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCount(); }
+void TFileListGridFill::FillRows() {
+  fillRowsLeft();
+  if (refillChangedRows())
+    fillRowsLeft();
+}
+
+bool TFileListGridFill::RowsFilled() const { return m_nextItem >= m_list.itemCount() && m_changedFirst < 0; }
 
 void TFileListGridFill::Finish(const TCellMeasuring& measure) {
   if (m_finished)
     return;
-  while (m_nextItem < m_list.itemCount()) {
-    fillRow(m_nextItem);
-    ++m_nextItem;
-  }
+  FillRows();
+  // The rows are final: the close's measuring may run events, and a change of the list
+  // reported meanwhile must not touch the grid a worker measures.
+  m_finished = true;
   if (m_request.Hyperlinks && m_request.Format == fmtXLS)
     styleHyperlinkColumn(m_grid, m_columns);
   finishGrid(m_grid, m_prefs, m_request, measure);
-  m_finished = true;
 }
 
 void FillGridFromFileList(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,

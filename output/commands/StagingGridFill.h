@@ -47,8 +47,9 @@ using TCellMeasuring = std::function<TCellGrid::TCellSizes(const TCellGrid& grid
 // the grid is styled, sized and given its header row at once; the items' rows follow as the
 // caller gives time; Finish fills the rest and closes the grid (the header look, and the
 // column widths and row heights for the outputs that draw them, a step as long as the rows).
-// The list must keep its items and their order from the first item row to the last; `grid`,
-// `list` and `prefs` must outlive the fill.
+// A list that changes meanwhile (a sort ends, items come or go, values arrive) says so
+// through ItemsMoved and ItemsChanged, so that the grid ends holding each item once, in the
+// list's order at the close. `grid`, `list` and `prefs` must outlive the fill.
 class TFileListGridFill {
 public:
   TFileListGridFill(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
@@ -57,14 +58,29 @@ public:
   TFileListGridFill& operator=(const TFileListGridFill&) = delete;
   ~TFileListGridFill();
 
+  // The items from `item` on may stand in other rows now (or be other items): their rows
+  // are filled again, from there on, in the list's new order.
+  void ItemsMoved(int item);
+  // The texts of some items from `first` on changed: those already filled are filled again
+  // once the rows after them are.
+  void ItemsChanged(int first);
+
   // Fills item rows until `deadline` has passed or none is left.
   void FillRowsUntil(std::chrono::steady_clock::time_point deadline);
+  // Fills the rows left, then once more those whose texts changed meanwhile: values that
+  // arrive later are not waited for.
+  void FillRows();
   [[nodiscard]] bool RowsFilled() const;
   // Fills the rows left and closes the grid; once only.
   void Finish(const TCellMeasuring& measure = {});
 
 private:
   void fillRow(int item);
+  // Fills the next row; the progress, told after it, may report changes of the list.
+  void fillNextRow();
+  void fillRowsLeft();
+  // Starts the rows whose texts changed again; false when none did.
+  bool refillChangedRows();
 
   TCellGrid& m_grid;
   const IOutputList& m_list;
@@ -75,6 +91,8 @@ private:
   int m_columns;
   int m_nameColumn;
   int m_nextItem = 0;
+  // The first filled item whose texts changed since it was filled, -1 when none.
+  int m_changedFirst = -1;
   bool m_finished = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/os/AtomicFile.h"
 
 #include "platform/os/FileChecks.h"
+#include "platform/os/XdgFolders.h"
 
 #include <array>
 #include <atomic>
@@ -31,6 +32,10 @@ constexpr std::string_view kTemporaryPrefix = ".FoliantPro-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTemporaryTagLength = 10;
 constexpr std::string_view kTagCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Marks a named temporary file as this program's, so that a later save removes it only
+// when its own save died: a file of the user's that looks like one is never touched.
+constexpr const char* kTemporaryAttribute = "user.FoliantPro.temporary";
 
 std::string systemReason(int err) { return std::strerror(err); }
 
@@ -65,6 +70,26 @@ bool isTemporaryName(std::string_view name) {
     return false;
   const std::string_view tag = name.substr(kTemporaryPrefix.size(), kTemporaryTagLength);
   return tag.find_first_not_of(kTagCharacters) == std::string_view::npos;
+}
+
+// Where a file system keeps no extended attributes (FAT, exFAT) the temporary files are
+// recorded in the program's state folder instead: an empty file of the same name each.
+// Empty when no private folder can be had (such temporary files are then never removed);
+// made only when a record is written.
+std::filesystem::path temporaryRecords(bool make) {
+  const std::filesystem::path state = xdgStateHome();
+  if (state.empty())
+    return {};
+  std::filesystem::path folder = state / "FoliantPro" / "temporaries";
+  struct stat info {};
+  const bool ours = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+                    (info.st_mode & 077) == 0;
+  return ours || (make && ensurePrivateFolder(folder)) ? folder : std::filesystem::path();
+}
+
+bool isRecordedTemporary(const std::filesystem::path& records, const char* name) {
+  struct stat info {};
+  return !records.empty() && ::lstat((records / name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The kernel's rule for protected links: in a sticky folder that everyone may write (/tmp),
@@ -114,6 +139,15 @@ std::optional<struct stat> replaceableFile(const std::filesystem::path& target, 
   }
   if (!S_ISREG(info.st_mode))
     throw FileWriteError(target, NotRegularFileReason(info.st_mode));
+  // The attributes that forbid a replacement to anyone, root included: the kernel's own
+  // refusal ("Operation not permitted") would not say why.
+  struct statx attributes {};
+  if (::statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, 0, &attributes) == 0) {
+    if ((attributes.stx_attributes_mask & attributes.stx_attributes & STATX_ATTR_IMMUTABLE) != 0)
+      throw FileWriteError(target, "the file is immutable (its attribute \"i\" is set)");
+    if ((attributes.stx_attributes_mask & attributes.stx_attributes & STATX_ATTR_APPEND) != 0)
+      throw FileWriteError(target, "the file is append-only (its attribute \"a\" is set)");
+  }
   // rename(2) would ignore the file's own protection; root included, as the file's
   // read-only mode says what its owner wants.
   if ((info.st_mode & 0222) == 0)
@@ -144,8 +178,9 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Removes the temporary files of earlier saves in `folder` that died before their commit
 // (killed, or the machine went down): a live save holds the lock of its file. Only the
-// user's own regular files of that name are touched.
+// user's own regular files of that name that are marked as ours are touched.
 void removeStaleTemporaries(const std::filesystem::path& folder) noexcept {
+  std::optional<std::filesystem::path> records;
   const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0)
     return;
@@ -167,8 +202,16 @@ void removeStaleTemporaries(const std::filesystem::path& folder) noexcept {
     struct stat named {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        sameFile(opened, named))
-      ::unlinkat(folderFd, entry->d_name, 0);
+        sameFile(opened, named)) {
+      if (::fgetxattr(fd, kTemporaryAttribute, nullptr, 0) >= 0) {
+        ::unlinkat(folderFd, entry->d_name, 0);
+      } else {
+        if (!records)
+          records = temporaryRecords(false);
+        if (isRecordedTemporary(*records, entry->d_name) && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+          ::unlink((*records / entry->d_name).c_str());
+      }
+    }
     ::close(fd);
   }
   ::closedir(list);
@@ -190,7 +233,7 @@ void copyExtendedAttributes(const std::filesystem::path& from, int toFd) noexcep
   for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
     const char* name = names.data() + at;
     at += std::strlen(name) + 1;
-    if (std::string_view(name) == "security.capability")
+    if (std::string_view(name) == "security.capability" || std::string_view(name) == kTemporaryAttribute)
       continue;
     const ssize_t size = ::lgetxattr(from.c_str(), name, nullptr, 0);
     if (size < 0)
@@ -251,6 +294,7 @@ void AtomicFileWriter::openTemporary(bool replacing) {
         sameFile(opened, named)) {
       m_fd = fd;
       m_tempPath = name;
+      markTemporary();
       return;
     }
     ::close(fd);
@@ -323,6 +367,7 @@ void AtomicFileWriter::commit() {
   // Renamed while still open, so the lock keeps another save's clean-up away until then.
   if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
     fail("rename", errno);
+  unmarkTemporary();
   ::close(m_fd); // the content is on disk: fsync(2) said so
   m_fd = -1;
   m_tempPath.clear();
@@ -341,6 +386,10 @@ void AtomicFileWriter::commit() {
 // taken first keeps a clean-up of another save from taking it for a dead one's.
 void AtomicFileWriter::nameUnnamedFile() {
   (void)holdTemporary(m_fd);
+  // Only the attribute: a file system with unnamed files keeps them, and a record for the
+  // moment until the rename is not worth a file in the state folder per save.
+  if (::fsetxattr(m_fd, kTemporaryAttribute, "", 0, 0) == 0)
+    m_mark = TemporaryMark::Attribute;
   const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
   for (int attempt = 0;; ++attempt) {
     const std::filesystem::path name = folderOf(m_writePath) / temporaryName();
@@ -353,14 +402,41 @@ void AtomicFileWriter::nameUnnamedFile() {
   }
 }
 
+void AtomicFileWriter::markTemporary() noexcept {
+  if (::fsetxattr(m_fd, kTemporaryAttribute, "", 0, 0) == 0) {
+    m_mark = TemporaryMark::Attribute;
+    return;
+  }
+  const std::filesystem::path records = temporaryRecords(true);
+  if (records.empty())
+    return;
+  const int record =
+      ::open((records / m_tempPath.filename()).c_str(), O_CREAT | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (record < 0)
+    return;
+  ::close(record);
+  m_mark = TemporaryMark::Record;
+}
+
+// Once the file is gone or committed; the committed file keeps no mark.
+void AtomicFileWriter::unmarkTemporary() noexcept {
+  if (m_mark == TemporaryMark::Attribute && m_fd >= 0)
+    (void)::fremovexattr(m_fd, kTemporaryAttribute);
+  else if (m_mark == TemporaryMark::Record)
+    if (const std::filesystem::path records = temporaryRecords(false); !records.empty())
+      ::unlink((records / m_tempPath.filename()).c_str());
+  m_mark = TemporaryMark::None;
+}
+
 void AtomicFileWriter::discard() noexcept {
+  if (!m_tempPath.empty()) {
+    ::unlink(m_tempPath.c_str());
+    unmarkTemporary();
+    m_tempPath.clear();
+  }
   if (m_fd >= 0) {
     ::close(m_fd);
     m_fd = -1;
-  }
-  if (!m_tempPath.empty()) {
-    ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
   }
   m_buffer.clear();
 }

@@ -6,8 +6,10 @@
 // target's own folder, are flushed to disk, and only then replace the target by rename(2).
 // Where the file system has O_TMPFILE the temporary file has no name until the commit, so a
 // process killed before it leaves nothing behind; elsewhere (FAT, exFAT, some network file
-// systems) it is named ".FoliantPro-XXXXXXXXXX.tmp", and the next save in that folder
-// removes such files whose save died. On any failure the temporary file is removed and an
+// systems) it is named ".FoliantPro-XXXXXXXXXX.tmp" and marked as the program's (an
+// extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries), and the
+// next save in that folder removes such files whose save died; a file of the user's that
+// only looks like one stays. On any failure the temporary file is removed and an
 // existing target stays as it was.
 //
 // A save creates a new file or replaces a regular file the user may write, nothing else: a
@@ -73,10 +75,16 @@ private:
   [[noreturn]] void fail(const std::string& what, int err);
   void openTemporary(bool replacing);
   void nameUnnamedFile();
+  void markTemporary() noexcept;
+  void unmarkTemporary() noexcept;
+
+  // How a named temporary file is marked as the program's own.
+  enum class TemporaryMark { None, Attribute, Record };
 
   std::filesystem::path m_target;
   std::filesystem::path m_writePath;
   std::filesystem::path m_tempPath; // empty while the temporary file has no name (O_TMPFILE)
+  TemporaryMark m_mark = TemporaryMark::None;
   int m_fd = -1;
   std::string m_buffer;
   std::uint64_t m_written = 0;

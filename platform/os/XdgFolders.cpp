@@ -73,6 +73,7 @@ void settleHomeVariable() {
 std::filesystem::path xdgConfigHome() { return belowHome("XDG_CONFIG_HOME", ".config"); }
 std::filesystem::path xdgDataHome() { return belowHome("XDG_DATA_HOME", ".local/share"); }
 std::filesystem::path xdgCacheHome() { return belowHome("XDG_CACHE_HOME", ".cache"); }
+std::filesystem::path xdgStateHome() { return belowHome("XDG_STATE_HOME", ".local/state"); }
 
 std::vector<std::filesystem::path> xdgConfigDirs() {
   std::vector<std::filesystem::path> folders;

@@ -23,6 +23,8 @@ void settleHomeVariable();
 [[nodiscard]] std::filesystem::path xdgDataHome();
 // $XDG_CACHE_HOME or ~/.cache
 [[nodiscard]] std::filesystem::path xdgCacheHome();
+// $XDG_STATE_HOME or ~/.local/state
+[[nodiscard]] std::filesystem::path xdgStateHome();
 // The absolute folders of $XDG_CONFIG_DIRS in their order of preference, or /etc/xdg.
 [[nodiscard]] std::vector<std::filesystem::path> xdgConfigDirs();
 

@@ -91,6 +91,9 @@ public:
   // Whether whoever runs the job asked it to stop: a long step before the first page (the
   // page count of a long list) ends early. The pages themselves stop at the next page.
   [[nodiscard]] virtual bool stopRequested() const { return false; }
+  // Told by a job that counts its pages before the first (a grid print) how many it prints,
+  // so that whoever runs it can show "page N of M".
+  virtual void announcePageCount(int pages) { (void)pages; }
 };
 
 // Turns a printer to one output's orientation for as long as it lives, then back: an

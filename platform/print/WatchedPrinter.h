@@ -19,10 +19,14 @@ public:
   // The 1-based page being printed; 0 before the first.
   [[nodiscard]] int page() const noexcept { return m_page; }
   void setPage(int page) noexcept { m_page = page; }
+  // The pages the job prints, once it has said so; 0 until then.
+  [[nodiscard]] int pageCount() const noexcept { return m_pageCount; }
+  void setPageCount(int pages) noexcept { m_pageCount = pages; }
 
 private:
   std::atomic<bool> m_stop = false;
   std::atomic<int> m_page = 0;
+  std::atomic<int> m_pageCount = 0;
 };
 
 class WatchedPrinter final : public Printer {
@@ -47,6 +51,7 @@ public:
   Canvas& canvas() override { return m_printer.canvas(); }
   void drawPage(const EmfReader& page, const Rect& target) override { m_printer.drawPage(page, target); }
   [[nodiscard]] bool stopRequested() const override { return m_watch.stopRequested(); }
+  void announcePageCount(int pages) override { m_watch.setPageCount(pages); }
 
 private:
   void throwIfStopped() const;

@@ -6,6 +6,7 @@
 #include "app/UnityLauncherEntry.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,18 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 using namespace foliant;
@@ -106,6 +111,43 @@ TEST(SaveFileDialog, TheTypesExtensionIsAddedUnlessTheUserTypedOne) {
     EXPECT_EQ(NameWithDefaultExtension(QString::fromLatin1(c.typed), offered, "csv").toStdString(), c.saved) << c.typed;
   }
   EXPECT_EQ(NameWithDefaultExtension("list", "list", "").toStdString(), "list");
+}
+
+// Replacing a file that other names share gives this name a new file and leaves the others
+// the old content: the question before the replacement says so; No keeps the dialog open.
+TEST(SaveFileDialog, ReplacingAFileWithOtherNamesSaysThatTheyKeepTheOldContent) {
+  const test::TempFolder temp;
+  const std::filesystem::path file = temp.path() / "linked.csv";
+  test::writeFile(file, "old");
+  EXPECT_TRUE(ReplaceLinkedFileQuestion(QString::fromStdString(file.string())).isEmpty());
+  std::filesystem::create_hard_link(file, temp.path() / "second name.csv");
+  std::filesystem::create_hard_link(file, temp.path() / "third name.csv");
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    QString asked;
+    const test::WhenShown question(
+        [&](QWidget& box) {
+          auto& message = static_cast<QMessageBox&>(box);
+          asked = message.text();
+          message.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        },
+        test::WhenShown::windowOf<QMessageBox>());
+    const test::WhenShown dialog(
+        [&](QWidget& shown) {
+          auto& saveDialog = static_cast<QDialog&>(shown);
+          saveDialog.accept();
+          if (saveDialog.isVisible())
+            saveDialog.reject();
+        },
+        test::WhenShown::windowOf<QFileDialog>());
+    const std::optional<std::filesystem::path> chosen =
+        RunSaveDialog(nullptr, {.fileName = "linked.csv", .defaultExtension = "csv", .filter = "CSV|*.csv",
+                                .folder = temp.path()});
+    EXPECT_EQ(asked.toStdString(), "linked.csv already exists and has 2 other names (hard links). The save gives "
+                                   "this name a new file; the other names keep the old content.\nDo you want to "
+                                   "replace it?");
+    EXPECT_EQ(chosen, replace ? std::optional(file) : std::nullopt);
+  }
 }
 
 TEST(TCheckListBoxEx, MapsTheThreeStatesBothWays) {

@@ -251,10 +251,14 @@ TEST_F(GridPreview, CancelStopsALongPrintAtTheNextPageAndKeepsNothing) {
       gate.wait();
   };
   QString shownWhileHeld;
+  QString pageThreeOfAll;
   dialog.PrintJobOpening = [&](TPrintJobDialog& job) {
     QTimer::singleShot(0, &job, [&] {
       EXPECT_TRUE(gate.waitUntilReached());
-      EXPECT_TRUE(QTest::qWaitFor([&] { return job.pageLabel()->text() == "Printing page 3"; }, test::kEventGuardMs));
+      // The job counted its pages before the first: the window shows the total too.
+      EXPECT_GT(printer.PrintPageCount(), 3);
+      pageThreeOfAll = QString("Printing page 3 of %1").arg(printer.PrintPageCount());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return job.pageLabel()->text() == pageThreeOfAll; }, test::kEventGuardMs));
       shownWhileHeld = job.pageLabel()->text();
       job.cancelButton()->click();
       EXPECT_FALSE(job.cancelButton()->isEnabled());
@@ -263,7 +267,7 @@ TEST_F(GridPreview, CancelStopsALongPrintAtTheNextPageAndKeepsNothing) {
     });
   };
   dialog.printButton()->click();
-  EXPECT_EQ(shownWhileHeld, "Printing page 3");
+  EXPECT_EQ(shownWhileHeld, pageThreeOfAll);
   EXPECT_EQ(printed, 3);
   EXPECT_EQ(paper.finishedJobs(), 0);
   EXPECT_EQ(paper.abortedJobs(), 1);

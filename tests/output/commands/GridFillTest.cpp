@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace foliant;
@@ -108,6 +111,70 @@ TEST_F(GridFill, AFillInStepsTakesAFailedRowAgainAndEndsAsAFillInOneGo) {
   for (int c = 0; c < grid.ColCount(); ++c)
     EXPECT_EQ(grid.ColWidth(c), inOneGo.ColWidth(c)) << c;
   EXPECT_EQ(grid.FixedRows(), 1);
+}
+
+// The list changes while its rows go in (the progress lets the event loop run: values
+// arrive, a sort ends, items come): the grid ends holding each item once, in the list's
+// order at the close, with its texts as they are then.
+TEST_F(GridFill, AListThatChangesWhileItFillsEndsInItsFinalOrderEachItemOnce) {
+  struct Case {
+    const char* what;
+    // Changes `list` after row `item` was filled and tells `fill` what changed.
+    std::function<void(TListSnapshot& list, TFileListGridFill& fill)> change;
+  };
+  const auto reversed = [](TListSnapshot& list, TFileListGridFill& fill) {
+    std::reverse(list.Items.begin(), list.Items.end());
+    fill.ItemsMoved(0);
+  };
+  const Case cases[] = {
+      {"a sort ends", reversed},
+      {"a sort ends and a filled item's value arrives",
+       [&](TListSnapshot& list, TFileListGridFill& fill) {
+         reversed(list, fill);
+         list.Items[0].Cells[2] = "8 x 8";
+         fill.ItemsChanged(0);
+       }},
+      {"a filled item's value arrives",
+       [](TListSnapshot& list, TFileListGridFill& fill) {
+         list.Items[1].Cells[2] = "8 x 8";
+         fill.ItemsChanged(1);
+       }},
+      {"items come",
+       [](TListSnapshot& list, TFileListGridFill& fill) {
+         list.Items.insert(list.Items.begin() + 1, {{"new.txt", "/data/", "1 byte"}, false, "/data/new.txt"});
+         fill.ItemsMoved(1);
+       }},
+      {"items go",
+       [](TListSnapshot& list, TFileListGridFill& fill) {
+         list.Items.erase(list.Items.begin());
+         fill.ItemsMoved(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool inSteps : {false, true}) {
+      SCOPED_TRACE(inSteps ? "in steps" : "in one go");
+      TListSnapshot list = sampleList();
+      TCellGrid filled;
+      std::optional<TFileListGridFill> fill;
+      int rowsFilled = 0;
+      fill.emplace(filled, list, prefs, style, TGridFillRequest{}, [&](int) {
+        if (++rowsFilled == 3)
+          c.change(list, *fill);
+      });
+      if (inSteps) {
+        // Every row in steps, as while the save dialog is open, before the close.
+        fill->FillRowsUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
+        EXPECT_TRUE(fill->RowsFilled());
+      }
+      fill->Finish();
+      TCellGrid expected;
+      FillGridFromFileList(expected, list, prefs, style, {});
+      ASSERT_EQ(filled.RowCount(), expected.RowCount());
+      for (int r = 0; r < filled.RowCount(); ++r)
+        EXPECT_EQ(row(filled, r), row(expected, r)) << r;
+    }
+  }
 }
 
 TEST_F(GridFill, WithoutTheDotDotBoxNamesStayAsListed) {

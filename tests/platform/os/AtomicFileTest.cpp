@@ -15,6 +15,10 @@
 #include <map>
 #include <ostream>
 #include <optional>
+#include <linux/fs.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -432,6 +436,70 @@ TEST_F(AtomicFileTest, ASaveKilledHalfWayLeavesNoTemporaryFile) {
   foliant::test::killSaveHalfWay(target);
   EXPECT_EQ(readFile(target), "the old document");
   EXPECT_EQ(entryCount(), 1u) << "the killed save left a file behind";
+}
+
+// The files of the user's that look like the program's temporary files stay whatever the
+// save; a temporary file that the program marked and a save left (killed between naming
+// its file and the rename) goes; one that a live save holds stays.
+TEST_F(AtomicFileTest, ASaveRemovesOnlyTheTemporaryFilesItsProgramLeft) {
+  foliant::test::ScopedEnvironment env;
+  env.set("XDG_STATE_HOME", (m_dir / "state").string());
+  const fs::path folder = m_dir / "saves";
+  fs::create_directories(folder);
+  const std::vector<std::string> usersFiles = {".FoliantPro-abcdefghij.tmp", ".FoliantPro-Draft12345.tmp"};
+  for (const std::string& name : usersFiles)
+    foliant::test::writeFile(folder / name, "the user's");
+  const auto leaveMarked = [&](const std::string& name) {
+    foliant::test::writeFile(folder / name, "half");
+    EXPECT_EQ(::setxattr((folder / name).c_str(), "user.FoliantPro.temporary", "", 0, 0), 0) << std::strerror(errno);
+  };
+  leaveMarked(".FoliantPro-Left0ver01.tmp");
+  leaveMarked(".FoliantPro-StillLive1.tmp");
+  const int live = ::open((folder / ".FoliantPro-StillLive1.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  writeFileAtomically(folder / "list.csv", "saved");
+
+  ::close(live);
+  std::set<std::string> expected(usersFiles.begin(), usersFiles.end());
+  expected.insert({"list.csv", ".FoliantPro-StillLive1.tmp"});
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, expected);
+  for (const std::string& name : usersFiles)
+    EXPECT_EQ(readFile(folder / name), "the user's");
+  // The saved file carries no mark.
+  EXPECT_LT(::getxattr((folder / "list.csv").c_str(), "user.FoliantPro.temporary", nullptr, 0), 0);
+}
+
+// Files whose attributes forbid any replacement are refused with the attribute named (root
+// included); the file stays as it was.
+TEST_F(AtomicFileTest, AnImmutableOrAppendOnlyFileIsRefusedNamingItsAttribute) {
+  for (const auto& [flag, reason] : {std::pair{FS_IMMUTABLE_FL, "the file is immutable"},
+                                     std::pair{FS_APPEND_FL, "the file is append-only"}}) {
+    SCOPED_TRACE(reason);
+    const fs::path target = m_dir / "kept.csv";
+    writeFileAtomically(target, "old");
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    ASSERT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0) << std::strerror(errno);
+    const int withAttribute = flags | flag;
+    ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &withAttribute), 0) << std::strerror(errno);
+    std::string message;
+    try {
+      writeFileAtomically(target, "new");
+    } catch (const FileWriteError& e) {
+      message = e.what();
+    }
+    ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0) << std::strerror(errno);
+    ::close(fd);
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+    EXPECT_EQ(readFile(target), "old");
+    fs::remove(target);
+  }
 }
 
 } // namespace

@@ -465,7 +465,9 @@ TEST_F(PrintUnderX, CancelDuringALongPrintStopsItAndLeavesNoFile) {
       [&](QWidget& shown) {
         auto& dialog = static_cast<TPrintJobDialog&>(shown);
         EXPECT_TRUE(gate.waitUntilReached());
-        EXPECT_TRUE(test::waitUntil([&] { return dialog.pageLabel()->text() == "Printing page 5"; }));
+        const QString pageFiveOfAll = QString("Printing page 5 of %1").arg(grid.PrintPageCount());
+        EXPECT_GT(grid.PrintPageCount(), 5);
+        EXPECT_TRUE(test::waitUntil([&] { return dialog.pageLabel()->text() == pageFiveOfAll; }));
         // The main window repaints while the job is held.
         form.controls().StatusBar1->repaint();
         mainWindowAnswered = true;
