@@ -24,7 +24,6 @@
 #include "tests/platform/fs/FailingLookUpReader.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/fs/HeldFolderReader.h"
-#include "tests/platform/fs/HungFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -481,7 +480,7 @@ TEST(FileSearch, LookupsOfOneSmallFolderRunSideBySide) {
 TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto reader = std::make_shared<test::HungFolderReader>("sub");
+  auto reader = test::hungFolderReader("sub");
   {
     auto consumer = std::make_unique<test::CollectingConsumer>();
     TFileSearch::Config config;
@@ -491,7 +490,7 @@ TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
     options.folder = dir.path();
     options.recursive = true;
     search.start(options);
-    ASSERT_TRUE(reader->waitUntilReached());
+    ASSERT_TRUE(reader->waitUntilHeld());
     search.stop();
     ASSERT_EQ(consumer->ends.size(), 1u) << "the end arrives before stop() returns";
     EXPECT_TRUE(consumer->ends[0].second.cancelled);
@@ -507,7 +506,7 @@ TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
   test::makeSmallFixture(dir.path());
   std::filesystem::create_directories(dir.path() + "/hung");
   test::writeBytes(dir.path() + "/hung/never.txt", 1);
-  auto reader = std::make_shared<test::HungFolderReader>("hung");
+  auto reader = test::hungFolderReader("hung");
   {
     TFileSearch::Config config;
     config.reader = reader;

@@ -1,6 +1,8 @@
 #pragma once
 // A search that is still running when the test acts: the reader holds one folder, found by
 // its name, open without reading it until the test releases it or the search is stopped.
+// Held until released only, it stands for a folder whose reading does not return (a hung
+// network share, blocked in the kernel): the reader ignores the stop of whoever reads.
 
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TPosixFolderReader.h"
@@ -18,7 +20,9 @@ namespace foliant::test {
 
 class HeldFolderReader : public TPosixFolderReader {
 public:
-  explicit HeldFolderReader(std::string heldName) : m_heldName(std::move(heldName)) {}
+  enum class HeldUntil { ReleasedOrStopped, Released };
+  explicit HeldFolderReader(std::string heldName, HeldUntil until = HeldUntil::ReleasedOrStopped)
+      : m_heldName(std::move(heldName)), m_until(until) {}
 
   std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
     std::unique_ptr<TOpenFolder> folder = TPosixFolderReader::openFolder(parent, name, error);
@@ -59,6 +63,10 @@ private:
       return true;
     m_reached = true;
     m_cv.notify_all();
+    if (m_until == HeldUntil::Released) {
+      m_cv.wait(lock, [&] { return m_released; });
+      return true;
+    }
     while (!m_released) {
       lock.unlock();
       if (!visit(kMissingEntry, DT_REG))
@@ -73,6 +81,7 @@ private:
   static constexpr std::string_view kMissingEntry = "held-folder-entry-that-does-not-exist";
 
   const std::string m_heldName;
+  const HeldUntil m_until;
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::set<const TOpenFolder*> m_held;
@@ -86,6 +95,20 @@ inline TFileSearch::Config heldSearchConfig(std::shared_ptr<HeldFolderReader> re
   config.reader = std::move(reader);
   config.batchInterval = std::chrono::milliseconds(20);
   return config;
+}
+
+// A reader whose folder `name` hangs until released, whatever stops the search.
+inline std::shared_ptr<HeldFolderReader> hungFolderReader(std::string name) {
+  return std::make_shared<HeldFolderReader>(std::move(name), HeldFolderReader::HeldUntil::Released);
+}
+
+// Lets the reader go and waits until the search's threads left behind have ended (they hold
+// the reader until then); false after the guard.
+inline bool releaseAndWaitForTheThreadsLeftBehind(std::shared_ptr<HeldFolderReader> reader) {
+  const std::weak_ptr<HeldFolderReader> heldByTheSearch = reader;
+  reader->release();
+  reader.reset();
+  return pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5));
 }
 
 } // namespace foliant::test

@@ -14,7 +14,7 @@
 #include "platform/fs/TTrashFolder.h"
 #include "platform/fs/TZipDirectory.h"
 #include "tests/platform/fs/FsFixtures.h"
-#include "tests/platform/fs/HungFolderReader.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 
 namespace foliant {
 namespace {
@@ -252,12 +252,12 @@ TEST(FolderSizer, SumsFilesBelowWithoutFollowingLinks) {
 TEST(FolderSizer, ClosingLeavesBehindAThreadStuckInTheFileSystem) {
   test::TempDir dir;
   test::makeSmallFixture(dir.path());
-  auto reader = std::make_shared<test::HungFolderReader>("sub");
+  auto reader = test::hungFolderReader("sub");
   std::atomic<int> reports{0};
   {
     TFolderSizer sizer([&](std::uint64_t, std::uint64_t, std::int64_t) { ++reports; }, 1, reader);
     sizer.request(dir.path() + "/sub", 1);
-    ASSERT_TRUE(reader->waitUntilReached());
+    ASSERT_TRUE(reader->waitUntilHeld());
   }
   EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
   EXPECT_EQ(reports, 0);
