@@ -100,16 +100,12 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     if (tags.isNull()) return;
     TagLib::PropertyMap map;
     if (tags.tag() != nullptr) map = tags.file()->properties();
-    // The length and rate may cost a walk over the whole file: a budget spent on it ends it.
-    TReadOnlyTagStream audioStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget, true);
+    // The length and rate may cost a walk over the whole file: once the budget is spent
+    // each step of it costs a flag test (an exception would leak what the library's
+    // constructors hold).
+    TReadOnlyTagStream audioStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
     std::optional<TagLib::FileRef> audio;
-    if (wantsAudio && !budget.exhausted()) {
-      try {
-        audio.emplace(&audioStream, true, TagLib::AudioProperties::Fast);
-      } catch (const TReadOnlyTagStream::Spent&) {
-        audio.reset();
-      }
-    }
+    if (wantsAudio && !budget.exhausted()) audio.emplace(&audioStream, true, TagLib::AudioProperties::Fast);
     const auto value = [&](const TPropertyKey& key) -> TPropertyValue {
       for (const TextTag& t : kTextTags) {
         if (k.*t.key == key) return trimmedText(firstValue(map, t.property));
@@ -122,13 +118,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       const TagLib::AudioProperties* properties = audio ? audio->audioProperties() : nullptr;
       if (properties == nullptr) return {};
       if (key == k.length) return media::lengthValue(properties->lengthInSeconds());
-      if (key == k.bitRate) {
-        try {
-          return media::bitRateValue(bitsPerSecond(*audio, *properties));
-        } catch (const TReadOnlyTagStream::Spent&) {
-          return {};
-        }
-      }
+      if (key == k.bitRate) return media::bitRateValue(bitsPerSecond(*audio, *properties));
       return {};
     };
     for (const TPropertyKey& key : wanted) out.set(key, value(key));

@@ -4,8 +4,8 @@
 
 namespace foliant {
 
-TReadOnlyTagStream::TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget, bool throwWhenSpent)
-    : m_name(std::move(name)), m_fd(fd), m_size(std::max(0L, size)), m_budget(budget), m_throwWhenSpent(throwWhenSpent) {}
+TReadOnlyTagStream::TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget)
+    : m_name(std::move(name)), m_fd(fd), m_size(std::max(0L, size)), m_budget(budget) {}
 
 TagLib::ByteVector TReadOnlyTagStream::readBlock(unsigned long length) {
   // A tag may claim any length: never more than the file holds, nor than the budget pays.
@@ -16,10 +16,7 @@ TagLib::ByteVector TReadOnlyTagStream::readBlock(unsigned long length) {
   const auto wanted = static_cast<unsigned long>(std::min<std::uint64_t>(inFile, m_budget.bytesLeft()));
   // Once the budget is spent this costs a flag test: TagLib's backward search for the last
   // frame of a long zero tail asks for every KiB of it.
-  if (wanted == 0) {
-    if (m_throwWhenSpent) throw Spent();
-    return {};
-  }
+  if (wanted == 0) return {};
   TagLib::ByteVector bytes(static_cast<unsigned int>(wanted));
   const std::size_t got = m_budget.read(m_fd, bytes.data(), wanted, static_cast<std::uint64_t>(m_position));
   bytes.resize(static_cast<unsigned int>(got));

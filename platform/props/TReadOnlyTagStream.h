@@ -5,7 +5,6 @@
 
 #include <taglib/tiostream.h>
 
-#include <exception>
 #include <string>
 
 #include "platform/props/TReadBudget.h"
@@ -14,13 +13,8 @@ namespace foliant {
 
 class TReadOnlyTagStream : public TagLib::IOStream {
 public:
-  // Thrown by readBlock once the budget is spent, when the stream was made to: TagLib's own
-  // loops (the backward search for the last frame of a long zero tail) would go on over
-  // empty reads to the start of the file.
-  struct Spent : std::exception {};
-
   // `name` picks TagLib's reader by its extension; `fd` stays owned by the caller.
-  TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget, bool throwWhenSpent = false);
+  TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget);
 
   TagLib::FileName name() const override { return m_name.c_str(); }
   TagLib::ByteVector readBlock(unsigned long length) override;
@@ -40,7 +34,6 @@ private:
   long m_size;
   long m_position = 0;
   TReadBudget& m_budget;
-  bool m_throwWhenSpent;
 };
 
 } // namespace foliant
