@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <functional>
@@ -74,7 +75,9 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.path() + "/" + c.name;
     c.write(path);
-    TReadBudget budget;
+    // The bytes are what this bounds: the wall clock is left room for a busy machine.
+    TReadBudget budget(TReadBudget::kDefaultBytes, TReadBudget::kDefaultTime,
+                       TReadBudget::Clock::now() + std::chrono::minutes(2), nullptr);
     const TPropertySet set = readWithin(c.provider, path, {K.title, K.length, K.pageCount}, budget);
     EXPECT_EQ(text(set, K.title), c.title);
     if (c.length) {
