@@ -82,7 +82,9 @@ std::string DropControlChars(std::string text) {
   return text;
 }
 
-int FileListFillProgressMaximum(int itemCount) { return std::max(0, (itemCount - 1) * 2); }
+int FileListFillProgressMaximum(int itemCount) { return std::max(0, FileListFillProgressAt(itemCount - 1)); }
+
+int FileListFillProgressAt(int item) { return item * 2; }
 
 TFileListGridFill::TFileListGridFill(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                                      const TGridStyleContext& style, const TGridFillRequest& request,
@@ -133,10 +135,9 @@ void TFileListGridFill::fillNextRow() {
   // Counted once filled: a row that failed is filled again by the next call.
   fillRow(item);
   m_nextItem = item + 1;
-  // Two steps an item, so the last item reaches the maximum (a step per cell ran past it
-  // with the list a third of the way through).
+  // A step per cell ran past the maximum with the list a third of the way through.
   if (m_progress)
-    m_progress(item * 2);
+    m_progress(FileListFillProgressAt(item));
 }
 
 void TFileListGridFill::fillRowsLeft() {

@@ -42,6 +42,9 @@ using TCellMeasuring = std::function<TCellGrid::TCellSizes(const TCellGrid& grid
 
 // The progress dialog's maximum for a file-list fill of `itemCount` items.
 [[nodiscard]] int FileListFillProgressMaximum(int itemCount);
+// The progress once the row of item `item` (from 0) is in: two steps an item, so the last
+// item reaches FileListFillProgressMaximum.
+[[nodiscard]] int FileListFillProgressAt(int item);
 
 // The file-list fill in steps, so that a save can ask for its file while the rows go in:
 // the grid is styled, sized and given its header row at once; the items' rows follow as the

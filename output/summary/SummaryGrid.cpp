@@ -57,8 +57,10 @@ void FillSummaryGridRows(TCellGrid& grid, const IOutputList& list, const TCustom
     cells.push_back(folder);
     views.assign(cells.begin(), cells.end());
     grid.SetRow(item + 1, views);
+    // In the file-list fill's steps, which the window's progress counts up to: a step per
+    // cell ran past its maximum early and the window stopped answering for the rest.
     if (progress)
-      progress((item + 1) * columns.Visible);
+      progress(FileListFillProgressAt(item));
   }
 }
 

@@ -33,8 +33,8 @@ struct TSummaryColumns {
 [[nodiscard]] TSummaryColumns SummaryColumnsOf(const TCellGrid& grid);
 
 // Styles the grid (ApplyGridStyle), fills it from the file list as above with one fixed
-// header row, and fits column widths and row heights to their texts. `progress` is told the
-// number of list cells copied, once per row.
+// header row, and fits column widths and row heights to their texts. `progress` is told
+// FileListFillProgressAt(item) once per item's row.
 void FillSummaryGrid(TCellGrid& grid, const IOutputList& list, const TCustomPrefs& prefs,
                      const TGridStyleContext& style, const TFillProgress& progress = {});
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace foliant;
 namespace fs = std::filesystem;
 
@@ -53,6 +55,21 @@ TEST(SummaryGrid, VisibleColumnsThenAnEmptyOneThenPathSizeAndFolder) {
       EXPECT_EQ(grid.Cells(col, row), expected[i][static_cast<std::size_t>(col)]) << row << "," << col;
   }
   EXPECT_GT(grid.ColWidth(3), grid.ColWidth(0));
+}
+
+// The window shows the fill's progress against the file-list fill's maximum: the summary's
+// rows count in the same steps, reaching that maximum with the last row and not before.
+TEST(SummaryGrid, ProgressReachesTheFileListFillMaximumWithTheLastRow) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  const TListSnapshot& list = tree.recursiveListing();
+  std::vector<int> progress;
+  FillSummaryGrid(grid, list, TCustomPrefs(), TGridStyleContext(),
+                  [&](int position) { progress.push_back(position); });
+  ASSERT_EQ(static_cast<int>(progress.size()), list.itemCount());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), FileListFillProgressMaximum(list.itemCount()));
+  EXPECT_LT(progress[progress.size() - 2], progress.back());
 }
 
 TEST(SummaryGrid, FolderPartOfAPath) {
