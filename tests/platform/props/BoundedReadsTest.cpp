@@ -75,8 +75,8 @@ TEST(BoundedReads, CostlyFilesGiveWhatIsCheapWithinTheBudget) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.path() + "/" + c.name;
     c.write(path);
-    // The bytes are what this bounds: the wall clock is left room for a busy machine.
-    TReadBudget budget(TReadBudget::kDefaultBytes, TReadBudget::kDefaultTime,
+    // The bytes are what this bounds: the clocks are left room for a busy machine.
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::seconds(30),
                        TReadBudget::Clock::now() + std::chrono::minutes(2), nullptr);
     const TPropertySet set = readWithin(c.provider, path, {K.title, K.length, K.pageCount}, budget);
     EXPECT_EQ(text(set, K.title), c.title);
