@@ -4,6 +4,7 @@
 
 #include "gridout/print/PrintDateTime.h"
 #include "platform/print/QtPrinter.h"
+#include "tests/gridout/GridTestSupport.h"
 #include "tests/support/PdfWordBoxes.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/RequiredTools.h"
@@ -189,24 +190,6 @@ TEST_F(GridPrintPdf, OneLongNameWrapsInItsCellAndTheRestStaysReadable) {
   EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first " << overlaps.front();
 }
 
-// A file list of `columns` columns of paths, sizes, types, dates and owners under its
-// headings, names of several words first.
-std::vector<std::vector<std::string>> wideList(std::size_t columns, int rows) {
-  const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
-                                             "Attributes", "Owner", "Perceived Type", "Word Count"};
-  const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
-                                           "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
-  std::vector<std::vector<std::string>> list{{"Name"}};
-  for (std::size_t c = 1; c < columns; ++c)
-    list[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
-  for (int i = 0; i < rows; ++i) {
-    list.push_back({"report " + std::to_string(i) + " of the year.odt"});
-    for (std::size_t c = 1; c < columns; ++c)
-      list.back().push_back(values[c % values.size()]);
-  }
-  return list;
-}
-
 // Lists of 27 and 75 columns printed as the output commands set the page up (fit to one page
 // wide, on a portrait page): the list turns its own pages and takes the smaller type where
 // that saves strips, no word of a cell or heading is broken inside, nothing lies past the
@@ -221,7 +204,7 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
   setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
   for (const std::size_t columns : {5u, 27u, 75u}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    const std::vector<std::vector<std::string>> list = wideList(columns, 60);
+    const std::vector<std::vector<std::string>> list = test::wideFileList(columns, 60);
     setList(list);
     const fs::path pdf = pdfFile();
     auto paper = QtPrinter::toPdfFile(pdf, 300);
@@ -265,7 +248,7 @@ TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
                                "Supercalifragilisticexpialidocious.txt";
   for (const std::size_t columns : {5u, 27u, 75u}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    std::vector<std::vector<std::string>> list = wideList(columns, 30);
+    std::vector<std::vector<std::string>> list = test::wideFileList(columns, 30);
     if (columns == 5) {
       list[3][0] = longName;
     } else {

@@ -89,4 +89,22 @@ inline std::vector<std::string> hostileNames() {
           "|\\abc"};
 }
 
+// A file list of `columns` columns of paths, sizes, types, dates and owners under its
+// headings, names of several words first.
+inline std::vector<std::vector<std::string>> wideFileList(std::size_t columns, int rows) {
+  const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
+                                             "Attributes", "Owner", "Perceived Type", "Word Count"};
+  const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
+                                           "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
+  std::vector<std::vector<std::string>> list{{"Name"}};
+  for (std::size_t c = 1; c < columns; ++c)
+    list[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
+  for (int i = 0; i < rows; ++i) {
+    list.push_back({"report " + std::to_string(i) + " of the year.odt"});
+    for (std::size_t c = 1; c < columns; ++c)
+      list.back().push_back(values[c % values.size()]);
+  }
+  return list;
+}
+
 } // namespace foliant::test

@@ -32,24 +32,6 @@ protected:
     return pdf;
   }
 
-  // A list of `columns` columns of folders, sizes, types, dates and owners under numbered
-  // headings, `count` rows of names of several words.
-  static std::vector<std::vector<std::string>> wideRows(std::size_t columns, int count) {
-    const std::vector<std::string> captions = {"In Folder", "Size", "Type", "Date Modified", "Date Created",
-                                               "Attributes", "Owner", "Perceived Type", "Word Count"};
-    const std::vector<std::string> values = {"/home/user/Documents/reports", "12 KB", "Text Document",
-                                             "14/12/2026 17:09:53", "01/02/2025 10:11:12", "A", "root", "text", "1234"};
-    std::vector<std::vector<std::string>> rows{{"Name"}};
-    for (std::size_t c = 1; c < columns; ++c)
-      rows[0].push_back(captions[c % captions.size()] + " " + std::to_string(c));
-    for (int i = 0; i < count; ++i) {
-      rows.push_back({"report " + std::to_string(i) + " of the year.odt"});
-      for (std::size_t c = 1; c < columns; ++c)
-        rows.back().push_back(values[c % values.size()]);
-    }
-    return rows;
-  }
-
   // The rows (headings first) saved as the program saves a list, on A4 set up upright, and
   // printed by LibreOffice into a PDF file.
   fs::path printedOnA4(const std::vector<std::vector<std::string>>& rows, const std::string& name) {
@@ -146,7 +128,7 @@ TEST_F(GridRTFOfficeTest, WideListsGoInStripsThatKeepToThePage) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   for (const std::size_t columns : {27u, 75u}) {
     SCOPED_TRACE(columns);
-    const std::vector<std::vector<std::string>> rows = wideRows(columns, 60);
+    const std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 60);
     const fs::path pdf = printedOnA4(rows, "wide" + std::to_string(columns));
     ASSERT_TRUE(fs::exists(pdf));
     // LibreOffice leaves the heading row (\trhdr, which Word repeats) on the table's first page.
@@ -167,7 +149,7 @@ TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
   const std::string longPath = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
   for (const std::size_t columns : {9u, 27u}) {
     SCOPED_TRACE(columns);
-    std::vector<std::vector<std::string>> rows = wideRows(columns, 20);
+    std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
     if (columns == 9) {
       rows[3][0] = longName;
     } else {
