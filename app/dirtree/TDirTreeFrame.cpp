@@ -113,7 +113,7 @@ void TDirTreeFrame::buildControls() {
 
   FileTree = named(new TTreeViewEx, "FileTree");
   m_model = new TDirTreeModel(this);
-  FileTree->setModel(m_model);
+  FileTree->setDirTreeModel(m_model);
   reTree = named(new QPlainTextEdit, "reTree");
   reTree->setReadOnly(true);
   reTree->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -92,10 +92,9 @@ TDirTreeExportIndex TDirTreeFrame::exportIndex() const {
 std::string TDirTreeFrame::printCaption() const { return edDirTreePrintCaption->text().toStdString(); }
 
 void TDirTreeFrame::showTree(std::shared_ptr<const TDirTree> tree) {
-  const bool any = tree != nullptr && !tree->empty();
+  // The model shows a new tree fully expanded.
   m_model->setTree(std::move(tree));
-  if (any)
-    FileTree->expandAllAndShowFirst();
+  FileTree->scrollToTop();
 }
 
 void TDirTreeFrame::showText(const TDirTreeText& text) {

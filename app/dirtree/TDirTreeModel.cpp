@@ -3,55 +3,187 @@
 #include <QApplication>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace foliant {
 
+using NodeId = TDirTree::NodeId;
+
 TDirTreeModel::TDirTreeModel(QObject* parent)
-    : QAbstractItemModel(parent), m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+    : QAbstractListModel(parent), m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
       m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon)) {}
 
 void TDirTreeModel::setTree(std::shared_ptr<const TDirTree> tree) {
   beginResetModel();
   m_tree = std::move(tree);
+  m_rows.clear();
+  m_expanded.assign(m_tree ? m_tree->size() : 0, true);
+  if (m_tree) {
+    m_rows.reserve(m_tree->size());
+    appendVisibleSubtree(TDirTree::kRoot, m_rows);
+  }
   endResetModel();
 }
 
-// An index's internal id is its node; the top level is the parent of the top-level nodes.
-TDirTree::NodeId TDirTreeModel::nodeOf(const QModelIndex& index) const {
-  return index.isValid() ? static_cast<TDirTree::NodeId>(index.internalId()) : TDirTree::kRoot;
+NodeId TDirTreeModel::nodeAt(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < m_rows.size() ? m_rows[static_cast<std::size_t>(row)]
+                                                                     : TDirTree::kRoot;
 }
 
-QModelIndex TDirTreeModel::index(int row, int column, const QModelIndex& parent) const {
-  if (!m_tree || column != 0 || row < 0)
-    return {};
-  const auto children = m_tree->children(nodeOf(parent));
-  if (static_cast<std::size_t>(row) >= children.size())
-    return {};
-  return createIndex(row, 0, static_cast<quintptr>(children[static_cast<std::size_t>(row)]));
+NodeId TDirTreeModel::nodeOf(const QModelIndex& index) const {
+  return index.isValid() && index.model() == this ? nodeAt(index.row()) : TDirTree::kRoot;
 }
 
-QModelIndex TDirTreeModel::parent(const QModelIndex& child) const {
-  if (!m_tree || !child.isValid())
-    return {};
-  const TDirTree::NodeId parent = m_tree->parent(nodeOf(child));
-  if (parent == TDirTree::kRoot)
-    return {};
-  return createIndex(m_tree->row(parent), 0, static_cast<quintptr>(parent));
+int TDirTreeModel::rowOf(NodeId node) const {
+  const auto found = std::find(m_rows.begin(), m_rows.end(), node);
+  return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+int TDirTreeModel::parentRow(int row) const {
+  const NodeId node = nodeAt(row);
+  if (node == TDirTree::kRoot || m_tree->parent(node) == TDirTree::kRoot)
+    return -1;
+  // The parent is the nearest row above of smaller depth.
+  const int depthHere = m_tree->depth(node);
+  for (int above = row - 1; above >= 0; --above)
+    if (m_tree->depth(m_rows[static_cast<std::size_t>(above)]) < depthHere)
+      return above;
+  return -1;
+}
+
+int TDirTreeModel::depth(int row) const {
+  const NodeId node = nodeAt(row);
+  return node == TDirTree::kRoot ? 0 : m_tree->depth(node);
+}
+
+bool TDirTreeModel::hasChildNodes(int row) const {
+  const NodeId node = nodeAt(row);
+  return node != TDirTree::kRoot && !m_tree->children(node).empty();
+}
+
+bool TDirTreeModel::isExpanded(int row) const { return hasChildNodes(row) && m_expanded[nodeAt(row)]; }
+
+bool TDirTreeModel::hasMoreSiblings(int row, int levelsUp) const {
+  NodeId node = nodeAt(row);
+  for (int up = 0; up < levelsUp && node != TDirTree::kRoot; ++up)
+    node = m_tree->parent(node);
+  if (node == TDirTree::kRoot)
+    return false;
+  return static_cast<std::size_t>(m_tree->row(node)) + 1 < m_tree->children(m_tree->parent(node)).size();
+}
+
+void TDirTreeModel::appendVisibleSubtree(NodeId node, std::vector<NodeId>& rows) const {
+  // The stack holds the siblings still to visit, last one first.
+  std::vector<NodeId> stack;
+  const auto pushChildren = [&](NodeId parent) {
+    const std::span<const NodeId> kids = m_tree->children(parent);
+    stack.insert(stack.end(), kids.rbegin(), kids.rend());
+  };
+  pushChildren(node);
+  while (!stack.empty()) {
+    const NodeId next = stack.back();
+    stack.pop_back();
+    rows.push_back(next);
+    if (m_expanded[next])
+      pushChildren(next);
+  }
+}
+
+int TDirTreeModel::shownDescendants(int row) const {
+  const int depthHere = depth(row);
+  std::size_t end = static_cast<std::size_t>(row) + 1;
+  while (end < m_rows.size() && m_tree->depth(m_rows[end]) > depthHere)
+    ++end;
+  return static_cast<int>(end - static_cast<std::size_t>(row) - 1);
+}
+
+void TDirTreeModel::expand(int row) {
+  if (!hasChildNodes(row) || isExpanded(row))
+    return;
+  const NodeId node = nodeAt(row);
+  m_expanded[node] = true;
+  std::vector<NodeId> shown;
+  appendVisibleSubtree(node, shown);
+  beginInsertRows({}, row + 1, row + static_cast<int>(shown.size()));
+  m_rows.insert(m_rows.begin() + row + 1, shown.begin(), shown.end());
+  endInsertRows();
+}
+
+void TDirTreeModel::collapse(int row) {
+  if (!isExpanded(row))
+    return;
+  m_expanded[nodeAt(row)] = false;
+  const int hidden = shownDescendants(row);
+  if (hidden == 0)
+    return;
+  beginRemoveRows({}, row + 1, row + hidden);
+  m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + hidden);
+  endRemoveRows();
+}
+
+void TDirTreeModel::expandRecursively(int row) {
+  if (!hasChildNodes(row))
+    return;
+  collapse(row);
+  // Every node below it, walked once.
+  std::vector<NodeId> stack{nodeAt(row)};
+  while (!stack.empty()) {
+    const NodeId node = stack.back();
+    stack.pop_back();
+    m_expanded[node] = true;
+    const std::span<const NodeId> kids = m_tree->children(node);
+    stack.insert(stack.end(), kids.begin(), kids.end());
+  }
+  m_expanded[nodeAt(row)] = false;
+  expand(row);
+}
+
+void TDirTreeModel::expandAll() {
+  std::fill(m_expanded.begin(), m_expanded.end(), true);
+  relayoutRows();
+}
+
+void TDirTreeModel::collapseAll() {
+  std::fill(m_expanded.begin(), m_expanded.end(), false);
+  relayoutRows();
+}
+
+void TDirTreeModel::relayoutRows() {
+  if (!m_tree)
+    return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // The few persistent indexes (selection, current) follow their nodes.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<NodeId> nodesBefore;
+  nodesBefore.reserve(static_cast<std::size_t>(before.size()));
+  for (const QModelIndex& old : before)
+    nodesBefore.push_back(nodeOf(old));
+  m_rows.clear();
+  appendVisibleSubtree(TDirTree::kRoot, m_rows);
+  if (!before.isEmpty()) {
+    std::vector<int> rowOfNode(m_tree->size(), -1);
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+      rowOfNode[m_rows[row]] = static_cast<int>(row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (NodeId node : nodesBefore) {
+      while (node != TDirTree::kRoot && rowOfNode[node] < 0)
+        node = m_tree->parent(node);
+      after.push_back(node == TDirTree::kRoot ? QModelIndex() : index(rowOfNode[node]));
+    }
+    changePersistentIndexList(before, after);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int TDirTreeModel::rowCount(const QModelIndex& parent) const {
-  if (!m_tree || parent.column() > 0)
-    return 0;
-  return static_cast<int>(m_tree->children(nodeOf(parent)).size());
+  return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int TDirTreeModel::columnCount(const QModelIndex&) const { return 1; }
-
-bool TDirTreeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
-
 QVariant TDirTreeModel::data(const QModelIndex& index, int role) const {
-  if (!m_tree || !index.isValid())
+  const NodeId node = nodeOf(index);
+  if (node == TDirTree::kRoot)
     return {};
-  const TDirTree::NodeId node = nodeOf(index);
   switch (role) {
   case Qt::DisplayRole:
   case Qt::ToolTipRole:

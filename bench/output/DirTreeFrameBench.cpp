@@ -1,8 +1,11 @@
 // The Dir Tree tab over the benchmark tree (made by bench_dirtree: 202,050 entries): the
 // window's longest stall (a 5 ms timer on the window's thread) from typing the folder to a
-// complete tab (scan on its worker, tree view fully expanded, rich edit filled), then in
-// each output: "Save" as RTF, text, XML and PDF, and the PDF preview up to its window.
-// Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
+// complete tab (scan on its worker, tree view fully expanded, rich edit filled); the tree
+// view's collapse all and expand all, collapsing the first folder and expanding its subtree
+// again, a rescan, and a switch to another tab and back; then each output: "Save" as RTF,
+// text, XML and PDF, and the PDF preview up to its window. Each path runs REPEATS times,
+// interleaved; best and median of the stall and of the time. The source builds against
+// older trees too (their view is a plain tree view), so one copy measures before and after.
 //
 // usage: bench_dirtree_frame [TREE [REPEATS]]   (defaults /tmp/foliant-dirtree-tree, 3;
 //                                                offscreen)
@@ -10,6 +13,7 @@
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
 #include "app/dirtree/TDirTreeFrame.h"
+#include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewForm.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/SilentMessages.h"
@@ -56,6 +60,33 @@ bool tabComplete(TDirTreeFrame& frame) {
   return !frame.controller().scanning() && !textPending(frame);
 }
 
+// The tree view's commands, by the names the view has (templates, so that only the names
+// the view has are looked up).
+template <class View> void collapseAll(View& view) {
+  if constexpr (requires { view.collapseAllRows(); })
+    view.collapseAllRows();
+  else
+    view.collapseAll();
+}
+template <class View> void expandAll(View& view) {
+  if constexpr (requires { view.expandAllRows(); })
+    view.expandAllRows();
+  else
+    view.expandAll();
+}
+template <class View> void collapseFirst(View& view) {
+  if constexpr (requires { view.collapseRow(0); })
+    view.collapseRow(0);
+  else
+    view.collapse(view.model()->index(0, 0));
+}
+template <class View> void expandFirstRecursively(View& view) {
+  if constexpr (requires { view.expandRowRecursively(0); })
+    view.expandRowRecursively(0);
+  else
+    view.expandRecursively(view.model()->index(0, 0));
+}
+
 // Closes each report preview as soon as it is shown.
 class PreviewCloser : public QObject {
 protected:
@@ -90,18 +121,24 @@ int main(int argc, char** argv) {
   hooks.shellOpen = [](const std::string&, const std::string&) { return 42; };
   TDirTreeFrame& frame = TDirTreeFrame::install(form, std::move(hooks));
   frame.cbDirTreeSearchSubfolders->setChecked(true);
-  // The tab scans only while it is shown.
+  // The tab scans only while it is shown; the window is shown, so the tree view paints.
   form.controls().PageControl1->setCurrentWidget(form.controls().tsDirTree);
+  form.show();
   PreviewCloser closer;
   app.installEventFilter(&closer);
 
   bench::StallMeter stalls;
-  // Runs `act` from the event loop with the meter going, until `done` holds.
+  // Runs `act` from the event loop with the meter going, until `done` holds, and on for
+  // 100 ms more, so that what the views lay out and paint later counts too. The time is
+  // until `done`.
   const auto measure = [&](const std::function<void()>& act, const std::function<bool()>& done) {
     QTimer watcher;
     watcher.setInterval(1);
+    double doneAt = -1;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-      if (done())
+      if (doneAt < 0 && done())
+        doneAt = stalls.elapsedSeconds();
+      if (doneAt >= 0 && stalls.elapsedSeconds() > doneAt + 0.1)
         app.quit();
     });
     QTimer::singleShot(0, [&] {
@@ -110,7 +147,7 @@ int main(int argc, char** argv) {
       watcher.start();
     });
     app.exec();
-    return Run{stalls.stopMs(), stalls.elapsedSeconds()};
+    return Run{stalls.stopMs(), doneAt};
   };
   const auto save = [&](TDirTreeExportIndex format) {
     frame.cbDirTreeExportType->setCurrentIndex(format);
@@ -121,6 +158,26 @@ int main(int argc, char** argv) {
        [&] {
          frame.peDir->clear();
          return measure([&] { frame.peDir->setText(QString::fromStdString(tree)); }, [&] { return tabComplete(frame); });
+       }},
+      {"collapse all", [&] { return measure([&] { collapseAll(*frame.FileTree); }, [] { return true; }); }},
+      {"expand all", [&] { return measure([&] { expandAll(*frame.FileTree); }, [] { return true; }); }},
+      {"collapse the first folder",
+       [&] { return measure([&] { collapseFirst(*frame.FileTree); }, [] { return true; }); }},
+      {"expand its subtree (*)",
+       [&] { return measure([&] { expandFirstRecursively(*frame.FileTree); }, [] { return true; }); }},
+      {"rescan (Hidden Files)",
+       [&] {
+         return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });
+       }},
+      {"other tab and back",
+       [&] {
+         QTabWidget* pages = form.controls().PageControl1;
+         return measure(
+             [&] {
+               pages->setCurrentIndex(0);
+               QTimer::singleShot(0, [&] { pages->setCurrentWidget(form.controls().tsDirTree); });
+             },
+             [&] { return pages->currentWidget() == form.controls().tsDirTree && tabComplete(frame); });
        }},
       {"Save as RTF", [&] { return save(dtRTF); }},
       {"Save as text", [&] { return save(dtText); }},

@@ -99,12 +99,30 @@ protected:
         return range.format.fontUnderline() ? "bold underlined" : range.format.fontWeight() == QFont::Bold ? "bold" : "other";
     return "plain";
   }
-  QModelIndex topLevel(const QString& name) const {
+  // The rows of the top-level nodes, by name.
+  std::vector<QString> topLevelNames() const {
+    const TDirTreeModel& model = m_frame->model();
+    std::vector<QString> names;
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.depth(row) == 0)
+        names.push_back(model.index(row).data().toString());
+    return names;
+  }
+  int topLevelCount() const { return static_cast<int>(topLevelNames().size()); }
+  int rowNamed(const QString& name) const {
     const TDirTreeModel& model = m_frame->model();
     for (int row = 0; row < model.rowCount(); ++row)
-      if (model.index(row, 0).data().toString() == name)
-        return model.index(row, 0);
-    return {};
+      if (model.index(row).data().toString() == name)
+        return row;
+    return -1;
+  }
+  // The tree as shown: one line per row, indented by two blanks per level.
+  QStringList shownRows() const {
+    const TDirTreeModel& model = m_frame->model();
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+      rows << QString(model.depth(row) * 2, ' ') + model.index(row).data().toString();
+    return rows;
   }
 
   test::TempFolder m_temp;
@@ -167,16 +185,18 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   showDirTreeTab();
   scanFixture();
   const TDirTreeModel& model = m_frame->model();
-  EXPECT_EQ(model.rowCount(), 9);
-  const QModelIndex beta = topLevel("Beta");
-  ASSERT_TRUE(beta.isValid());
-  EXPECT_EQ(beta.row(), 1);
-  EXPECT_EQ(beta.data(Qt::UserRole).toInt(), 1);
-  EXPECT_TRUE(m_frame->FileTree->isExpanded(beta));
-  EXPECT_EQ(model.rowCount(beta), 2);
-  EXPECT_EQ(model.index(0, 0, beta).parent(), beta);
-  EXPECT_EQ(topLevel("b.txt").data(Qt::UserRole).toInt(), 0);
-  EXPECT_TRUE(topLevel(QString::fromUtf8("caf\\xE9.txt")).isValid());
+  EXPECT_EQ(topLevelCount(), 9);
+  EXPECT_EQ(topLevelNames()[1], "Beta");
+  const int beta = rowNamed("Beta");
+  ASSERT_GE(beta, 0);
+  EXPECT_EQ(model.index(beta).data(Qt::UserRole).toInt(), 1);
+  EXPECT_TRUE(model.isExpanded(beta));
+  EXPECT_EQ(model.index(beta + 1).data().toString(), "Deep");
+  EXPECT_EQ(model.parentRow(beta + 1), beta);
+  EXPECT_EQ(model.index(beta + 3).data().toString(), "inner.txt");
+  EXPECT_EQ(model.parentRow(beta + 3), beta);
+  EXPECT_EQ(model.index(rowNamed("b.txt")).data(Qt::UserRole).toInt(), 0);
+  EXPECT_GE(rowNamed(QString::fromUtf8("caf\\xE9.txt")), 0);
 
   QString expected = QString::fromStdString(m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
   expected.replace("\r\n", "\n");
@@ -192,6 +212,75 @@ TEST_F(DirTreeFrameTest, ScanShowsTheExpandedTreeTheTextAndTheCounts) {
   EXPECT_EQ(m_taskbar->lastPercent, 100);
   EXPECT_TRUE(m_frame->lblUnreadable->isVisibleTo(m_frame));
   EXPECT_TRUE(m_frame->lblUnreadable->text().contains("locked")) << m_frame->lblUnreadable->text().toStdString();
+}
+
+// The tree's keys and clicks on the real frame, each step checked against the rows shown.
+TEST_F(DirTreeFrameTest, KeysAndClicksExpandAndCollapseTheShownTree) {
+  makeWindow();
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get(), test::kEventGuardMs));
+  scanFixture();
+  TTreeViewEx* tree = m_frame->FileTree;
+  tree->setFocus();
+  const QStringList full = shownRows();
+  ASSERT_EQ(full, (QStringList{"alpha", "  a.TXT", "Beta", "  Deep", "    z.txt", "  inner.txt", "locked", "A.txt2",
+                               "b.txt", "broken", QString::fromUtf8("caf\\xE9.txt"), "loop", "x<&\"'{}\\.txt"}));
+  const auto without = [&](const QStringList& gone) {
+    QStringList rows = full;
+    for (const QString& row : gone)
+      rows.removeOne(row);
+    return rows;
+  };
+  const auto current = [&] { return tree->currentIndex().data().toString(); };
+  const auto key = [&](Qt::Key pressed) { QTest::keyClick(tree, pressed); };
+
+  key(Qt::Key_End);
+  EXPECT_EQ(current(), "x<&\"'{}\\.txt");
+  key(Qt::Key_Home);
+  EXPECT_EQ(current(), "alpha");
+  key(Qt::Key_Left);
+  EXPECT_EQ(shownRows(), without({"  a.TXT"}));
+  EXPECT_EQ(current(), "alpha");
+  key(Qt::Key_Right);
+  EXPECT_EQ(shownRows(), full);
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  EXPECT_EQ(current(), "Beta");
+  key(Qt::Key_Minus);
+  EXPECT_EQ(shownRows(), without({"  Deep", "    z.txt", "  inner.txt"}));
+  key(Qt::Key_Plus);
+  EXPECT_EQ(shownRows(), full);
+  key(Qt::Key_Down);
+  key(Qt::Key_Left);
+  EXPECT_EQ(shownRows(), without({"    z.txt"})) << "Deep collapsed";
+
+  // A click on Beta's control while its child is current: the child is hidden, Beta current.
+  key(Qt::Key_Down);
+  EXPECT_EQ(current(), "inner.txt");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->expanderRect(rowNamed("Beta")).center());
+  EXPECT_EQ(shownRows(), without({"  Deep", "    z.txt", "  inner.txt"}));
+  EXPECT_EQ(current(), "Beta");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->expanderRect(rowNamed("Beta")).center());
+  EXPECT_EQ(shownRows(), without({"    z.txt"})) << "Deep stays collapsed below Beta";
+  key(Qt::Key_Asterisk);
+  EXPECT_EQ(shownRows(), full);
+
+  // A double click on a folder's name toggles it; on a file it does nothing to the rows.
+  const auto doubleClick = [&](const QString& name) {
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(m_frame->model().index(rowNamed(name))).center());
+  };
+  doubleClick("alpha");
+  EXPECT_EQ(shownRows(), without({"  a.TXT"}));
+  doubleClick("b.txt");
+  EXPECT_EQ(current(), "b.txt");
+  doubleClick("alpha");
+  EXPECT_EQ(shownRows(), full);
+
+  key(Qt::Key_Home);
+  key(Qt::Key_PageDown);
+  EXPECT_NE(current(), "alpha");
+  key(Qt::Key_PageUp);
+  EXPECT_EQ(current(), "alpha");
 }
 
 TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
@@ -211,7 +300,7 @@ TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
   showDirTreeTab();
   waitForScan();
   const int oneScan = entries;
-  EXPECT_EQ(m_frame->model().rowCount(), 9);
+  EXPECT_EQ(topLevelCount(), 9);
   EXPECT_EQ(m_form->statusText(0), "Ready...");
   EXPECT_EQ(m_form->statusText(1), "Folders: 4  Files: 9");
   EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 4  Files: 9");
@@ -248,7 +337,7 @@ TEST_F(DirTreeFrameTest, CancelWhileTheWindowStaysResponsive) {
   gate.open();
   waitForScan();
   EXPECT_TRUE(m_frame->peDir->text().isEmpty());
-  EXPECT_EQ(m_frame->model().rowCount(), 2);
+  EXPECT_EQ(topLevelCount(), 2);
   EXPECT_EQ(m_form->statusText(0), "Ready...");
   EXPECT_FALSE(m_frame->controller().DirTreeCancel());
 }
@@ -281,7 +370,7 @@ TEST_F(DirTreeFrameTest, ShortMaskIsReplacedOnce) {
   m_frame->peDir->setText(QString::fromStdString(m_root.string()));
   waitForScan();
   EXPECT_EQ(m_frame->edDirTreeMask->text(), "*.*");
-  EXPECT_EQ(m_frame->model().rowCount(), 9);
+  EXPECT_EQ(topLevelCount(), 9);
 }
 
 // Typed key by key, the mask box passes through "" and "*." (read as "*.*"): putting "*.*"
@@ -335,7 +424,7 @@ TEST_F(DirTreeFrameTest, MaskTypedIntoTheBoxKeepsNamesWithoutADotInEveryOutput) 
   QTest::keyClick(mask, Qt::Key_Return);
   EXPECT_EQ(mask->text(), "*.*");
   EXPECT_FALSE(m_frame->controller().scanning());
-  EXPECT_EQ(m_frame->model().rowCount(), 10);
+  EXPECT_EQ(topLevelCount(), 10);
 }
 
 TEST_F(DirTreeFrameTest, SaveAndPreviewGoThroughTheDialogAndTheOpener) {
@@ -374,7 +463,7 @@ TEST_F(DirTreeFrameTest, CommandLineFolderIsScannedWhenTheTabIsShown) {
   EXPECT_EQ(m_frame->model().rowCount(), 0);
   showDirTreeTab();
   waitForScan();
-  EXPECT_EQ(m_frame->model().rowCount(), 9);
+  EXPECT_EQ(topLevelCount(), 9);
   EXPECT_EQ(m_form->DirTreeStatusText, "Folders: 3  Files: 6") << "the link to a folder is a file, as in the list";
 }
 
