@@ -63,12 +63,7 @@ bool TDirTreeModel::hasChildNodes(int row) const {
 
 bool TDirTreeModel::isExpanded(int row) const { return hasChildNodes(row) && m_expanded[nodeAt(row)]; }
 
-bool TDirTreeModel::hasMoreSiblings(int row, int levelsUp) const {
-  NodeId node = nodeAt(row);
-  for (int up = 0; up < levelsUp && node != TDirTree::kRoot; ++up)
-    node = m_tree->parent(node);
-  if (node == TDirTree::kRoot)
-    return false;
+bool TDirTreeModel::hasMoreSiblings(NodeId node) const {
   return static_cast<std::size_t>(m_tree->row(node)) + 1 < m_tree->children(m_tree->parent(node)).size();
 }
 

@@ -37,9 +37,8 @@ public:
   [[nodiscard]] int depth(int row) const;
   [[nodiscard]] bool hasChildNodes(int row) const;
   [[nodiscard]] bool isExpanded(int row) const;
-  // Whether the node on `row`, or its ancestor `levelsUp` levels above it, is followed by a
-  // sibling (what a tree's lines are drawn from).
-  [[nodiscard]] bool hasMoreSiblings(int row, int levelsUp = 0) const;
+  // Whether `node` is followed by a sibling (what a tree's lines are drawn from).
+  [[nodiscard]] bool hasMoreSiblings(TDirTree::NodeId node) const;
 
   // Expanding shows the node's children, with the subtrees of those that were expanded
   // before; collapsing hides them and keeps their states. No-ops on a node without children

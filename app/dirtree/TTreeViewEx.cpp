@@ -30,12 +30,18 @@ public:
     QStyleOptionViewItem branch = option;
     // The branches' background: the selection only where the style shows it there.
     branch.showDecorationSelected = m_view.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, &m_view);
-    branch.rect = QStyle::visualRect(option.direction, cell, QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height()));
+    const QRect branches = QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height()).intersected(cell);
+    branch.rect = QStyle::visualRect(option.direction, cell, branches);
     m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &branch, painter, &m_view);
+    // Innermost level first, walking up the ancestors; levels right of the cell (a deep
+    // node's) are not drawn.
     QRect primitive(cell.left() + depth * indent, cell.top(), indent, cell.height());
-    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0)) {
+    TDirTree::NodeId node = model->nodeAt(row);
+    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0), node = model->tree()->parent(node)) {
+      if (primitive.left() > cell.right())
+        continue;
       QStyle::State state = common;
-      if (model->hasMoreSiblings(row, up))
+      if (model->hasMoreSiblings(node))
         state |= QStyle::State_Sibling;
       if (up == 0) {
         state |= QStyle::State_Item;
@@ -49,13 +55,16 @@ public:
       m_view.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, &m_view);
     }
 
+    const QRect itemArea = cell.adjusted((depth + 1) * indent, 0, 0, 0);
+    if (itemArea.isEmpty())
+      return;
     QStyleOptionViewItem item = option;
-    item.rect = QStyle::visualRect(option.direction, cell, cell.adjusted((depth + 1) * indent, 0, 0, 0));
+    item.rect = QStyle::visualRect(option.direction, cell, itemArea);
     if (children)
       item.state |= QStyle::State_Children;
     if (expanded)
       item.state |= QStyle::State_Open;
-    if (model->hasMoreSiblings(row))
+    if (model->hasMoreSiblings(model->nodeAt(row)))
       item.state |= QStyle::State_Sibling;
     QStyledItemDelegate::paint(painter, item, index);
   }
