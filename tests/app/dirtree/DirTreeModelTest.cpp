@@ -91,7 +91,7 @@ TEST(DirTreeModel, ExpandAndCollapseShowWhatARecursiveWalkShows) {
       {Collapse, "Inner", "collapse it twice"},
       {Expand, "Empty", "expand a folder without children"},
       {Expand, "a.txt", "expand a file"},
-      {Collapse, "beta", "collapse the last folder but one"},
+      {Collapse, "beta", "collapse the last folder"},
       {ExpandRecursively, "Alpha", "expand a subtree"},
       {CollapseAll, "", "collapse all"},
       {Expand, "beta", "expand one top-level folder"},
@@ -101,20 +101,20 @@ TEST(DirTreeModel, ExpandAndCollapseShowWhatARecursiveWalkShows) {
   for (const auto& step : steps) {
     const NodeId node = *step.node ? ids.at(step.node) : TDirTree::kRoot;
     const int row = model.rowOf(node);
+    if (node != TDirTree::kRoot) {
+      ASSERT_GE(row, 0) << step.what;
+    }
     switch (step.step) {
     case Expand:
-      ASSERT_GE(row, 0) << step.what;
       model.expand(row);
       if (!tree->children(node).empty())
         expanded.insert(node);
       break;
     case Collapse:
-      ASSERT_GE(row, 0) << step.what;
       model.collapse(row);
       expanded.erase(node);
       break;
     case ExpandRecursively:
-      ASSERT_GE(row, 0) << step.what;
       model.expandRecursively(row);
       expandBelow(node);
       break;
