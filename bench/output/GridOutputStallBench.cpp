@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
   std::optional<bench::StallFigures> stall;
   double seconds = 0;
   fs::path saved;
+  // The last save's file is removed after its run, outside the measure: freeing a large
+  // file's blocks can hold the thread that removes it for tens of milliseconds.
   outputs.SaveDialog = [&](const TSaveDialogRequest& request) {
     saved = folder / ("saved." + request.DefaultExtension);
-    fs::remove(saved);
     return std::optional<fs::path>(saved);
   };
   outputs.OpenFile = [](const fs::path&, const fs::path&) { return 42; };
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
         seconds = meter.elapsedSeconds();
       }
       path.stalls.push_back(*stall);
+      if (!saved.empty())
+        fs::remove(std::exchange(saved, {}));
       path.seconds.push_back(seconds);
       if (status != TOutputStatus::Done)
         std::fprintf(stderr, "%s did not end as done\n", path.name.c_str());

@@ -4,6 +4,8 @@
 // meter reads this thread's own processor clock at every tick: the most processor time the
 // thread spent in one turn is what truly ran on the window's thread, which a busy machine
 // (threads waiting for a core, page faults of other processes) does not inflate.
+// With FOLIANT_STALL_TRACE set, stop() prints both turns' spans on the monotonic clock to
+// standard error, for finding them in a profile taken with `perf record -k CLOCK_MONOTONIC`.
 
 #include "bench/support/BenchTiming.h"
 
@@ -26,6 +28,7 @@ struct StallFigures {
   double wallAtSeconds = 0;    // when that gap began, after start()
   double cpuOfWallMs = 0;      // the thread's processor time within that gap
   double cpuMs = 0;            // the most processor time the thread spent between two ticks
+  double cpuAtSeconds = 0;     // when that turn began, after start()
 };
 
 class StallMeter : public QObject {
@@ -46,6 +49,11 @@ public:
   StallFigures stop() {
     m_timer.stop();
     tick();
+    if (qEnvironmentVariableIsSet("FOLIANT_STALL_TRACE")) {
+      const double origin = static_cast<double>(m_clock.msecsSinceReference()) / 1e3;
+      std::fprintf(stderr, "stall meter: longest gap %.1f ms from %.6f s, most processor time %.1f ms from %.6f s\n",
+                   m_figures.wallMs, origin + m_figures.wallAtSeconds, m_figures.cpuMs, origin + m_figures.cpuAtSeconds);
+    }
     return m_figures;
   }
   // The longest gap in ms.
@@ -74,7 +82,10 @@ private:
       m_figures.wallAtSeconds = static_cast<double>(m_last) / 1e9;
       m_figures.cpuOfWallMs = cpuMs;
     }
-    m_figures.cpuMs = std::max(m_figures.cpuMs, cpuMs);
+    if (cpuMs > m_figures.cpuMs) {
+      m_figures.cpuMs = cpuMs;
+      m_figures.cpuAtSeconds = static_cast<double>(m_last) / 1e9;
+    }
     m_last = now;
     m_lastCpu = cpu;
   }
