@@ -44,7 +44,7 @@ using namespace foliant;
 namespace fs = std::filesystem;
 
 struct Run {
-  double stallMs = 0;
+  bench::StallFigures stall;
   double seconds = 0;
 };
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       watcher.start();
     });
     app.exec();
-    return Run{stalls.stopMs(), doneAt};
+    return Run{stalls.stop(), doneAt};
   };
   const auto save = [&](TDirTreeExportIndex format) {
     frame.cbDirTreeExportType->setCurrentIndex(format);
@@ -197,13 +197,13 @@ int main(int argc, char** argv) {
     }
   std::printf("Dir Tree of %s (%s); best / median of %d\n", tree.c_str(), qPrintable(form.DirTreeStatusText), repeats);
   for (const auto& [name, path] : paths) {
-    std::vector<double> stall, seconds;
+    std::vector<bench::StallFigures> stall;
+    std::vector<double> seconds;
     for (const Run& run : runs[name]) {
-      stall.push_back(run.stallMs);
+      stall.push_back(run.stall);
       seconds.push_back(run.seconds);
     }
-    std::printf("%-26s longest stall %7.1f / %7.1f ms   time %6.2f / %6.2f s\n", name.c_str(),
-                *std::min_element(stall.begin(), stall.end()), bench::median(stall),
+    std::printf("%-26s %s   time %6.2f / %6.2f s\n", name.c_str(), bench::stallSummary(stall).c_str(),
                 *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds));
   }
   for (const char* extension : {".rtf", ".txt", ".xml", ".pdf"})

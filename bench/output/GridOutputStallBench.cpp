@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ struct Path {
   Path(std::string name, std::function<TOutputStatus()> run) : name(std::move(name)), run(std::move(run)) {}
   std::string name;
   std::function<TOutputStatus()> run;
-  std::vector<double> stalls;
+  std::vector<bench::StallFigures> stalls;
   std::vector<double> seconds;
 };
 
@@ -66,12 +67,13 @@ int main(int argc, char** argv) {
 
   TFormOutputs& outputs = parts.outputs;
   bench::StallMeter meter;
-  double stall = 0;
+  std::optional<bench::StallFigures> stall;
   double seconds = 0;
   fs::path saved;
+  // The last save's file is removed after its run, outside the measure: freeing a large
+  // file's blocks can hold the thread that removes it for tens of milliseconds.
   outputs.SaveDialog = [&](const TSaveDialogRequest& request) {
     saved = folder / ("saved." + request.DefaultExtension);
-    fs::remove(saved);
     return std::optional<fs::path>(saved);
   };
   outputs.OpenFile = [](const fs::path&, const fs::path&) { return 42; };
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   outputs.MakePrinter = [] { return std::make_unique<FakePrinter>(); };
   // The steps before the pages end where the preview window opens.
   outputs.GridPreviewOpening = [&](TGridPreviewDialog& dialog) {
-    stall = meter.stopMs();
+    stall = meter.stop();
     seconds = meter.elapsedSeconds();
     QTimer::singleShot(0, &dialog, &QDialog::reject);
   };
@@ -111,23 +113,25 @@ int main(int argc, char** argv) {
 
   for (int r = 0; r < repeats; ++r)
     for (Path& path : paths) {
-      stall = -1;
+      stall.reset();
       meter.start();
       const TOutputStatus status = path.run();
-      if (stall < 0) {
-        stall = meter.stopMs();
+      if (!stall) {
+        stall = meter.stop();
         seconds = meter.elapsedSeconds();
       }
-      path.stalls.push_back(stall);
+      path.stalls.push_back(*stall);
+      if (!saved.empty())
+        fs::remove(std::exchange(saved, {}));
       path.seconds.push_back(seconds);
       if (status != TOutputStatus::Done)
         std::fprintf(stderr, "%s did not end as done\n", path.name.c_str());
     }
-  std::printf("%d entries; window's longest stall and time to the end, best / median of %d\n",
+  std::printf("%d entries; window's longest stall, its thread's most processor time in one turn and time to the "
+              "end, best / median of %d\n",
               parts.listing.controller().fileList().rowCount(), repeats);
   for (const Path& p : paths)
-    std::printf("%-30s longest stall %6.0f / %6.0f ms   took %6.2f / %6.2f s\n", p.name.c_str(),
-                *std::min_element(p.stalls.begin(), p.stalls.end()), bench::median(p.stalls),
+    std::printf("%-30s %s   took %6.2f / %6.2f s\n", p.name.c_str(), bench::stallSummary(p.stalls).c_str(),
                 *std::min_element(p.seconds.begin(), p.seconds.end()), bench::median(p.seconds));
   form.close();
   fs::remove_all(folder);

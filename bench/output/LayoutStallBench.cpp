@@ -4,14 +4,17 @@
 // longest stall. Each preview runs twice, interleaved: as before, with the progress left at
 // the end of the fill while the pages are laid out (the window repaints only at progress
 // steps, so it could not answer through the layout), and as now, through the window's own
-// host: the PDF list's layout moves a progress step of its own, the summary report sorts,
-// groups and lays out on a worker. Best and median of the repeats.
+// host: the summary report sorts, groups and lays out on a worker, and so does the PDF
+// list (its columns measured over every row, then its pages). Best and median of the
+// repeats; beside the longest stall, the window thread's most processor time in one turn.
 //
 // Then the window's whole commands, each from its menu or button to its end: the summary
-// report's PDF preview, PDF save, text save and text preview, and the PDF list's save.
+// report's PDF preview, PDF save, text save and text preview, and the PDF list's save and
+// preview.
 //
-//   bench_layout_stall [TREE [FILES [REPEATS]]]   (default /tmp/foliant-output-bench-tree,
-//                                                   200000 files, 3 repeats)
+//   bench_layout_stall [TREE [FILES [REPEATS [COMMAND-SUBSTRING]]]]
+//     (default /tmp/foliant-output-bench-tree, 200000 files, 3 repeats; with a substring only
+//     the whole commands whose names hold it)
 
 #include "app/MainWindowParts.h"
 #include "app/TForm1.h"
@@ -46,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,8 +96,7 @@ protected:
 };
 
 struct Run {
-  double stallMs = 0;
-  double stallAt = 0; // seconds after the start
+  bench::StallFigures stall;
   double seconds = 0;
 };
 
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-output-bench-tree";
   const int files = argc > 2 ? std::atoi(argv[2]) : 200000;
   const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  const std::string only = argc > 4 ? argv[4] : "";
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -123,8 +127,7 @@ int main(int argc, char** argv) {
   const auto measure = [&](const std::function<void()>& output) {
     Run run;
     closer.shown = [&] {
-      run.stallMs = meter.stopMs();
-      run.stallAt = meter.longestAtSeconds();
+      run.stall = meter.stop();
       run.seconds = meter.elapsedSeconds();
     };
     // The progress as the window shows it through an output: at its end after the fill.
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
     };
   };
   std::vector<Run> summaryBefore, summaryAfter, listBefore, listAfter;
-  for (int r = 0; r < repeats; ++r) {
+  for (int r = 0; r < (only.empty() ? repeats : 0); ++r) {
     FillSummaryGrid(outputs.grid(), source, prefs, TGridStyleContext{});
     summaryBefore.push_back(measure(summary(before)));
     summaryAfter.push_back(measure(summary(outputs)));
@@ -165,20 +168,25 @@ int main(int argc, char** argv) {
     listAfter.push_back(measure(pdfList(outputs)));
   }
   const auto print = [](const char* what, const std::vector<Run>& runs) {
-    std::vector<double> stalls, seconds;
+    std::vector<bench::StallFigures> stalls;
+    std::vector<double> seconds;
     for (const Run& r : runs) {
-      stalls.push_back(r.stallMs);
+      stalls.push_back(r.stall);
       seconds.push_back(r.seconds);
     }
-    std::printf("%-44s longest stall %7.0f / %7.0f ms (the last from %.2f s)   to the preview %6.2f / %6.2f s\n",
-                what, *std::min_element(stalls.begin(), stalls.end()), bench::median(stalls), runs.back().stallAt,
+    std::printf("%-44s %s (the last from %.2f s)   to the end %6.2f / %6.2f s\n", what,
+                bench::stallSummary(stalls).c_str(), runs.back().stall.wallAtSeconds,
                 *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds));
   };
-  std::printf("%d entries; best / median of %d\n", list.rowCount(), repeats);
-  print("summary report, progress held at the fill's end", summaryBefore);
-  print("summary report, layout moves the progress", summaryAfter);
-  print("PDF list, progress held at the fill's end", listBefore);
-  print("PDF list, layout moves the progress", listAfter);
+  std::printf("%d entries; window's longest stall and its thread's most processor time in one turn, best / median "
+              "of %d\n",
+              list.rowCount(), repeats);
+  if (only.empty()) {
+    print("summary report, progress held at the fill's end", summaryBefore);
+    print("summary report, laid out on a worker", summaryAfter);
+    print("PDF list, progress held at the fill's end", listBefore);
+    print("PDF list, laid out on a worker", listAfter);
+  }
 
   // The whole commands as the window runs them, from the menu or button to their end: the
   // fill, the report's own steps, the file written or the preview shown.
@@ -189,7 +197,7 @@ int main(int argc, char** argv) {
   outputs.OpenFile = [](const std::filesystem::path&, const std::filesystem::path&) { return 42; };
   closer.shown = nullptr;
   constexpr int kExportTypePdf = 5;
-  const std::vector<std::pair<const char*, std::function<void()>>> commands{
+  std::vector<std::pair<const char*, std::function<void()>>> commands{
       {"summary report: PDF preview", [&] { outputs.btnReportClick(raPDFPreview); }},
       {"summary report: save as PDF", [&] { outputs.btnReportClick(raPDFSave); }},
       {"summary report: save as text", [&] { outputs.btnReportClick(raTextSave); }},
@@ -199,15 +207,20 @@ int main(int argc, char** argv) {
          form.controls().cbExportType->setCurrentIndex(kExportTypePdf);
          outputs.btnPreviewSaveClick(mdSave);
        }},
+      {"PDF list: preview",
+       [&] {
+         form.controls().cbExportType->setCurrentIndex(kExportTypePdf);
+         outputs.btnPreviewSaveClick(mdPreview);
+       }},
   };
+  std::erase_if(commands, [&](const auto& command) { return std::string(command.first).find(only) == std::string::npos; });
   std::vector<std::vector<Run>> commandRuns(commands.size());
   for (int r = 0; r < repeats; ++r)
     for (std::size_t c = 0; c < commands.size(); ++c) {
       meter.start();
       commands[c].second();
       Run run;
-      run.stallMs = meter.stopMs();
-      run.stallAt = meter.longestAtSeconds();
+      run.stall = meter.stop();
       run.seconds = meter.elapsedSeconds();
       commandRuns[c].push_back(run);
     }

@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Run {
-  double stallMs = 0;
+  bench::StallFigures stall;
   double seconds = 0;
   int pages = 0;
 };
@@ -56,7 +56,7 @@ Run measure(const fs::path& pdf, const std::function<void()>& print) {
   QTimer::singleShot(0, [&] {
     meter.start();
     print();
-    run.stallMs = meter.stopMs();
+    run.stall = meter.stop();
     run.seconds = meter.elapsedSeconds();
     QCoreApplication::quit();
   });
@@ -78,14 +78,15 @@ int pdfPages(const fs::path& pdf) {
 }
 
 void report(const char* what, const std::vector<Run>& runs) {
-  std::vector<double> stalls, seconds;
+  std::vector<bench::StallFigures> stalls;
+  std::vector<double> seconds;
   for (const Run& r : runs) {
-    stalls.push_back(r.stallMs);
+    stalls.push_back(r.stall);
     seconds.push_back(r.seconds);
   }
-  std::printf("%-28s %6d pages  longest stall %8.1f / %8.1f ms  print %6.2f / %6.2f s\n", what, runs.front().pages,
-              *std::min_element(stalls.begin(), stalls.end()), bench::median(stalls),
-              *std::min_element(seconds.begin(), seconds.end()), bench::median(seconds));
+  std::printf("%-28s %6d pages  %s  print %6.2f / %6.2f s\n", what, runs.front().pages,
+              bench::stallSummary(stalls).c_str(), *std::min_element(seconds.begin(), seconds.end()),
+              bench::median(seconds));
 }
 
 } // namespace
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
     }));
   }
   fs::remove(pdf);
-  std::printf("Print into a PDF file: longest stall of the window and time of the print, best / median of %d\n",
+  std::printf("Print into a PDF file: longest stall of the window, its thread's most processor time in one turn and "
+              "time of the print, best / median of %d\n",
               repeats);
   report("grid, on the window thread", gridBefore);
   report("grid, on a worker", gridAfter);

@@ -250,9 +250,14 @@ TOutputStatus TGridOutput::gridToPdf(TOutputMode mode, const TOutputRequest& req
         });
     return written ? TOutputStatus::Done : TOutputStatus::Cancelled;
   }
-  // The fill has brought the progress to its end: the layout, as long, moves it anew.
-  m_host.startProgressStep(std::max(0, (m_grid.RowCount() - 1) * 2));
-  LayOutGridReport(report, m_grid, prefs, layout, [this](int position) { m_host.setProgress(position); });
+  // The layout of a long list (its columns measured over every row, then its pages) runs
+  // away from the window, moving a progress of its own: the fill's stands at its end. The
+  // pages are the window's again for the preview or the print.
+  if (!m_host.runInBackground([&](TBackgroundWork& work) {
+        work.start(std::max(0, (m_grid.RowCount() - 1) * 2));
+        LayOutGridReport(report, m_grid, prefs, layout, [&work](int position) { work.step(position); });
+      }))
+    return TOutputStatus::Cancelled;
   if (mode == mdPrint)
     return report.PrintPageRange(-1, -1) ? TOutputStatus::Done : TOutputStatus::Cancelled;
   report.ShowPreview();

@@ -10,6 +10,7 @@
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
 #include "prefs/TCustomPrefs.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
 
@@ -333,6 +334,32 @@ TEST_F(GridOutputTest, ACancelledPdfSaveLeavesTheNamedFileAsItWas) {
   EXPECT_EQ(test::readFile(file), "old");
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.backgroundWorks, 1);
+}
+
+// The PDF list's layout for its preview or its print runs away from the window too:
+// cancelled there, it shows no preview, asks nothing and prints nothing.
+TEST_F(GridOutputTest, ACancelledPdfListLayoutShowsNoPreviewAndPrintsNothing) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  fillList(grid, prefs, {"Name"}, 3000, [](int i) { return std::vector<std::string>{"entry" + std::to_string(i)}; });
+  host.withPrinter = true;
+  for (const TOutputMode mode : {mdPreview, mdPrint}) {
+    SCOPED_TRACE(int(mode));
+    host.cancelWork = host.backgroundWorks;
+    EXPECT_EQ(output.Run(request(fmtPDF, mode), prefs), TOutputStatus::Cancelled);
+    EXPECT_EQ(host.backgroundWorks, *host.cancelWork + 1);
+  }
+  EXPECT_TRUE(host.ui.previewedPages.empty());
+  EXPECT_TRUE(host.ui.printDialogs.empty());
+  EXPECT_EQ(host.printer.finishedJobs(), 0);
+  EXPECT_TRUE(host.errors.empty());
+  // Not cancelled, the preview shows the pages the save writes.
+  host.cancelWork.reset();
+  ASSERT_EQ(output.Run(request(fmtPDF, mdPreview), prefs), TOutputStatus::Done);
+  host.saveAnswer = temp / "list.pdf";
+  ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
+  ASSERT_EQ(host.ui.previewedPages.size(), 1u);
+  EXPECT_GT(host.ui.previewedPages[0], 2);
+  EXPECT_EQ(host.ui.previewedPages[0], pdfPageCount(temp / "list.pdf"));
 }
 
 // With twenty columns the columns are sized from their texts: a size stays on one line
