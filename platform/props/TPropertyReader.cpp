@@ -12,6 +12,13 @@
 #include "platform/props/TShortNameProvider.h"
 
 namespace foliant {
+namespace {
+
+// The share of a file's wall-clock time kept for giving its read up (a helper killed) and
+// handing the values to the owner: 200 ms of 3 s.
+constexpr int kHandOverShare = 15;
+
+} // namespace
 
 struct TPropertyReader::State {
   struct Job {
@@ -226,7 +233,10 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
   }
   if (missing.empty()) return result;
   // One budget for the file, whichever providers share it.
-  TReadBudget budget(budgetBytes, budgetTime, TReadBudget::waitDeadlineFrom(waitBegan, budgetTime), &stopping);
+  // The deadline leaves room for giving the read up and handing its values over, so that
+  // all of the file's cost falls within its time.
+  const auto wait = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime) - waitBegan;
+  TReadBudget budget(budgetBytes, budgetTime, waitBegan + wait - wait / kHandOverShare, &stopping);
   TPropertySet found;
   for (std::size_t p = 0; p < providers.size(); ++p) {
     const IPropertyProvider& provider = *providers[p];
