@@ -131,27 +131,34 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it.
-Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title) {
+// Starts `argv` with `home` as its home and its output dropped, once this connection hears of
+// every map on the screen (only the program maps windows on this server); 0 when it could
+// not be started.
+pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home) {
   const std::vector<std::string> envText = environmentWithHome(home);
   std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-  // Every map on the screen from now on: only the program maps windows on this server.
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(x);
-  Mapped result;
   pid_t pid = 0;
-  const Clock::time_point start = Clock::now();
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) return result;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Starts `argv` and waits until it maps a top-level window whose name contains `title`
+// (any window for an empty title); then kills it.
+Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                          const std::string& title) {
+  Mapped result;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = spawnWatchingMaps(x, argv, home);
+  if (pid == 0) return result;
   const Clock::time_point deadline = start + std::chrono::seconds(120);
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
   while (result.seconds < 0 && Clock::now() < deadline) {
@@ -247,6 +254,19 @@ xcb_atom_t atomNamed(xcb_connection_t* x, const char* name) {
   return atom;
 }
 
+// Sends `window` what a window manager's close button sends (WM_DELETE_WINDOW).
+void askToClose(xcb_connection_t* x, xcb_window_t window) {
+  xcb_client_message_event_t close{};
+  close.response_type = XCB_CLIENT_MESSAGE;
+  close.format = 32;
+  close.window = window;
+  close.type = atomNamed(x, "WM_PROTOCOLS");
+  close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
+  close.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+  xcb_flush(x);
+}
+
 bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
   std::error_code error;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
@@ -261,15 +281,8 @@ bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
 // ticked; once a reader has a file open, the window is asked to close: seconds from there
 // to the process's end, -1 when it did not end within two minutes.
 double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program, const std::string& home) {
-  const std::vector<std::string> envText = environmentWithHome(home);
-  const std::vector<std::string> argv{program};
-  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
-  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(x);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
+  pid_t pid = spawnWatchingMaps(x, {program}, home);
+  if (pid == 0) return -1;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
   xcb_window_t window = XCB_NONE;
   while (window == XCB_NONE && Clock::now() < deadline) {
@@ -286,16 +299,8 @@ double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program,
     ::usleep(2000);
   double seconds = -1;
   if (window != XCB_NONE) {
-    xcb_client_message_event_t close{};
-    close.response_type = XCB_CLIENT_MESSAGE;
-    close.format = 32;
-    close.window = window;
-    close.type = atomNamed(x, "WM_PROTOCOLS");
-    close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
-    close.data.data32[1] = XCB_CURRENT_TIME;
     const Clock::time_point closing = Clock::now();
-    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-    xcb_flush(x);
+    askToClose(x, window);
     while (Clock::now() < deadline) {
       if (::waitpid(pid, nullptr, WNOHANG) == pid) {
         seconds = secondsSince(closing);
@@ -349,23 +354,11 @@ struct HostileRun {
 // the window when none comes) and times the close. The program is killed at the end.
 HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, const std::string& home,
                             const std::string& source, const std::string& mount, double lookupSeconds, bool closing) {
-  const std::vector<std::string> envText = environmentWithHome(home);
-  const std::vector<std::string> argv{FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
-                                      mount, "--", program, "/y", mount};
-  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(x);
   HostileRun run;
-  pid_t pid = 0;
   const Clock::time_point start = Clock::now();
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) return run;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_t pid = spawnWatchingMaps(x, {FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
+                                    mount, "--", program, "/y", mount}, home);
+  if (pid == 0) return run;
   const Clock::time_point deadline = start + std::chrono::seconds(120);
   xcb_window_t window = XCB_NONE;
   double windowAt = -1;
@@ -408,16 +401,8 @@ HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, con
     if (!closing && run.dialog >= 0) break;
     const bool waiting = run.wait >= 0 || (window != XCB_NONE && secondsSince(start) - windowAt >= 1.0);
     if (closing && window != XCB_NONE && waiting && run.dialog < 0) {
-      xcb_client_message_event_t close{};
-      close.response_type = XCB_CLIENT_MESSAGE;
-      close.format = 32;
-      close.window = window;
-      close.type = atomNamed(x, "WM_PROTOCOLS");
-      close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
-      close.data.data32[1] = XCB_CURRENT_TIME;
       closedAt = Clock::now();
-      xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-      xcb_flush(x);
+      askToClose(x, window);
       closeSent = true;
     }
     if (closing && run.dialog >= 0) break;  // too late to close during the wait
@@ -463,6 +448,9 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
       {"hang-lookup", {{"hang-lookup/a.txt", text}, {"hang-lookup/b.mp3", song}}},
       {"slow-lookup", {{"slow-lookup/a.txt", text}, {"slow-lookup/b.mp3", song}, {"slow-lookup/c.pdf", paper},
                        {"slow-lookup/d.jpg", photo}}, 0.5},
+      // The folder of app_propshelper_x11: one file more than reading threads.
+      {"mixed", {{"block.mp3", song}, {"block.docx", letter}, {"crawl.pdf", paper}, {"crawl.jpg", photo},
+                 {"endless.jpg", photo}, {"endless.pdf", paper}, {"grow.mp3", song}, {"plain.mp3", song}}},
   };
   std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
   std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
