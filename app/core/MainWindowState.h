@@ -18,6 +18,10 @@ struct MainWindowState {
   bool StopRequested = false;
   // The next column rebuild applies all column lists to the list.
   bool ColumnsDirty = true;
+  // The progress shown is a wait that closing the window ends (the wait for column values,
+  // which the user may give up); CloseRequested says the close came meanwhile.
+  bool CloseEndsWait = false;
+  bool CloseRequested = false;
   // Started with an existing folder: the end of the first listing saves and closes.
   bool CommandLineRun = false;
   // The file list's reverse-sort flag after the last column-header click.

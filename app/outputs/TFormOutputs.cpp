@@ -226,11 +226,14 @@ void TFormOutputs::waitForColumnValues() {
   const QString label = progress.labelText();
   progress.setLabelText(tr("Reading file properties. Please Wait..."));
   progress.setCancelButtonText(tr("Stop"));
-  // Stop ends the wait: the list is saved with the values read so far.
+  // Stop ends the wait: the list is saved with the values read so far. Closing the window
+  // ends it too, and the run with it.
+  m_form.state().CloseEndsWait = true;
   while (feed->busy() && !progress.wasCanceled() && !m_form.state().StopRequested) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_form.setProgressPosition(static_cast<int>(std::min<std::uint64_t>(feed->filesDelivered() - first, INT_MAX)));
   }
+  m_form.state().CloseEndsWait = false;
   progress.setCancelButtonText(QString());
   progress.setLabelText(label);
   m_form.hideProgress();
@@ -238,6 +241,11 @@ void TFormOutputs::waitForColumnValues() {
 
 void TFormOutputs::commandLineSave() {
   waitForColumnValues();
+  // The window was closed during the wait: the run ends unsaved, as a cancelled save does.
+  if (m_form.state().CloseRequested) {
+    m_exitStatus = 0;
+    return;
+  }
   const TCustomPrefs* prefs = m_form.prefs();
   const TContextSave save = ContextSaveOf(prefs ? prefs->ContextSaveType : std::string());
   const TOutputStatus status =

@@ -14,7 +14,15 @@
 // manager's close button sends it) while the property columns' readers are inside files
 // that used to take minutes to read, from the close to the process's end.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy] [TREE [FILES]]
+// With --hostile-disk: instead, "/y" with every column ticked of a folder served by the
+// misbehaving file system of the tests (tests/tools/hostile-fs; root), one folder per kind:
+// files whose reads block, crawl, never end or grow, sizes of 2^62 bytes, a folder whose
+// reading or lookups hang or crawl. For each: from the start and from the listing's end (the
+// map of the wait for column values, else the same folder's run served plainly) to the
+// mapped Save dialog; and a second run closed (WM_DELETE_WINDOW) while it waits on the disk,
+// from the close to the program's end.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -44,6 +52,7 @@
 #include "bench/support/BenchTiming.h"
 #include "bench/support/BenchTree.h"
 #include "platform/props/samples/SampleFiles.h"
+#include "tests/app/outputs/EveryColumnSettings.h"
 #include "tests/support/TickedColumns.h"
 
 extern char** environ;
@@ -122,27 +131,34 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it.
-Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title) {
+// Starts `argv` with `home` as its home and its output dropped, once this connection hears of
+// every map on the screen (only the program maps windows on this server); 0 when it could
+// not be started.
+pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home) {
   const std::vector<std::string> envText = environmentWithHome(home);
   std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-  // Every map on the screen from now on: only the program maps windows on this server.
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(x);
-  Mapped result;
   pid_t pid = 0;
-  const Clock::time_point start = Clock::now();
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) return result;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Starts `argv` and waits until it maps a top-level window whose name contains `title`
+// (any window for an empty title); then kills it.
+Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                          const std::string& title) {
+  Mapped result;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = spawnWatchingMaps(x, argv, home);
+  if (pid == 0) return result;
   const Clock::time_point deadline = start + std::chrono::seconds(120);
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
   while (result.seconds < 0 && Clock::now() < deadline) {
@@ -238,6 +254,19 @@ xcb_atom_t atomNamed(xcb_connection_t* x, const char* name) {
   return atom;
 }
 
+// Sends `window` what a window manager's close button sends (WM_DELETE_WINDOW).
+void askToClose(xcb_connection_t* x, xcb_window_t window) {
+  xcb_client_message_event_t close{};
+  close.response_type = XCB_CLIENT_MESSAGE;
+  close.format = 32;
+  close.window = window;
+  close.type = atomNamed(x, "WM_PROTOCOLS");
+  close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
+  close.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+  xcb_flush(x);
+}
+
 bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
   std::error_code error;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
@@ -252,15 +281,8 @@ bool hasFileOpenBelow(pid_t pid, const std::string& folder) {
 // ticked; once a reader has a file open, the window is asked to close: seconds from there
 // to the process's end, -1 when it did not end within two minutes.
 double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program, const std::string& home) {
-  const std::vector<std::string> envText = environmentWithHome(home);
-  const std::vector<std::string> argv{program};
-  std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
-  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(x);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
+  pid_t pid = spawnWatchingMaps(x, {program}, home);
+  if (pid == 0) return -1;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
   xcb_window_t window = XCB_NONE;
   while (window == XCB_NONE && Clock::now() < deadline) {
@@ -277,16 +299,8 @@ double closeWhileReadersAreBusy(xcb_connection_t* x, const std::string& program,
     ::usleep(2000);
   double seconds = -1;
   if (window != XCB_NONE) {
-    xcb_client_message_event_t close{};
-    close.response_type = XCB_CLIENT_MESSAGE;
-    close.format = 32;
-    close.window = window;
-    close.type = atomNamed(x, "WM_PROTOCOLS");
-    close.data.data32[0] = atomNamed(x, "WM_DELETE_WINDOW");
-    close.data.data32[1] = XCB_CURRENT_TIME;
     const Clock::time_point closing = Clock::now();
-    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-    xcb_flush(x);
+    askToClose(x, window);
     while (Clock::now() < deadline) {
       if (::waitpid(pid, nullptr, WNOHANG) == pid) {
         seconds = secondsSince(closing);
@@ -326,6 +340,170 @@ void measureCloseWhileReadersAreBusy(xcb_connection_t* x, const std::map<std::st
   }
 }
 
+// What one run over the hostile file system saw: seconds from the spawn to the first map of
+// the wait's progress window, of the Save dialog, and (a closing run) from the close to the
+// end; -1 for what never came.
+struct HostileRun {
+  double wait = -1;
+  double dialog = -1;
+  double close = -1;
+};
+
+// Runs hostile_fs SOURCE MOUNT -- PROGRAM /y MOUNT; with `closing`, closes the main window
+// once the program waits on the disk (the wait for column values maps, or a second after
+// the window when none comes) and times the close. The program is killed at the end.
+HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, const std::string& home,
+                            const std::string& source, const std::string& mount, double lookupSeconds, bool closing) {
+  HostileRun run;
+  const Clock::time_point start = Clock::now();
+  pid_t pid = spawnWatchingMaps(x, {FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
+                                    mount, "--", program, "/y", mount}, home);
+  if (pid == 0) return run;
+  const Clock::time_point deadline = start + std::chrono::seconds(120);
+  xcb_window_t window = XCB_NONE;
+  double windowAt = -1;
+  pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+  bool closeSent = false;
+  Clock::time_point closedAt;
+  while (Clock::now() < deadline) {
+    if (closing && closeSent) {
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        run.close = secondsSince(closedAt);
+        pid = 0;
+        break;
+      }
+      ::usleep(1000);
+      continue;
+    }
+    xcb_generic_event_t* event = xcb_poll_for_event(x);
+    if (event == nullptr) {
+      const bool waitLong = closing && window != XCB_NONE && secondsSince(start) - windowAt >= 1.0;
+      if (!waitLong) {
+        ::poll(&fd, 1, 10);
+        continue;
+      }
+    } else {
+      if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        const double at = secondsSince(start);
+        const std::string name = map->override_redirect ? std::string() : windowName(x, map->window);
+        if (name.find("FoliantPro V2") != std::string::npos && window == XCB_NONE) {
+          window = map->window;
+          windowAt = at;
+        } else if (name == "FoliantPro" && run.wait < 0) {
+          run.wait = at;
+        } else if (name.find("Save") != std::string::npos && run.dialog < 0) {
+          run.dialog = at;
+        }
+      }
+      std::free(event);
+    }
+    if (!closing && run.dialog >= 0) break;
+    const bool waiting = run.wait >= 0 || (window != XCB_NONE && secondsSince(start) - windowAt >= 1.0);
+    if (closing && window != XCB_NONE && waiting && run.dialog < 0) {
+      closedAt = Clock::now();
+      askToClose(x, window);
+      closeSent = true;
+    }
+    if (closing && run.dialog >= 0) break;  // too late to close during the wait
+  }
+  if (pid != 0) {
+    ::kill(pid, SIGKILL);  // hostile_fs: its program goes with it
+    ::waitpid(pid, nullptr, 0);
+  }
+  xcb_flush(x);
+  while (xcb_generic_event_t* event = xcb_poll_for_event(x)) std::free(event);
+  return run;
+}
+
+void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                        const std::string& home, int runs, const std::string& only) {
+  using Writer = std::function<void(const std::string&)>;
+  const Writer song = [](const std::string& p) { samples::writeMp3(p, "Song", 200); };
+  const Writer paper = [](const std::string& p) { samples::writePdf(p, 2, {{"Title", "Paper"}}); };
+  const Writer photo = [](const std::string& p) { samples::writeJpeg(p, 40, 30, {{"Exif.Image.Model", "EOS 5"}}); };
+  const Writer letter = [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Letter", 3); };
+  const Writer text = [](const std::string& p) { std::ofstream(p) << "content"; };
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, Writer>> entries;  // the hostile ones start with the kind
+    double lookupSeconds = 2;
+  };
+  // Per kind as many hostile entries as the property readers have threads (7 here), so that
+  // blocked files overlap.
+  const auto seven = [](const std::string& kind, const std::vector<std::pair<std::string, Writer>>& types) {
+    std::vector<std::pair<std::string, Writer>> out;
+    for (std::size_t i = 0; i < 7; ++i)
+      out.emplace_back(kind + "-" + std::to_string(i) + types[i % types.size()].first, types[i % types.size()].second);
+    return out;
+  };
+  const std::vector<std::pair<std::string, Writer>> types{{".mp3", song}, {".pdf", paper}, {".jpg", photo}, {".docx", letter}};
+  std::vector<Case> cases{
+      {"block", seven("block", types)},
+      {"crawl", seven("crawl", types)},
+      {"endless", seven("endless", types)},
+      {"grow", seven("grow", types)},
+      {"huge", seven("huge", types)},
+      {"hang-readdir", {{"hang-readdir/a.txt", text}}},
+      {"hang-lookup", {{"hang-lookup/a.txt", text}, {"hang-lookup/b.mp3", song}}},
+      {"slow-lookup", {{"slow-lookup/a.txt", text}, {"slow-lookup/b.mp3", song}, {"slow-lookup/c.pdf", paper},
+                       {"slow-lookup/d.jpg", photo}}, 0.5},
+      // The folder of app_propshelper_x11: one file more than reading threads.
+      {"mixed", {{"block.mp3", song}, {"block.docx", letter}, {"crawl.pdf", paper}, {"crawl.jpg", photo},
+                 {"endless.jpg", photo}, {"endless.pdf", paper}, {"grow.mp3", song}, {"plain.mp3", song}}},
+  };
+  std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration><Form1>" << test::everyColumnTicked()
+                          << "</Form1></Configuration>";
+  std::filesystem::create_directories(home + "/Documents");
+  std::printf("\n\"/y\" with every column over the hostile file system (best / median of %d): Save dialog from the\n"
+              "start; from the listing's end (the wait's map, else the plain run's dialog); close to the end\n", runs);
+  for (const Case& c : cases) {
+    if (c.name.find(only) == std::string::npos) continue;
+    // The same entries with names the file system serves plainly.
+    const std::string hostile = home + "/hostile-" + c.name, plain = home + "/plain-" + c.name;
+    const std::string mount = home + "/mount";
+    for (const auto& [relative, write] : c.entries) {
+      for (const std::string& folder : {hostile, plain}) {
+        const std::string path = folder + "/" + (folder == plain ? "p" + relative : relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        write(path);
+      }
+    }
+    std::filesystem::create_directories(mount);
+    std::map<std::string, std::vector<double>> dialog, fromEnd, closes, plainDialog;
+    for (int round = 0; round < runs; ++round) {
+      for (const auto& [label, program] : programs) {
+        const HostileRun base = runOnHostileDisk(x, program, home, plain, mount, c.lookupSeconds, false);
+        const HostileRun run = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, false);
+        const HostileRun closed = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, true);
+        if (base.dialog >= 0) plainDialog[label].push_back(base.dialog);
+        if (run.dialog >= 0) {
+          dialog[label].push_back(run.dialog);
+          const double end = run.wait >= 0 ? run.wait : base.dialog;
+          if (end >= 0) fromEnd[label].push_back(run.dialog - end);
+        }
+        if (closed.close >= 0) closes[label].push_back(closed.close);
+      }
+    }
+    const auto both = [](const std::vector<double>& v) {
+      char text[64];
+      if (v.empty()) return std::string("never");
+      std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(v.begin(), v.end()), median(v));
+      return std::string(text);
+    };
+    for (const auto& [label, program] : programs) {
+      std::printf("  %-13s %-6s dialog %-16s from listing's end %-16s (plain run %-16s) close %s (%zu of %d)\n",
+                  c.name.c_str(), label.c_str(), both(dialog[label]).c_str(), both(fromEnd[label]).c_str(),
+                  both(plainDialog[label]).c_str(), both(closes[label]).c_str(), closes[label].size(), runs);
+    }
+    std::fflush(stdout);
+    std::filesystem::remove_all(hostile);
+    std::filesystem::remove_all(plain);
+  }
+}
+
 } // namespace
 } // namespace foliant::bench
 
@@ -335,6 +513,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   bool costlyOnly = false;
   bool closeBusy = false;
+  bool hostileDisk = false;
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -344,6 +523,7 @@ int main(int argc, char** argv) {
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--costly-files") costlyOnly = true;
     else if (a == "--close-busy") closeBusy = true;
+    else if (a == "--hostile-disk") hostileDisk = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else rest.push_back(a);
   }
@@ -360,6 +540,11 @@ int main(int argc, char** argv) {
   }
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
+  if (hostileDisk) {
+    measureHostileDisk(x, programs, home, runs, only);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
   if (closeBusy) {
     measureCloseWhileReadersAreBusy(x, programs, home, runs);
     std::filesystem::remove_all(home);

@@ -33,8 +33,9 @@ public:
     std::chrono::milliseconds batchInterval{400};         // at most one batch this often
     std::shared_ptr<IFolderReader> reader;                // null: the real file system
     // A folder whose reading or lookup has not returned for this long (a hung network share)
-    // is given up as unreadable once nothing else is left; the search then ends.
-    std::chrono::milliseconds hungCallLimit{10'000};
+    // is given up as unreadable once nothing else is left; the search then ends. As one
+    // file's read, a call of the file system costs the user at most this.
+    std::chrono::milliseconds hungCallLimit{3'000};
   };
 
   explicit TFileSearch(ISearchConsumer& consumer);

@@ -44,7 +44,9 @@ TSearchBatch batchWithRoom(std::size_t entries, std::size_t nameBytes) {
 class TSearchRun::WatchedCall {
 public:
   WatchedCall() : m_slot(t_slot) {
-    if (m_slot != nullptr) m_slot->inCall.store(true, std::memory_order_relaxed);
+    if (m_slot == nullptr) return;
+    m_slot->callBegan.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    m_slot->inCall.store(true, std::memory_order_relaxed);
   }
   ~WatchedCall() {
     if (m_slot == nullptr) return;
@@ -80,7 +82,7 @@ TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
       m_hungCallLimit(hungCallLimit) {
   for (unsigned i = 0; i < m_workerCount; ++i) {
     m_slots.push_back(std::make_unique<WorkerSlot>());
-    m_slots.back()->seenSince = std::chrono::steady_clock::now();
+    m_slots.back()->stillSince = std::chrono::steady_clock::now();
   }
   WorkItem root;
   root.path = normalizedStart(m_options.folder);
@@ -428,7 +430,10 @@ void TSearchRun::deliveryLoop() {
   const auto over = [&] { return m_workersRunning == 0 || m_leftBehind.load(std::memory_order_relaxed); };
   std::unique_lock lock(m_outMutex);
   auto next = std::chrono::steady_clock::now() + m_interval;
-  while (!m_outCv.wait_until(lock, next, over) && !onlyHungCallsRemain()) {
+  for (;;) {
+    const auto watch = std::chrono::steady_clock::now() + kWatchInterval;
+    if (m_outCv.wait_until(lock, std::min(next, watch), over) || onlyHungCallsRemain()) break;
+    if (std::chrono::steady_clock::now() < next) continue;
     if (!m_pending.entries.empty()) {
       // The next batch gets room for about as much as this one, made while the workers go on.
       const std::size_t entries = m_pending.entries.size();
@@ -472,15 +477,24 @@ void TSearchRun::deliveryLoop() {
 
 bool TSearchRun::onlyHungCallsRemain() {
   const auto now = std::chrono::steady_clock::now();
+  const auto hungFor = [&](const WorkerSlot& slot) {
+    return slot.inCall.load(std::memory_order_relaxed) ? now - slot.stillSince : std::chrono::steady_clock::duration{};
+  };
   unsigned hung = 0;
   for (const auto& slot : m_slots) {
+    const std::int64_t began = slot->callBegan.load(std::memory_order_relaxed);
     const std::uint64_t calls = slot->calls.load(std::memory_order_relaxed);
-    if (!slot->inCall.load(std::memory_order_relaxed) || calls != slot->seenCalls) {
+    if (began != slot->seenBegan) {
+      // A call begun since the last look: it has hung, if at all, since it began.
+      slot->seenBegan = began;
       slot->seenCalls = calls;
-      slot->seenSince = now;
-    } else if (now - slot->seenSince >= m_hungCallLimit) {
-      ++hung;
+      slot->stillSince = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began));
+    } else if (calls != slot->seenCalls) {
+      // The same call moved on (a folder of many entries being read).
+      slot->seenCalls = calls;
+      slot->stillSince = now;
     }
+    if (hungFor(*slot) >= m_hungCallLimit) ++hung;
   }
   if (hung == 0) return false;
   std::lock_guard work(m_workMutex);
@@ -488,8 +502,7 @@ bool TSearchRun::onlyHungCallsRemain() {
       m_idle.load(std::memory_order_relaxed) + m_waitingForHelpers + hung < m_workersRunning)
     return false;
   for (const auto& slot : m_slots) {
-    if (!slot->inCall.load(std::memory_order_relaxed) || now - slot->seenSince < m_hungCallLimit ||
-        slot->folder == nullptr)
+    if (hungFor(*slot) < m_hungCallLimit || slot->folder == nullptr)
       continue;
     if (m_summary.unreadableFolders++ == 0) {
       m_summary.firstUnreadableFolder = *slot->folder;

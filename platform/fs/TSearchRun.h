@@ -10,8 +10,9 @@
 //
 // Each thread holds the run: one stuck in a call that does not return (a hung file system)
 // can be left behind by finish(), and the run stays valid for it until it ends. When all
-// that is left is workers stuck in calls of the file system for longer than `hungCallLimit`,
-// the search gives their folders up (unreadable, ETIMEDOUT) and ends without them.
+// that is left is workers stuck in calls of the file system for longer than `hungCallLimit`
+// (since the call began, or a long read of a folder last moved), the search gives their
+// folders up (unreadable, ETIMEDOUT) and ends without them.
 
 #include <atomic>
 #include <chrono>
@@ -95,11 +96,17 @@ private:
   struct WorkerSlot {
     std::atomic<bool> inCall{false};
     std::atomic<std::uint64_t> calls{0};
+    // When the call under way began (steady clock, nanoseconds).
+    std::atomic<std::int64_t> callBegan{0};
     const std::string* folder = nullptr;  // what it works on; guarded by m_workMutex
-    // Seen by the delivery thread only.
+    // Seen by the delivery thread only: the call it last saw and since when it has not moved.
+    std::int64_t seenBegan = 0;
     std::uint64_t seenCalls = 0;
-    std::chrono::steady_clock::time_point seenSince;
+    std::chrono::steady_clock::time_point stillSince;
   };
+  // How often the delivery thread looks for calls that hang: a call is given up at most this
+  // long after its limit.
+  static constexpr std::chrono::milliseconds kWatchInterval{50};
   class WatchedCall;
 
   enum class Work { None, Folder, LookUps };

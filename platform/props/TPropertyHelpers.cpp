@@ -24,8 +24,9 @@ namespace {
 
 // How often a waiting reader looks at its stop flag.
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
-// A helper starting up loads some forty libraries: on a busy machine that takes seconds. It is
-// no file's cost, but one that never says it is ready is given up.
+// A helper starting up loads some forty libraries: on a busy machine that takes seconds. The
+// file waiting for it waits only until its deadline, the helper is kept starting for the next
+// file; one that never says it is ready is given up.
 constexpr auto kStartWait = std::chrono::seconds(20);
 // The helper answers this much before the caller gives up, so that a read cut short by time
 // still brings what it found.
@@ -65,26 +66,28 @@ std::optional<helperwire::Reply> awaitReply(int socket, TReadBudget& budget) {
   }
 }
 
-// Waits for the byte a started helper sends once it is ready.
-bool awaitReady(int socket, const TReadBudget& budget) {
-  const auto deadline = TReadBudget::Clock::now() + kStartWait;
-  while (!budget.stopRequested()) {
-    const auto now = TReadBudget::Clock::now();
-    if (now >= deadline) return false;
-    pollfd p{socket, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
-                                        std::min<TReadBudget::Clock::duration>(deadline - now, kStopCheck)).count()));
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    char byte = 0;
-    return ::recv(socket, &byte, 1, 0) == 1 && byte == helperwire::kReady;
-  }
-  return false;
-}
-
 } // namespace
 
 TPropertyHelpers::TPropertyHelpers(std::string program) : m_program(std::move(program)) {}
+
+TPropertyHelpers::Start TPropertyHelpers::awaitStart(Helper& helper, const TReadBudget& budget) {
+  const auto startDeadline = helper.started + kStartWait;
+  for (;;) {
+    const auto now = TReadBudget::Clock::now();
+    if (now >= startDeadline) return Start::Failed;
+    if (budget.stopRequested() || now >= budget.waitDeadline()) return Start::NotYet;
+    const auto until = std::min(startDeadline, budget.waitDeadline());
+    pollfd p{helper.socket, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
+                                        std::min<TReadBudget::Clock::duration>(until - now, kStopCheck)).count()));
+    if (ready < 0 && errno != EINTR) return Start::Failed;
+    if (ready <= 0) continue;
+    char byte = 0;
+    if (::recv(helper.socket, &byte, 1, 0) != 1 || byte != helperwire::kReady) return Start::Failed;
+    helper.ready = true;
+    return Start::Ready;
+  }
+}
 
 TPropertyHelpers::~TPropertyHelpers() {
   std::lock_guard lock(m_lock);
@@ -161,7 +164,7 @@ bool TPropertyHelpers::start(Helper& helper) {
     return false;
   }
   ++m_started;
-  helper = {pid, sockets[0]};
+  helper = {pid, sockets[0], false, std::chrono::steady_clock::now()};
   return true;
 }
 
@@ -169,18 +172,24 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
                                                  const std::vector<TPropertyKey>& keys, TPropertySet& out,
                                                  TReadBudget& budget) {
   reapEnded();
+  // A file whose time is up before its turn (an earlier provider spent it) costs nothing more.
+  if (budget.exhausted()) {
+    budget.markCutShort();
+    return Outcome::Lost;
+  }
   Helper helper;
   // A helper kept from an earlier file may have gone meanwhile: a fresh one is tried then.
   const bool fresh = !take(helper);
-  if (fresh) {
-    const auto starting = TReadBudget::Clock::now();
-    if (!start(helper)) return Outcome::Unavailable;
-    if (!awaitReady(helper.socket, budget)) {
-      end(helper);
+  if (fresh && !start(helper)) return Outcome::Unavailable;
+  // Its start is the file's cost: the user waits for it as for the read.
+  if (!helper.ready) {
+    const Start started = awaitStart(helper, budget);
+    if (started != Start::Ready) {
+      if (started == Start::NotYet) giveBack(helper);  // still starting: ready for a later file
+      else end(helper);
       budget.markCutShort();
       return Outcome::Lost;
     }
-    budget.postpone(TReadBudget::Clock::now() - starting);
   }
   const auto left = budget.waitDeadline() - TReadBudget::Clock::now();
   helperwire::Request request{provider,

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,7 +54,12 @@ private:
   struct Helper {
     pid_t pid = -1;
     int socket = -1;
+    bool ready = false;  // it said so; until then it is still loading its libraries
+    std::chrono::steady_clock::time_point started;
   };
+  enum class Start { Ready, Failed, NotYet };
+  // Waits for a started helper to say it is ready, at most until the file's deadline.
+  Start awaitStart(Helper& helper, const TReadBudget& budget);
   bool take(Helper& helper);
   bool start(Helper& helper);
   void giveBack(const Helper& helper);

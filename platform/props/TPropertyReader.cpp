@@ -12,11 +12,19 @@
 #include "platform/props/TShortNameProvider.h"
 
 namespace foliant {
+namespace {
+
+// The share of a file's wall-clock time kept for giving its read up (a helper killed) and
+// handing the values to the owner: 200 ms of 3 s.
+constexpr int kHandOverShare = 15;
+
+} // namespace
 
 struct TPropertyReader::State {
   struct Job {
     std::uint64_t ticket;
     Request request;
+    TReadBudget::Clock::time_point handedIn;
   };
 
   State(Providers providers, Notify notify, const Config& config)
@@ -34,7 +42,7 @@ struct TPropertyReader::State {
   }
 
   void work();
-  Result readOne(const Job& job, const std::vector<TPropertyKey>& keys);
+  Result readOne(const Job& job, const std::vector<TPropertyKey>& keys, TReadBudget::Clock::time_point waitBegan);
   void deliver(std::uint64_t ticket, Result result);
 
   const Providers providers;
@@ -119,7 +127,8 @@ void TPropertyReader::submit(std::vector<Request> requests) {
     std::lock_guard lock(s.lock);
     if (s.workerKeys.empty()) return;
     const std::uint64_t ticket = s.ticket.load();
-    for (Request& r : requests) s.queue.push_back({ticket, std::move(r)});
+    const auto now = TReadBudget::Clock::now();
+    for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
     s.pending += requests.size();
   }
   s.wake.notify_all();
@@ -132,7 +141,8 @@ bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
     if (!lock.owns_lock()) return false;
     if (!s.workerKeys.empty()) {
       const std::uint64_t ticket = s.ticket.load();
-      for (Request& r : requests) s.queue.push_back({ticket, std::move(r)});
+      const auto now = TReadBudget::Clock::now();
+      for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
       s.pending += requests.size();
     }
   }
@@ -175,6 +185,10 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
 }
 
 void TPropertyReader::State::work() {
+  // The user waits for a file from when it was handed in or, when every worker was busy
+  // then, from when this one came free: its deadline counts from there, a reader's start
+  // included.
+  auto freeSince = TReadBudget::Clock::now();
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;
@@ -190,12 +204,14 @@ void TPropertyReader::State::work() {
       queue.pop_front();
       keys = workerKeys;
     }
-    Result result = readOne(job, keys);
+    Result result = readOne(job, keys, std::max(job.handedIn, freeSince));
     deliver(job.ticket, std::move(result));
+    freeSince = TReadBudget::Clock::now();
   }
 }
 
-TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const std::vector<TPropertyKey>& keys) {
+TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const std::vector<TPropertyKey>& keys,
+                                                      TReadBudget::Clock::time_point waitBegan) {
   Result result{job.request.entry, {}};
   TPropertyFile file;
   if (!file.stat(job.request.path)) {
@@ -217,7 +233,10 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
   }
   if (missing.empty()) return result;
   // One budget for the file, whichever providers share it.
-  TReadBudget budget(budgetBytes, budgetTime, &stopping);
+  // The deadline leaves room for giving the read up and handing its values over, so that
+  // all of the file's cost falls within its time.
+  const auto wait = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime) - waitBegan;
+  TReadBudget budget(budgetBytes, budgetTime, waitBegan + wait - wait / kHandOverShare, &stopping);
   TPropertySet found;
   for (std::size_t p = 0; p < providers.size(); ++p) {
     const IPropertyProvider& provider = *providers[p];

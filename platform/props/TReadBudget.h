@@ -28,7 +28,7 @@ public:
 
   explicit TReadBudget(std::uint64_t maxBytes = kDefaultBytes, Clock::duration maxTime = kDefaultTime,
                        const std::atomic<bool>* stop = nullptr)
-      : TReadBudget(maxBytes, maxTime, Clock::now() + kWaitFactor * clamped(maxTime), stop) {}
+      : TReadBudget(maxBytes, maxTime, waitDeadlineFrom(Clock::now(), maxTime), stop) {}
   // The same with the wall-clock deadline given (a reader in another process that must
   // answer before its caller gives up).
   TReadBudget(std::uint64_t maxBytes, Clock::duration maxTime, Clock::time_point waitDeadline,
@@ -47,8 +47,10 @@ public:
   [[nodiscard]] bool cutShort() const { return m_cutShort; }
   void markCutShort() { m_cutShort = true; }
   [[nodiscard]] Clock::time_point waitDeadline() const { return m_waitDeadline; }
-  // Moves the wall-clock deadline on by time that was spent on no file (a reader started).
-  void postpone(Clock::duration by) { m_waitDeadline += by; }
+  // The wall-clock deadline of a read of processor time `maxTime` whose wait began at `began`.
+  [[nodiscard]] static Clock::time_point waitDeadlineFrom(Clock::time_point began, Clock::duration maxTime) {
+    return began + kWaitFactor * clamped(maxTime);
+  }
   // Processor time left to the reading thread.
   [[nodiscard]] std::chrono::nanoseconds workLeft() const;
   [[nodiscard]] bool stopRequested() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }

@@ -1,17 +1,17 @@
 // The real program on a private X server (run through tests/tools/with-xvfb.sh --wm) over a
-// file system that misbehaves (tests/tools/hostile-fs): sizes past 2^63 bytes, lookups that
-// are slow or never return, a folder whose reading never returns.
+// file system that misbehaves (tests/tools/hostile-fs) as hung network shares, downloads in
+// progress and lying drivers do, with every column ticked: files whose reads block, crawl,
+// never end or grow, sizes past 2^63 bytes, folders whose reading or lookups hang or crawl.
+#include "platform/props/samples/SampleFiles.h"
+#include "tests/app/outputs/EveryColumnSettings.h"
 #include "tests/support/HostileFs.h"
 #include "tests/support/ProgramUnderX.h"
 #include "tests/support/TestFolders.h"
-#include "tests/support/TickedColumns.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +21,24 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMainWindow = "^FoliantPro V2\\.1  -  Northvale$";
+// The progress window of an output, and of the wait for column values.
+constexpr const char* kProgressWindow = "^FoliantPro$";
 
 // A close that hangs on a disk hangs for as long as the disk does; on a busy machine (and
 // in the sanitizers' build, with their leak scan at exit) a sound close can take seconds.
-// The close's own figure is bench_startup's.
+// The close's own figure is bench_startup's (--hostile-disk).
 constexpr std::chrono::seconds kCloseGuard{15};
+// Each hostile entry costs the user at most a few seconds; without the deadlines the dialog
+// never came. The figure is bench_startup's (--hostile-disk).
+constexpr std::chrono::seconds kDialogGuard{40};
+
+using Writer = std::function<void(const std::string&)>;
+
+void song(const std::string& path) { samples::writeMp3(path, "Song", 200); }
+void paper(const std::string& path) { samples::writePdf(path, 2, {{"Title", "Paper"}}); }
+void photo(const std::string& path) { samples::writeJpeg(path, 40, 30, {{"Exif.Image.Model", "EOS 5"}}); }
+void letter(const std::string& path) { samples::writeOoxmlWithEntries(path, "Letter", 3); }
+void text(const std::string& path) { test::writeFile(path, "content"); }
 
 class HostileDiskUnderX : public ::testing::Test {
 protected:
@@ -36,10 +49,11 @@ protected:
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
     m_env.set("QT_QPA_PLATFORM", "xcb");
     m_env.set("FOLIANT_MESSAGE_LOG", (m_temp / "messages.txt").string());
-    fs::create_directories(source());
     fs::create_directories(mountPoint());
     fs::create_directories(m_temp / "home/Documents");
-    test::writeSettingsWithMusicAndDocumentColumns(m_temp / "home/.config/FoliantPro/FoliantPro.xml");
+    test::writeFile(m_temp / "home/.config/FoliantPro/FoliantPro.xml",
+                    "<?xml version=\"1.0\"?><Configuration><Form1>" + test::everyColumnTicked() +
+                        "</Form1></Configuration>");
   }
 
   fs::path source() const { return m_temp / "source"; }
@@ -47,7 +61,15 @@ protected:
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
   fs::path savedList() const { return m_temp / "home/Documents/disk.csv"; }
 
-  void makeFile(const std::string& relative) { test::writeFile(source() / relative, "content"); }
+  // A fresh source folder holding `entries` (relative paths, each written by its writer).
+  void makeSource(const std::vector<std::pair<std::string, Writer>>& entries) {
+    fs::remove_all(source());
+    fs::create_directories(source());
+    for (const auto& [relative, write] : entries) {
+      fs::create_directories((source() / relative).parent_path());
+      write((source() / relative).string());
+    }
+  }
 
   // Starts "foliantpro /y DISK" with the hostile file system mounted at DISK.
   void startListing(double lookupSeconds = 2) {
@@ -77,43 +99,68 @@ protected:
     return false;
   }
 
+  // Closes the main window `id` and waits for the program to end.
+  void closeAndExpectTheEnd(const std::string& id) {
+    const auto closing = std::chrono::steady_clock::now();
+    test::runCommand("wmctrl -i -c " + id);
+    EXPECT_NE(m_program.waitForExit(), -1) << test::readFile(stderrFile());
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, kCloseGuard);
+    m_program.kill();
+  }
+
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
   test::SpawnedProgram m_program;
 };
 
-// Three files of 2^62 bytes add up past 2^63: the status bar's total used to wrap negative
-// and crash the run. Lookups that take their time (and run side by side) hold nothing up
-// for good: every entry is saved and the run ends by itself.
-TEST_F(HostileDiskUnderX, SizesPastTwoToTheSixtyThirdAndSlowLookupsAreSavedAndTheRunEnds) {
-  for (const char* name : {"huge-1.bin", "huge-2.bin", "huge-3.bin", "plain.txt", "slow-lookup/a.txt",
-                           "slow-lookup/b.txt", "slow-lookup/c.txt", "slow-lookup/d.txt"})
-    makeFile(name);
-  startListing(0.5);
-  const std::string dialog = test::waitForWindow("^Save As$");
-  ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
-  test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
-  EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
-  const std::string saved = test::readFile(savedList());
-  for (const char* name : {"huge-1.bin", "huge-2.bin", "huge-3.bin", "plain.txt", "slow-lookup", "a.txt", "b.txt",
-                           "c.txt", "d.txt"})
-    EXPECT_NE(saved.find(name), std::string::npos) << name << " is missing from\n" << saved;
-  EXPECT_NE(saved.find(",4294967296 GB,"), std::string::npos) << "no 2^62-byte size in\n" << saved;
-}
-
-// Folders whose reading or lookups never return are given up once nothing else is left:
-// the run saves every entry it could list and ends by itself.
-TEST_F(HostileDiskUnderX, FoldersThatHangAreGivenUpAndTheRunSavesTheRest) {
-  for (const char* name : {"plain.txt", "hang-readdir/a.txt", "hang-lookup/b.txt", "slow-lookup/c.txt"})
-    makeFile(name);
-  startListing(0.2);
-  const std::string dialog = test::waitForWindow("^Save As$");
-  ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
-  test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
-  EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
-  const std::string saved = test::readFile(savedList());
-  for (const char* name : {"plain.txt", "hang-readdir", "hang-lookup", "slow-lookup", "c.txt"})
-    EXPECT_NE(saved.find(name), std::string::npos) << name << " is missing from\n" << saved;
+// Whatever the disk does, "/y" with every column reaches its Save dialog, saves every entry
+// it could list and ends by itself: each read or call of the file system that does not end
+// is given up at its deadline, side by side with the others.
+TEST_F(HostileDiskUnderX, EveryColumnOfAHostileDiskIsSavedAndTheRunEnds) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, Writer>> entries;
+    std::vector<std::string> saved;  // texts the saved list holds
+    double lookupSeconds = 2;
+  } cases[] = {
+      {"reads that block", {{"block.mp3", song}, {"block.docx", letter}, {"plain.mp3", song}},
+       {"block.mp3", "block.docx", "plain.mp3", "Song"}},
+      {"reads that crawl", {{"crawl.pdf", paper}, {"crawl.jpg", photo}, {"plain.pdf", paper}},
+       {"crawl.pdf", "crawl.jpg", "plain.pdf", "Paper"}},
+      {"endless data from size 0", {{"endless.jpg", photo}, {"endless.pdf", paper}, {"endless.mp3", song}},
+       {"endless.jpg", "endless.pdf", "endless.mp3"}},
+      {"files that grow while read", {{"grow.mp3", song}, {"grow.jpg", photo}, {"grow.pdf", paper}},
+       {"grow.mp3", "grow.jpg", "grow.pdf"}},
+      // Three of 2^62 bytes add up past 2^63: the total used to wrap negative and crash.
+      {"sizes of 2^62 bytes", {{"huge-1.mp3", song}, {"huge-2.pdf", paper}, {"huge-3.jpg", photo}},
+       {"huge-1.mp3", "huge-2.pdf", "huge-3.jpg", ",4294967296 GB,"}},
+      {"a folder whose reading hangs", {{"hang-readdir/a.txt", text}, {"plain.mp3", song}},
+       {"hang-readdir", "plain.mp3", "Song"}},
+      {"a folder whose lookups hang", {{"hang-lookup/a.txt", text}, {"hang-lookup/b.mp3", song}, {"plain.mp3", song}},
+       {"hang-lookup", "plain.mp3", "Song"}},
+      // Slow lookups that return are listed; they run side by side. (Their values may not
+      // come: every question about such a file costs its deadline half a second.)
+      {"a folder whose lookups are slow",
+       {{"slow-lookup/a.txt", text}, {"slow-lookup/b.mp3", song}, {"slow-lookup/c.pdf", paper}, {"slow-lookup/d.jpg", photo}},
+       {"slow-lookup", "a.txt", "b.mp3", "c.pdf", "d.jpg"},
+       0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeSource(c.entries);
+    fs::remove(savedList());
+    const auto start = std::chrono::steady_clock::now();
+    startListing(c.lookupSeconds);
+    const std::string dialog = test::waitForWindow("^Save As$");
+    ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDialogGuard);
+    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+    EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
+    m_program.kill();
+    const std::string saved = test::readFile(savedList());
+    for (const std::string& expected : c.saved)
+      EXPECT_NE(saved.find(expected), std::string::npos) << expected << " is missing from\n" << saved;
+  }
 }
 
 // A folder whose reading, or each lookup inside, never returns (a hung network share): the
@@ -128,20 +175,29 @@ TEST_F(HostileDiskUnderX, ClosingWhileAFolderReadHangsEndsTheProgram) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    fs::remove_all(source());
-    makeFile(c.file);
-    makeFile("plain.txt");
+    makeSource({{c.file, text}, {"plain.txt", text}});
     startListing();
     const std::string id = test::waitForWindow(kMainWindow);
     ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
     ASSERT_TRUE(test::pollUntil([&] { return programWaitsOnTheDiskIn(c.call); }, std::chrono::milliseconds(20)))
         << "the listing did not come to the folder";
-    const auto closing = std::chrono::steady_clock::now();
-    test::runCommand("wmctrl -i -c " + id);
-    EXPECT_NE(m_program.waitForExit(), -1) << test::readFile(stderrFile());
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, kCloseGuard);
-    m_program.kill();
+    closeAndExpectTheEnd(id);
   }
+}
+
+// Closing the window while "/y" waits for the column values of files whose reads never
+// return ends the program; it used to be ignored until the reads were given up.
+TEST_F(HostileDiskUnderX, ClosingWhileColumnValuesWaitOnBlockedReadsEndsTheProgram) {
+  // More blocked files than reading threads: the wait outlasts several deadlines.
+  std::vector<std::pair<std::string, Writer>> entries;
+  for (int i = 0; i < 24; ++i) entries.emplace_back("block-" + std::to_string(i) + ".mp3", song);
+  makeSource(entries);
+  startListing();
+  const std::string id = test::waitForWindow(kMainWindow);
+  ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+  ASSERT_FALSE(test::waitForWindow(kProgressWindow).empty()) << "no wait for the column values";
+  closeAndExpectTheEnd(id);
+  EXPECT_FALSE(fs::exists(savedList())) << "a closed run saves nothing";
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <thread>
 
 #include "platform/fs/FileNameText.h"
 #include "platform/fs/TFileSearch.h"
@@ -525,6 +528,73 @@ TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
     EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
   }
   EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+}
+
+// Lookups of entries named "hung..." never return until released (a hung network share,
+// blocked in the kernel); those of entries named "slow..." take a while but return.
+class HungLookUpReader : public TPosixFolderReader {
+public:
+  int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) override {
+    const std::string_view entry(name);
+    if (entry.starts_with("hung")) {
+      std::unique_lock lock(m_mutex);
+      m_cv.wait(lock, [&] { return m_released; });
+    } else if (entry.starts_with("slow")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the disk's pace, not a wait
+    }
+    return TPosixFolderReader::statEntry(folder, name, stat);
+  }
+  void release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_cv.notify_all();
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_released = false;
+};
+
+// A lookup that hangs is given up as its folder's unreadable, once nothing else is left,
+// wherever it hangs (alone or among lookups shared with other threads); slow lookups that
+// return within the limit are listed, however many run one after another in a folder.
+TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListed) {
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "among other lookups" : "alone");
+    test::TempDir dir;
+    test::makeSmallFixture(dir.path());
+    std::filesystem::create_directories(dir.path() + "/stuck");
+    test::writeBytes(dir.path() + "/stuck/hung.txt", 1);
+    if (shared)
+      for (const char* name : {"/stuck/a.txt", "/stuck/b.txt"}) test::writeBytes(dir.path() + name, 1);
+    std::filesystem::create_directories(dir.path() + "/crawling");
+    for (int i = 0; i < 12; ++i) test::writeBytes(dir.path() + "/crawling/slow-" + std::to_string(i), 1);
+    auto reader = std::make_shared<HungLookUpReader>();
+    {
+      TFileSearch::Config config;
+      config.reader = reader;
+      config.workers = 2;
+      // Twelve slow lookups on two threads take longer than the limit together, each far less.
+      config.hungCallLimit = std::chrono::milliseconds(600);
+      TSearchOptions options;
+      options.folder = dir.path();
+      options.recursive = true;
+      const Listing listing = runSearch(options, config);
+      std::set<std::string> expected = test::walkTree(dir.path(), false);
+      std::erase_if(expected, [](const std::string& path) { return path.starts_with("stuck/") && path != "stuck/"; });
+      EXPECT_EQ(listing.paths, expected);
+      EXPECT_FALSE(listing.summary.cancelled);
+      EXPECT_EQ(listing.summary.unreadableFolders, 1u);
+      EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/stuck");
+      EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
+    }
+    const std::weak_ptr<HungLookUpReader> heldByTheSearch = reader;
+    reader->release();
+    reader.reset();
+    EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)))
+        << "the thread left behind did not end";
+  }
 }
 
 TEST(FileSearch, StartFolderThatIsMissingIsReportedNotThrown) {
