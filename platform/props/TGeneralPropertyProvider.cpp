@@ -63,8 +63,18 @@ bool TGeneralPropertyProvider::provides(const TPropertyKey& key) const {
 }
 
 void TGeneralPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
-                                    TPropertySet& out, TReadBudget& /*budget*/) const {
-  for (const TPropertyKey& key : wanted) out.set(key, value(file, key));
+                                    TPropertySet& out, TReadBudget& budget) const {
+  const pkey::Keys& k = pkey::keys();
+  for (const TPropertyKey& key : wanted) {
+    // The comment and a link's target ask the file system again; past the file's deadline
+    // (a slow or hung share) they are left for the next read.
+    const bool asksTheFileSystem = key == k.comment || (key == k.linkTarget && file.isSymlink());
+    if (asksTheFileSystem && (budget.stopRequested() || TReadBudget::Clock::now() >= budget.waitDeadline())) {
+      budget.markCutShort();
+      continue;
+    }
+    out.set(key, value(file, key));
+  }
 }
 
 TPropertyValue TGeneralPropertyProvider::value(const TPropertyFile& file, const TPropertyKey& key) const {

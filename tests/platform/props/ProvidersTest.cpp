@@ -566,6 +566,41 @@ TEST(GeneralProvider, CommentFromTheDesktopAttribute) {
   EXPECT_EQ(text(readWith(TGeneralPropertyProvider(), file, {K.comment}), K.comment), "checked twice");
 }
 
+// Past the file's deadline (a share where every question takes seconds) the provider gives
+// what its stat holds and asks the file system nothing more; the read counts as cut short,
+// so the missing values are read again next time.
+TEST(GeneralProvider, PastTheDeadlineOnlyWhatTheStatHoldsIsGiven) {
+  test::TempDir dir;
+  const std::string file = dir.path() + "/note.txt";
+  test::writeBytes(file, 7);
+  ASSERT_EQ(symlink("note.txt", (dir.path() + "/link.txt").c_str()), 0);
+  const std::string comment = "kept";
+  const bool keepsAttributes = setxattr(file.c_str(), "user.xdg.comment", comment.data(), comment.size(), 0) == 0;
+  for (const std::string& path : {file, dir.path() + "/link.txt"}) {
+    SCOPED_TRACE(path);
+    TPropertyFile stat;
+    ASSERT_TRUE(stat.stat(path));
+    stat.mimeType = TMimeDatabase::system().typeForName(stat.name);
+    const TGeneralPropertyProvider general;
+    TPropertySet late;
+    TReadBudget spent(TReadBudget::kDefaultBytes, TReadBudget::kDefaultTime, TReadBudget::Clock::now(), nullptr);
+    general.read(stat, {K.size, K.comment, K.linkTarget}, late, spent);
+    EXPECT_TRUE(spent.cutShort());
+    EXPECT_EQ(late.find(K.comment), nullptr);
+    EXPECT_EQ(late.find(K.linkTarget), nullptr);
+    EXPECT_NE(late.find(K.size), nullptr);
+    TPropertySet inTime;
+    TReadBudget budget;
+    general.read(stat, {K.comment, K.linkTarget}, inTime, budget);
+    EXPECT_FALSE(budget.cutShort());
+    if (path != file) {
+      EXPECT_EQ(text(inTime, K.linkTarget), "note.txt");
+    } else if (keepsAttributes) {
+      EXPECT_EQ(text(inTime, K.comment), "kept");
+    }
+  }
+}
+
 TEST(PermissionText, SpecialBits) {
   EXPECT_EQ(permissionText(S_IFDIR | 01777), "drwxrwxrwt");
   EXPECT_EQ(permissionText(S_IFREG | 04755), "-rwsr-xr-x");
