@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/props/TGeneralPropertyProvider.h"
 #include "platform/props/TLibraryPropertyProvider.h"
 #include "platform/props/TPropertyCache.h"
@@ -20,12 +21,23 @@ constexpr int kHandOverShare = 15;
 
 } // namespace
 
-struct TPropertyReader::State {
+struct TPropertyReader::State : std::enable_shared_from_this<State> {
   struct Job {
     std::uint64_t ticket;
     Request request;
     TReadBudget::Clock::time_point handedIn;
   };
+  // What a worker thread is on, for the watch.
+  struct Slot {
+    bool busy = false;
+    bool abandoned = false;  // left behind: it delivers nothing when it comes back
+    std::uint64_t ticket = 0;
+    std::uint32_t entry = 0;
+    TReadBudget::Clock::time_point giveUpAt{};
+  };
+  // Threads stuck in calls that never return cost little, but not nothing: past this many,
+  // stuck workers are no longer replaced (the watch then gives up what waits).
+  static constexpr unsigned kMaxAbandoned = 64;
 
   State(Providers providers, Notify notify, const Config& config)
       : providers(std::move(providers)),
@@ -41,7 +53,10 @@ struct TPropertyReader::State {
     }
   }
 
-  void work();
+  void work(std::size_t slot);
+  void watch();
+  // A new worker on a slot of its own (with the lock held); false when none could start.
+  bool startWorker();
   Result readOne(const Job& job, const std::vector<TPropertyKey>& keys, TReadBudget::Clock::time_point waitBegan);
   void deliver(std::uint64_t ticket, Result result);
 
@@ -59,6 +74,9 @@ struct TPropertyReader::State {
   std::vector<TPropertyKey> workerKeys;  // guarded by lock
   std::vector<Result> results;
   unsigned running = 0;  // workers not yet returned; guarded by lock
+  std::deque<Slot> slots;  // one per worker ever started; guarded by lock
+  unsigned abandoned = 0;  // slots left behind or never started; guarded by lock
+  std::condition_variable watchWake;
   // Requests waiting or being read; read without the lock so that the window never waits
   // for a worker to ask whether work remains.
   std::atomic<std::uint64_t> pending{0};
@@ -78,10 +96,12 @@ TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config conf
   // One core stays free for the user-interface thread.
   if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1;
   m_state->running = workers;
+  m_state->slots.resize(workers);
   for (unsigned i = 0; i < workers; ++i) {
     // Each worker keeps the state alive: one still inside a library call at close outlives us.
-    m_workers.emplace_back([state = m_state] { state->work(); });
+    m_workers.emplace_back([state = m_state, i] { state->work(i); });
   }
+  if (auto watch = tryStartThread([state = m_state] { state->watch(); })) m_watch = std::move(*watch);
 }
 
 TPropertyReader::~TPropertyReader() { stopWorkers(); }
@@ -93,10 +113,12 @@ void TPropertyReader::stopWorkers() {
   s.pending -= s.queue.size();
   s.queue.clear();
   s.wake.notify_all();
+  s.watchWake.notify_all();
   // A worker reading a file sees the stop at its budget's next check; one stuck where no
   // check comes is left to finish alone rather than holding up the window's close.
   const bool allLeft = s.workerLeft.wait_for(lock, kStopWait, [&s] { return s.running == 0; });
   lock.unlock();
+  if (m_watch.joinable()) m_watch.join();  // it waits on nothing but the lock
   for (std::thread& t : m_workers) {
     if (allLeft) t.join();
     else t.detach();
@@ -184,7 +206,7 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
   return out;
 }
 
-void TPropertyReader::State::work() {
+void TPropertyReader::State::work(std::size_t slot) {
   // The user waits for a file from when it was handed in or, when every worker was busy
   // then, from when this one came free: its deadline counts from there, a reader's start
   // included.
@@ -192,6 +214,7 @@ void TPropertyReader::State::work() {
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;
+    TReadBudget::Clock::time_point waitBegan;
     {
       std::unique_lock guard(lock);
       wake.wait(guard, [this] { return stopping || !queue.empty(); });
@@ -203,10 +226,81 @@ void TPropertyReader::State::work() {
       job = std::move(queue.front());
       queue.pop_front();
       keys = workerKeys;
+      waitBegan = std::max(job.handedIn, freeSince);
+      Slot& mine = slots[slot];
+      mine.busy = true;
+      mine.ticket = job.ticket;
+      mine.entry = job.request.entry;
+      mine.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
     }
-    Result result = readOne(job, keys, std::max(job.handedIn, freeSince));
+    watchWake.notify_one();
+    Result result = readOne(job, keys, waitBegan);
+    {
+      std::lock_guard guard(lock);
+      Slot& mine = slots[slot];
+      if (mine.abandoned) {
+        // The watch delivered the file without values and put a worker in our place.
+        --running;
+        workerLeft.notify_all();
+        return;
+      }
+      mine.busy = false;
+    }
     deliver(job.ticket, std::move(result));
     freeSince = TReadBudget::Clock::now();
+  }
+}
+
+bool TPropertyReader::State::startWorker() {
+  slots.emplace_back();
+  const std::size_t slot = slots.size() - 1;
+  auto worker = tryStartThread([state = shared_from_this(), slot] { state->work(slot); });
+  if (!worker) {
+    slots.back().abandoned = true;
+    ++abandoned;
+    return false;
+  }
+  ++running;
+  worker->detach();  // it holds the state; the owner waits for `running`, not for it
+  return true;
+}
+
+void TPropertyReader::State::watch() {
+  using Clock = TReadBudget::Clock;
+  std::unique_lock guard(lock);
+  while (!stopping) {
+    const auto now = Clock::now();
+    auto next = Clock::time_point::max();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> givenUp;  // ticket, entry
+    for (Slot& slot : slots) {
+      if (!slot.busy || slot.abandoned) continue;
+      if (now < slot.giveUpAt) {
+        next = std::min(next, slot.giveUpAt);
+        continue;
+      }
+      slot.abandoned = true;
+      givenUp.emplace_back(slot.ticket, slot.entry);
+      if (++abandoned <= kMaxAbandoned) startWorker();
+    }
+    // With every worker stuck nothing else takes the files that wait: each is given up at
+    // its own deadline.
+    if (abandoned >= slots.size()) {
+      while (!queue.empty() && TReadBudget::waitDeadlineFrom(queue.front().handedIn, budgetTime) <= now) {
+        givenUp.emplace_back(queue.front().ticket, queue.front().request.entry);
+        queue.pop_front();
+      }
+      if (!queue.empty()) next = std::min(next, TReadBudget::waitDeadlineFrom(queue.front().handedIn, budgetTime));
+    }
+    if (!givenUp.empty()) {
+      guard.unlock();
+      for (const auto& [ticket, entry] : givenUp) deliver(ticket, Result{entry, {}});
+      guard.lock();
+      continue;
+    }
+    if (next == Clock::time_point::max())
+      watchWake.wait(guard);
+    else
+      watchWake.wait_until(guard, next);
   }
 }
 

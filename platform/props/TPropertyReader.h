@@ -10,6 +10,11 @@
 //
 // Closing never waits for a file: the workers own what they use, the destructor stops them
 // and leaves any still inside a library call to finish on its own.
+//
+// No file holds the owner up past its deadline: a worker still on a file then (a stat or a
+// library call that never returns, on a hung share) is left behind, the file is delivered
+// without values, and a new worker takes its place; with every worker stuck, files that
+// wait past their deadline are given up the same way.
 
 #include <chrono>
 #include <cstdint>
@@ -90,6 +95,7 @@ private:
   std::shared_ptr<State> m_state;
   std::vector<TPropertyKey> m_keys;  // user-interface side copy
   std::vector<std::thread> m_workers;
+  std::thread m_watch;  // gives up files past their deadline
 };
 
 } // namespace foliant

@@ -127,7 +127,10 @@ protected:
     TPropertyReader::Providers held;
     for (auto& provider : TPropertyReader::standardProviders())
       held.push_back(std::make_shared<HeldPictureReads>(provider, *m_gate));
-    m_feed = std::make_unique<TPropertyColumnFeed>(list, std::move(held));
+    // The held reads wait for the test, not for a file's deadline.
+    TPropertyReader::Config untilReleased;
+    untilReleased.budgetTime = std::chrono::hours(1);
+    m_feed = std::make_unique<TPropertyColumnFeed>(list, std::move(held), untilReleased);
     list.sort(list.propertyColumnOf(pkey::keys().dimensions));
     // The window's loop hands the files to the readers.
     ASSERT_TRUE(test::waitUntil([&] { return m_gate->reached() && !list.sorting(); }));

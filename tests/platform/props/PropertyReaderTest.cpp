@@ -269,6 +269,60 @@ TEST(PropertyReader, ClosingNeverWaitsForAStuckRead) {
   EXPECT_TRUE(returned) << "the reader's destructor waited for a read stuck in a library";
 }
 
+// Reads of the files named "stuck*" never return (a stat or a library call on a hung
+// share); the others give the file's name.
+class StuckOnSomeFilesProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "stuck on some"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>&, TPropertySet& out,
+            TReadBudget&) const override {
+    if (file.name.starts_with("stuck")) gate->wait();
+    else out.set(kAnyKey, TPropertyValue::text(file.name));
+  }
+  std::shared_ptr<test::Gate> gate = std::make_shared<test::Gate>();
+};
+
+// A file whose read never returns holds its worker, but not the owner: at its deadline it
+// is delivered without values and another worker reads on. With more stuck files than the
+// reader replaces workers for, those still waiting are given up at their deadlines.
+TEST(PropertyReader, FilesStuckPastTheirDeadlineAreGivenUpAndTheRestAreRead) {
+  const struct {
+    int stuckFiles;
+    int plainFiles;
+    bool plainFilesRead;  // false: every worker is stuck by then
+  } cases[] = {{1, 3, true}, {70, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stuckFiles);
+    test::TempDir dir;
+    std::vector<TPropertyReader::Request> requests;
+    std::uint32_t entry = 0;
+    for (int i = 0; i < c.stuckFiles + c.plainFiles; ++i) {
+      const std::string name = (i < c.stuckFiles ? "stuck" : "plain") + std::to_string(i) + ".txt";
+      test::writeBytes(dir.path() + "/" + name, 1);
+      requests.push_back({entry++, dir.path() + "/" + name});
+    }
+    auto provider = std::make_shared<StuckOnSomeFilesProvider>();
+    TPropertyReader::Config config{1, nullptr};
+    config.budgetTime = std::chrono::milliseconds(2);  // a deadline of 20 ms
+    auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{provider}, nullptr, config);
+    reader->restart({kAnyKey});
+    const auto results = readAll(*reader, requests);
+    EXPECT_TRUE(provider->gate->reached());
+    EXPECT_FALSE(provider->gate->isOpen());
+    ASSERT_EQ(results.size(), requests.size());
+    EXPECT_TRUE(reader->idle());
+    for (const auto& request : requests) {
+      const std::string name = request.path.substr(dir.path().size() + 1);
+      const bool read = c.plainFilesRead && name.starts_with("plain");
+      EXPECT_EQ(valueOf(results, request.entry, kAnyKey), read ? name : "") << name;
+    }
+    reader.reset();
+    provider->gate->open();  // lets the stuck workers end
+  }
+}
+
 TEST(PropertyReader, ClosingStopsReadsThatWatchTheirBudget) {
   test::TempDir dir;
   const std::string path = dir.path() + "/f.txt";
