@@ -34,8 +34,9 @@ public:
     std::shared_ptr<IFolderReader> reader;                // null: the real file system
     // A folder whose reading or lookup has not returned for this long (a hung network share)
     // is given up as unreadable once nothing else is left; the search then ends. As one
-    // file's read, a call of the file system costs the user at most this.
-    std::chrono::milliseconds hungCallLimit{3'000};
+    // file's read, a call of the file system costs the user at most 3 s: this, the delivery
+    // thread's look every 50 ms, and handing the end over.
+    std::chrono::milliseconds hungCallLimit{2'750};
   };
 
   explicit TFileSearch(ISearchConsumer& consumer);
