@@ -49,6 +49,11 @@ protected:
     m_env.unset("DBUS_SESSION_BUS_ADDRESS");
     m_env.set("QT_QPA_PLATFORM", "xcb");
     m_env.set("FOLIANT_MESSAGE_LOG", (m_temp / "messages.txt").string());
+    // In the sanitizers' build, the leak scan at exit stops every thread first, and one left
+    // behind in a call of the file system that never returns keeps it waiting for ever. The
+    // program's leaks are checked by the other tests of the real window.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    m_env.set("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
     fs::create_directories(mountPoint());
     fs::create_directories(m_temp / "home/Documents");
     test::writeFile(m_temp / "home/.config/FoliantPro/FoliantPro.xml",
