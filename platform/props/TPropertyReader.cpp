@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "platform/base/ThreadStart.h"
 #include "platform/props/TGeneralPropertyProvider.h"
@@ -77,6 +78,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   std::deque<Slot> slots;  // one per worker ever started; guarded by lock
   unsigned abandoned = 0;  // slots left behind or never started; guarded by lock
   std::condition_variable watchWake;
+  // The watch waits with no deadline to look at: the next file a worker takes wakes it.
+  // Otherwise it wakes at its deadline anyway, and workers leave it be. Guarded by lock.
+  bool watchWaitsForWork = false;
   // Requests waiting or being read; read without the lock so that the window never waits
   // for a worker to ask whether work remains.
   std::atomic<std::uint64_t> pending{0};
@@ -145,6 +149,7 @@ std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
 void TPropertyReader::submit(std::vector<Request> requests) {
   if (requests.empty()) return;
   State& s = *m_state;
+  bool wakeWatch = false;
   {
     std::lock_guard lock(s.lock);
     if (s.workerKeys.empty()) return;
@@ -152,12 +157,15 @@ void TPropertyReader::submit(std::vector<Request> requests) {
     const auto now = TReadBudget::Clock::now();
     for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
     s.pending += requests.size();
+    wakeWatch = std::exchange(s.watchWaitsForWork, false);  // with every worker stuck, it gives these up
   }
   s.wake.notify_all();
+  if (wakeWatch) s.watchWake.notify_one();
 }
 
 bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
   State& s = *m_state;
+  bool wakeWatch = false;
   {
     std::unique_lock lock(s.lock, std::try_to_lock);
     if (!lock.owns_lock()) return false;
@@ -166,10 +174,12 @@ bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
       const auto now = TReadBudget::Clock::now();
       for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
       s.pending += requests.size();
+      wakeWatch = std::exchange(s.watchWaitsForWork, false);
     }
   }
   requests.clear();
   s.wake.notify_all();
+  if (wakeWatch) s.watchWake.notify_one();
   return true;
 }
 
@@ -215,6 +225,7 @@ void TPropertyReader::State::work(std::size_t slot) {
     Job job;
     std::vector<TPropertyKey> keys;
     TReadBudget::Clock::time_point waitBegan;
+    bool wakeWatch = false;
     {
       std::unique_lock guard(lock);
       wake.wait(guard, [this] { return stopping || !queue.empty(); });
@@ -232,8 +243,9 @@ void TPropertyReader::State::work(std::size_t slot) {
       mine.ticket = job.ticket;
       mine.entry = job.request.entry;
       mine.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
+      wakeWatch = std::exchange(watchWaitsForWork, false);
     }
-    watchWake.notify_one();
+    if (wakeWatch) watchWake.notify_one();
     Result result = readOne(job, keys, waitBegan);
     {
       std::lock_guard guard(lock);
@@ -297,10 +309,13 @@ void TPropertyReader::State::watch() {
       guard.lock();
       continue;
     }
-    if (next == Clock::time_point::max())
+    if (next == Clock::time_point::max()) {
+      watchWaitsForWork = true;
       watchWake.wait(guard);
-    else
+      watchWaitsForWork = false;
+    } else {
       watchWake.wait_until(guard, next);
+    }
   }
 }
 
