@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -47,6 +48,14 @@ public:
   // One statx of the entry `name` inside `folder`, not following a symbolic link. Returns 0
   // or an errno value.
   virtual int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) = 0;
+
+  // The device and inode of an open folder (one fstat): a folder met again below itself is
+  // known by them. Returns 0 or an errno value.
+  struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+  };
+  virtual int identifyFolder(const TOpenFolder& folder, FolderIdentity& identity);
 };
 
 } // namespace foliant

@@ -13,6 +13,7 @@ TFileSearch::TFileSearch(ISearchConsumer& consumer) : TFileSearch(consumer, Conf
 TFileSearch::TFileSearch(ISearchConsumer& consumer, Config config)
     : m_consumer(consumer), m_config(std::move(config)) {
   if (!m_config.reader) m_config.reader = posixFolderReader();
+  if (!m_config.hungCalls) m_config.hungCalls = THungCalls::processWide();
   if (m_config.workers == 0) {
     m_config.workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   }
@@ -26,7 +27,8 @@ std::uint64_t TFileSearch::start(TSearchOptions options) {
   ++m_generation;
   m_run = std::make_shared<TSearchRun>(std::move(options), m_generation, m_consumer,
                                        m_config.reader, m_config.workers,
-                                       m_config.batchInterval, m_config.hungCallLimit);
+                                       m_config.batchInterval, m_config.hungCallLimit,
+                                       m_config.hungCalls);
   m_run->start();
   return m_generation;
 }

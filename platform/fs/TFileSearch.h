@@ -5,7 +5,8 @@
 // Folders are read with openat/fdopendir/readdir and one statx per entry. The start folder
 // may be reached through a symbolic link; links met inside are listed, never followed (a
 // link to "." cannot loop; a broken link is an entry like any other).
-// A folder that cannot be read is skipped, counted and named in the end summary. An entry
+// A folder that cannot be read is skipped, counted and named in the end summary; so is one
+// that is a folder it lies in (a loop a file system serves), which is listed, not entered. An entry
 // whose lookup fails with anything but "no such file" (gone meanwhile) is listed by name
 // without details, and its folder counted and named as partly unreadable.
 //
@@ -20,6 +21,7 @@
 
 #include "platform/fs/IFolderReader.h"
 #include "platform/fs/ISearchConsumer.h"
+#include "platform/fs/THungCalls.h"
 #include "platform/fs/TSearchOptions.h"
 
 namespace foliant {
@@ -37,6 +39,9 @@ public:
     // file's read, a call of the file system costs the user at most 3 s: this, the delivery
     // thread's look every 50 ms, and handing the end over.
     std::chrono::milliseconds hungCallLimit{2'750};
+    // Where the calls that hung are counted and bounded; null: the process's own, shared by
+    // every search (THungCalls::processWide).
+    std::shared_ptr<THungCalls> hungCalls;
   };
 
   explicit TFileSearch(ISearchConsumer& consumer);

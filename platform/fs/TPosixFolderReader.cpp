@@ -26,6 +26,14 @@ TOpenFolder::~TOpenFolder() {
 
 int TOpenFolder::fd() const { return dirfd(m_dir); }
 
+int IFolderReader::identifyFolder(const TOpenFolder& folder, FolderIdentity& identity) {
+  struct stat st {};
+  if (fstat(folder.fd(), &st) != 0) return errno;
+  identity.device = st.st_dev;
+  identity.inode = st.st_ino;
+  return 0;
+}
+
 std::unique_ptr<TOpenFolder> TPosixFolderReader::openFolder(const TOpenFolder* parent,
                                                             const char* name, int& error) {
   // A folder met inside another is never entered through a link; the one asked for by its

@@ -66,6 +66,11 @@ struct TSearchSummary {
   std::uint64_t partlyUnreadableFolders = 0;
   std::string firstPartlyUnreadableFolder;  // raw bytes of the first such path
   int firstPartlyUnreadableError = 0;       // the errno of its first failed lookup
+  // Folders not entered because they are a folder they lie in (the same device and inode,
+  // as a file system that serves a folder as its own child has): listed, never read again.
+  std::uint64_t loopedFolders = 0;
+  std::string firstLoopedFolder;            // raw bytes of the first such path
+  std::string firstLoopedAncestor;          // the folder above it that it is
 };
 
 } // namespace foliant

@@ -46,12 +46,16 @@ public:
   WatchedCall() : m_slot(t_slot) {
     if (m_slot == nullptr) return;
     m_slot->callBegan.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    m_slot->inCall.store(true, std::memory_order_relaxed);
+    m_slot->call.store(WorkerSlot::kInCall, std::memory_order_release);
   }
   ~WatchedCall() {
     if (m_slot == nullptr) return;
     progress();
-    m_slot->inCall.store(false, std::memory_order_relaxed);
+    if (m_slot->call.exchange(WorkerSlot::kNoCall, std::memory_order_acq_rel) == WorkerSlot::kHung) {
+      // Counted as hung by the delivery thread (under the lock, which it may still hold).
+      std::lock_guard lock(m_slot->placeMutex);
+      m_slot->hungCalls->noteReturned(m_slot->place);
+    }
   }
   WatchedCall(const WatchedCall&) = delete;
   WatchedCall& operator=(const WatchedCall&) = delete;
@@ -71,7 +75,8 @@ thread_local TSearchRun::WorkerSlot* TSearchRun::WatchedCall::t_slot = nullptr;
 TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
                        ISearchConsumer& consumer, std::shared_ptr<IFolderReader> reader,
                        unsigned workers, std::chrono::milliseconds interval,
-                       std::chrono::milliseconds hungCallLimit)
+                       std::chrono::milliseconds hungCallLimit,
+                       std::shared_ptr<THungCalls> hungCalls)
     : m_options(std::move(options)),
       m_mask(m_options.filter),
       m_generation(generation),
@@ -79,13 +84,16 @@ TSearchRun::TSearchRun(TSearchOptions options, std::uint64_t generation,
       m_reader(std::move(reader)),
       m_interval(interval),
       m_workerCount(std::max(workers, 1u)),
-      m_hungCallLimit(hungCallLimit) {
+      m_hungCallLimit(hungCallLimit),
+      m_hungCalls(std::move(hungCalls)),
+      m_root(normalizedStart(m_options.folder)) {
   for (unsigned i = 0; i < m_workerCount; ++i) {
     m_slots.push_back(std::make_unique<WorkerSlot>());
     m_slots.back()->stillSince = std::chrono::steady_clock::now();
+    m_slots.back()->hungCalls = m_hungCalls.get();
   }
   WorkItem root;
-  root.path = normalizedStart(m_options.folder);
+  root.path = m_root;
   root.folderId = 0;
   TFolderRecord record;
   record.id = 0;
@@ -102,7 +110,7 @@ bool TSearchRun::startThread(std::thread& into, Body body) {
     ++m_threadsRunning;
   }
   std::optional<std::thread> thread = tryStartThread([self = shared_from_this(), body] {
-    (self.get()->*body)();
+    body();
     self->threadEnded();
   });
   if (!thread) {
@@ -110,6 +118,30 @@ bool TSearchRun::startThread(std::thread& into, Body body) {
     return false;
   }
   into = std::move(*thread);
+  return true;
+}
+
+bool TSearchRun::startWorker() {
+  if (m_leftBehind.load(std::memory_order_relaxed) || m_replacements >= kMaxReplacementsPerWorker * m_workerCount)
+    return false;
+  auto slot = std::make_unique<WorkerSlot>();
+  slot->stillSince = std::chrono::steady_clock::now();
+  slot->hungCalls = m_hungCalls.get();
+  WorkerSlot* const worker = slot.get();
+  ++m_threadsRunning;
+  ++m_workersRunning;
+  std::optional<std::thread> thread = tryStartThread([self = shared_from_this(), worker] {
+    self->workerLoop(worker);
+    self->threadEnded();
+  });
+  if (!thread) {
+    --m_threadsRunning;
+    --m_workersRunning;
+    return false;
+  }
+  m_slots.push_back(std::move(slot));
+  m_workers.push_back(std::move(*thread));
+  ++m_replacements;
   return true;
 }
 
@@ -125,7 +157,8 @@ void TSearchRun::start() {
   m_workers.reserve(m_workerCount);
   while (m_workers.size() < m_workerCount) {
     std::thread worker;
-    if (!startThread(worker, &TSearchRun::workerLoop)) break;
+    WorkerSlot* const slot = m_slots[m_workers.size()].get();
+    if (!startThread(worker, [this, slot] { workerLoop(slot); })) break;
     m_workers.push_back(std::move(worker));
   }
   const unsigned started = static_cast<unsigned>(m_workers.size());
@@ -134,8 +167,8 @@ void TSearchRun::start() {
     std::lock_guard lock(m_outMutex);
     m_workersRunning -= m_workerCount - std::max(started, 1u);
   }
-  const bool delivery = startThread(m_delivery, &TSearchRun::deliveryLoop);
-  if (started == 0) workerLoop();
+  const bool delivery = startThread(m_delivery, [this] { deliveryLoop(); });
+  if (started == 0) workerLoop(m_slots.front().get());
   if (!delivery) deliveryLoop();
 }
 
@@ -176,9 +209,11 @@ bool TSearchRun::finish(std::chrono::milliseconds bound) {
       m_endTold = true;
     }
   }
+  lock.lock();  // no worker is started in place of a hung one any more
   for (std::thread& worker : m_workers) {
     if (worker.joinable()) worker.detach();
   }
+  lock.unlock();
   if (m_delivery.joinable()) m_delivery.detach();
   return false;
 }
@@ -193,8 +228,8 @@ bool TSearchRun::onDeliveryThread() const {
   return std::this_thread::get_id() == m_delivery.get_id();
 }
 
-void TSearchRun::workerLoop() {
-  WatchedCall::t_slot = m_slots[std::min<std::size_t>(m_nextSlot++, m_slots.size() - 1)].get();
+void TSearchRun::workerLoop(WorkerSlot* slot) {
+  WatchedCall::t_slot = slot;
   WorkItem item;
   LookUpShare* share = nullptr;
   for (Work work; (work = takeWork(item, share)) != Work::None;) {
@@ -212,7 +247,21 @@ void TSearchRun::workerLoop() {
 }
 
 bool TSearchRun::LookUpShare::hasUnclaimedChunks() const {
-  return nextChunk.load(std::memory_order_relaxed) * chunk < count;
+  return !givenUp.load(std::memory_order_relaxed) && nextChunk.load(std::memory_order_relaxed) * chunk < count;
+}
+
+template <class Call>
+int TSearchRun::callAt(const Place& place, Call call) {
+  if (!m_hungCalls->admits(place)) return ETIMEDOUT;
+  const WatchedCall watch;
+  return call(watch);
+}
+
+void TSearchRun::enterPlace(const Place& place) {
+  WorkerSlot* const slot = WatchedCall::t_slot;
+  if (slot == nullptr || slot->place == place) return;
+  std::lock_guard lock(slot->placeMutex);
+  slot->place = place;
 }
 
 TSearchRun::LookUpShare* TSearchRun::shareWithUnclaimedChunks() const {
@@ -259,33 +308,59 @@ void TSearchRun::finishWork(std::vector<WorkItem> children) {
 }
 
 std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
-  int error = 0;
   const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
   std::shared_ptr<TOpenFolder> folder;
-  {
-    const WatchedCall watch;
-    folder = m_reader->openFolder(item.parent.get(), name, error);
-  }
+  enterPlace(item.lineage ? item.lineage->place : startFolderPlace());
+  const int error = callAt(item.lineage ? item.lineage->place : startFolderPlace(), [&](const WatchedCall&) {
+    int opening = 0;
+    folder = m_reader->openFolder(item.parent.get(), name, opening);
+    return opening;
+  });
   item.parent.reset();
   if (!folder) {
     noteUnreadable(item.path, error);
     return {};
   }
+  std::shared_ptr<const Lineage> lineage = lineageOf(item, *folder);
+  if (!lineage) return {};
   FolderHarvest found;
-  harvest(*folder, item.path, found);
-  return publish(item, std::move(folder), found);
+  harvest(*folder, *lineage, found);
+  return publish(item, std::move(folder), lineage, found);
 }
 
-void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out) {
+std::shared_ptr<const TSearchRun::Lineage> TSearchRun::lineageOf(const WorkItem& item, const TOpenFolder& folder) {
+  auto lineage = std::make_shared<Lineage>();
+  lineage->path = item.path;
+  lineage->parent = item.lineage;
+  lineage->place = item.lineage ? item.lineage->place : startFolderPlace();
+  IFolderReader::FolderIdentity identity;
+  if (callAt(lineage->place, [&](const WatchedCall&) { return m_reader->identifyFolder(folder, identity); }) != 0)
+    return lineage;  // its calls run where its parent's do; no loop is seen through it
+  lineage->place = Place{identity.device, {}};
+  lineage->inode = identity.inode;
+  lineage->known = true;
+  for (const Lineage* above = item.lineage.get(); above != nullptr; above = above->parent.get()) {
+    if (above->known && above->inode == identity.inode && above->place == lineage->place) {
+      // Entering it would list the same folder again below itself, without end.
+      noteLoop(item.path, above->path);
+      return nullptr;
+    }
+  }
+  return lineage;
+}
+
+void TSearchRun::harvest(TOpenFolder& folder, const Lineage& lineage, FolderHarvest& out) {
+  const std::string& path = lineage.path;
+  enterPlace(lineage.place);
   // The names first, then their lookups: in one folder of many entries the lookups are
   // nearly all of the listing's time, and other threads can share them.
   TMappedVector<Candidate> candidates;
   TMappedString names;  // each followed by its NUL, for statEntry
   std::string text = childPath(path, "");
   const std::size_t base = text.size();
-  std::optional<WatchedCall> watch(std::in_place);
-  const int error = m_reader->readFolder(folder, [&](std::string_view name, unsigned char type) {
-    watch->progress();
+  const WatchedCall* reading = nullptr;  // the read under way: each entry shows it moves on
+  const auto visit = [&](std::string_view name, unsigned char type) {
+    reading->progress();
     if (m_cancel.load(std::memory_order_relaxed)) return false;
     if (name.front() == '.' && !m_options.includeHidden) return true;
     const bool maybeFolder = m_options.recursive && (type == DT_DIR || type == DT_UNKNOWN);
@@ -302,13 +377,16 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
     names.append(name);
     names.push_back('\0');
     return true;
+  };
+  const int error = callAt(lineage.place, [&](const WatchedCall& watch) {
+    reading = &watch;
+    return m_reader->readFolder(folder, visit);
   });
-  watch.reset();
   if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
 
   TMappedVector<TFileStat> stats(candidates.size());
   TMappedVector<int> errors(candidates.size(), kNotLookedUp);
-  lookUp(path, folder, names, candidates, stats.data(), errors.data());
+  lookUp(path, lineage.place, folder, names, candidates, stats.data(), errors.data());
 
   int firstLookUpError = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -336,13 +414,14 @@ void TSearchRun::harvest(TOpenFolder& folder, const std::string& path, FolderHar
   if (firstLookUpError != 0) notePartlyUnreadable(path, firstLookUpError);
 }
 
-void TSearchRun::lookUp(const std::string& path, const TOpenFolder& folder, const TMappedString& names,
-                        const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors) {
+void TSearchRun::lookUp(const std::string& path, const Place& place, const TOpenFolder& folder,
+                        const TMappedString& names, const TMappedVector<Candidate>& candidates, TFileStat* stats,
+                        int* errors) {
   // A big folder in chunks, a small one entry by entry: a worker that is idle now, or becomes
   // idle while the lookups are slow, takes what is left. Idle ones are woken only when there
   // are some: otherwise a wake-up would cost and bring nothing.
   const std::size_t chunk = candidates.size() > kLookUpChunk ? kLookUpChunk : 1;
-  LookUpShare share{&path, &folder, names.data(), candidates.data(), candidates.size(), chunk, stats, errors};
+  LookUpShare share{&path, &place, &folder, names.data(), candidates.data(), candidates.size(), chunk, stats, errors};
   if (share.count < 2 || m_workerCount < 2) {
     lookUpChunks(share);
     return;
@@ -362,14 +441,15 @@ void TSearchRun::lookUp(const std::string& path, const TOpenFolder& folder, cons
 }
 
 void TSearchRun::lookUpChunks(LookUpShare& share) {
-  while (!m_cancel.load(std::memory_order_relaxed)) {
+  enterPlace(*share.place);
+  while (!m_cancel.load(std::memory_order_relaxed) && !share.givenUp.load(std::memory_order_relaxed)) {
     const std::size_t from = share.nextChunk.fetch_add(1, std::memory_order_relaxed) * share.chunk;
     if (from >= share.count) return;
     const std::size_t to = std::min(share.count, from + share.chunk);
     for (std::size_t i = from; i < to; ++i) {
-      const WatchedCall watch;
-      share.errors[i] =
-          m_reader->statEntry(*share.folder, share.names + share.candidates[i].nameOffset, share.stats[i]);
+      share.errors[i] = callAt(*share.place, [&](const WatchedCall&) {
+        return m_reader->statEntry(*share.folder, share.names + share.candidates[i].nameOffset, share.stats[i]);
+      });
     }
   }
 }
@@ -381,6 +461,7 @@ void TSearchRun::leaveShare(LookUpShare& share) {
 
 std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
                                                       std::shared_ptr<TOpenFolder> folder,
+                                                      const std::shared_ptr<const Lineage>& lineage,
                                                       FolderHarvest& found) {
   std::vector<WorkItem> children;
   children.reserve(found.subfolders.size());
@@ -402,6 +483,7 @@ std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
     m_pending.folders.push_back(record);
     WorkItem child;
     child.parent = folder;
+    child.lineage = lineage;
     child.path = childPath(item.path, name);
     child.nameStart = child.path.size() - name.size();
     child.folderId = record.id;
@@ -423,6 +505,14 @@ void TSearchRun::notePartlyUnreadable(const std::string& path, int error) {
   if (m_summary.partlyUnreadableFolders++ == 0) {
     m_summary.firstPartlyUnreadableFolder = path;
     m_summary.firstPartlyUnreadableError = error;
+  }
+}
+
+void TSearchRun::noteLoop(const std::string& path, const std::string& ancestor) {
+  std::lock_guard lock(m_outMutex);
+  if (m_summary.loopedFolders++ == 0) {
+    m_summary.firstLoopedFolder = path;
+    m_summary.firstLoopedAncestor = ancestor;
   }
 }
 
@@ -478,7 +568,8 @@ void TSearchRun::deliveryLoop() {
 bool TSearchRun::onlyHungCallsRemain() {
   const auto now = std::chrono::steady_clock::now();
   const auto hungFor = [&](const WorkerSlot& slot) {
-    return slot.inCall.load(std::memory_order_relaxed) ? now - slot.stillSince : std::chrono::steady_clock::duration{};
+    return slot.call.load(std::memory_order_acquire) != WorkerSlot::kNoCall ? now - slot.stillSince
+                                                                              : std::chrono::steady_clock::duration{};
   };
   unsigned hung = 0;
   for (const auto& slot : m_slots) {
@@ -494,25 +585,58 @@ bool TSearchRun::onlyHungCallsRemain() {
       slot->seenCalls = calls;
       slot->stillSince = now;
     }
-    if (hungFor(*slot) >= m_hungCallLimit) ++hung;
+    if (hungFor(*slot) >= m_hungCallLimit) {
+      ++hung;
+      noteHung(*slot);
+    }
   }
   if (hung == 0) return false;
   std::lock_guard work(m_workMutex);
-  if (!m_stack.empty() || shareWithUnclaimedChunks() != nullptr ||
-      m_idle.load(std::memory_order_relaxed) + m_waitingForHelpers + hung < m_workersRunning)
-    return false;
+  // Nobody begins another lookup in a folder where one hung: each would hang as well.
   for (const auto& slot : m_slots) {
-    if (hungFor(*slot) < m_hungCallLimit || slot->folder == nullptr)
-      continue;
-    if (m_summary.unreadableFolders++ == 0) {
-      m_summary.firstUnreadableFolder = *slot->folder;
-      m_summary.firstUnreadableError = ETIMEDOUT;
+    if (hungFor(*slot) < m_hungCallLimit) continue;
+    for (LookUpShare* share : m_lookUps)
+      if (slot->folder != nullptr && *share->path == *slot->folder) share->givenUp.store(true, std::memory_order_relaxed);
+  }
+  const bool workLeft = !m_stack.empty() || shareWithUnclaimedChunks() != nullptr;
+  if (workLeft) {
+    // Workers in the place of the hung ones take what is left.
+    while (m_workersRunning < hung + m_workerCount && startWorker()) {
     }
   }
+  // An owner waiting for its folder's hung helpers takes no other work.
+  const unsigned held = hung + m_waitingForHelpers;
+  if (workLeft ? m_workersRunning > held : m_idle.load(std::memory_order_relaxed) + held < m_workersRunning)
+    return false;
+  const auto noteGivenUp = [&](const std::string& path) {
+    if (m_summary.unreadableFolders++ == 0) {
+      m_summary.firstUnreadableFolder = path;
+      m_summary.firstUnreadableError = ETIMEDOUT;
+    }
+  };
+  // A folder's owner and its helpers may hang in it together: it counts once.
+  std::vector<const std::string*> givenUp;
+  for (const auto& slot : m_slots) {
+    if (hungFor(*slot) < m_hungCallLimit || slot->folder == nullptr ||
+        std::ranges::any_of(givenUp, [&](const std::string* folder) { return *folder == *slot->folder; }))
+      continue;
+    givenUp.push_back(slot->folder);
+    noteGivenUp(*slot->folder);
+  }
+  // No worker could be started for what is left: it is not read either.
+  for (const WorkItem& item : m_stack) noteGivenUp(item.path);
+  m_stack.clear();  // their parents' descriptors go now, not with the last hung thread
   m_gaveUp = true;
   m_cancel.store(true, std::memory_order_relaxed);
   m_workCv.notify_all();
   return true;
+}
+
+void TSearchRun::noteHung(WorkerSlot& slot) {
+  std::lock_guard lock(slot.placeMutex);
+  int inCall = WorkerSlot::kInCall;
+  if (slot.call.compare_exchange_strong(inCall, WorkerSlot::kHung, std::memory_order_acq_rel))
+    m_hungCalls->noteHung(slot.place);
 }
 
 } // namespace foliant

@@ -9,10 +9,15 @@
 // thread does the work (and the delivery) itself before start() returns.
 //
 // Each thread holds the run: one stuck in a call that does not return (a hung file system)
-// can be left behind by finish(), and the run stays valid for it until it ends. When all
-// that is left is workers stuck in calls of the file system for longer than `hungCallLimit`
-// (since the call began, or a long read of a folder last moved), the search gives their
-// folders up (unreadable, ETIMEDOUT) and ends without them.
+// can be left behind by finish(), and the run stays valid for it until it ends. A worker
+// stuck in a call of the file system for longer than `hungCallLimit` (since the call began,
+// or a long read of a folder last moved) is counted as hung in `THungCalls`; the lookups of
+// its folder that nobody began are dropped, and while other work is left a new worker takes
+// its place. When nothing is left but hung calls, the search gives their folders up
+// (unreadable, ETIMEDOUT) and ends without them. A place that holds its bound of hung calls
+// is not asked again: its calls fail at once (ETIMEDOUT).
+//
+// A folder that is one it lies in (same device and inode) is listed but not entered.
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +32,7 @@
 #include "platform/base/MappedAllocator.h"
 #include "platform/fs/IFolderReader.h"
 #include "platform/fs/ISearchConsumer.h"
+#include "platform/fs/THungCalls.h"
 #include "platform/fs/TFileMask.h"
 #include "platform/fs/TSearchOptions.h"
 
@@ -36,7 +42,8 @@ class TSearchRun : public std::enable_shared_from_this<TSearchRun> {
 public:
   TSearchRun(TSearchOptions options, std::uint64_t generation, ISearchConsumer& consumer,
              std::shared_ptr<IFolderReader> reader, unsigned workers,
-             std::chrono::milliseconds interval, std::chrono::milliseconds hungCallLimit);
+             std::chrono::milliseconds interval, std::chrono::milliseconds hungCallLimit,
+             std::shared_ptr<THungCalls> hungCalls);
   ~TSearchRun();
   TSearchRun(const TSearchRun&) = delete;
   TSearchRun& operator=(const TSearchRun&) = delete;
@@ -52,10 +59,21 @@ public:
   [[nodiscard]] bool onDeliveryThread() const;
 
 private:
+  using Place = THungCalls::Place;
+  // An opened folder and those it lies in: where its calls run, and what a folder below it
+  // must not be.
+  struct Lineage {
+    Place place;
+    std::uint64_t inode = 0;
+    bool known = false;  // device and inode known
+    std::string path;
+    std::shared_ptr<const Lineage> parent;
+  };
   // A folder waiting to be read: opened through its parent's handle, which stays open
   // until every child has been opened.
   struct WorkItem {
     std::shared_ptr<TOpenFolder> parent;
+    std::shared_ptr<const Lineage> lineage;  // the parent's; none for the start folder
     std::string path;             // raw bytes, for masks and reports
     std::size_t nameStart = 0;    // where the last component starts in `path`
     std::uint32_t folderId = 0;
@@ -77,6 +95,7 @@ private:
   // the folder's worker waits only for the chunks others have begun.
   struct LookUpShare {
     const std::string* path;
+    const Place* place;
     const TOpenFolder* folder;
     const char* names;
     const Candidate* candidates;
@@ -85,6 +104,7 @@ private:
     TFileStat* stats;
     int* errors;                           // per entry: 0, an errno, or kNotLookedUp
     std::atomic<std::size_t> nextChunk{0};
+    std::atomic<bool> givenUp{false};      // a lookup hung: nobody begins another
     unsigned helpersInside = 0;            // guarded by m_workMutex
     [[nodiscard]] bool hasUnclaimedChunks() const;
   };
@@ -94,11 +114,16 @@ private:
   // What the delivery thread watches of one worker: whether it is inside a call of the file
   // system, and how many calls (or entries read) it has finished.
   struct WorkerSlot {
-    std::atomic<bool> inCall{false};
+    enum CallState : int { kNoCall, kInCall, kHung };
+    std::atomic<int> call{kNoCall};
     std::atomic<std::uint64_t> calls{0};
     // When the call under way began (steady clock, nanoseconds).
     std::atomic<std::int64_t> callBegan{0};
     const std::string* folder = nullptr;  // what it works on; guarded by m_workMutex
+    // Where its calls run; written by the worker only, read by others under placeMutex.
+    std::mutex placeMutex;
+    Place place;
+    THungCalls* hungCalls = nullptr;
     // Seen by the delivery thread only: the call it last saw and since when it has not moved.
     std::int64_t seenBegan = 0;
     std::uint64_t seenCalls = 0;
@@ -112,30 +137,45 @@ private:
   enum class Work { None, Folder, LookUps };
   template <class Body>
   bool startThread(std::thread& into, Body body);
+  // Under m_outMutex: one more worker on a slot of its own; false when none could start.
+  bool startWorker();
   void threadEnded();
+  // Runs `call` as a watched call of the file system at `place`, or fails it at once with
+  // ETIMEDOUT where `place` holds its bound of hung calls.
+  template <class Call>
+  int callAt(const Place& place, Call call);
+  void enterPlace(const Place& place);
+  Place startFolderPlace() const { return Place{0, m_root}; }
   // Runs `tell` (which tells the consumer) unless the threads were left behind.
   template <class Tell>
   void tellConsumer(Tell tell);
-  void workerLoop();
+  void workerLoop(WorkerSlot* slot);
   Work takeWork(WorkItem& item, LookUpShare*& share);
   LookUpShare* shareWithUnclaimedChunks() const;
   void finishWork(std::vector<WorkItem> children);
   std::vector<WorkItem> processFolder(WorkItem& item);
-  void harvest(TOpenFolder& folder, const std::string& path, FolderHarvest& out);
+  void harvest(TOpenFolder& folder, const Lineage& lineage, FolderHarvest& out);
+  // The lineage of a folder just opened; null, with the loop noted, when it is one it lies in.
+  std::shared_ptr<const Lineage> lineageOf(const WorkItem& item, const TOpenFolder& folder);
   // Fills stats[i] and errors[i] for every candidate; a folder of many entries shares its
   // lookups with the workers that are idle.
-  void lookUp(const std::string& path, const TOpenFolder& folder, const TMappedString& names,
+  void lookUp(const std::string& path, const Place& place, const TOpenFolder& folder, const TMappedString& names,
               const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors);
   void lookUpChunks(LookUpShare& share);
   void leaveShare(LookUpShare& share);
   std::vector<WorkItem> publish(const WorkItem& item, std::shared_ptr<TOpenFolder> folder,
-                                FolderHarvest& harvest);
+                                const std::shared_ptr<const Lineage>& lineage, FolderHarvest& harvest);
   void noteUnreadable(const std::string& path, int error);
   void notePartlyUnreadable(const std::string& path, int error);
+  void noteLoop(const std::string& path, const std::string& ancestor);
   void deliveryLoop();
-  // Called by the delivery thread under m_outMutex: true, with their folders noted as
-  // unreadable, when nothing is left but workers stuck in calls beyond the limit.
+  // Called by the delivery thread under m_outMutex: counts the calls that hung, drops the
+  // lookups of their folders that nobody began and replaces their workers while other work
+  // is left. True, with their folders noted as unreadable, when nothing is left but workers
+  // stuck in calls beyond the limit (or no worker could take what is left).
   bool onlyHungCallsRemain();
+  // Counts the slot's call as hung once (in m_hungCalls, until it returns).
+  void noteHung(WorkerSlot& slot);
 
   const TSearchOptions m_options;
   const TFileMask m_mask;
@@ -145,8 +185,14 @@ private:
   const std::chrono::milliseconds m_interval;
   const unsigned m_workerCount;
   const std::chrono::milliseconds m_hungCallLimit;
-  std::vector<std::unique_ptr<WorkerSlot>> m_slots;  // one per worker
-  std::atomic<unsigned> m_nextSlot{0};
+  const std::shared_ptr<THungCalls> m_hungCalls;
+  std::string m_root;  // the start folder's path
+  // One per worker, replacements included; grows on the delivery thread, under m_outMutex.
+  std::vector<std::unique_ptr<WorkerSlot>> m_slots;
+  // Workers started in place of hung ones: a listing of many hung places starts a few, not
+  // one per hung call.
+  unsigned m_replacements = 0;  // guarded by m_outMutex
+  static constexpr unsigned kMaxReplacementsPerWorker = 4;
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_ended{false};
 
@@ -173,7 +219,7 @@ private:
   std::mutex m_tellMutex;  // held while the consumer is told anything
   bool m_endTold = false;  // guarded by m_tellMutex
 
-  std::vector<std::thread> m_workers;
+  std::vector<std::thread> m_workers;  // replacements are added under m_outMutex
   std::thread m_delivery;
 };
 

@@ -21,6 +21,8 @@
 //   hang-lookup*  (a folder) every lookup (stat) of a name inside never returns
 //   slow-lookup*  (a folder) every question about a name inside takes --lookup-seconds
 //                 (default 2); a stat asks twice (the lookup, then the attributes)
+//   self-child*   (a folder) holds, beside SOURCE's entries, itself under its own name: the
+//                 same folder (device and inode) at every level, without end
 // Everything else is SOURCE's as it is. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -61,7 +63,7 @@ bool g_ignoreInterrupts = false;
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -71,13 +73,27 @@ Kind kindOf(std::string_view name) {
       {"block", Kind::Block},         {"crawl", Kind::Crawl},         {"endless", Kind::Endless},
       {"grow", Kind::Grow},           {"huge", Kind::Huge},           {"hang-readdir", Kind::HangReaddir},
       {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
+      {"self-child", Kind::SelfChild},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
   return Kind::Plain;
 }
 
-std::string sourcePath(const char* path) { return g_source + path; }
+// SOURCE's path of `path`: a self-child folder inside itself is itself.
+std::string sourcePath(const char* path) {
+  std::string mirrored = g_source;
+  std::string_view last;
+  for (std::string_view rest(path); !rest.empty();) {
+    rest.remove_prefix(rest.find_first_not_of('/') == std::string_view::npos ? rest.size() : rest.find_first_not_of('/'));
+    const std::string_view name = rest.substr(0, rest.find('/'));
+    rest.remove_prefix(name.size());
+    if (name.empty() || (name == last && kindOf(name) == Kind::SelfChild)) continue;
+    mirrored.append("/").append(name);
+    last = name;
+  }
+  return mirrored;
+}
 
 // Waits `seconds` (for ever when negative); false when the caller was interrupted first.
 bool waitOrInterrupted(double seconds) {
@@ -221,9 +237,13 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     struct stat st {};
     st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+    st.st_ino = entry->d_ino;  // with use_ino, 0 would hide the entry
     if (fill(buffer, entry->d_name, &st, 0) != 0) break;
   }
   ::closedir(dir);
+  struct stat self {};
+  if (kindOf(baseName(path)) == Kind::SelfChild && ::lstat(sourcePath(path).c_str(), &self) == 0)
+    fill(buffer, std::string(baseName(path)).c_str(), &self, 0);
   return 0;
 }
 
@@ -275,7 +295,8 @@ int main(int argc, char** argv) {
   if (channel == nullptr) fail("mount");
   ::fcntl(fuse_chan_fd(channel), F_SETFD, FD_CLOEXEC);
 
-  char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr";
+  // use_ino: the inode numbers are SOURCE's, so that a self-child folder is one inode.
+  char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr,use_ino";
   char* libraryArgv[] = {program, libraryOptions, nullptr};
   fuse_args libraryArgs = FUSE_ARGS_INIT(2, libraryArgv);
   fuse* filesystem = fuse_new(channel, &libraryArgs, &operations, sizeof operations, nullptr);

@@ -1,0 +1,72 @@
+// Lists FOLDER recursively, LISTINGS times in a row (each a new start, as a Refresh is), then
+// HEALTHY, a folder of another device: run by the tests inside the mount namespace of
+// tests/tools/hostile-fs. Prints each listing's summary ("LABEL: VALUES") and, after it, the
+// threads and descriptors the process holds; for the first listing of FOLDER every entry
+// listed ("entry PATH", below FOLDER; folders end with "/"). Exits 3 when a listing does not
+// end.
+//
+//   hung_share_probe FOLDER [LISTINGS [HEALTHY]]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/fs/TFileSearch.h"
+#include "platform/fs/TListingResult.h"
+#include "tests/platform/fs/FsFixtures.h"
+
+namespace {
+
+std::size_t entriesIn(const char* folder) {
+  std::error_code error;
+  const std::filesystem::directory_iterator entries(folder, error);
+  return error ? 0 : static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// Lists `folder` once; false when the listing did not end.
+bool list(const std::string& folder, const std::string& label, bool printEntries) {
+  foliant::test::CollectingConsumer consumer;
+  {
+    foliant::TFileSearch search(consumer);
+    foliant::TSearchOptions options;
+    options.folder = folder;
+    options.recursive = true;
+    search.start(options);
+    if (!consumer.waitForEnds(1)) return false;
+  }  // its threads are joined, or left behind in their hung calls
+  const foliant::TSearchSummary& summary = consumer.ends.at(0).second;
+  foliant::TListingResult result;
+  for (const auto& [generation, batch] : consumer.batches) result.append(batch);
+  std::printf("%s listed: %u cancelled %d\n", label.c_str(), result.size(), summary.cancelled ? 1 : 0);
+  std::printf("%s unreadable: %llu %s\n", label.c_str(), static_cast<unsigned long long>(summary.unreadableFolders),
+              summary.firstUnreadableFolder.c_str());
+  std::printf("%s partly unreadable: %llu %s\n", label.c_str(),
+              static_cast<unsigned long long>(summary.partlyUnreadableFolders),
+              summary.firstPartlyUnreadableFolder.c_str());
+  std::printf("%s looped: %llu %s %s\n", label.c_str(), static_cast<unsigned long long>(summary.loopedFolders),
+              summary.firstLoopedFolder.c_str(), summary.firstLoopedAncestor.c_str());
+  std::printf("%s threads: %zu %zu\n", label.c_str(), entriesIn("/proc/self/task"),
+              entriesIn("/proc/self/fd"));
+  if (printEntries) {
+    std::set<std::string> paths;
+    for (std::uint32_t i = 0; i < result.size(); ++i) {
+      paths.insert(result.fullPath(i).substr(folder.size() + 1));
+    }
+    for (const std::string& path : paths) std::printf("entry %s\n", path.c_str());
+  }
+  std::fflush(stdout);
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) return 2;
+  const int listings = argc > 2 ? std::atoi(argv[2]) : 1;
+  for (int i = 1; i <= listings; ++i)
+    if (!list(argv[1], "listing " + std::to_string(i), i == 1)) return 3;
+  if (argc > 3 && !list(argv[3], "healthy", false)) return 3;
+  // Threads left in hung calls end with the process.
+  std::_Exit(0);
+}
