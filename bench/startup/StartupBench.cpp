@@ -20,9 +20,13 @@
 // reading or lookups hang or crawl. For each: from the start and from the listing's end (the
 // map of the wait for column values, else the same folder's run served plainly) to the
 // mapped Save dialog; and a second run closed (WM_DELETE_WINDOW) while it waits on the disk,
-// from the close to the program's end.
+// from the close to the program's end. Also folders where many calls hang (5, 8 and 50 files
+// whose lookups hang, 5 and 8 subfolders whose reading hangs) and a folder that is its own
+// child: from the start to the Save dialog, and that less the plain run's (the listing's
+// start to the dialog); a run that never gets there is given up after --give-up seconds
+// (default 120).
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART]] [TREE [FILES]]
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] [--give-up SECONDS]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -344,6 +348,7 @@ void measureCloseWhileReadersAreBusy(xcb_connection_t* x, const std::map<std::st
 // the wait's progress window, of the Save dialog, and (a closing run) from the close to the
 // end; -1 for what never came.
 struct HostileRun {
+  double window = -1;  // the main window's map: the listing starts with it
   double wait = -1;
   double dialog = -1;
   double close = -1;
@@ -353,13 +358,14 @@ struct HostileRun {
 // once the program waits on the disk (the wait for column values maps, or a second after
 // the window when none comes) and times the close. The program is killed at the end.
 HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, const std::string& home,
-                            const std::string& source, const std::string& mount, double lookupSeconds, bool closing) {
+                            const std::string& source, const std::string& mount, double lookupSeconds, bool closing,
+                            int giveUpSeconds) {
   HostileRun run;
   const Clock::time_point start = Clock::now();
   pid_t pid = spawnWatchingMaps(x, {FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
                                     mount, "--", program, "/y", mount}, home);
   if (pid == 0) return run;
-  const Clock::time_point deadline = start + std::chrono::seconds(120);
+  const Clock::time_point deadline = start + std::chrono::seconds(giveUpSeconds);
   xcb_window_t window = XCB_NONE;
   double windowAt = -1;
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
@@ -390,6 +396,7 @@ HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, con
         if (name.find("FoliantPro V2") != std::string::npos && window == XCB_NONE) {
           window = map->window;
           windowAt = at;
+          run.window = at;
         } else if (name == "FoliantPro" && run.wait < 0) {
           run.wait = at;
         } else if (name.find("Save") != std::string::npos && run.dialog < 0) {
@@ -417,7 +424,7 @@ HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, con
 }
 
 void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
-                        const std::string& home, int runs, const std::string& only) {
+                        const std::string& home, int runs, const std::string& only, int giveUpSeconds) {
   using Writer = std::function<void(const std::string&)>;
   const Writer song = [](const std::string& p) { samples::writeMp3(p, "Song", 200); };
   const Writer paper = [](const std::string& p) { samples::writePdf(p, 2, {{"Title", "Paper"}}); };
@@ -428,6 +435,7 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
     std::string name;
     std::vector<std::pair<std::string, Writer>> entries;  // the hostile ones start with the kind
     double lookupSeconds = 2;
+    bool timeTheClose = true;
   };
   // Per kind as many hostile entries as the property readers have threads (7 here), so that
   // blocked files overlap.
@@ -452,13 +460,28 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
       {"mixed", {{"block.mp3", song}, {"block.docx", letter}, {"crawl.pdf", paper}, {"crawl.jpg", photo},
                  {"endless.jpg", photo}, {"endless.pdf", paper}, {"grow.mp3", song}, {"plain.mp3", song}}},
   };
+  // More hung calls in one folder than the listing has workers; a folder that is its own child.
+  for (const int count : {5, 8, 50}) {
+    Case c{"many-hung-lookups-" + std::to_string(count), {{"plain.mp3", song}}};
+    for (int i = 0; i < count; ++i) c.entries.emplace_back("hang-lookup/f" + std::to_string(i) + ".txt", text);
+    c.timeTheClose = false;
+    cases.push_back(std::move(c));
+  }
+  for (const int count : {5, 8}) {
+    Case c{"many-hung-subfolders-" + std::to_string(count), {{"plain.mp3", song}, {"shelf/b.txt", text}}};
+    for (int i = 0; i < count; ++i) c.entries.emplace_back("shelf/hang-readdir-" + std::to_string(i) + "/a.txt", text);
+    c.timeTheClose = false;
+    cases.push_back(std::move(c));
+  }
+  cases.push_back({"self-child", {{"self-child/a.txt", text}, {"plain.mp3", song}}, 2, false});
   std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
   std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
   std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration><Form1>" << test::everyColumnTicked()
                           << "</Form1></Configuration>";
   std::filesystem::create_directories(home + "/Documents");
   std::printf("\n\"/y\" with every column over the hostile file system (best / median of %d): Save dialog from the\n"
-              "start; from the listing's end (the wait's map, else the plain run's dialog); close to the end\n", runs);
+              "start; from the main window's map (the listing's start); from the listing's end (the wait's map, else\n"
+              "the plain run's dialog); close to the end\n", runs);
   for (const Case& c : cases) {
     if (c.name.find(only) == std::string::npos) continue;
     // The same entries with names the file system serves plainly.
@@ -472,15 +495,18 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
       }
     }
     std::filesystem::create_directories(mount);
-    std::map<std::string, std::vector<double>> dialog, fromEnd, closes, plainDialog;
+    std::map<std::string, std::vector<double>> dialog, fromWindow, fromEnd, closes, plainDialog;
     for (int round = 0; round < runs; ++round) {
       for (const auto& [label, program] : programs) {
-        const HostileRun base = runOnHostileDisk(x, program, home, plain, mount, c.lookupSeconds, false);
-        const HostileRun run = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, false);
-        const HostileRun closed = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, true);
+        const HostileRun base = runOnHostileDisk(x, program, home, plain, mount, c.lookupSeconds, false, giveUpSeconds);
+        const HostileRun run = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, false, giveUpSeconds);
+        const HostileRun closed = c.timeTheClose ? runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds,
+                                                                    true, giveUpSeconds)
+                                                 : HostileRun{};
         if (base.dialog >= 0) plainDialog[label].push_back(base.dialog);
         if (run.dialog >= 0) {
           dialog[label].push_back(run.dialog);
+          if (run.window >= 0) fromWindow[label].push_back(run.dialog - run.window);
           const double end = run.wait >= 0 ? run.wait : base.dialog;
           if (end >= 0) fromEnd[label].push_back(run.dialog - end);
         }
@@ -494,9 +520,11 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
       return std::string(text);
     };
     for (const auto& [label, program] : programs) {
-      std::printf("  %-13s %-6s dialog %-16s from listing's end %-16s (plain run %-16s) close %s (%zu of %d)\n",
-                  c.name.c_str(), label.c_str(), both(dialog[label]).c_str(), both(fromEnd[label]).c_str(),
-                  both(plainDialog[label]).c_str(), both(closes[label]).c_str(), closes[label].size(), runs);
+      std::printf("  %-23s %-6s dialog %-16s from the window %-16s from listing's end %-16s (plain run %-16s) close %s "
+                  "(%zu of %d; dialogs %zu of %d)\n",
+                  c.name.c_str(), label.c_str(), both(dialog[label]).c_str(), both(fromWindow[label]).c_str(),
+                  both(fromEnd[label]).c_str(), both(plainDialog[label]).c_str(), both(closes[label]).c_str(),
+                  closes[label].size(), runs, dialog[label].size(), runs);
     }
     std::fflush(stdout);
     std::filesystem::remove_all(hostile);
@@ -514,6 +542,7 @@ int main(int argc, char** argv) {
   bool costlyOnly = false;
   bool closeBusy = false;
   bool hostileDisk = false;
+  int giveUpSeconds = 120;  // with --hostile-disk: a run that never reaches its dialog
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -525,6 +554,7 @@ int main(int argc, char** argv) {
     else if (a == "--close-busy") closeBusy = true;
     else if (a == "--hostile-disk") hostileDisk = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--give-up" && i + 1 < argc) giveUpSeconds = std::atoi(argv[++i]);
     else rest.push_back(a);
   }
   const std::string tree = rest.size() > 0 ? rest[0] : "/tmp/foliant-bench-tree-plain";
@@ -541,7 +571,7 @@ int main(int argc, char** argv) {
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
   if (hostileDisk) {
-    measureHostileDisk(x, programs, home, runs, only);
+    measureHostileDisk(x, programs, home, runs, only, giveUpSeconds);
     std::filesystem::remove_all(home);
     return 0;
   }

@@ -19,6 +19,7 @@
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/fs/HeldFolderReader.h"
+#include "tests/platform/fs/HungLookUpReader.h"
 
 namespace foliant {
 namespace {
@@ -195,6 +196,41 @@ TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
     latin1Shown |= list.cellText(row, TListColumn::Name) == QStringLiteral("latin1-\\xE9t\\xE9.txt");
   }
   EXPECT_TRUE(latin1Shown);
+}
+
+// A folder where more lookups hang than the listing has workers: the listing, and each
+// Refresh of it, ends and names the folder it could not read.
+TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  std::filesystem::create_directories(root + "/stuck");
+  for (int i = 0; i < 12; ++i) test::writeBytes(root + "/stuck/hung-" + std::to_string(i), 1);
+  test::writeBytes(root + "/plain.txt", 1);
+  auto reader = std::make_shared<test::HungLookUpReader>();
+  {
+    TFileSearch::Config config;
+    config.reader = reader;
+    config.workers = 4;
+    config.hungCallLimit = std::chrono::milliseconds(200);
+    config.hungCalls = std::make_shared<THungCalls>();
+    Harness h(config);
+    h.window.folder = {TFolderLocation::Kind::FileSystem, root};
+    h.window.controls.subfolders = true;
+    h.list();
+    EXPECT_EQ(h.window.panels[1], QString::fromStdString("Ready... 1 unreadable folder(s) skipped, first: " + root + "/stuck"));
+    for (int refresh = 1; refresh <= 3; ++refresh) {
+      SCOPED_TRACE(refresh);
+      QSignalSpy finished(&h.controller, &TListingController::listingFinished);
+      h.controller.btnRefreshClick();
+      ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; })) << "the Refresh did not end";
+      EXPECT_TRUE(h.window.panels[1].contains(QStringLiteral("unreadable folder(s) skipped"))) << h.window.panels[1].toStdString();
+    }
+  }
+  const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
+  reader->release();
+  reader.reset();
+  EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)))
+      << "the threads left behind did not end";
 }
 
 // Dates past 2262 show as they are and sort among themselves by them.

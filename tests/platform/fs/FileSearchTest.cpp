@@ -27,6 +27,7 @@
 #include "tests/platform/fs/FailingLookUpReader.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/fs/HeldFolderReader.h"
+#include "tests/platform/fs/HungLookUpReader.h"
 
 namespace foliant {
 namespace {
@@ -530,32 +531,6 @@ TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
   EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
-// Lookups of entries named "hung..." never return until released (a hung network share,
-// blocked in the kernel); those of entries named "slow..." take a while but return.
-class HungLookUpReader : public TPosixFolderReader {
-public:
-  int statEntry(const TOpenFolder& folder, const char* name, TFileStat& stat) override {
-    const std::string_view entry(name);
-    if (entry.starts_with("hung")) {
-      std::unique_lock lock(m_mutex);
-      m_cv.wait(lock, [&] { return m_released; });
-    } else if (entry.starts_with("slow")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the disk's pace, not a wait
-    }
-    return TPosixFolderReader::statEntry(folder, name, stat);
-  }
-  void release() {
-    std::lock_guard lock(m_mutex);
-    m_released = true;
-    m_cv.notify_all();
-  }
-
-private:
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  bool m_released = false;
-};
-
 // A lookup that hangs is given up as its folder's unreadable, once nothing else is left,
 // wherever it hangs (alone or among lookups shared with other threads); slow lookups that
 // return within the limit are listed, however many run one after another in a folder.
@@ -570,7 +545,7 @@ TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListe
       for (const char* name : {"/stuck/a.txt", "/stuck/b.txt"}) test::writeBytes(dir.path() + name, 1);
     std::filesystem::create_directories(dir.path() + "/crawling");
     for (int i = 0; i < 12; ++i) test::writeBytes(dir.path() + "/crawling/slow-" + std::to_string(i), 1);
-    auto reader = std::make_shared<HungLookUpReader>();
+    auto reader = std::make_shared<test::HungLookUpReader>();
     {
       TFileSearch::Config config;
       config.reader = reader;
@@ -589,12 +564,58 @@ TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListe
       EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/stuck");
       EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
     }
-    const std::weak_ptr<HungLookUpReader> heldByTheSearch = reader;
+    const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
     reader->release();
     reader.reset();
     EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)))
         << "the thread left behind did not end";
   }
+}
+
+// More hung lookups in one folder than the search has workers: the listing still ends with
+// the rest, the folder given up once. Its hung calls are counted at their device; once that
+// holds its bound, a new listing there does not ask it again and ends at once.
+TEST(FileSearch, ManyHungLookupsEndTheListingAndAHungDeviceIsNotAskedBeyondItsBound) {
+  test::TempDir dir;
+  test::makeSmallFixture(dir.path());
+  std::filesystem::create_directories(dir.path() + "/stuck");
+  for (int i = 0; i < 50; ++i) test::writeBytes(dir.path() + "/stuck/hung-" + std::to_string(i), 1);
+  struct stat folder {};
+  ASSERT_EQ(::stat(dir.path().c_str(), &folder), 0);
+  const THungCalls::Place device{static_cast<std::uint64_t>(folder.st_dev), {}};
+  auto reader = std::make_shared<test::HungLookUpReader>();
+  auto hungCalls = std::make_shared<THungCalls>(8);
+  TFileSearch::Config config;
+  config.reader = reader;
+  config.workers = 4;
+  config.hungCallLimit = std::chrono::milliseconds(300);
+  config.hungCalls = hungCalls;
+  TSearchOptions options;
+  options.folder = dir.path();
+  options.recursive = true;
+  const Listing first = runSearch(options, config);
+  std::set<std::string> expected = test::walkTree(dir.path(), false);
+  std::erase_if(expected, [](const std::string& path) { return path.starts_with("stuck/") && path != "stuck/"; });
+  EXPECT_EQ(first.paths, expected);
+  EXPECT_FALSE(first.summary.cancelled);
+  EXPECT_EQ(first.summary.unreadableFolders, 1u);
+  EXPECT_EQ(first.summary.firstUnreadableFolder, dir.path() + "/stuck");
+  EXPECT_EQ(hungCalls->hungAt(device), 4u) << "the four workers, each once";
+
+  EXPECT_FALSE(runSearch(options, config).summary.cancelled);
+  EXPECT_EQ(hungCalls->hungAt(device), 8u) << "the bound";
+  const Listing beyond = runSearch(options, config);
+  EXPECT_EQ(beyond.summary.unreadableFolders, 1u);
+  EXPECT_EQ(beyond.summary.firstUnreadableFolder, dir.path()) << "its device is not asked";
+  EXPECT_EQ(beyond.summary.firstUnreadableError, ETIMEDOUT);
+  EXPECT_EQ(hungCalls->hungAt(device), 8u);
+
+  const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
+  reader->release();
+  reader.reset();
+  config.reader.reset();
+  EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)));
+  EXPECT_EQ(hungCalls->hungAt(device), 0u) << "the calls that returned are no longer counted";
 }
 
 TEST(FileSearch, StartFolderThatIsMissingIsReportedNotThrown) {
