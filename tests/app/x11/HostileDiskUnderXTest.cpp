@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,32 @@ TEST_F(HostileDiskUnderX, EveryColumnOfAHostileDiskIsSavedAndTheRunEnds) {
     for (const std::string& expected : c.saved)
       EXPECT_NE(saved.find(expected), std::string::npos) << expected << " is missing from\n" << saved;
   }
+}
+
+// A folder that holds itself as its own child (one device and inode at every level, as a
+// network or FUSE file system can serve) is listed once and not entered: "/y" saves each
+// entry once and ends.
+TEST_F(HostileDiskUnderX, AFolderThatIsItsOwnChildIsListedOnceAndTheRunEnds) {
+  makeSource({{"self-child/a.txt", text}, {"plain.mp3", song}});
+  fs::remove(savedList());
+  startListing();
+  const std::string dialog = test::waitForWindow("^Save As$");
+  ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
+  test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+  EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
+  m_program.kill();
+  const std::string saved = test::readFile(savedList());
+  // Rows that hold `text`.
+  const auto rows = [&](const std::string& text) {
+    std::istringstream lines(saved);
+    std::size_t found = 0;
+    for (std::string line; std::getline(lines, line);) found += line.find(text) != std::string::npos ? 1 : 0;
+    return found;
+  };
+  EXPECT_EQ(rows("a.txt"), 1u) << saved;
+  EXPECT_EQ(rows("plain.mp3"), 1u) << saved;
+  EXPECT_EQ(rows("/disk/self-child/self-child/,"), 1u) << "listed once\n" << saved;
+  EXPECT_EQ(rows("self-child/self-child/self-child"), 0u) << "entered below itself\n" << saved;
 }
 
 // A folder whose reading, or each lookup inside, never returns (a hung network share): the
