@@ -167,8 +167,10 @@ void TSearchRun::start() {
     std::lock_guard lock(m_outMutex);
     m_workersRunning -= m_workerCount - std::max(started, 1u);
   }
+  // Taken before the delivery thread may add slots for workers in place of hung ones.
+  WorkerSlot* const firstSlot = m_slots.front().get();
   const bool delivery = startThread(m_delivery, [this] { deliveryLoop(); });
-  if (started == 0) workerLoop(m_slots.front().get());
+  if (started == 0) workerLoop(firstSlot);
   if (!delivery) deliveryLoop();
 }
 
