@@ -312,11 +312,12 @@ void TSearchRun::finishWork(std::vector<WorkItem> children) {
 std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
   const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
   std::shared_ptr<TOpenFolder> folder;
-  enterPlace(item.lineage ? item.lineage->place : startFolderPlace());
-  const int error = callAt(item.lineage ? item.lineage->place : startFolderPlace(), [&](const WatchedCall&) {
-    int opening = 0;
-    folder = m_reader->openFolder(item.parent.get(), name, opening);
-    return opening;
+  const Place opening = item.lineage ? item.lineage->place : startFolderPlace();
+  enterPlace(opening);
+  const int error = callAt(opening, [&](const WatchedCall&) {
+    int failure = 0;
+    folder = m_reader->openFolder(item.parent.get(), name, failure);
+    return failure;
   });
   item.parent.reset();
   if (!folder) {
