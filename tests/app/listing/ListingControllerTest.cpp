@@ -233,6 +233,39 @@ TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
       << "the threads left behind did not end";
 }
 
+// A folder that is the folder it lies in (as a file system can serve one as its own child)
+// is listed, not entered, and the status bar says so once.
+TEST(ListingController, AFolderThatIsOneItLiesInIsReportedOnce) {
+  test::TempDir dir;
+  const std::string root = dir.path() + "/tree";
+  std::filesystem::create_directories(root + "/again/again");
+  test::writeBytes(root + "/again/again/deeper.txt", 1);
+  // Both "again" folders are one folder to this reader.
+  class SameAgain : public TPosixFolderReader {
+  public:
+    int identifyFolder(const TOpenFolder& folder, FolderIdentity& identity) override {
+      const int error = TPosixFolderReader::identifyFolder(folder, identity);
+      struct stat inner {};
+      if (error == 0 && ::fstatat(folder.fd(), "deeper.txt", &inner, 0) == 0) identity.inode = m_outer;
+      else if (error == 0 && ::fstatat(folder.fd(), "again", &inner, AT_SYMLINK_NOFOLLOW) == 0) m_outer = identity.inode;
+      return error;
+    }
+
+  private:
+    std::uint64_t m_outer = 0;
+  };
+  TFileSearch::Config config;
+  config.reader = std::make_shared<SameAgain>();
+  config.workers = 1;
+  Harness h(config);
+  h.window.folder = {TFolderLocation::Kind::FileSystem, root};
+  h.window.controls.subfolders = true;
+  h.list();
+  EXPECT_EQ(h.window.panels[1], QString::fromStdString("Ready... File system loop: " + root + "/again/again is " + root +
+                                                       "/again, not entered"));
+  EXPECT_EQ(h.controller.fileList().rowCount(), 2) << "both folders listed, nothing below the second";
+}
+
 // Dates past 2262 show as they are and sort among themselves by them.
 TEST(ListingController, DatesPastNanosecondsShowAndSortAsTheyAre) {
   test::TempDir dir;
