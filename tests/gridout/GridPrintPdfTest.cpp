@@ -266,5 +266,23 @@ TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
   }
 }
 
+// A folder 20 levels deep in nine columns, printed as the output commands set the page up:
+// its paths break only after a solidus, and no heading or other word is cut inside.
+TEST_F(GridPrintPdf, DeepPathsBreakBetweenTheirFoldersOnly) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  TPrintSettings& setup = grid.PrintSettings();
+  setup.FitToPage = fpShrink;
+  setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+  const std::vector<std::vector<std::string>> list = test::deepFolderList("/home/user/");
+  setList(list);
+  const fs::path pdf = pdfFile();
+  {
+    auto paper = QtPrinter::toPdfFile(pdf, 300);
+    printer.PrintGrid(*paper);
+  }
+  const std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+}
+
 } // namespace
 } // namespace foliant
