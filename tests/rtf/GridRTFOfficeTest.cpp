@@ -163,15 +163,15 @@ TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
   }
 }
 
-// A name of 120 letters in one word, at 9, 27 and 75 columns: the page (turned, or in the
+// A name of 125 letters in one word, at 9, 27 and 75 columns: the page (turned, or in the
 // smaller type) has room for it beside the first column's share, so LibreOffice prints it
 // whole, as every other word of the list.
 TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   std::string longName;
-  while (longName.size() < 116)
+  while (longName.size() < 121)
     longName += "Supercalifragilistic";
-  longName = longName.substr(0, 116) + ".txt";
+  longName = longName.substr(0, 121) + ".txt";
   for (const std::size_t columns : {9u, 27u, 75u}) {
     SCOPED_TRACE(columns);
     std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
