@@ -5,6 +5,7 @@
 #include "platform/base/WordWidths.h"
 #include "tests/support/TestProcess.h"
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -96,6 +97,30 @@ inline std::vector<std::string> wordsCutInside(const std::filesystem::path& pdf,
       if (!seen.contains(word))
         cut.insert(std::move(word));
   return {cut.begin(), cut.end()};
+}
+
+// Every word of `texts` (wrapWords) cut inside wherever the PDF shows it: its first piece, one
+// for each place, as a word of the PDF (wrapWords) that begins with a letter and begins a word
+// of `texts` without being one (words the pages show only whole give none; numbers are left
+// out, as a page number begins many).
+inline std::vector<std::string> cutWordBeginnings(const std::filesystem::path& pdf,
+                                                  const std::vector<std::string>& texts) {
+  std::set<std::string> whole;
+  for (const std::string& text : texts)
+    for (std::string& word : wrapWords(text))
+      whole.insert(std::move(word));
+  std::vector<std::string> beginnings;
+  const int pageCount = pdfPages(pdf).count;
+  for (int page = 1; page <= pageCount; ++page)
+    for (const PdfWord& word : pdfWordBoxes(pdf, page))
+      for (const std::string& piece : wrapWords(word.text)) {
+        if (whole.contains(piece) || !std::isalpha(static_cast<unsigned char>(piece.front())))
+          continue;
+        const auto after = whole.upper_bound(piece);
+        if (after != whole.end() && after->starts_with(piece))
+          beginnings.push_back(piece + " (of " + *after + ")");
+      }
+  return beginnings;
 }
 
 // What a reader of a list laid out on pages would miss, one line each: a word of a cell or a

@@ -281,9 +281,11 @@ TEST(SummaryReportPages, DeepPathsBreakBetweenTheirFoldersOnly) {
   for (const std::string& folder : test::deepFolders(r)) {
     test::writeFile(folder + "notes.txt", "n");
     const std::string name = fs::path(folder).parent_path().filename().string();
-    list.Items.push_back({{name, parent, "", "File folder", "14/12/2026 17:09:53", "root", "", "", ""}, true, folder, 1});
+    const std::vector<std::string> folderCells{name, parent, "", "File folder", "14/12/2026 17:09:53", "root", "", "", ""};
+    list.Items.push_back({folderCells, true, folder, 1});
     const std::vector<std::string> cells = test::deepFolderFileCells(folder);
     list.Items.push_back({cells, false, folder + "notes.txt", 1});
+    texts.insert(texts.end(), folderCells.begin(), folderCells.end());
     texts.insert(texts.end(), cells.begin(), cells.end());
     texts.push_back(folder);
     parent = folder;
@@ -297,8 +299,10 @@ TEST(SummaryReportPages, DeepPathsBreakBetweenTheirFoldersOnly) {
   const fs::path file = temp / "deep.pdf";
   test::FakeOutputHost host;
   ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
-  const std::vector<std::string> cut = test::wordsCutInside(file, texts);
+  const std::vector<std::string> cut = test::cutWordBeginnings(file, texts);
   EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+  const std::vector<std::string> missing = test::wordsCutInside(file, texts);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " words never whole, first " << missing.front();
 }
 
 class SummaryReportCommands : public ::testing::Test {
