@@ -150,14 +150,24 @@ std::vector<ColumnStrip> stripColumns(std::span<const ColumnNeed> given, int tex
   }
   const long long share = std::llround(static_cast<double>(textWidth) * kFirstColumnShareOfPage);
   // The names keep their share of the page (or what they want, when less) and their widest
-  // word, as long as the others keep kFirstColumnShareOfPage beside them.
-  const NeedLevels firstLevels = needLevels(given.first(1), textWidth, minWidth, textWidth - share);
-  const int kept = std::max(firstLevels.words[0], static_cast<int>(std::min<long long>(firstLevels.wanted[0], share)));
+  // word, as far as the others keep kFirstColumnShareOfPage beside them: a wider word that the
+  // page would hold breaks, but in no more pieces than that room makes (a reader that measures
+  // it a little narrower than we do keeps it whole); one wider than the page gets a text's
+  // share and leaves the others the rest.
+  const long long wordRoom = textWidth - share;
+  const NeedLevels firstLevels = needLevels(given.first(1), textWidth, minWidth, wordRoom);
+  const int firstWord = given[0].floor <= wordRoom || given[0].floor > textWidth ? firstLevels.words[0]
+                                                                                 : static_cast<int>(wordRoom);
+  const int kept = std::max(firstWord, static_cast<int>(std::min<long long>(firstLevels.wanted[0], share)));
   // The others keep their words where the room beside the names holds them. A wider word
   // breaks however wide its column: it asks for half the names' share, and its texts wrap in
   // what they get.
   std::vector<ColumnNeed> needs(given.begin(), given.end());
-  brokenWords += needs[0].floor > kept ? 1 : 0;
+  // The names' word counts once where it breaks onto a second line, twice where onto more: a
+  // page that keeps it to two lines is the better one (a reader that measures it a little
+  // narrower may keep it whole), and one that only shortens a word no page holds is not.
+  if (needs[0].floor > kept)
+    brokenWords += needs[0].floor > 2LL * kept ? 2 : 1;
   needs[0].floor = std::min(needs[0].floor, kept);
   for (std::size_t i = 1; i < needs.size(); ++i)
     if (needs[i].floor > textWidth - kept) {

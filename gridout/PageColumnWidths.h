@@ -74,7 +74,8 @@ struct ColumnStrip {
 // strips: the first column and as many of the others as keep their widest words whole, the
 // next ones on following pages with the first column again. The first column is as wide in
 // every strip, and keeps kFirstColumnShareOfPage of the page (or what it wants, when less)
-// and its widest word (where all but kFirstColumnShareOfPage of the page holds it); each strip's
+// and its widest word (up to all but kFirstColumnShareOfPage of the page, where the page
+// holds it); each strip's
 // columns share the rest by need (FitColumnsByNeed). A column whose widest word is wider than
 // the room beside the first column breaks it anyway, so it asks for half the names' share.
 // With no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
@@ -93,7 +94,8 @@ struct ColumnPageChoice {
 };
 
 // Among `choices` (the preferred first: the page as set up, then the turned page, then the
-// smaller font), the index of the first that breaks the fewest columns' widest words and,
+// smaller font), the index of the first that breaks the fewest columns' widest words (the
+// names' word counted twice where it takes more than two lines) and,
 // among those, lays the columns out in the fewest strips, so a turned page or a smaller font
 // is taken only where it keeps a word whole or saves a strip. `minWidth` is the least column
 // width at the measured font.

@@ -42,6 +42,11 @@ std::u16string reversedCharacters(std::u16string_view text) {
   return out;
 }
 
+char32_t firstCodePoint(std::u16string_view text) {
+  std::size_t at = 0;
+  return nextCodePoint(text, at, kLoneSurrogates);
+}
+
 std::u16string utf16Of(char32_t c) {
   std::u16string units;
   appendUtf16(units, c);
@@ -341,9 +346,17 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
     std::vector<TPdfGlyph> glyphs;
     glyphs.reserve(item.glyphs.size());
     std::u16string readBack;
-    for (const ShapedCluster& cluster : clustersOf(item)) {
+    const std::vector<ShapedCluster> clusters = clustersOf(item);
+    for (const ShapedCluster& cluster : clusters) {
       std::u16string characters(text.substr(cluster.start, cluster.end - cluster.start));
       if (item.rightToLeft) characters = reversedCharacters(characters);
+      // Readers take right-to-left text back to logical order from its first right-to-left
+      // letter on: a mark that ends a word is drawn first and would stay with the text before
+      // the word, apart from its letter. A right-to-left mark ahead of it keeps it in the word.
+      const std::u16string readAs = item.rightToLeft && &cluster == &clusters.front() && !characters.empty() &&
+                                            isMark(firstCodePoint(characters))
+                                        ? u"\u200F" + characters
+                                        : characters;
       readBack.clear();
       const bool alone = cluster.glyphs.size() == 1;
       for (const ShapedGlyph& g : cluster.glyphs) {
@@ -352,11 +365,11 @@ bool TPdfFontTrueType::showShaped(TPdfCanvas& canvas, std::u16string_view text, 
       }
       // The replacement mark of characters no face has (see foliant::shapeLine) reads as itself.
       if (readBack == u"\uFFFD" && characters != readBack) refuseMissingGlyph();
-      const bool spanned = readBack != characters;
+      const bool spanned = readBack != readAs;
       for (const ShapedGlyph& g : cluster.glyphs) {
         TPdfGlyph& glyph = glyphs.emplace_back(TPdfGlyph{g.glyph, {}, font.kerningOf(g)});
         if (spanned && &g == &cluster.glyphs.front()) {
-          glyph.Text = characters;
+          glyph.Text = readAs;
           glyph.ActualTextGlyphs = cluster.glyphs.size();
         }
       }

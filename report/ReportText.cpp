@@ -1,6 +1,7 @@
 #include "report/ReportText.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/base/WordWidths.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/TextWrap.h"
 
@@ -22,8 +23,10 @@ void SplitTextAtWidth(const Canvas& canvas, std::string& text, std::string& rest
   if (fit == 0) {
     k = firstCharLength(text);
   } else {
-    // Back to the last blank that fits; bytes of multi-byte characters are all above 32.
-    while (k > 0 && static_cast<unsigned char>(text[k - 1]) > 32)
+    // Back to the last blank that fits, or a path's last solidus (the word wrap's break);
+    // bytes of multi-byte characters are all above 32 and none is a solidus.
+    const auto byteAt = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    while (k > 0 && byteAt(k - 1) > 32 && !BreaksInsideWordAfter(byteAt(k - 1), byteAt(k)))
       --k;
     if (k == 0)
       k = fit;

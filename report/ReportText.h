@@ -22,7 +22,8 @@ inline std::vector<Utf8Char> DecodeUtf8(std::string_view text) {
 }
 
 // Cuts `text` where it stops fitting into `width` pixels of the canvas's font, preferably
-// after the last blank that fits (a word longer than the width is cut; a line always keeps
+// after the last blank or path's solidus that fits (BreaksInsideWordAfter; a word longer than
+// the width is cut; a line always keeps
 // at least one character). `text` keeps the line less its trailing blanks; `rest` gets the
 // remainder after the blanks at the cut. An empty text stays empty.
 void SplitTextAtWidth(const Canvas& canvas, std::string& text, std::string& rest, int width);

@@ -241,11 +241,12 @@ int turnedTextWidthPx(const TGDIPages& report) {
          margins.left - margins.right;
 }
 
-// Turns the page, then takes the smaller font, where that lays the columns out in fewer
-// strips; begins the document again when either changed. The needs at the page chosen.
-ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, ReportPage page, const TCustomPrefs& prefs,
-                             const TGridReportRequest& request) {
-  ReportColumnNeeds measured = measureColumnNeeds(report, grid, request.ShowHeaders, grid.ColCount());
+// Turns the page, then takes the smaller font, where that keeps words whole or lays the first
+// `columnCount` columns out in fewer strips; begins the document again when either changed.
+// The needs at the page chosen.
+ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, int columnCount, ReportPage page,
+                             const TCustomPrefs& prefs, const TGridReportRequest& request) {
+  ReportColumnNeeds measured = measureColumnNeeds(report, grid, request.ShowHeaders, columnCount);
   const int smaller = std::max(1, static_cast<int>(std::lround(page.FontSize * kSmallerFontScale)));
   const double smallerScale = static_cast<double>(smaller) / page.FontSize;
   const bool portrait = page.Orientation == PrinterOrientation::Portrait;
@@ -264,7 +265,7 @@ ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, ReportPag
   if (chosen.FontScale != 1.0)
     page.FontSize = smaller;
   beginReport(report, page, prefs, request);
-  return measureColumnNeeds(report, grid, request.ShowHeaders, grid.ColCount());
+  return measureColumnNeeds(report, grid, request.ShowHeaders, columnCount);
 }
 
 // The rows of one strip of columns, under its headings (repeated at the top of its pages).
@@ -296,22 +297,19 @@ void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& text
     report.WriteSeparatorLine();
 }
 
-void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int columnCount, const TCustomPrefs& prefs,
-                          const TGridReportRequest& request) {
-  beginReport(report, {fontName, GridReportFontSize(columnCount), printerOrientation(report)}, prefs, request);
+std::vector<ColumnStrip> BeginDirectoryReportInStrips(TGDIPages& report, const std::string& fontName,
+                                                      const TCellGrid& grid, int columnCount,
+                                                      const TCustomPrefs& prefs, const TGridReportRequest& request) {
+  const ReportPage page{fontName, GridReportFontSize(grid.ColCount()), printerOrientation(report)};
+  beginReport(report, page, prefs, request);
+  if (columnCount <= 0 || grid.ColCount() <= 0)
+    return {};
+  return stripsOfPage(choosePage(report, grid, std::min(columnCount, grid.ColCount()), page, prefs, request));
 }
 
 std::string DirectoryReportTitle(const std::string& caption) { return caption + " Directory"; }
 
 int GridReportFontSize(int columnCount) { return std::max(kLargestFontSize - columnCount, kSmallestFontSize); }
-
-std::vector<int> GridReportColumnWidthsByNeed(TGDIPages& report, const TCellGrid& grid, int columnCount) {
-  const ReportColumnNeeds measured = measureColumnNeeds(report, grid, true, columnCount);
-  std::vector<int> widths = FitColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
-  spreadSpareRoom(widths, firstColumns(static_cast<int>(widths.size())), measured);
-  widths.resize(static_cast<std::size_t>(std::max(grid.ColCount(), 0)), 0);
-  return widths;
-}
 
 std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGrid& grid, bool showHeaders) {
   const ReportColumnNeeds measured = measureColumnNeeds(report, grid, showHeaders, grid.ColCount());
@@ -320,24 +318,19 @@ std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGr
 
 void LayOutGridReport(TGDIPages& report, const TCellGrid& grid, const TCustomPrefs& prefs,
                       const TGridReportRequest& request, const std::function<void(int)>& progress) {
-  const ReportPage page{"Arial", GridReportFontSize(grid.ColCount()), printerOrientation(report)};
-  beginReport(report, page, prefs, request);
+  const std::vector<ColumnStrip> strips =
+      BeginDirectoryReportInStrips(report, "Arial", grid, grid.ColCount(), prefs, request);
   report.SetWordWrapLeftCols(true);
-  if (grid.ColCount() > 0) {
-    const ReportColumnNeeds measured = choosePage(report, grid, page, prefs, request);
-    report.SetWordWrapLeftCols(true);
-    const std::vector<ColumnStrip> strips = stripsOfPage(measured);
-    const auto stripCount = static_cast<long long>(strips.size());
-    for (std::size_t s = 0; s < strips.size(); ++s) {
-      // Each strip starts on a page of its own.
-      if (s > 0)
-        report.OpenNewPage();
-      const long long done = static_cast<long long>(s) * grid.RowCount();
-      layOutStrip(report, grid, prefs, request, strips[s], [&](int row) {
-        if (progress)
-          progress(static_cast<int>((done + row) * 2 / stripCount));
-      });
-    }
+  const auto stripCount = static_cast<long long>(strips.size());
+  for (std::size_t s = 0; s < strips.size(); ++s) {
+    // Each strip starts on a page of its own.
+    if (s > 0)
+      report.OpenNewPage();
+    const long long done = static_cast<long long>(s) * grid.RowCount();
+    layOutStrip(report, grid, prefs, request, strips[s], [&](int row) {
+      if (progress)
+        progress(static_cast<int>((done + row) * 2 / stripCount));
+    });
   }
   report.AdvanceLine();
   report.EndDocument();

@@ -33,12 +33,6 @@ struct TGridReportRequest {
 // and never below 8 points, so that wide lists stay readable.
 [[nodiscard]] int GridReportFontSize(int columnCount);
 
-// Widths for the first `columnCount` columns of the grid (row 0 their headings) across the
-// report's page (BeginDocument done, report font set), measured and fitted by need as one
-// strip's are (FitColumnsByNeed); 0 for the grid's other columns.
-[[nodiscard]] std::vector<int> GridReportColumnWidthsByNeed(TGDIPages& report, const TCellGrid& grid,
-                                                            int columnCount);
-
 // The strips of columns of the report's page (BeginDocument done, report font set), from the
 // texts the columns show, measured on rows sampled evenly over the grid: each column wants
 // its widest text plus the column spacing, and at least its widest word (a heading's, bold
@@ -50,12 +44,18 @@ struct TGridReportRequest {
 [[nodiscard]] std::vector<ColumnStrip> GridReportColumnStrips(TGDIPages& report, const TCellGrid& grid,
                                                               bool showHeaders);
 
-// The start that the program's directory reports share: the report font (`fontName` at
-// GridReportFontSize(columnCount)), the caption "FoliantPro" and the printer's orientation,
-// BeginDocument, the header line and footers of the preferences, and the title
-// "<caption> Directory" with a rule and one line of space below.
-void BeginDirectoryReport(TGDIPages& report, const std::string& fontName, int columnCount, const TCustomPrefs& prefs,
-                          const TGridReportRequest& request);
+// The start that the program's directory reports share, for the first `columnCount` columns
+// of the grid (row 0 their headings, with `request.ShowHeaders`): the report font
+// (`fontName` at GridReportFontSize of the grid's column count), the caption "FoliantPro"
+// and the printer's orientation, BeginDocument, the header line and footers of the
+// preferences, and the title "<caption> Directory" with a rule and one line of space below.
+// The page is turned and the font made smaller (the document begun again) where that keeps
+// words whole or lays the columns out in fewer strips. Returns the strips of the columns,
+// sized as GridReportColumnStrips sizes them.
+[[nodiscard]] std::vector<ColumnStrip> BeginDirectoryReportInStrips(TGDIPages& report, const std::string& fontName,
+                                                                    const TCellGrid& grid, int columnCount,
+                                                                    const TCustomPrefs& prefs,
+                                                                    const TGridReportRequest& request);
 
 // A header row across the columns: bold, in the header colours of the preferences, then
 // regular black again; a separator line below when the preferences show grid lines.

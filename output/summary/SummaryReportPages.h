@@ -3,7 +3,9 @@
 // set-up of the list's report (header line, footers, the title "<caption> Directory"), the
 // column captions in the header colours, then for each section its folder as a title, the
 // "Folders:" and "Files:" parts as rows across the columns, the section's counts and sizes,
-// and the grand totals at the end.
+// and the grand totals at the end. The list's columns are laid out by need as the list's
+// report lays them out: a list too wide for the page is told in strips of columns, each
+// strip the whole report with the names and the next columns, on pages of its own.
 
 #include <functional>
 #include <vector>
@@ -15,11 +17,6 @@ class TCustomPrefs;
 class TGDIPages;
 struct TDirectorySummary;
 struct TSummaryReportRequest;
-
-// The column widths of a report grid on the report's page (BeginDocument done): the list's
-// columns by need, each at least its widest word up to the page's width, an empty one no
-// wider than its caption asks; 0 for the empty, path, size and folder columns.
-[[nodiscard]] std::vector<int> SummaryReportColumnWidths(TGDIPages& report, const TCellGrid& grid);
 
 // Lays out the whole document into `report` (BeginDocument to EndDocument). `progress`, when
 // given, is told the number of entry lines written so far after each one; there are

@@ -6,25 +6,35 @@
 namespace foliant {
 namespace {
 
-// Calls `piece(word, followed)` for each word of `text` parted by blanks and line breaks: a
-// word followed by another comes with the blank after it.
-template <typename Piece> void forEachWordPiece(std::string_view text, Piece&& piece) {
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
-    if (end > start) {
-      const bool followed = end < text.size();
-      piece(text.substr(start, (followed ? end + 1 : end) - start), followed);
+// Calls `piece(word, end)` for each word of `text` (see WidestWordWidth; parted after a
+// solidus only with `atSolidus`): a word followed by another comes with the blank or solidus
+// after it.
+enum class PieceEnd { Blank, Solidus, Text };
+
+template <typename Piece> void forEachWordPiece(std::string_view text, bool atSolidus, Piece&& piece) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\n') {
+      if (i > start)
+        piece(text.substr(start, i + 1 - start), PieceEnd::Blank);
+      start = i + 1;
+    } else if (atSolidus && i + 1 < text.size() &&
+               BreaksInsideWordAfter(static_cast<unsigned char>(c), static_cast<unsigned char>(text[i + 1]))) {
+      piece(text.substr(start, i + 1 - start), PieceEnd::Solidus);
+      start = i + 1;
     }
-    start = end + 1;
   }
+  if (start < text.size())
+    piece(text.substr(start), PieceEnd::Text);
 }
 
 } // namespace
 
 int WidestWordWidth(std::string_view text, const std::function<int(std::string_view)>& widthOf) {
   int widest = 0;
-  forEachWordPiece(text, [&](std::string_view piece, bool followed) {
-    widest = std::max(widest, widthOf(piece) + (followed ? 1 : 0));
+  forEachWordPiece(text, true, [&](std::string_view piece, PieceEnd end) {
+    widest = std::max(widest, widthOf(piece) + (end != PieceEnd::Text ? 1 : 0));
   });
   return widest;
 }
@@ -53,11 +63,10 @@ long long WidestWordScan::boundOf(std::string_view piece) const {
 }
 
 void WidestWordScan::add(std::string_view text) {
-  forEachWordPiece(text, [this](std::string_view piece, bool followed) {
-    if (followed && m_end == WordEnd::Bare) {
+  forEachWordPiece(text, m_end == WordEnd::WithBlank, [this](std::string_view piece, PieceEnd end) {
+    if (end == PieceEnd::Blank && m_end == WordEnd::Bare)
       piece.remove_suffix(1);
-      followed = false;
-    }
+    const bool followed = end != PieceEnd::Text && m_end == WordEnd::WithBlank;
     if (boundOf(piece) + (followed ? 1 : 0) > m_widest)
       m_widest = std::max(m_widest, m_widthOf(piece) + (followed ? 1 : 0));
   });

@@ -203,11 +203,15 @@ const FontFace* clusterFace(std::u32string_view cluster, hb_script_t script, con
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 
-bool continuesCluster(char32_t previous, char32_t cp) {
+bool isMark(char32_t cp) {
   const hb_unicode_general_category_t category = categoryOf(cp);
-  if (category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-      category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || isInvisible(cp))
-    return true;
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+bool continuesCluster(char32_t previous, char32_t cp) {
+  if (isMark(cp) || isInvisible(cp)) return true;
+  const hb_unicode_general_category_t category = categoryOf(cp);
   if (previous == kZeroWidthJoiner) return cp > U' ';
   return hb_unicode_combining_class(hb_unicode_funcs_get_default(), previous) == HB_UNICODE_COMBINING_CLASS_VIRAMA &&
          category == HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER && scriptOf(cp) == scriptOf(previous);

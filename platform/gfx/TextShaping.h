@@ -33,6 +33,9 @@ class FontFace;
 // circle.
 [[nodiscard]] bool continuesCluster(char32_t previous, char32_t cp);
 
+// Whether `cp` is a mark (a vowel sign too), drawn on or beside the character before it.
+[[nodiscard]] bool isMark(char32_t cp);
+
 struct ShapedGlyph {
   std::uint16_t glyph = 0;
   std::uint32_t cluster = 0;  // UTF-16 index of the first character it stands for

@@ -58,6 +58,8 @@ int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width, std:
           cut = k;
           if (c < 32)
             break;
+        } else if (BreaksInsideWordAfter(c, chars[start + k].cp)) {
+          cut = k + 1; // the solidus stays on the line
         }
       }
       if (cut == 0)

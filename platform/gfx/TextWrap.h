@@ -12,8 +12,9 @@ namespace foliant {
 class Canvas;
 
 // Breaks `text` into lines of at most `width` logical units of the canvas's font, at blanks
-// where possible and at every control character (line breaks); a word longer than the
-// width is cut, and each line holds at least one character. Blanks and control characters
+// or after a path's solidus (BreaksInsideWordAfter) where possible and at every control
+// character (line breaks); a word longer than the width is cut, and each line holds at
+// least one character. Blanks and control characters
 // around the lines are dropped. Returns the line count and, when asked, the lines (views of
 // `text`). Linear in the text length: every character is measured once.
 int WrapTextToWidth(const Canvas& canvas, std::string_view text, int width,

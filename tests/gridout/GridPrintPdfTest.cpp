@@ -266,5 +266,29 @@ TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
   }
 }
 
+// Folders 20 levels deep below a root as deep, in nine columns, printed as the output
+// commands set the page up: paths wider than the page break only after a solidus, and no
+// heading or other word is cut inside.
+TEST_F(GridPrintPdf, DeepPathsBreakBetweenTheirFoldersOnly) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  TPrintSettings& setup = grid.PrintSettings();
+  setup.FitToPage = fpShrink;
+  setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+  const std::vector<std::vector<std::string>> list = test::deepFolderList(test::deepFolders("/srv/shared/departments/").back());
+  setList(list);
+  const fs::path pdf = pdfFile();
+  {
+    auto paper = QtPrinter::toPdfFile(pdf, 300);
+    printer.PrintGrid(*paper);
+  }
+  const std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+  std::vector<std::string> texts;
+  for (const std::vector<std::string>& row : list)
+    texts.insert(texts.end(), row.begin(), row.end());
+  const std::vector<std::string> cut = test::cutWordBeginnings(pdf, texts);
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+}
+
 } // namespace
 } // namespace foliant

@@ -107,4 +107,35 @@ inline std::vector<std::vector<std::string>> wideFileList(std::size_t columns, i
   return list;
 }
 
+// A folder 20 levels deep of plain words below `root` ("<root>alpha/", "<root>alpha/bravo/",
+// ... to ".../tango/"), from the top.
+inline std::vector<std::string> deepFolders(const std::string& root) {
+  static const char* const kWords[] = {"alpha", "bravo",    "charlie", "delta",  "echo",  "foxtrot", "golf",
+                                       "hotel", "india",    "juliett", "kilo",   "lima",  "mike",    "november",
+                                       "oscar", "papa",     "quebec",  "romeo",  "sierra", "tango"};
+  std::vector<std::string> folders;
+  std::string folder = root;
+  for (const char* word : kWords)
+    folders.push_back(folder += std::string(word) + "/");
+  return folders;
+}
+
+// Nine columns of a list of the deep folders' files, headings first: a file in each folder,
+// its folder in "In Folder" (paths that break only between their folders), and headings
+// whose words are wider than the texts under them.
+inline const std::vector<std::string>& deepFolderCaptions() {
+  static const std::vector<std::string> captions{"Name",  "In Folder", "Size",    "Type",  "Date Modified",
+                                                 "Owner", "Comment",   "Title",   "Artist"};
+  return captions;
+}
+inline std::vector<std::string> deepFolderFileCells(const std::string& folder) {
+  return {"notes.txt", folder, "12 KB", "Text Document", "14/12/2026 17:09:53", "root", "", "", ""};
+}
+inline std::vector<std::vector<std::string>> deepFolderList(const std::string& root) {
+  std::vector<std::vector<std::string>> list{deepFolderCaptions()};
+  for (const std::string& folder : deepFolders(root))
+    list.push_back(deepFolderFileCells(folder));
+  return list;
+}
+
 } // namespace foliant::test

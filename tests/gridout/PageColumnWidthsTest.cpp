@@ -127,6 +127,17 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
     EXPECT_EQ(columns, c.columns);
   }
   EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
+
+  // Names of one word just wider than all but the others' share: it breaks, but in a column
+  // of all that room, not one of a text's share (which would break it in three); a word wider
+  // than the page gets that share.
+  for (const auto& [floor, width] : {std::pair{790, 790}, {810, 800}, {990, 800}, {3000, 400}}) {
+    SCOPED_TRACE(floor);
+    const std::vector<ColumnNeed> needs{{floor, floor}, {100, 100}, {150, 150}};
+    const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30);
+    ASSERT_FALSE(strips.empty());
+    EXPECT_EQ(strips[0].Widths[0], width);
+  }
 }
 
 // A turned page or a smaller font only where it keeps a word whole or saves a strip; the first

@@ -148,13 +148,16 @@ TEST(PdfUnicodeText, PagesLookTheSameWhereTheFontsAreNotInstalled) {
 }
 
 // pdftotext marks right-to-left words within a left-to-right line with embedding
-// characters (U+202A..U+202E, U+2066..U+2069); they are not part of the names.
+// characters (U+202A..U+202E, U+2066..U+2069), and a word the PDF gives a right-to-left mark
+// (U+200F, which keeps a mark that ends the word with it) reads with it; they are not part of
+// the names.
 std::string withoutBidiMarks(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     if (i + 2 < text.size() && byte(i) == 0xE2 &&
-        ((byte(i + 1) == 0x80 && byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE) ||
+        ((byte(i + 1) == 0x80 && ((byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE) || byte(i + 2) == 0x8E ||
+                                  byte(i + 2) == 0x8F)) ||
          (byte(i + 1) == 0x81 && byte(i + 2) >= 0xA6 && byte(i + 2) <= 0xA9))) {
       i += 2;
       continue;
@@ -200,6 +203,28 @@ TEST(PdfUnicodeText, RightToLeftNamesAreDrawnRightToLeftAndReadInLogicalOrder) {
   EXPECT_GT(drawn[4].second, drawn[3].second);
   EXPECT_EQ(drawn[5].first, "\xD8\xAF\xD9\x8A\xD8\xAF\xD8\xAC");              // ديدج, the second word
   EXPECT_GT(drawn[6].second, drawn[5].second);
+}
+
+// Right-to-left names whose letters carry marks (vowel signs, a tanween, a shin dot) read back
+// whole in logical order, every mark behind its letter, also where a mark ends the name.
+TEST(PdfUnicodeText, RightToLeftClustersWithMarksReadBackWholeInLogicalOrder) {
+  pdftest::TempDir dir;
+  const auto pdf = dir.File("marks.pdf");
+  const std::vector<std::string> names{
+      "\xD8\xAF\xD9\x8C.txt",  // دٌ.txt
+      // مُدَرِّسٌ.txt
+      "\xD9\x85\xD9\x8F\xD8\xAF\xD9\x8E\xD8\xB1\xD9\x90\xD9\x91\xD8\xB3\xD9\x8C.txt",
+      // ދިވެހި.txt (Thaana)
+      "\xDE\x8B\xDE\xA8\xDE\x88\xDE\xAC\xDE\x80\xDE\xA8.txt",
+      // שָׁלוֹם.txt
+      "\xD7\xA9\xD6\xB8\xD7\x81\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D.txt",
+      "quarterly-report.xlsx", "meeting-notes.txt", "holiday-photos.zip"};
+  writePages(pdf, names, 1, "Name");
+  std::istringstream text(withoutBidiMarks(pdftest::PdfToText(pdf)));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty() && line != "\f" && line != "Name") lines.push_back(line);
+  EXPECT_EQ(lines, names);
 }
 
 TEST(PdfUnicodeText, ShapedNamesKeepTheWidthsTheyWereMeasuredTo) {

@@ -162,3 +162,23 @@ TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
 }
+
+// A name of 125 letters in one word, at 9, 27 and 75 columns: the page (turned, or in the
+// smaller type) has room for it beside the first column's share, so LibreOffice prints it
+// whole, as every other word of the list.
+TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
+  std::string longName;
+  while (longName.size() < 121)
+    longName += "Supercalifragilistic";
+  longName = longName.substr(0, 121) + ".txt";
+  for (const std::size_t columns : {9u, 27u, 75u}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
+    rows[3][0] = longName;
+    const fs::path pdf = printedOnA4(rows, "name" + std::to_string(columns));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+  }
+}

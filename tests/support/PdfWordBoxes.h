@@ -2,8 +2,10 @@
 // The words of a PDF page with their boxes, as poppler's pdftotext -bbox reads them, and the
 // pairs of words whose boxes overlap: text drawn over other text.
 
+#include "platform/base/WordWidths.h"
 #include "tests/support/TestProcess.h"
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -64,10 +66,67 @@ inline PdfPages pdfPages(const std::filesystem::path& pdf) {
   return result;
 }
 
+// The words of `text` as a word wrap parts them: at blanks, and a path's after each solidus
+// where a line may break (BreaksInsideWordAfter), the solidus kept with the word before it.
+inline std::vector<std::string> wrapWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream blankParted(text);
+  for (std::string word; blankParted >> word;) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < word.size(); ++i)
+      if (BreaksInsideWordAfter(static_cast<unsigned char>(word[i]), static_cast<unsigned char>(word[i + 1]))) {
+        words.push_back(word.substr(start, i + 1 - start));
+        start = i + 1;
+      }
+    words.push_back(word.substr(start));
+  }
+  return words;
+}
+
+// The words (wrapWords) of `texts` that no page of the PDF shows whole: each one cut inside.
+inline std::vector<std::string> wordsCutInside(const std::filesystem::path& pdf, const std::vector<std::string>& texts) {
+  std::set<std::string> seen;
+  const int pageCount = pdfPages(pdf).count;
+  for (int page = 1; page <= pageCount; ++page)
+    for (const PdfWord& word : pdfWordBoxes(pdf, page))
+      for (std::string& piece : wrapWords(word.text))
+        seen.insert(std::move(piece));
+  std::set<std::string> cut;
+  for (const std::string& text : texts)
+    for (std::string& word : wrapWords(text))
+      if (!seen.contains(word))
+        cut.insert(std::move(word));
+  return {cut.begin(), cut.end()};
+}
+
+// Every word of `texts` (wrapWords) cut inside wherever the PDF shows it: its first piece, one
+// for each place, as a word of the PDF (wrapWords) that begins with a letter and begins a word
+// of `texts` without being one (words the pages show only whole give none; numbers are left
+// out, as a page number begins many).
+inline std::vector<std::string> cutWordBeginnings(const std::filesystem::path& pdf,
+                                                  const std::vector<std::string>& texts) {
+  std::set<std::string> whole;
+  for (const std::string& text : texts)
+    for (std::string& word : wrapWords(text))
+      whole.insert(std::move(word));
+  std::vector<std::string> beginnings;
+  const int pageCount = pdfPages(pdf).count;
+  for (int page = 1; page <= pageCount; ++page)
+    for (const PdfWord& word : pdfWordBoxes(pdf, page))
+      for (const std::string& piece : wrapWords(word.text)) {
+        if (whole.contains(piece) || !std::isalpha(static_cast<unsigned char>(piece.front())))
+          continue;
+        const auto after = whole.upper_bound(piece);
+        if (after != whole.end() && after->starts_with(piece))
+          beginnings.push_back(piece + " (of " + *after + ")");
+      }
+  return beginnings;
+}
+
 // What a reader of a list laid out on pages would miss, one line each: a word of a cell or a
-// heading (`rows`, the headings first, words parted by blanks) not found whole on any page,
-// a word past a page's edge, a page without a name (nor, with `headingOnEveryPage`, without
-// the first column's heading).
+// heading (`rows`, the headings first, words as wrapWords parts them) not found whole on any
+// page, a word past a page's edge, a page without a name (nor, with `headingOnEveryPage`,
+// without the first column's heading).
 inline std::vector<std::string> listPagesProblems(const std::filesystem::path& pdf,
                                                   const std::vector<std::vector<std::string>>& rows,
                                                   bool headingOnEveryPage = true) {
@@ -76,34 +135,30 @@ inline std::vector<std::string> listPagesProblems(const std::filesystem::path& p
   if (pages.count == 0)
     return {"no pages in " + pdf.string()};
   std::set<std::string> names;
-  std::set<std::string> cellWords;
+  std::vector<std::string> texts;
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      std::istringstream words(rows[r][c]);
-      for (std::string word; words >> word;) {
-        cellWords.insert(word);
-        if (c == 0 && r > 0)
-          names.insert(word);
-      }
+      texts.push_back(rows[r][c]);
+      if (c == 0 && r > 0)
+        for (std::string& word : wrapWords(rows[r][c]))
+          names.insert(std::move(word));
     }
   const std::string heading = rows.empty() || rows[0].empty() ? "" : rows[0][0];
-  std::set<std::string> seen;
   for (int page = 1; page <= pages.count; ++page) {
     bool hasHeading = false;
     bool hasName = false;
     for (const PdfWord& word : pdfWordBoxes(pdf, page)) {
-      seen.insert(word.text);
       hasHeading = hasHeading || word.text == heading;
-      hasName = hasName || names.contains(word.text);
+      for (const std::string& piece : wrapWords(word.text))
+        hasName = hasName || names.contains(piece);
       if (word.xMin < 0 || word.xMax > pages.width || word.yMin < 0 || word.yMax > pages.height)
         problems.push_back("\"" + word.text + "\" past the edge of page " + std::to_string(page));
     }
     if ((headingOnEveryPage && !hasHeading) || !hasName)
       problems.push_back("page " + std::to_string(page) + " without the first column");
   }
-  for (const std::string& word : cellWords)
-    if (!seen.contains(word))
-      problems.push_back("\"" + word + "\" not whole");
+  for (const std::string& word : wordsCutInside(pdf, texts))
+    problems.push_back("\"" + word + "\" not whole");
   return problems;
 }
 

@@ -422,7 +422,9 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
     const test::PdfPages size = test::pdfPages(file);
     if (columns == 9) {
       EXPECT_EQ(pages, 1) << "nine short columns in one strip";
-    } else {
+    } else if (columns == 75) {
+      // At 27 the paths, which break between their folders, leave the upright page in the
+      // smaller type as few strips.
       EXPECT_GT(size.width, size.height) << "the page turned to save strips";
     }
   }
@@ -430,7 +432,7 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
 
 // A name of one word about 360 points wide, real paths and a word on a row that a sample of
 // the rows leaves out, at 9, 27 and 75 columns: every word of every cell is whole in the PDF
-// (none is wider than the page has room for beside the names).
+// (none is wider than the page has room for beside the names), a path's folders too.
 TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   test::TempFolder temp;
@@ -456,10 +458,10 @@ TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
     fill(grid, rows);
     const fs::path file = temp / ("words" + std::to_string(columns) + ".pdf");
     savePdf(grid, TCustomPrefs(), file);
-    const std::string text = test::runCommand("pdftotext '" + file.string() + "' - 2>/dev/null");
-    for (const std::string& word : {longName, std::string("/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott"),
-                                    unsampled})
-      EXPECT_NE(text.find(word), std::string::npos) << word << " whole";
+    // A path's words are its folders: it breaks only after a solidus.
+    const std::vector<std::string> cut = test::wordsCutInside(
+        file, {longName, "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott", unsampled});
+    EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
   }
 }
 

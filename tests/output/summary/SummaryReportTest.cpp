@@ -15,6 +15,7 @@
 #include "prefs/TCustomPrefs.h"
 #include "report/TGDIPages.h"
 #include "tests/output/commands/FakeOutputHost.h"
+#include "tests/gridout/GridTestSupport.h"
 #include "tests/output/summary/SummaryFixture.h"
 #include "tests/support/PdfWordBoxes.h"
 #include "tests/support/RequiredTools.h"
@@ -266,6 +267,42 @@ TEST(SummaryReportPages, ColumnsTakeWhatTheirWordsNeed) {
   EXPECT_LT(title.xMin - authors.xMin, (authors.xMax - authors.xMin) * 1.5) << "Authors takes its caption's width";
   EXPECT_LT(pageCount.xMin - title.xMin, (authors.xMax - authors.xMin) * 1.5) << "Title takes its caption's width";
   EXPECT_GT(pageCount.xMin, pageWidth * 0.6) << "the empty columns at the right, narrow";
+}
+
+// A folder 20 levels deep in nine columns: the sections' paths and the "In Folder" cells
+// break only after a solidus, and headings such as "Owner" and "Comment" stay whole.
+TEST(SummaryReportPages, DeepPathsBreakBetweenTheirFoldersOnly) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  const std::string r = temp.path().string() + "/";
+  TListSnapshot list(test::deepFolderCaptions());
+  std::vector<std::string> texts = test::deepFolderCaptions();
+  std::string parent = r;
+  for (const std::string& folder : test::deepFolders(r)) {
+    test::writeFile(folder + "notes.txt", "n");
+    const std::string name = fs::path(folder).parent_path().filename().string();
+    const std::vector<std::string> folderCells{name, parent, "", "File folder", "14/12/2026 17:09:53", "root", "", "", ""};
+    list.Items.push_back({folderCells, true, folder, 1});
+    const std::vector<std::string> cells = test::deepFolderFileCells(folder);
+    list.Items.push_back({cells, false, folder + "notes.txt", 1});
+    texts.insert(texts.end(), folderCells.begin(), folderCells.end());
+    texts.insert(texts.end(), cells.begin(), cells.end());
+    texts.push_back(folder);
+    parent = folder;
+  }
+  TCellGrid grid;
+  FillSummaryGrid(grid, list, reportPrefs(), TGridStyleContext());
+  const TSummaryReportRequest request = reportRequest(r, true);
+  const TDirectorySummary summary = SummarizeDirectories(grid, request.Scope);
+  TGDIPages report(nullptr);
+  LayOutSummaryReport(report, grid, summary, reportPrefs(), request);
+  const fs::path file = temp / "deep.pdf";
+  test::FakeOutputHost host;
+  ASSERT_TRUE(host.exporter.Export(report, file, false, false).Written());
+  const std::vector<std::string> cut = test::cutWordBeginnings(file, texts);
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+  const std::vector<std::string> missing = test::wordsCutInside(file, texts);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " words never whole, first " << missing.front();
 }
 
 class SummaryReportCommands : public ::testing::Test {
