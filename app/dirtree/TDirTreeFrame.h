@@ -106,6 +106,7 @@ public:
   Printer* printer() override;
   IReportUi* reportUi() override;
   TReportPdfExportHooks pdfExportHooks() override;
+  TReportPdfExportOptions pdfExportOptions() override;
   TDirTreeFooter footer() const override;
   std::string applicationPath() const override;
 

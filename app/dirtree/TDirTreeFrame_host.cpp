@@ -247,6 +247,8 @@ TReportPdfExportHooks TDirTreeFrame::pdfExportHooks() {
   return hooks;
 }
 
+TReportPdfExportOptions TDirTreeFrame::pdfExportOptions() { return ReportPdfExportOptions(m_form.formStorage()); }
+
 TDirTreeFooter TDirTreeFrame::footer() const {
   const TCustomPrefs defaults;
   const TCustomPrefs& prefs = m_form.prefs() != nullptr ? *m_form.prefs() : defaults;

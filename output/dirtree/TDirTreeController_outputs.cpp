@@ -186,6 +186,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
   const std::string caption = m_host.printCaption();
   const TDirTreeFooter footer = m_host.footer();
   TReportPdfExportHooks hooks = m_host.pdfExportHooks();
+  const TReportPdfExportOptions pdfOptions = m_host.pdfExportOptions();
   // The report's lines are kept as long as the report.
   TRichTextDocument lines;
   std::unique_ptr<TGDIPages> report;
@@ -211,7 +212,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     writing.PageWritten = [&](int page, int pages) {
       work.step(ProgressStep(page, pages, layoutShare, kProgressSteps));
     };
-    result = TReportPdfExport(*report, {}, std::move(writing)).ExportPdfFile(file, false, false);
+    result = TReportPdfExport(*report, pdfOptions, std::move(writing)).ExportPdfFile(file, false, false);
     // Thousands of pages and their lines take a while to free too.
     report.reset();
     lines = {};
@@ -232,7 +233,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     report->PrintPageRange(-1, -1);
     return;
   }
-  TReportPdfExporter exporter({}, std::move(hooks));
+  TReportPdfExporter exporter(pdfOptions, std::move(hooks));
   report->SetPdfExporter(&exporter);
   report->ShowPreview();
 }

@@ -6,10 +6,14 @@
 #include "platform/base/TextMeasurer.h"
 #include "platform/print/FakePrinter.h"
 #include "report/ReportError.h"
+#include "tests/support/RequiredTools.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 namespace foliant {
 namespace {
@@ -277,6 +281,37 @@ TEST_F(DirTreeControllerTest, ACancelledSaveOrPreviewLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(m_host.temp));
   EXPECT_TRUE(m_host.opened.empty());
   EXPECT_EQ(m_host.ui.previews, 0);
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+// A reader without the faces would draw the title, the lines and the footer in others.
+TEST_F(DirTreeControllerTest, TheSavedAndThePreviewsPdfEmbedEveryFont) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  scanFixture();
+  m_host.exportIndexValue = dtPDF;
+  m_host.saveAnswer = m_temp.path() / "saved.pdf";
+  m_controller->btnDirTreeSaveClick();
+  m_host.ui.previewPdf = m_temp.path() / "preview.pdf";
+  m_controller->btnDirTreePreviewClick();
+  for (const fs::path& pdf : {*m_host.saveAnswer, *m_host.ui.previewPdf}) {
+    SCOPED_TRACE(pdf.filename().string());
+    const auto fonts = test::runCommandCapturing("pdffonts " + test::shellQuoted(pdf));
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
+    std::istringstream lines(fonts.out);
+    int listed = 0;
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+      if (n < 2 || line.empty())
+        continue; // the heading and its rule
+      std::istringstream fields(line);
+      const std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+      // ... emb sub uni object-number generation
+      EXPECT_TRUE(field.size() >= 7 && field[field.size() - 5] == "yes") << "not embedded: " << line;
+      ++listed;
+    }
+    // The title's bold, the lines' regular and the footer's italic face.
+    EXPECT_GE(listed, 3) << fonts.out;
+  }
   EXPECT_TRUE(m_host.errors.empty());
 }
 
