@@ -281,6 +281,18 @@ TEST_F(DirTreeFrameTest, KeysAndClicksExpandAndCollapseTheShownTree) {
   EXPECT_NE(current(), "alpha");
   key(Qt::Key_PageUp);
   EXPECT_EQ(current(), "alpha");
+
+  // The tree's own keys go no further: typed just before a name, they are not taken as its
+  // first characters (nor make the view look for them in every row).
+  for (const Qt::Key handled : {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus}) {
+    tree->keyboardSearch(QString()); // a new search
+    key(Qt::Key_Home);
+    key(handled);
+    QTest::keyClicks(tree, "b.t");
+    EXPECT_EQ(current(), "b.txt") << static_cast<int>(handled);
+    key(Qt::Key_Home);
+    key(Qt::Key_Asterisk);
+  }
 }
 
 TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
