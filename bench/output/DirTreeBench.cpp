@@ -5,6 +5,7 @@
 //
 // usage: bench_dirtree [TREE [OUT]]   (defaults /tmp/foliant-dirtree-tree, /tmp/foliant-dirtree-out)
 
+#include "bench/support/DirTreeBenchTree.h"
 #include "bench/support/ProcessMemory.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/DirTreeReport.h"
@@ -31,27 +32,6 @@ namespace {
 using namespace foliant;
 namespace fs = std::filesystem;
 
-constexpr int kTop = 50;
-constexpr int kMiddle = 40;
-constexpr int kLeaves = 50;
-
-void makeTree(const fs::path& root) {
-  if (fs::exists(root / ".complete"))
-    return;
-  std::printf("making the tree in %s ...\n", root.c_str());
-  fs::create_directories(root);
-  char name[64];
-  for (int a = 0; a < kTop; ++a)
-    for (int b = 0; b < kMiddle; ++b)
-      for (int c = 0; c < kLeaves; ++c) {
-        std::snprintf(name, sizeof name, "Project %02d/Part %02d/Folder %02d", a, b, c);
-        const fs::path leaf = root / name;
-        fs::create_directories(leaf);
-        std::ofstream(leaf / "notes.txt") << "x";
-      }
-  std::ofstream(root / ".complete") << "done";
-}
-
 void step(const char* name, const std::function<std::string()>& run) {
   bench::resetPeakMemory();
   const auto start = std::chrono::steady_clock::now();
@@ -68,7 +48,7 @@ std::string sizeOf(const fs::path& file) { return std::to_string(fs::file_size(f
 int main(int argc, char** argv) {
   const fs::path tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
   const fs::path out = argc > 2 ? argv[2] : "/tmp/foliant-dirtree-out";
-  makeTree(tree);
+  bench::makeDirTreeBenchTree(tree, 1);
   fs::create_directories(out);
   setReferenceScreenDpi(96);
 

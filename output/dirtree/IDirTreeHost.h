@@ -96,7 +96,7 @@ public:
   // OpenWithShell's result code (below 33: failure).
   virtual int openWithShell(const std::string& fileName, const std::string& folder) = 0;
   // Replaces the clipboard's contents; true when it then holds text.
-  virtual bool copyToClipboard(const std::string& rtf, const std::string& plainText) = 0;
+  virtual bool copyToClipboard(std::string rtf, std::string plainText) = 0;
 
   // --- Reports.
   // The printer the report is laid out for (null: none installed).

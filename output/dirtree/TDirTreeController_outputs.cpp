@@ -163,7 +163,24 @@ void TDirTreeController::actDirTreeClipboardExecute() {
     m_host.information(kDirTreeNothingToCopy);
     return;
   }
-  if (m_host.copyToClipboard(DirTreeToRtf(m_text), DirTreePlainText(m_text)))
+  // A million lines take a second to write out twice: away from the window, which stays
+  // painted and offers to cancel (the clipboard is then left as it was).
+  std::string rtf;
+  std::string plain;
+  {
+    const ProgressShown progress(m_host, kProgressSteps);
+    const std::int64_t lineCount = m_folders + m_files + 1;
+    constexpr int kRtfShare = kProgressSteps * 2 / 3;
+    const bool ended = m_host.runInBackground([&](TBackgroundWork& work) {
+      work.start(kProgressSteps);
+      rtf = DirTreeToRtf(m_text, [&](std::int64_t lines) { work.step(ProgressStep(lines, lineCount, 0, kRtfShare)); });
+      plain = DirTreePlainText(
+          m_text, [&](std::int64_t lines) { work.step(ProgressStep(lines, lineCount, kRtfShare, kProgressSteps)); });
+    });
+    if (!ended)
+      return;
+  }
+  if (m_host.copyToClipboard(std::move(rtf), std::move(plain)))
     m_host.information(kDirTreeCopied);
   else
     m_host.error(kDirTreeCopyFailed);

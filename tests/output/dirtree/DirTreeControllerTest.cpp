@@ -165,6 +165,36 @@ TEST_F(DirTreeControllerTest, ClipboardTakesRichAndPlainText) {
   EXPECT_EQ(m_host.errors, std::vector<std::string>{"ClipBoard operation Failed"});
 }
 
+// A million lines take a second to copy: made away from the window under the progress, and
+// a Cancel there leaves the clipboard as it was and says nothing.
+TEST_F(DirTreeControllerTest, ACancelledCopyLeavesTheClipboardAndAFinishedOneHoldsEveryLine) {
+  // Enough lines for steps inside both texts.
+  scanManyFiles(5000);
+  m_host.clipboardText = "kept";
+  m_host.cancelWork = m_host.backgroundWorks;
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.backgroundWorks, *m_host.cancelWork + 1);
+  EXPECT_EQ(m_host.clipboardText, "kept");
+  EXPECT_TRUE(m_host.clipboardRtf.empty());
+  EXPECT_TRUE(m_host.informations.empty());
+  EXPECT_TRUE(m_host.errors.empty());
+  EXPECT_FALSE(m_host.progressShown);
+
+  m_host.cancelWork.reset();
+  m_host.progress.clear();
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.informations, std::vector<std::string>{"Saved to ClipBoard"});
+  const std::string& text = m_host.clipboardText;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5001) << "the heading and every file";
+  EXPECT_NE(text.find("file 4999.txt\r\n"), std::string::npos);
+  EXPECT_EQ(m_host.clipboardRtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(m_host.clipboardRtf.find("file 4999.txt"), std::string::npos);
+  const std::vector<int>& steps = m_host.progress;
+  EXPECT_GE(steps.size(), 2u) << "the RTF and the plain text move it";
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  EXPECT_FALSE(m_host.progressShown);
+}
+
 TEST_F(DirTreeControllerTest, PreviewWritesTheTemporaryFileAndOpensIt) {
   scanFixture();
   struct Case {

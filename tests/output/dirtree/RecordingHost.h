@@ -132,9 +132,9 @@ public:
     opened.emplace_back(fileName, inFolder);
     return openCode;
   }
-  bool copyToClipboard(const std::string& rtf, const std::string& plainText) override {
-    clipboardRtf = rtf;
-    clipboardText = plainText;
+  bool copyToClipboard(std::string rtf, std::string plainText) override {
+    clipboardRtf = std::move(rtf);
+    clipboardText = std::move(plainText);
     return clipboardHoldsText;
   }
 
