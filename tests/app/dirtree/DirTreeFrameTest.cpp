@@ -295,6 +295,31 @@ TEST_F(DirTreeFrameTest, KeysAndClicksExpandAndCollapseTheShownTree) {
   }
 }
 
+// A long text goes into the pane a slice at a time between the window's events: once it is
+// complete every line is there once, in order and in its format, also when a new scan
+// replaced a text still going in.
+TEST_F(DirTreeFrameTest, ALongTextIsShownWholeAfterItsSlices) {
+  makeWindow();
+  showDirTreeTab();
+  const fs::path many = m_temp.path() / "many";
+  for (int folder = 0; folder < 3; ++folder)
+    for (int file = 0; file < 2000; ++file)
+      test::writeFile(many / ("folder " + std::to_string(folder)) / ("file " + std::to_string(file) + ".txt"), "x");
+  m_frame->cbDirTreeSearchSubfolders->click();
+  m_frame->peDir->setText(QString::fromStdString(many.string()));
+  // The first text is given up as soon as it begins to go in.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->reTree->document()->isEmpty(); }, test::kEventGuardMs));
+  m_frame->cbDirTreeHidden->click();
+  waitForScan();
+  const QTextDocument* text = m_frame->reTree->document();
+  ASSERT_EQ(text->blockCount(), 1 + 3 * 2001);
+  EXPECT_EQ(text->firstBlock().text().toStdString(), many.string());
+  EXPECT_TRUE(text->lastBlock().text().endsWith("file 999.txt")) << text->lastBlock().text().toStdString();
+  EXPECT_EQ(lineFormat(0), "bold underlined");
+  EXPECT_EQ(lineFormat(1 + 2001), "bold"); // the second folder
+  EXPECT_EQ(lineFormat(3 * 2001), "plain");
+}
+
 TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {
   makeWindow();
   std::atomic<int> entries = 0;
