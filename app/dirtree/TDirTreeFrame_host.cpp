@@ -51,7 +51,8 @@ namespace {
 // UTF-16 would hold the window for a tenth of a second at every copy.
 class TDirTreeClipboardData final : public QMimeData {
 public:
-  TDirTreeClipboardData(std::string rtf, std::string plainText) : m_rtf(std::move(rtf)), m_plain(std::move(plainText)) {}
+  TDirTreeClipboardData(std::string rtf, std::string plainText)
+      : m_rtf(std::move(rtf)), m_plain(std::move(plainText)) {}
 
   [[nodiscard]] QStringList formats() const override {
     return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("text/plain")};
@@ -60,8 +61,10 @@ public:
 
 protected:
   [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-    if (mimeType == QLatin1String("text/plain"))
-      return type.id() == QMetaType::QByteArray ? QVariant(bytes(m_plain)) : QVariant(QString::fromUtf8(bytes(m_plain)));
+    if (mimeType == QLatin1String("text/plain")) {
+      const QByteArray text = bytes(m_plain);
+      return type.id() == QMetaType::QByteArray ? QVariant(text) : QVariant(QString::fromUtf8(text));
+    }
     if (mimeType == QLatin1String("text/rtf") || mimeType == QLatin1String("application/rtf"))
       return bytes(m_rtf);
     return {};

@@ -45,7 +45,8 @@ private:
   QObject m_news;
   QTimer* m_feed = nullptr;
   std::atomic<bool> m_stop{false};
-  // Made by the worker before it sends the news. The lines in slices, each but the last ending with its line break; their styles.
+  // Made by the worker before it sends the news: the lines in slices, each but the last
+  // ending with its line break, and their styles.
   std::vector<QString> m_slices;
   std::vector<TDirTreeLineStyle> m_styles;
   std::size_t m_nextSlice = 0;
