@@ -1,12 +1,14 @@
 // Dir Tree benchmark: a tree of 102,050 folders (50 x 40 x 50) with one file in each leaf
 // folder, made once; then the recursive scan, and the text, RTF, XML and PDF outputs of
-// it (the PDF laid out on A4 at screen resolution, as without a printer). Prints the time,
-// the output's size and the peak resident memory of each step.
+// it (the PDF laid out on A4 at screen resolution, as without a printer, and written with
+// the program's export options). Prints the time, the output's size and the peak resident
+// memory of each step.
 //
 // usage: bench_dirtree [TREE [OUT]]   (defaults /tmp/foliant-dirtree-tree, /tmp/foliant-dirtree-out)
 
 #include "bench/support/DirTreeBenchTree.h"
 #include "bench/support/ProcessMemory.h"
+#include "output/commands/ReportPdfSettings.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/DirTreeRichText.h"
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
     return std::to_string(report->PageCount()) + " pages";
   });
   step("pdf export", [&] {
-    const TReportPdfExportResult written = TReportPdfExport(*report).ExportPdfFile(out / "tree.pdf", false, false);
+    const TReportPdfExportResult written =
+        TReportPdfExport(*report, ReportPdfExportOptions(nullptr)).ExportPdfFile(out / "tree.pdf", false, false);
     return written.Written() ? sizeOf(out / "tree.pdf") : "failed: " + written.Error;
   });
   return 0;
