@@ -5,6 +5,7 @@
 // shows what the controller reports, in the frame and in the main window's status bar, and
 // polls the scan's worker from a timer so that the window stays responsive while it runs.
 
+#include "app/dirtree/TTextDocumentDisposal.h"
 #include "output/dirtree/IDirTreeHost.h"
 
 #include <QWidget>
@@ -102,10 +103,11 @@ public:
   std::optional<std::filesystem::path> askSaveFileName(const TDirTreeSaveDialog& dialog) override;
   std::string tempFolder() const override;
   int openWithShell(const std::string& fileName, const std::string& folder) override;
-  bool copyToClipboard(const std::string& rtf, const std::string& plainText) override;
+  bool copyToClipboard(std::string rtf, std::string plainText) override;
   Printer* printer() override;
   IReportUi* reportUi() override;
   TReportPdfExportHooks pdfExportHooks() override;
+  TReportPdfExportOptions pdfExportOptions() override;
   TDirTreeFooter footer() const override;
   std::string applicationPath() const override;
 
@@ -117,13 +119,15 @@ private:
   void tbTreeChange(int zoom);
   void browseForFolder();
   void maskEditingFinished();
-  // Puts `document` (empty: a new empty one) into the rich edit, in place of the last.
-  void installText(std::unique_ptr<QTextDocument> document);
+  // Puts a new empty document into the rich edit, in place of the last.
+  void installEmptyText();
   [[nodiscard]] bool tabShown() const;
 
   TForm1& m_form;
   Hooks m_hooks;
   TDirTreeModel* m_model = nullptr;
+  // Declared before the build that fills the shown document, so that it goes after it.
+  TTextDocumentDisposal m_disposal;
   std::unique_ptr<TDirTreeTextBuild> m_textBuild;
   bool m_textPending = false;
   QTimer* m_poll = nullptr;

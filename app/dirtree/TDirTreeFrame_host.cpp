@@ -44,6 +44,41 @@
 #include <utility>
 
 namespace foliant {
+namespace {
+
+// The clipboard's contents of a tree: the RTF and the plain text as they were made, turned
+// into Qt's types only when a program asks for them. A million lines copied over into
+// UTF-16 would hold the window for a tenth of a second at every copy.
+class TDirTreeClipboardData final : public QMimeData {
+public:
+  TDirTreeClipboardData(std::string rtf, std::string plainText)
+      : m_rtf(std::move(rtf)), m_plain(std::move(plainText)) {}
+
+  [[nodiscard]] QStringList formats() const override {
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("text/plain")};
+  }
+  [[nodiscard]] bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+  [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+    if (mimeType == QLatin1String("text/plain")) {
+      const QByteArray text = bytes(m_plain);
+      return type.id() == QMetaType::QByteArray ? QVariant(text) : QVariant(QString::fromUtf8(text));
+    }
+    if (mimeType == QLatin1String("text/rtf") || mimeType == QLatin1String("application/rtf"))
+      return bytes(m_rtf);
+    return {};
+  }
+
+private:
+  static QByteArray bytes(const std::string& text) { return {text.data(), static_cast<qsizetype>(text.size())}; }
+
+  std::string m_rtf;
+  std::string m_plain;
+};
+
+} // namespace
+
 std::string TDirTreeFrame::folderText() const { return peDir->text().toStdString(); }
 
 std::string TDirTreeFrame::folderPath() const { return QFile::encodeName(peDir->text()).toStdString(); }
@@ -101,33 +136,26 @@ void TDirTreeFrame::showText(const TDirTreeText& text) {
   // A text still being made for an earlier scan is given up.
   m_textBuild.reset();
   m_textPending = false;
-  if (text.empty()) {
-    installText(nullptr);
+  installEmptyText();
+  if (text.empty())
     return;
-  }
   m_textPending = true;
-  m_textBuild = std::make_unique<TDirTreeTextBuild>(text, reTree->document()->defaultFont(), *this, [this] {
-    m_textPending = false;
-    installText(m_textBuild->take());
-  });
+  m_textBuild = std::make_unique<TDirTreeTextBuild>(text, *reTree->document(), [this] { m_textPending = false; });
 }
 
-void TDirTreeFrame::installText(std::unique_ptr<QTextDocument> document) {
-  if (!document) {
-    document = std::make_unique<QTextDocument>();
-    document->setUndoRedoEnabled(false);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-  }
-  // The zoom may have changed meanwhile.
-  if (const QFont font = reTree->document()->defaultFont(); document->defaultFont() != font)
-    document->setDefaultFont(font);
+void TDirTreeFrame::installEmptyText() {
+  auto document = std::make_unique<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+  // In the zoom of the one it replaces.
+  document->setDefaultFont(reTree->document()->defaultFont());
   // The rich edit deletes only a document of its own making: an earlier one of ours goes here.
   QTextDocument* const shown = reTree->document();
   const bool ours = shown->parent() == reTree;
   document->setParent(reTree);
   reTree->setDocument(document.release());
   if (ours)
-    delete shown;
+    m_disposal.dispose(shown);
 }
 
 void TDirTreeFrame::showUnreadableFolders(std::int64_t count, const std::string& firstPath, int error) {
@@ -203,16 +231,12 @@ int TDirTreeFrame::openWithShell(const std::string& fileName, const std::string&
   return m_form.openWithShell(fileName, folder, kDirTreePreviewFailed);
 }
 
-bool TDirTreeFrame::copyToClipboard(const std::string& rtf, const std::string& plainText) {
+bool TDirTreeFrame::copyToClipboard(std::string rtf, std::string plainText) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  auto mime = std::make_unique<QMimeData>();
-  const QByteArray rich(rtf.data(), static_cast<qsizetype>(rtf.size()));
-  mime->setData(QStringLiteral("text/rtf"), rich);
-  mime->setData(QStringLiteral("application/rtf"), rich);
-  mime->setText(QString::fromUtf8(plainText));
-  clipboard->setMimeData(mime.release());
-  return !clipboard->text().isEmpty();
+  auto* mime = new TDirTreeClipboardData(std::move(rtf), std::move(plainText));
+  clipboard->setMimeData(mime);
+  return clipboard->mimeData() == mime && mime->hasText();
 }
 
 Printer* TDirTreeFrame::printer() {
@@ -246,6 +270,8 @@ TReportPdfExportHooks TDirTreeFrame::pdfExportHooks() {
   hooks.ApplicationTitle = std::string(kProductName);
   return hooks;
 }
+
+TReportPdfExportOptions TDirTreeFrame::pdfExportOptions() { return ReportPdfExportOptions(m_form.formStorage()); }
 
 TDirTreeFooter TDirTreeFrame::footer() const {
   const TCustomPrefs defaults;

@@ -3,25 +3,25 @@
 #include "app/dirtree/TDirTreeLineFormats.h"
 #include "platform/base/ThreadStart.h"
 
-#include <QPlainTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
-
-#include <vector>
+#include <QTimer>
 
 namespace foliant {
 namespace {
 
-// Lines set at a time: a stop waits for one slice at most.
-constexpr int kLinesPerSlice = 8192;
+// Lines made and put in at a time: a stop waits for one slice at most.
+constexpr int kLinesPerSlice = 1024;
+// The window's time for putting slices in between two of its turns.
+constexpr qint64 kFeedTurnMs = 15;
 
 } // namespace
 
-TDirTreeTextBuild::TDirTreeTextBuild(TDirTreeText text, const QFont& font, QObject& target, std::function<void()> made)
-    : m_text(std::move(text)), m_font(font), m_targetThread(target.thread()), m_made(std::move(made)) {
+TDirTreeTextBuild::TDirTreeTextBuild(TDirTreeText text, QTextDocument& document, std::function<void()> done)
+    : m_text(std::move(text)), m_document(document), m_done(std::move(done)) {
   m_worker = tryStartThread([this] { make(); });
-  // Without a thread to spare the document is made here.
+  // Without a thread to spare the lines are made here.
   if (!m_worker)
     make();
 }
@@ -32,47 +32,58 @@ TDirTreeTextBuild::~TDirTreeTextBuild() {
     m_worker->join();
 }
 
-std::unique_ptr<QTextDocument> TDirTreeTextBuild::take() {
-  const std::lock_guard lock(m_mutex);
-  return std::move(m_document);
-}
-
 void TDirTreeTextBuild::make() {
-  QString all;
-  std::vector<TDirTreeLineStyle> styles;
+  QString slice;
+  int lines = 0;
   ForEachDirTreeLine(m_text, [&](std::string_view line, TDirTreeLineStyle style) {
-    if (!styles.empty())
-      all += u'\n';
-    all += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    styles.push_back(style);
-  });
-  auto document = std::make_unique<QTextDocument>();
-  document->setUndoRedoEnabled(false);
-  document->setDefaultFont(m_font);
-  document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-  // The formats are given line by line as the text is set.
-  auto* formats = new TDirTreeLineFormats(document.get());
-  formats->setStyles(std::move(styles));
-  QTextCursor cursor(document.get());
-  qsizetype from = 0;
-  while (from < all.size()) {
     if (m_stop)
       return;
-    // The next slice of lines, with its last line's break.
-    qsizetype end = from;
-    for (int lines = 0; lines < kLinesPerSlice && end < all.size(); ++lines) {
-      const qsizetype lineBreak = all.indexOf(u'\n', end);
-      end = lineBreak < 0 ? all.size() : lineBreak + 1;
+    if (lines == kLinesPerSlice) {
+      slice += u'\n';
+      m_slices.push_back(std::move(slice));
+      slice = QString();
+      lines = 0;
+    } else if (lines > 0) {
+      slice += u'\n';
     }
-    cursor.insertText(all.mid(from, end - from));
-    from = end;
+    slice += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    ++lines;
+    m_styles.push_back(style);
+  });
+  if (m_stop)
+    return;
+  if (lines > 0)
+    m_slices.push_back(std::move(slice));
+  QMetaObject::invokeMethod(&m_news, [this] { start(); }, Qt::QueuedConnection);
+}
+
+void TDirTreeTextBuild::start() {
+  // The document is empty: its formats are given line by line as the slices go in.
+  auto* formats = new TDirTreeLineFormats(&m_document);
+  formats->setStyles(std::move(m_styles));
+  m_feed = new QTimer(&m_news);
+  m_feed->setInterval(0);
+  QObject::connect(m_feed, &QTimer::timeout, &m_news, [this] { putSlices(); });
+  m_feed->start();
+  putSlices();
+}
+
+void TDirTreeTextBuild::putSlices() {
+  QElapsedTimer turn;
+  turn.start();
+  QTextCursor cursor(&m_document);
+  cursor.movePosition(QTextCursor::End);
+  while (m_nextSlice < m_slices.size() && turn.elapsed() < kFeedTurnMs) {
+    cursor.insertText(m_slices[m_nextSlice]);
+    // Its memory goes as it is put in.
+    m_slices[m_nextSlice++] = QString();
   }
-  document->moveToThread(m_targetThread);
-  {
-    const std::lock_guard lock(m_mutex);
-    m_document = std::move(document);
-  }
-  QMetaObject::invokeMethod(&m_news, m_made, Qt::QueuedConnection);
+  if (m_nextSlice < m_slices.size())
+    return;
+  m_feed->stop();
+  m_slices = {};
+  if (m_done)
+    m_done();
 }
 
 } // namespace foliant

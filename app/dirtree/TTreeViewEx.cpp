@@ -187,8 +187,12 @@ void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
       collapseRow(current.row());
       break;
     default:
-      break;
+      QTreeView::keyPressEvent(event);
+      return;
     }
+    // Handled: the view's keyboard search would look for the key's character in every row.
+    event->accept();
+    return;
   }
   QTreeView::keyPressEvent(event);
 }

@@ -1,11 +1,14 @@
 // Dir Tree benchmark: a tree of 102,050 folders (50 x 40 x 50) with one file in each leaf
 // folder, made once; then the recursive scan, and the text, RTF, XML and PDF outputs of
-// it (the PDF laid out on A4 at screen resolution, as without a printer). Prints the time,
-// the output's size and the peak resident memory of each step.
+// it (the PDF laid out on A4 at screen resolution, as without a printer, and written with
+// the program's export options). Prints the time, the output's size and the peak resident
+// memory of each step.
 //
 // usage: bench_dirtree [TREE [OUT]]   (defaults /tmp/foliant-dirtree-tree, /tmp/foliant-dirtree-out)
 
+#include "bench/support/DirTreeBenchTree.h"
 #include "bench/support/ProcessMemory.h"
+#include "output/commands/ReportPdfSettings.h"
 #include "output/dirtree/DirTreeLines.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/DirTreeRichText.h"
@@ -31,27 +34,6 @@ namespace {
 using namespace foliant;
 namespace fs = std::filesystem;
 
-constexpr int kTop = 50;
-constexpr int kMiddle = 40;
-constexpr int kLeaves = 50;
-
-void makeTree(const fs::path& root) {
-  if (fs::exists(root / ".complete"))
-    return;
-  std::printf("making the tree in %s ...\n", root.c_str());
-  fs::create_directories(root);
-  char name[64];
-  for (int a = 0; a < kTop; ++a)
-    for (int b = 0; b < kMiddle; ++b)
-      for (int c = 0; c < kLeaves; ++c) {
-        std::snprintf(name, sizeof name, "Project %02d/Part %02d/Folder %02d", a, b, c);
-        const fs::path leaf = root / name;
-        fs::create_directories(leaf);
-        std::ofstream(leaf / "notes.txt") << "x";
-      }
-  std::ofstream(root / ".complete") << "done";
-}
-
 void step(const char* name, const std::function<std::string()>& run) {
   bench::resetPeakMemory();
   const auto start = std::chrono::steady_clock::now();
@@ -68,7 +50,7 @@ std::string sizeOf(const fs::path& file) { return std::to_string(fs::file_size(f
 int main(int argc, char** argv) {
   const fs::path tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
   const fs::path out = argc > 2 ? argv[2] : "/tmp/foliant-dirtree-out";
-  makeTree(tree);
+  bench::makeDirTreeBenchTree(tree, 1);
   fs::create_directories(out);
   setReferenceScreenDpi(96);
 
@@ -102,7 +84,8 @@ int main(int argc, char** argv) {
     return std::to_string(report->PageCount()) + " pages";
   });
   step("pdf export", [&] {
-    const TReportPdfExportResult written = TReportPdfExport(*report).ExportPdfFile(out / "tree.pdf", false, false);
+    const TReportPdfExportResult written =
+        TReportPdfExport(*report, ReportPdfExportOptions(nullptr)).ExportPdfFile(out / "tree.pdf", false, false);
     return written.Written() ? sizeOf(out / "tree.pdf") : "failed: " + written.Error;
   });
   return 0;

@@ -1,14 +1,19 @@
-// The Dir Tree tab over the benchmark tree (made by bench_dirtree: 202,050 entries): the
-// window's longest stall (a 5 ms timer on the window's thread) from typing the folder to a
-// complete tab (scan on its worker, tree view fully expanded, rich edit filled); the tree
-// view's collapse all and expand all, collapsing the first folder and expanding its subtree
-// again, a rescan, and a switch to another tab and back; then each output: "Save" as RTF,
-// text, XML and PDF, and the PDF preview up to its window. Each path runs REPEATS times,
-// interleaved; best and median of the stall and of the time. The source builds against
-// older trees too (their view is a plain tree view), so one copy measures before and after.
+// The Dir Tree tab over the benchmark tree (bench/support/DirTreeBenchTree.h, made when
+// missing: 202,050 entries with one file a folder, 1,002,050 with nine): the window's
+// longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
+// tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
+// collapse all and expand all, collapsing the first folder and expanding its subtree again,
+// the keys "-", "+" and "*" on the first folder, a rescan, and a switch to another tab and
+// back; then each output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF
+// preview up to its window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they
+// take minutes). Each path runs REPEATS times, interleaved; best and median of the stall and
+// of the time. The source builds against older trees too (their view is a plain tree view),
+// so one copy measures before and after.
 //
-// usage: bench_dirtree_frame [TREE [REPEATS]]   (defaults /tmp/foliant-dirtree-tree, 3;
-//                                                offscreen)
+// usage: bench_dirtree_frame [TREE [REPEATS [FILES_PER_FOLDER [PDF_OUTPUTS [ONLY]]]]]
+//        (defaults /tmp/foliant-dirtree-tree, 3, 1, 1, all paths; offscreen)
+// ONLY: the paths whose names hold one of these comma-separated words (the Enter always runs
+// first, as it makes the tab).
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
@@ -16,6 +21,7 @@
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewForm.h"
 #include "bench/support/BenchTiming.h"
+#include "bench/support/DirTreeBenchTree.h"
 #include "bench/support/SilentMessages.h"
 #include "bench/support/StallMeter.h"
 #include "output/dirtree/IDirTreeHost.h"
@@ -24,10 +30,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +95,15 @@ template <class View> void expandFirstRecursively(View& view) {
     view.expandRecursively(view.model()->index(0, 0));
 }
 
+// A key typed on the tree view with its first row current, as the keyboard gives it.
+void typeOnFirstRow(QAbstractItemView& view, Qt::Key key, const char* text) {
+  view.setCurrentIndex(view.model()->index(0, 0));
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+  QCoreApplication::sendEvent(&view, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+  QCoreApplication::sendEvent(&view, &release);
+}
+
 // Closes each report preview as soon as it is shown.
 class PreviewCloser : public QObject {
 protected:
@@ -104,10 +121,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  if (!fs::exists(tree)) {
-    std::fprintf(stderr, "no tree at %s: run bench_dirtree first\n", tree.c_str());
-    return 1;
-  }
+  const int filesPerFolder = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+  const bool pdfOutputs = argc > 4 ? std::atoi(argv[4]) != 0 : true;
+  const QStringList only = argc > 5 ? QString::fromUtf8(argv[5]).split(u',', Qt::SkipEmptyParts) : QStringList();
+  bench::makeDirTreeBenchTree(tree, filesPerFolder);
   FoliantApplication app(argc, argv);
   TForm1::StartupOptions options;
   options.settingsFile = fs::temp_directory_path() / "foliant-dirtree-bench.xml";
@@ -153,7 +170,10 @@ int main(int argc, char** argv) {
     frame.cbDirTreeExportType->setCurrentIndex(format);
     return measure([&] { frame.btnDirTreeSave->click(); }, [] { return true; });
   };
-  const std::vector<std::pair<std::string, std::function<Run()>>> paths{
+  const auto key = [&](Qt::Key pressed, const char* text) {
+    return measure([&] { typeOnFirstRow(*frame.FileTree, pressed, text); }, [] { return true; });
+  };
+  std::vector<std::pair<std::string, std::function<Run()>>> paths{
       {"tab complete after Enter",
        [&] {
          frame.peDir->clear();
@@ -165,6 +185,9 @@ int main(int argc, char** argv) {
        [&] { return measure([&] { collapseFirst(*frame.FileTree); }, [] { return true; }); }},
       {"expand its subtree (*)",
        [&] { return measure([&] { expandFirstRecursively(*frame.FileTree); }, [] { return true; }); }},
+      {"key - on the first folder", [&] { return key(Qt::Key_Minus, "-"); }},
+      {"key + on the first folder", [&] { return key(Qt::Key_Plus, "+"); }},
+      {"key * on the first folder", [&] { return key(Qt::Key_Asterisk, "*"); }},
       {"rescan (Hidden Files)",
        [&] {
          return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });
@@ -179,16 +202,24 @@ int main(int argc, char** argv) {
              },
              [&] { return pages->currentWidget() == form.controls().tsDirTree && tabComplete(frame); });
        }},
+      {"Copy Text", [&] { return measure([&] { frame.btnDirTreeClipboard->click(); }, [] { return true; }); }},
       {"Save as RTF", [&] { return save(dtRTF); }},
       {"Save as text", [&] { return save(dtText); }},
       {"Save as XML", [&] { return save(dtXML); }},
-      {"Save as PDF", [&] { return save(dtPDF); }},
-      {"Preview as PDF",
-       [&] {
-         frame.cbDirTreeExportType->setCurrentIndex(dtPDF);
-         return measure([&] { frame.btnDirTreePreview->click(); }, [] { return true; });
-       }},
   };
+  if (pdfOutputs) {
+    paths.emplace_back("Save as PDF", [&] { return save(dtPDF); });
+    paths.emplace_back("Preview as PDF", [&] {
+      frame.cbDirTreeExportType->setCurrentIndex(dtPDF);
+      return measure([&] { frame.btnDirTreePreview->click(); }, [] { return true; });
+    });
+  }
+  if (!only.isEmpty())
+    std::erase_if(paths, [&](const auto& path) {
+      const QString name = QString::fromStdString(path.first);
+      return path.first != "tab complete after Enter" &&
+             std::none_of(only.begin(), only.end(), [&](const QString& word) { return name.contains(word); });
+    });
   std::map<std::string, std::vector<Run>> runs;
   for (int r = 0; r < repeats; ++r)
     for (const auto& [name, path] : paths) {

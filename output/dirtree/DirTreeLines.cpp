@@ -40,12 +40,15 @@ void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit
   ForEachDirTreeLine(text, ControlChars::MarkAll, visit);
 }
 
-std::string DirTreePlainText(const TDirTreeText& text) {
+std::string DirTreePlainText(const TDirTreeText& text, const TDirTreeLinesDone& linesDone) {
   std::string plain;
-  ForEachDirTreeLine(text, ControlChars::KeepTabs, [&](std::string_view line, TDirTreeLineStyle) {
-    plain += line;
-    plain += "\r\n";
-  });
+  ForEachDirTreeLine(
+      text, ControlChars::KeepTabs,
+      [&](std::string_view line, TDirTreeLineStyle) {
+        plain += line;
+        plain += "\r\n";
+      },
+      linesDone);
   return plain;
 }
 

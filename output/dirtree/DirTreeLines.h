@@ -83,7 +83,7 @@ void ForEachDirTreeLine(const TDirTreeText& text, ControlChars keep, const TDirT
 void ForEachDirTreeLine(const TDirTreeText& text, const TDirTreeLineVisit& visit);
 
 // The lines, each ended by CR LF (the clipboard's plain text); names keep their tabs.
-[[nodiscard]] std::string DirTreePlainText(const TDirTreeText& text);
+[[nodiscard]] std::string DirTreePlainText(const TDirTreeText& text, const TDirTreeLinesDone& linesDone = {});
 
 // The text file: UTF-8 with its preamble, the lines ended by CR LF, names with their tabs
 // and line breaks marked, then an empty line and the totals line; written atomically

@@ -42,7 +42,9 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLin
 
 } // namespace
 
-std::string DirTreeToRtf(const TDirTreeText& text) { return BuildRtf(text)->GetDocument(); }
+std::string DirTreeToRtf(const TDirTreeText& text, const TDirTreeLinesDone& linesDone) {
+  return BuildRtf(text, linesDone)->GetDocument();
+}
 
 void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text, const TDirTreeLinesDone& linesDone) {
   BuildRtf(text, linesDone)->SaveToFile(file);

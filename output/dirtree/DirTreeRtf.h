@@ -12,7 +12,7 @@
 
 namespace foliant {
 
-[[nodiscard]] std::string DirTreeToRtf(const TDirTreeText& text);
+[[nodiscard]] std::string DirTreeToRtf(const TDirTreeText& text, const TDirTreeLinesDone& linesDone = {});
 
 // Written atomically; ERTFCannotCreate on failure (an existing file kept).
 void SaveDirTreeRtf(const std::filesystem::path& file, const TDirTreeText& text,

@@ -5,6 +5,7 @@
 // windows. The GUI implements it; tests record what the commands did.
 
 #include "output/commands/BackgroundWork.h"
+#include "output/commands/ReportPdfSettings.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/TDirTreeScanOptions.h"
 #include "report/pdfexport/TReportPdfExport.h"
@@ -95,7 +96,7 @@ public:
   // OpenWithShell's result code (below 33: failure).
   virtual int openWithShell(const std::string& fileName, const std::string& folder) = 0;
   // Replaces the clipboard's contents; true when it then holds text.
-  virtual bool copyToClipboard(const std::string& rtf, const std::string& plainText) = 0;
+  virtual bool copyToClipboard(std::string rtf, std::string plainText) = 0;
 
   // --- Reports.
   // The printer the report is laid out for (null: none installed).
@@ -104,6 +105,9 @@ public:
   [[nodiscard]] virtual IReportUi* reportUi() = 0;
   // The PDF export's save dialog, messages, opener and cursor.
   [[nodiscard]] virtual TReportPdfExportHooks pdfExportHooks() = 0;
+  // The PDF files' options, the same as every other output's (fonts embedded); this one
+  // without the settings file.
+  [[nodiscard]] virtual TReportPdfExportOptions pdfExportOptions() { return ReportPdfExportOptions(nullptr); }
   // The footer of the preferences (the date and time as of now).
   [[nodiscard]] virtual TDirTreeFooter footer() const = 0;
   // The program's executable, named in the XML document.

@@ -163,7 +163,24 @@ void TDirTreeController::actDirTreeClipboardExecute() {
     m_host.information(kDirTreeNothingToCopy);
     return;
   }
-  if (m_host.copyToClipboard(DirTreeToRtf(m_text), DirTreePlainText(m_text)))
+  // A million lines take a second to write out twice: away from the window, which stays
+  // painted and offers to cancel (the clipboard is then left as it was).
+  std::string rtf;
+  std::string plain;
+  {
+    const ProgressShown progress(m_host, kProgressSteps);
+    const std::int64_t lineCount = m_folders + m_files + 1;
+    constexpr int kRtfShare = kProgressSteps * 2 / 3;
+    const bool ended = m_host.runInBackground([&](TBackgroundWork& work) {
+      work.start(kProgressSteps);
+      rtf = DirTreeToRtf(m_text, [&](std::int64_t lines) { work.step(ProgressStep(lines, lineCount, 0, kRtfShare)); });
+      plain = DirTreePlainText(
+          m_text, [&](std::int64_t lines) { work.step(ProgressStep(lines, lineCount, kRtfShare, kProgressSteps)); });
+    });
+    if (!ended)
+      return;
+  }
+  if (m_host.copyToClipboard(std::move(rtf), std::move(plain)))
     m_host.information(kDirTreeCopied);
   else
     m_host.error(kDirTreeCopyFailed);
@@ -186,6 +203,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
   const std::string caption = m_host.printCaption();
   const TDirTreeFooter footer = m_host.footer();
   TReportPdfExportHooks hooks = m_host.pdfExportHooks();
+  const TReportPdfExportOptions pdfOptions = m_host.pdfExportOptions();
   // The report's lines are kept as long as the report.
   TRichTextDocument lines;
   std::unique_ptr<TGDIPages> report;
@@ -211,7 +229,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     writing.PageWritten = [&](int page, int pages) {
       work.step(ProgressStep(page, pages, layoutShare, kProgressSteps));
     };
-    result = TReportPdfExport(*report, {}, std::move(writing)).ExportPdfFile(file, false, false);
+    result = TReportPdfExport(*report, pdfOptions, std::move(writing)).ExportPdfFile(file, false, false);
     // Thousands of pages and their lines take a while to free too.
     report.reset();
     lines = {};
@@ -232,7 +250,7 @@ void TDirTreeController::Tree2PDF(ReportTarget target, const std::filesystem::pa
     report->PrintPageRange(-1, -1);
     return;
   }
-  TReportPdfExporter exporter({}, std::move(hooks));
+  TReportPdfExporter exporter(pdfOptions, std::move(hooks));
   report->SetPdfExporter(&exporter);
   report->ShowPreview();
 }

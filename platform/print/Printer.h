@@ -129,12 +129,13 @@ struct PaperDimensions {
 };
 PaperDimensions paperDimensions(PaperSize paper);
 
-// The paper of a locale such as "de_DE.UTF-8" or "en_US": Letter where its territory prints
-// on Letter (the Americas that do, and the Philippines), else A4 (also for "C" and "POSIX").
+// The paper of a locale such as "de_DE.UTF-8" or "en_US", from its LC_PAPER data; a locale
+// that is not installed, "C", "POSIX" and "" have the C locale's (A4), as the C library
+// gives them.
 [[nodiscard]] PaperSize PaperSizeOfLocale(std::string_view localeName);
 
 // The paper of the user's locale: the process's LC_PAPER when it is a locale of its own, else
-// the one the environment names (LC_ALL, LC_PAPER, LANG), whose data need not be installed.
+// the one the environment names (LC_ALL, LC_PAPER, LANG).
 [[nodiscard]] PaperSize UserLocalePaperSize();
 
 } // namespace foliant

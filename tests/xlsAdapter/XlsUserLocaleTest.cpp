@@ -2,6 +2,7 @@
 // localedef when the system lacks it) reads "14.12.25 00:45" as a date and "1.234,5" as a
 // number and shows German month names; the C locale keeps the US rules.
 
+#include "tests/support/CompiledLocales.h"
 #include "tests/xlsAdapter/support/XlsTestSupport.h"
 #include "xlsAdapter/base/XlsDateTime.h"
 #include "xlsAdapter/base/XlsUserLocale.h"
@@ -51,42 +52,9 @@ private:
   std::map<std::string, std::optional<std::string>> m_saved;
 };
 
-bool LocaleLoads(const char* name) {
-  const locale_t locale = ::newlocale(LC_ALL_MASK, name, locale_t{});
-  if (locale != locale_t{}) {
-    ::freelocale(locale);
-  }
-  return locale != locale_t{};
-}
-
 class XlsUserLocale : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (LocaleLoads(kGerman)) {
-      return;
-    }
-    // A compiled copy of the German locale in the build tree, found through LOCPATH; made
-    // once, then kept for the next tests.
-    const auto folder = std::filesystem::path(FOLIANT_BINARY_DIR) / "test-output" / "xls" / "user-locale";
-    environment.Set("LOCPATH", folder.c_str());
-    // The C library remembers a locale it did not find: it is looked for once made.
-    if (!std::filesystem::exists(folder / kGerman / "LC_TIME")) {
-      MakeGermanLocale(folder);
-    }
-    if (!LocaleLoads(kGerman)) {
-      GTEST_FAIL() << "no German locale and localedef could not make one: " << m_made;
-    }
-  }
-
-  // Made aside and moved in whole: tests running at the same time never see half of it.
-  void MakeGermanLocale(const std::filesystem::path& folder) {
-    const auto aside = folder / ("making-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(aside);
-    m_made = xlstest::RunCommand("localedef -i de_DE -f UTF-8 '" + (aside / kGerman).string() + "'").output;
-    std::error_code ignored;
-    std::filesystem::rename(aside / kGerman, folder / kGerman, ignored);
-    std::filesystem::remove_all(aside, ignored);
-  }
+  void SetUp() override { ASSERT_EQ(m_locales.missing(), ""); }
 
   void TearDown() override { SetFormatSettings(TXlsFormatSettings::CLocale()); }
 
@@ -102,7 +70,8 @@ protected:
   }
 
   TEnvironment environment;
-  std::string m_made;  // what localedef said
+  // The German locale, made when the system lacks it.
+  test::CompiledLocales m_locales{kGerman};
 };
 
 TEST_F(XlsUserLocale, TheEnvironmentNamesEachCategory) {

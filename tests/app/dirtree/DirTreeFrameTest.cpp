@@ -281,6 +281,43 @@ TEST_F(DirTreeFrameTest, KeysAndClicksExpandAndCollapseTheShownTree) {
   EXPECT_NE(current(), "alpha");
   key(Qt::Key_PageUp);
   EXPECT_EQ(current(), "alpha");
+
+  // The tree's own keys go no further: typed just before a name, they are not taken as its
+  // first characters (nor make the view look for them in every row).
+  for (const Qt::Key handled : {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Minus}) {
+    tree->keyboardSearch(QString()); // a new search
+    key(Qt::Key_Home);
+    key(handled);
+    QTest::keyClicks(tree, "b.t");
+    EXPECT_EQ(current(), "b.txt") << static_cast<int>(handled);
+    key(Qt::Key_Home);
+    key(Qt::Key_Asterisk);
+  }
+}
+
+// A long text goes into the pane a slice at a time between the window's events: once it is
+// complete every line is there once, in order and in its format, also when a new scan
+// replaced a text still going in.
+TEST_F(DirTreeFrameTest, ALongTextIsShownWholeAfterItsSlices) {
+  makeWindow();
+  showDirTreeTab();
+  const fs::path many = m_temp.path() / "many";
+  for (int folder = 0; folder < 3; ++folder)
+    for (int file = 0; file < 2000; ++file)
+      test::writeFile(many / ("folder " + std::to_string(folder)) / ("file " + std::to_string(file) + ".txt"), "x");
+  m_frame->cbDirTreeSearchSubfolders->click();
+  m_frame->peDir->setText(QString::fromStdString(many.string()));
+  // The first text is given up as soon as it begins to go in.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->reTree->document()->isEmpty(); }, test::kEventGuardMs));
+  m_frame->cbDirTreeHidden->click();
+  waitForScan();
+  const QTextDocument* text = m_frame->reTree->document();
+  ASSERT_EQ(text->blockCount(), 1 + 3 * 2001);
+  EXPECT_EQ(text->firstBlock().text().toStdString(), many.string());
+  EXPECT_TRUE(text->lastBlock().text().endsWith("file 999.txt")) << text->lastBlock().text().toStdString();
+  EXPECT_EQ(lineFormat(0), "bold underlined");
+  EXPECT_EQ(lineFormat(1 + 2001), "bold"); // the second folder
+  EXPECT_EQ(lineFormat(3 * 2001), "plain");
 }
 
 TEST_F(DirTreeFrameTest, ChangesBehindAnotherTabScanOnceWhenTheTabIsShown) {

@@ -1,9 +1,10 @@
 // A command-line run in the user's locale: the list in the order of the user's language (the
 // locale's collation, numbers by value, the same on every run), and, with no printer, every
-// output on the locale's paper. The locales' collation comes with ICU, their paper from the
-// name: neither needs the locale installed.
+// output on the locale's paper. The locales' collation comes with ICU, their paper from their
+// LC_PAPER data: the locales are compiled for the test where the machine lacks them.
 #include "app/core/TaskbarProgress.h"
 #include "tests/app/outputs/OutputWindowFixture.h"
+#include "tests/support/CompiledLocales.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 
@@ -93,8 +94,10 @@ TEST_F(LocaleOutputTest, WithoutAPrinterEveryOutputTakesTheLocalesPaper) {
     std::pair<long, long> points;  // letter 8.5 x 11 in, A4 210 x 297 mm
     std::pair<long, long> twips;
   };
+  const test::CompiledLocales locales({"en_US.UTF-8", "de_DE.UTF-8", "es_BO.UTF-8", "es_DO.UTF-8"});
+  ASSERT_EQ(locales.missing(), "");
   for (const Case& c : {Case{"en_US.UTF-8", {612, 792}, {12240, 15840}}, Case{"de_DE.UTF-8", {595, 842}, {11906, 16838}},
-                        Case{"es_MX.UTF-8", {612, 792}, {12240, 15840}}, Case{"en_GB.UTF-8", {595, 842}, {11906, 16838}}}) {
+                        Case{"es_BO.UTF-8", {612, 792}, {12240, 15840}}, Case{"es_DO.UTF-8", {595, 842}, {11906, 16838}}}) {
     SCOPED_TRACE(c.locale);
     for (const std::string type : {"Portable Doc Format (PDF)", "PDF Report"}) {
       const fs::path pdf = m_temp / "out.pdf";

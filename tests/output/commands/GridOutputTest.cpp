@@ -10,6 +10,7 @@
 #include "output/commands/TGridOutput.h"
 #include "output/commands/TListSnapshot.h"
 #include "prefs/TCustomPrefs.h"
+#include "tests/support/CompiledLocales.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
@@ -220,6 +221,8 @@ TEST_F(GridOutputTest, TheRtfListIsTitledAndOnPaperAsThePdfList) {
   const fs::path file = temp / "list.rtf";
   host.saveAnswer = file;
   prefs.HeaderStr = "Header line";
+  const test::CompiledLocales locales({"en_US.UTF-8"});
+  ASSERT_EQ(locales.missing(), "");
   const char* before = std::getenv("LC_ALL");
   const std::string kept = before ? before : "";
   const struct {

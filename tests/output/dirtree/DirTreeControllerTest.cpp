@@ -6,10 +6,14 @@
 #include "platform/base/TextMeasurer.h"
 #include "platform/print/FakePrinter.h"
 #include "report/ReportError.h"
+#include "tests/support/RequiredTools.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 namespace foliant {
 namespace {
@@ -161,6 +165,36 @@ TEST_F(DirTreeControllerTest, ClipboardTakesRichAndPlainText) {
   EXPECT_EQ(m_host.errors, std::vector<std::string>{"ClipBoard operation Failed"});
 }
 
+// A million lines take a second to copy: made away from the window under the progress, and
+// a Cancel there leaves the clipboard as it was and says nothing.
+TEST_F(DirTreeControllerTest, ACancelledCopyLeavesTheClipboardAndAFinishedOneHoldsEveryLine) {
+  // Enough lines for steps inside both texts.
+  scanManyFiles(5000);
+  m_host.clipboardText = "kept";
+  m_host.cancelWork = m_host.backgroundWorks;
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.backgroundWorks, *m_host.cancelWork + 1);
+  EXPECT_EQ(m_host.clipboardText, "kept");
+  EXPECT_TRUE(m_host.clipboardRtf.empty());
+  EXPECT_TRUE(m_host.informations.empty());
+  EXPECT_TRUE(m_host.errors.empty());
+  EXPECT_FALSE(m_host.progressShown);
+
+  m_host.cancelWork.reset();
+  m_host.progress.clear();
+  m_controller->actDirTreeClipboardExecute();
+  EXPECT_EQ(m_host.informations, std::vector<std::string>{"Saved to ClipBoard"});
+  const std::string& text = m_host.clipboardText;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5001) << "the heading and every file";
+  EXPECT_NE(text.find("file 4999.txt\r\n"), std::string::npos);
+  EXPECT_EQ(m_host.clipboardRtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(m_host.clipboardRtf.find("file 4999.txt"), std::string::npos);
+  const std::vector<int>& steps = m_host.progress;
+  EXPECT_GE(steps.size(), 2u) << "the RTF and the plain text move it";
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  EXPECT_FALSE(m_host.progressShown);
+}
+
 TEST_F(DirTreeControllerTest, PreviewWritesTheTemporaryFileAndOpensIt) {
   scanFixture();
   struct Case {
@@ -277,6 +311,37 @@ TEST_F(DirTreeControllerTest, ACancelledSaveOrPreviewLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(m_host.temp));
   EXPECT_TRUE(m_host.opened.empty());
   EXPECT_EQ(m_host.ui.previews, 0);
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+// A reader without the faces would draw the title, the lines and the footer in others.
+TEST_F(DirTreeControllerTest, TheSavedAndThePreviewsPdfEmbedEveryFont) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  scanFixture();
+  m_host.exportIndexValue = dtPDF;
+  m_host.saveAnswer = m_temp.path() / "saved.pdf";
+  m_controller->btnDirTreeSaveClick();
+  m_host.ui.previewPdf = m_temp.path() / "preview.pdf";
+  m_controller->btnDirTreePreviewClick();
+  for (const fs::path& pdf : {*m_host.saveAnswer, *m_host.ui.previewPdf}) {
+    SCOPED_TRACE(pdf.filename().string());
+    const auto fonts = test::runCommandCapturing("pdffonts " + test::shellQuoted(pdf));
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
+    std::istringstream lines(fonts.out);
+    int listed = 0;
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+      if (n < 2 || line.empty())
+        continue; // the heading and its rule
+      std::istringstream fields(line);
+      const std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+      // ... emb sub uni object-number generation
+      EXPECT_TRUE(field.size() >= 7 && field[field.size() - 5] == "yes") << "not embedded: " << line;
+      ++listed;
+    }
+    // The title's bold, the lines' regular and the footer's italic face.
+    EXPECT_GE(listed, 3) << fonts.out;
+  }
   EXPECT_TRUE(m_host.errors.empty());
 }
 

@@ -6,7 +6,9 @@
 #include "output/dirtree/IDirTreeHost.h"
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/ShellOpen.h"
+#include "report/IReportPdfExporter.h"
 #include "report/IReportUi.h"
+#include "report/TGDIPages.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +27,9 @@ public:
     ++previews;
     previewPages = report.PageCount();
     previewCanExportPdf = report.PdfExporter() != nullptr;
+    // The preview's own PDF command.
+    if (previewPdf && previewCanExportPdf)
+      report.PdfExporter()->ExportPdfFile(report, previewPdf->string(), false, false);
   }
 
   std::optional<TPageRange> answer = TPageRange{1, 0};
@@ -32,6 +37,8 @@ public:
   int previews = 0;
   int previewPages = 0;
   bool previewCanExportPdf = false;
+  // Set: the shown preview writes its pages there as the user's PDF command would.
+  std::optional<std::filesystem::path> previewPdf;
 };
 
 class RecordingHost final : public IDirTreeHost {
@@ -125,9 +132,9 @@ public:
     opened.emplace_back(fileName, inFolder);
     return openCode;
   }
-  bool copyToClipboard(const std::string& rtf, const std::string& plainText) override {
-    clipboardRtf = rtf;
-    clipboardText = plainText;
+  bool copyToClipboard(std::string rtf, std::string plainText) override {
+    clipboardRtf = std::move(rtf);
+    clipboardText = std::move(plainText);
     return clipboardHoldsText;
   }
 

@@ -1,4 +1,5 @@
 #include "../gfx/TestFonts.h"
+#include "tests/support/CompiledLocales.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestProcess.h"
@@ -15,11 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace foliant {
@@ -31,16 +35,48 @@ using test::runCommand;
 
 using testing::arial;
 
-// The paper a locale prints on, whether or not its data are installed.
-TEST(LocalePaper, TheAmericasThatUseLetterGetLetterTheRestA4) {
+// What the C library says of a locale's paper (`locale -k LC_PAPER`), as a size.
+PaperSize glibcPaper(const std::string& environment, const std::string& locale) {
+  const std::string said = runCommand(environment + "LC_ALL=" + test::shellQuoted(locale) + " locale -k LC_PAPER 2>/dev/null");
+  const std::size_t height = said.find("height="), width = said.find("width=");
+  EXPECT_NE(height, std::string::npos) << said;
+  EXPECT_NE(width, std::string::npos) << said;
+  if (height == std::string::npos || width == std::string::npos)
+    return PaperSize::A3;
+  const int h = std::atoi(said.c_str() + height + 7), w = std::atoi(said.c_str() + width + 6);
+  if (w == 216 && h == 279)
+    return PaperSize::Letter;
+  EXPECT_TRUE(w == 210 && h == 297) << locale << ": " << said;
+  return PaperSize::A4;
+}
+
+// Every locale installed here takes the paper its own LC_PAPER data give, as does a name
+// that is not installed: the C locale's, as the C library falls back.
+TEST(LocalePaper, EveryInstalledLocaleTakesThePaperOfItsData) {
+  std::istringstream installed(runCommand("locale -a"));
+  std::vector<std::string> names{"", "xx_YY.UTF-8", "en_ZZ"};
+  for (std::string name; std::getline(installed, name);)
+    if (!name.empty())
+      names.push_back(name);
+  ASSERT_GE(names.size(), 4u) << "locale -a lists at least C and POSIX";
+  for (const std::string& name : names)
+    EXPECT_EQ(PaperSizeOfLocale(name), glibcPaper("", name.empty() ? "C" : name)) << name;
+}
+
+// Locales whose paper no guess from the country's name gets right (Bolivia prints on
+// Letter, the Dominican Republic on A4), compiled here when the machine lacks them.
+TEST(LocalePaper, TheLocalesDataDecideNotItsCountry) {
+  const test::CompiledLocales locales({"es_BO.UTF-8", "es_DO.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"});
+  ASSERT_EQ(locales.missing(), "");
   const struct {
     const char* locale;
     PaperSize paper;
-  } cases[] = {{"de_DE.UTF-8", PaperSize::A4},  {"en_US.UTF-8", PaperSize::Letter}, {"en_US", PaperSize::Letter},
-               {"fr_CA.UTF-8", PaperSize::Letter}, {"es_MX@x", PaperSize::Letter},  {"en_GB.UTF-8", PaperSize::A4},
-               {"C.UTF-8", PaperSize::A4},      {"POSIX", PaperSize::A4},          {"", PaperSize::A4}};
-  for (const auto& c : cases)
+  } cases[] = {{"es_BO.UTF-8", PaperSize::Letter}, {"es_DO.UTF-8", PaperSize::A4}, {"en_US.UTF-8", PaperSize::Letter},
+               {"de_DE.UTF-8", PaperSize::A4}};
+  for (const auto& c : cases) {
     EXPECT_EQ(PaperSizeOfLocale(c.locale), c.paper) << c.locale;
+    EXPECT_EQ(glibcPaper(locales.shellPrefix(), c.locale), c.paper) << c.locale;
+  }
 }
 
 TEST(FakePrinter, IsAnA4PrinterAt600Dpi) {
