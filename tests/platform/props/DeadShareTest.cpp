@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Set in the run inside the namespace: the folder of hostile files to read.
+// Set in the run inside the namespace: the folder of hostile files to read, and the file it
+// writes its verdict to. (A thread stuck in a share that ignores kills keeps a process from
+// ending until the share answers: the run outside ends the share once the verdict is in.)
 constexpr const char* kInsideVariable = "FOLIANT_DEAD_SHARE_FOLDER";
+constexpr const char* kVerdictVariable = "FOLIANT_DEAD_SHARE_VERDICT";
 constexpr int kFiles = 200;
 // Each file's deadline is 3 s; with every file costing its own, 200 took minutes.
 constexpr auto kBound = std::chrono::seconds(45);
@@ -104,6 +108,9 @@ void readTheDeadShare(const std::string& folder) {
 TEST(DeadShare, ItsFilesEndSoonWithFewHelpers) {
   if (const char* folder = std::getenv(kInsideVariable)) {
     readTheDeadShare(folder);
+    const std::string verdict = std::getenv(kVerdictVariable);
+    test::writeFile(verdict + ".part", HasFailure() ? "failed" : "passed");
+    fs::rename(verdict + ".part", verdict);
     return;
   }
   const struct {
@@ -137,12 +144,18 @@ TEST(DeadShare, ItsFilesEndSoonWithFewHelpers) {
     argv.push_back(nullptr);
     test::ScopedEnvironment env;
     env.set(kInsideVariable, (hostile.mountPoint / c.folder).string());
+    const fs::path verdict = temp / "verdict";
+    env.set(kVerdictVariable, verdict.string());
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run inside failed (its output above)";
+    const bool ended = test::pollUntil([&] {
+      return fs::exists(verdict) || ::waitpid(pid, &status, WNOHANG) == pid;
+    }, std::chrono::milliseconds(20));
+    ::kill(pid, SIGKILL);  // hostile_fs: the share ends, and what was stuck in it
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(test::readFile(verdict), "passed") << "the run inside failed (its output above)";
   }
 }
 
