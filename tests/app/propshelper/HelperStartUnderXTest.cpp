@@ -73,9 +73,7 @@ TEST(HelperStartUnderX, AHelperThatCannotStartLeavesEveryValueToTheProgramAndIsS
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
     RecordProperty("SaveDialogAfterSeconds", std::to_string(waited.count()));
     const fs::path saved = temp / "list.csv";
-    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
-    test::runCommand("xdotool type --delay 2 " + test::shellQuoted(saved));
-    test::runCommand("xdotool key --clearmodifiers Return");
+    test::acceptFileDialogWith(dialog, saved);
     EXPECT_EQ(program.waitForExit(), 0) << test::readFile(temp / "stderr.txt");
     const std::string list = test::readFile(saved);
     EXPECT_EQ(occurrences(list, "Tune"), kSongs) << list;
