@@ -71,7 +71,7 @@ TEST(HelperStartUnderX, AHelperThatCannotStartLeavesEveryValueToTheProgramAndIsS
     const std::string dialog = test::waitForWindow("^Save As$");
     ASSERT_FALSE(dialog.empty()) << test::readFile(temp / "stderr.txt");
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    RecordProperty("SaveDialogAfterSeconds", std::to_string(waited.count()));
+    RecordProperty(std::string("SaveDialogAfterSeconds, ") + c.name, std::to_string(waited.count()));
     const fs::path saved = temp / "list.csv";
     test::acceptFileDialogWith(dialog, saved);
     EXPECT_EQ(program.waitForExit(), 0) << test::readFile(temp / "stderr.txt");
