@@ -549,6 +549,15 @@ double residentMegabytes(pid_t pid) {
 
 bool isHelper(pid_t pid) { return commandName(pid).rfind("foliantpro-prop", 0) == 0; }
 
+// The program runs still: neither gone nor a zombie.
+bool isRunning(pid_t pid) {
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
 struct DeadShareRun {
   double fromListingEnd = -1;  // the wait's map to the Save dialog's
   unsigned mostHelpers = 0;
@@ -606,9 +615,10 @@ DeadShareRun runOnDeadShare(xcb_connection_t* x, const std::string& program, con
     std::free(event);
   }
   if (dialogAt >= 0 && waitAt >= 0) run.fromListingEnd = dialogAt - waitAt;
-  // The dialog closed, the run ends: what of it is left once it has?
-  while (foliant != 0 && Clock::now() < deadline && ::kill(foliant, 0) == 0 && commandName(foliant) == "foliantpro")
-    ::usleep(10000);
+  // The dialog closed, the run ends: what of it is left once it has (or 10 s later, a process
+  // whose threads are stuck in a share that ignores kills never ends)?
+  const Clock::time_point exitBound = Clock::now() + std::chrono::seconds(10);
+  while (foliant != 0 && Clock::now() < exitBound && isRunning(foliant)) ::usleep(10000);
   if (dialogAt >= 0 && foliant != 0 && ::kill(pid, 0) == 0) {
     ::usleep(500000);
     std::vector<pid_t> left = processesBeside(pid);
