@@ -119,6 +119,12 @@ void TFormColumns::wireColumnChoice() {
   m_choice = std::make_unique<TColumnChoice>(m_host, m_columns, lists);
   m_feed = std::make_unique<TPropertyColumnFeed>(fileList);
   m_listing.setColumnValuesFeed(m_feed.get());
+  // Said once a session, in the status bar (and the message log of scripted runs): a box
+  // would hold a "/y" run up.
+  connect(m_feed.get(), &TPropertyColumnFeed::notice, this, [this](const QString& text) {
+    LogShownMessage("notice", text);
+    m_form.setStatusText(1, text);
+  });
   fileList.setSortRule(folderSizeSortRule());
 
   m_listing.setColumnRebuild([this] { createColumns(); });

@@ -1,6 +1,7 @@
 #include "app/columns/TPropertyColumnFeed.h"
 
 #include "app/columns/TOle2SummaryReader.h"
+#include "platform/props/TPropertyNotices.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -87,6 +88,7 @@ void TPropertyColumnFeed::drain() {
     m_list.setPropertyValues(std::move(values));
   }
   measure(step);
+  for (const std::string& text : TPropertyNotices::session().takeUnshown()) emit notice(QString::fromStdString(text));
   if (!busy()) {
     // Values arrived in no order: a list sorted by one of them takes its final order now.
     const int column = m_list.sortColumn();

@@ -41,6 +41,8 @@ public:
 signals:
   // Every listed entry so far has its values.
   void allRead();
+  // Something about reading the user is to be told once (TPropertyNotices).
+  void notice(const QString& text);
 
 private:
   void restart();

@@ -26,7 +26,16 @@
 // start to the dialog); a run that never gets there is given up after --give-up seconds
 // (default 120).
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] [--give-up SECONDS]] [TREE [FILES]]
+// With --dead-share: instead, "/y" with every column ticked of a folder of 50, 200 and 1,000
+// files on a share that stops answering (hostile-fs: files whose reads block; a folder whose
+// every call hangs once its first file is opened), served once honouring kills and once
+// ignoring them (a hard mount): from the listing's end (the wait's map) to the Save dialog,
+// the helper processes alive at most, the resident memory summed over the program and its
+// helpers at most, and the processes of the program left 0.5 s after it ended (the dialog
+// closed). The before program runs only up to 200 files unless --before-all: it spent a
+// deadline per file.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -532,6 +541,198 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
   }
 }
 
+// The processes that share the mount namespace of `hostile` (hostile_fs), itself left out.
+std::vector<pid_t> processesBeside(pid_t hostile) {
+  std::error_code error;
+  const auto namespaceOf = [&error](const std::string& pid) {
+    return std::filesystem::read_symlink("/proc/" + pid + "/ns/mnt", error).string();
+  };
+  const std::string own = namespaceOf(std::to_string(hostile));
+  std::vector<pid_t> out;
+  // Until hostile_fs has a namespace of its own, nothing is beside it.
+  if (own.empty() || own == namespaceOf("self")) return out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::atoi(name.c_str());
+    if (pid != hostile && namespaceOf(name) == own) out.push_back(pid);
+  }
+  return out;
+}
+
+std::string commandName(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+double residentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0;
+}
+
+bool isHelper(pid_t pid) { return commandName(pid).rfind("foliantpro-prop", 0) == 0; }
+
+// The program runs still: neither gone nor a zombie.
+bool isRunning(pid_t pid) {
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+struct DeadShareRun {
+  double fromListingEnd = -1;  // the wait's map to the Save dialog's
+  unsigned mostHelpers = 0;
+  double mostMegabytes = 0;  // resident, summed over the program and its helpers
+  int leftAfterExit = -1;  // processes of the program's, 0.5 s after it ended
+};
+
+// hostile_fs [--ignore-interrupts] --linger 3 SOURCE MOUNT -- PROGRAM /y MOUNT/FOLDER; closes
+// the Save dialog once it maps and watches the program end.
+DeadShareRun runOnDeadShare(xcb_connection_t* x, const std::string& program, const std::string& home,
+                            const std::string& source, const std::string& mount, const std::string& folder,
+                            bool ignoreKills) {
+  DeadShareRun run;
+  std::vector<std::string> argv{FOLIANT_HOSTILE_FS, "--linger", "3"};
+  if (ignoreKills) argv.push_back("--ignore-interrupts");
+  for (const std::string& a : {source, mount, std::string("--"), program, std::string("/y"), mount + "/" + folder})
+    argv.push_back(a);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = spawnWatchingMaps(x, argv, home);
+  if (pid == 0) return run;
+  const Clock::time_point deadline = start + std::chrono::seconds(900);
+  double waitAt = -1, dialogAt = -1;
+  pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+  Clock::time_point sampled{};
+  pid_t foliant = 0;
+  while (Clock::now() < deadline && dialogAt < 0) {
+    if (Clock::now() - sampled >= std::chrono::milliseconds(20)) {
+      sampled = Clock::now();
+      unsigned helpers = 0;
+      double megabytes = 0;
+      for (const pid_t p : processesBeside(pid)) {
+        if (isHelper(p)) ++helpers;
+        else if (commandName(p) == "foliantpro") foliant = p;
+        else continue;  // a session bus the program started, say
+        megabytes += residentMegabytes(p);
+      }
+      run.mostHelpers = std::max(run.mostHelpers, helpers);
+      run.mostMegabytes = std::max(run.mostMegabytes, megabytes);
+    }
+    xcb_generic_event_t* event = xcb_poll_for_event(x);
+    if (event == nullptr) {
+      ::poll(&fd, 1, 10);
+      continue;
+    }
+    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      const std::string name = map->override_redirect ? std::string() : windowName(x, map->window);
+      if (name == "FoliantPro" && waitAt < 0) {
+        waitAt = secondsSince(start);
+      } else if (name.find("Save") != std::string::npos) {
+        dialogAt = secondsSince(start);
+        askToClose(x, map->window);
+      }
+    }
+    std::free(event);
+  }
+  if (dialogAt >= 0 && waitAt >= 0) run.fromListingEnd = dialogAt - waitAt;
+  // The dialog closed, the run ends: what of it is left once it has (or 10 s later, a process
+  // whose threads are stuck in a share that ignores kills never ends)?
+  const Clock::time_point exitBound = Clock::now() + std::chrono::seconds(10);
+  while (foliant != 0 && Clock::now() < exitBound && isRunning(foliant)) ::usleep(10000);
+  if (dialogAt >= 0 && foliant != 0 && ::kill(pid, 0) == 0) {
+    ::usleep(500000);
+    std::vector<pid_t> left = processesBeside(pid);
+    std::erase_if(left, [](pid_t p) { return !isHelper(p) && commandName(p) != "foliantpro"; });
+    run.leftAfterExit = static_cast<int>(left.size());
+    if (std::getenv("FOLIANT_BENCH_SHOW_LEFT") != nullptr) {
+      for (const pid_t p : left) {
+        std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::fprintf(stderr, "left: %s\n", line.substr(0, 60).c_str());
+      }
+    }
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  xcb_flush(x);
+  while (xcb_generic_event_t* event = xcb_poll_for_event(x)) std::free(event);
+  return run;
+}
+
+void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                      const std::string& home, int runs, const std::string& only, bool beforeAll) {
+  using Writer = std::function<void(const std::string&)>;
+  const std::vector<std::pair<std::string, Writer>> types{
+      {".mp3", [](const std::string& p) { samples::writeMp3(p, "Song", 200); }},
+      {".pdf", [](const std::string& p) { samples::writePdf(p, 2, {{"Title", "Paper"}}); }},
+      {".jpg", [](const std::string& p) { samples::writeJpeg(p, 40, 30, {{"Exif.Image.Model", "EOS 5"}}); }},
+      {".docx", [](const std::string& p) { samples::writeOoxmlWithEntries(p, "Letter", 3); }},
+  };
+  std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration><Form1>" << test::everyColumnTicked()
+                          << "</Form1></Configuration>";
+  std::filesystem::create_directories(home + "/Documents");
+  std::printf("\n\"/y\" with every column on a share that stops answering (best / median of %d): listing's end to\n"
+              "the Save dialog; helper processes alive at most; resident MB summed over the program and its\n"
+              "helpers at most; processes of the program left 0.5 s after it ended (worst)\n", runs);
+  const struct {
+    std::string name, folder, prefix;
+  } kinds[] = {{"reads block", "files", "block-"}, {"every call hangs", "dies-on-open", ""}};
+  for (const auto& kind : kinds) {
+    for (const int count : {50, 200, 1000}) {
+      for (const bool ignoreKills : {false, true}) {
+        const std::string name = kind.name + ", " + std::to_string(count) + (ignoreKills ? ", kills ignored" : ", kills honoured");
+        if (name.find(only) == std::string::npos) continue;
+        const std::string source = home + "/dead-share", mount = home + "/mount";
+        std::filesystem::remove_all(source);
+        for (int i = 0; i < count; ++i) {
+          const auto& [extension, write] = types[static_cast<std::size_t>(i) % types.size()];
+          const std::string path = source + "/" + kind.folder + "/" + kind.prefix + std::to_string(i) + extension;
+          std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+          write(path);
+        }
+        std::filesystem::create_directories(mount);
+        std::map<std::string, std::vector<double>> fromEnd, helpers, megabytes;
+        std::map<std::string, int> left;
+        for (int round = 0; round < runs; ++round) {
+          for (const auto& [label, program] : programs) {
+            if (label == "before" && count > 200 && !beforeAll) continue;
+            const DeadShareRun run = runOnDeadShare(x, program, home, source, mount, kind.folder, ignoreKills);
+            if (run.fromListingEnd >= 0) fromEnd[label].push_back(run.fromListingEnd);
+            helpers[label].push_back(run.mostHelpers);
+            megabytes[label].push_back(run.mostMegabytes);
+            left[label] = std::max(left.count(label) ? left[label] : -1, run.leftAfterExit);
+          }
+        }
+        for (const auto& [label, program] : programs) {
+          if (helpers[label].empty()) continue;
+          const auto& t = fromEnd[label];
+          const auto& h = helpers[label];
+          const auto& m = megabytes[label];
+          std::printf("  %-38s %-6s to dialog %s s (%zu of %zu ended); helpers %.0f / %.0f; MB %.0f / %.0f; left %d\n",
+                      name.c_str(), label.c_str(),
+                      t.empty() ? "never" : (std::to_string(*std::min_element(t.begin(), t.end())).substr(0, 6) +
+                                             " / " + std::to_string(median(t)).substr(0, 6)).c_str(),
+                      t.size(), h.size(), *std::min_element(h.begin(), h.end()), median(h),
+                      *std::min_element(m.begin(), m.end()), median(m), left[label]);
+        }
+        std::fflush(stdout);
+        std::filesystem::remove_all(source);
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace foliant::bench
 
@@ -543,6 +744,8 @@ int main(int argc, char** argv) {
   bool closeBusy = false;
   bool hostileDisk = false;
   int giveUpSeconds = 120;  // with --hostile-disk: a run that never reaches its dialog
+  bool deadShare = false;
+  bool beforeAll = false;
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -553,6 +756,8 @@ int main(int argc, char** argv) {
     else if (a == "--costly-files") costlyOnly = true;
     else if (a == "--close-busy") closeBusy = true;
     else if (a == "--hostile-disk") hostileDisk = true;
+    else if (a == "--dead-share") deadShare = true;
+    else if (a == "--before-all") beforeAll = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--give-up" && i + 1 < argc) giveUpSeconds = std::atoi(argv[++i]);
     else rest.push_back(a);
@@ -570,6 +775,11 @@ int main(int argc, char** argv) {
   }
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
+  if (deadShare) {
+    measureDeadShare(x, programs, home, runs, only, beforeAll);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
   if (hostileDisk) {
     measureHostileDisk(x, programs, home, runs, only, giveUpSeconds);
     std::filesystem::remove_all(home);

@@ -6,9 +6,22 @@
 // file's deadline (its read budget's wall clock), or that the reader's stop reaches, is
 // killed and replaced; one that dies costs that file's values and nothing more.
 //
+// A helper that waits on a device past the file's deadline marks the device as not answering
+// (TDeviceHealth): its other files are given up at once, and one helper at a time still tries
+// it. Helpers alive (working, idle, or killed and not yet gone, as one stuck in a share that
+// ignores kills) are at most kMaxAlive; past it, files are read in this process. A killed
+// helper is reaped as soon as it is gone.
+//
+// A helper that cannot be started, dies at its start or never says it is ready leaves its
+// file to this process. After kFailedStartsAllowed such starts in a row, or one that cannot
+// succeed (no such program), helpers are unavailable for the session; a start refused for
+// want of resources (EAGAIN) is tried again after a pause. Each of these is said once
+// (TPropertyNotices).
+//
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
 
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -17,8 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/props/TDeviceHealth.h"
 #include "platform/props/TPropertyFile.h"
 #include "platform/props/TPropertyKey.h"
+#include "platform/props/TPropertyNotices.h"
 #include "platform/props/TPropertySet.h"
 #include "platform/props/TReadBudget.h"
 
@@ -29,12 +44,20 @@ public:
   static constexpr const char* kProgramName = "foliantpro-props-helper";
   enum class Outcome {
     Read,         // the helper answered; the budget says whether it read all
-    Lost,         // no answer in time, or the helper died: no values, the read counts as cut short
-    Unavailable,  // no helper could be started: read in this process instead
+    Lost,         // no answer in time, the helper died, or the file's device does not answer:
+                  // no values, the read counts as cut short
+    Unavailable,  // no helper could be started or none is ready: read in this process instead
   };
+  static constexpr unsigned kMaxAlive = 16;
+  static constexpr unsigned kFailedStartsAllowed = 3;
+
+  // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
+  using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
+                        char* const[], char* const[]);
 
   // `program`: the helper's path; empty for none (every read is Unavailable).
-  explicit TPropertyHelpers(std::string program);
+  explicit TPropertyHelpers(std::string program, TDeviceHealth& health = TDeviceHealth::session(),
+                            TPropertyNotices& notices = TPropertyNotices::session(), Spawn spawn = ::posix_spawn);
   // Ends the helpers that wait for work.
   ~TPropertyHelpers();
   TPropertyHelpers(const TPropertyHelpers&) = delete;
@@ -49,29 +72,54 @@ public:
                TPropertySet& out, TReadBudget& budget);
   // Helper processes started so far (replacements included).
   [[nodiscard]] std::uint64_t started() const { return m_started.load(); }
+  // Helper processes alive now: working, idle, or killed and not yet reaped.
+  [[nodiscard]] unsigned alive() const;
+  // Helpers are not started any more this session.
+  [[nodiscard]] bool unavailable() const { return m_unavailable.load(); }
 
 private:
   struct Helper {
     pid_t pid = -1;
     int socket = -1;
     bool ready = false;  // it said so; until then it is still loading its libraries
+    bool waitedFor = false;  // a file waited for its start already: the next ones do not
     std::chrono::steady_clock::time_point started;
   };
+  struct Ended {
+    pid_t pid;
+    std::uint64_t waitsOn;  // the device it was stuck on, 0 for none
+  };
   enum class Start { Ready, Failed, NotYet };
-  // Waits for a started helper to say it is ready, at most until the file's deadline.
-  Start awaitStart(Helper& helper, const TReadBudget& budget);
+  // Waits for a started helper to say it is ready, at most until `until`.
+  Start awaitStart(Helper& helper, TReadBudget::Clock::time_point until, const TReadBudget& budget);
+  // A ready or starting helper for the next file; false for none.
   bool take(Helper& helper);
+  // Starts a helper; false when none may or can be started now.
   bool start(Helper& helper);
   void giveBack(const Helper& helper);
-  void end(const Helper& helper);
+  // Kills the helper and reaps it once gone; `waitsOn`: the device it is stuck on.
+  void end(const Helper& helper, std::uint64_t waitsOn = 0);
   void reapEnded();
+  // A helper that died at its start, or never said it was ready.
+  void startFailed(const char* how);
+  // Whether a helper may be started now; says why not, once.
+  bool mayStart();
+  Outcome readWithHelper(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
+                         TPropertySet& out, TReadBudget& budget, bool probe);
 
   const std::string m_program;
-  std::mutex m_lock;
+  const Spawn m_spawn;
+  TDeviceHealth& m_health;
+  TPropertyNotices& m_notices;
+  mutable std::mutex m_lock;
   std::vector<Helper> m_idle;
-  std::vector<pid_t> m_ended;  // killed, not yet reaped
+  std::vector<Ended> m_ended;  // killed, not yet reaped
+  unsigned m_alive = 0;  // guarded by m_lock
+  unsigned m_failedStarts = 0;  // in a row; guarded by m_lock
+  TReadBudget::Clock::time_point m_retryAt{};  // after a start refused for want of resources; guarded
+  TReadBudget::Clock::duration m_retryPause{};  // guarded by m_lock
   std::atomic<std::uint64_t> m_started{0};
-  std::atomic<bool> m_cannotStart{false};
+  std::atomic<bool> m_unavailable{false};
 };
 
 } // namespace foliant

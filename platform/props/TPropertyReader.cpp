@@ -5,9 +5,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "platform/base/ThreadStart.h"
+#include "platform/props/TDeviceHealth.h"
 #include "platform/props/TGeneralPropertyProvider.h"
 #include "platform/props/TLibraryPropertyProvider.h"
 #include "platform/props/TPropertyCache.h"
@@ -35,6 +39,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
     std::uint64_t ticket = 0;
     std::uint32_t entry = 0;
     TReadBudget::Clock::time_point giveUpAt{};
+    pid_t thread = 0;
+    const std::string* path = nullptr;  // the file's, while busy
+    std::uint64_t stuckOn = 0;  // left behind in a call on this device
   };
   // Threads stuck in calls that never return cost little, but not nothing: past this many,
   // stuck workers are no longer replaced (the watch then gives up what waits).
@@ -221,6 +228,10 @@ void TPropertyReader::State::work(std::size_t slot) {
   // then, from when this one came free: its deadline counts from there, a reader's start
   // included.
   auto freeSince = TReadBudget::Clock::now();
+  {
+    std::lock_guard guard(lock);
+    slots[slot].thread = ::gettid();
+  }
   for (;;) {
     Job job;
     std::vector<TPropertyKey> keys;
@@ -243,6 +254,7 @@ void TPropertyReader::State::work(std::size_t slot) {
       mine.ticket = job.ticket;
       mine.entry = job.request.entry;
       mine.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
+      mine.path = &job.request.path;
       wakeWatch = std::exchange(watchWaitsForWork, false);
     }
     if (wakeWatch) watchWake.notify_one();
@@ -252,6 +264,7 @@ void TPropertyReader::State::work(std::size_t slot) {
       Slot& mine = slots[slot];
       if (mine.abandoned) {
         // The watch delivered the file without values and put a worker in our place.
+        if (mine.stuckOn != 0) TDeviceHealth::session().returnedLate(mine.stuckOn);
         --running;
         workerLeft.notify_all();
         return;
@@ -292,6 +305,10 @@ void TPropertyReader::State::watch() {
       }
       slot.abandoned = true;
       givenUp.emplace_back(slot.ticket, slot.entry);
+      // Stuck in a call of the file system: its device's other files are given up at once.
+      if (slot.thread != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.thread))) {
+        TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.stuckOn);
+      }
       if (++abandoned <= kMaxAbandoned) startWorker();
     }
     // With every worker stuck nothing else takes the files that wait: each is given up at
@@ -323,7 +340,17 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
                                                       TReadBudget::Clock::time_point waitBegan) {
   Result result{job.request.entry, {}};
   TPropertyFile file;
-  if (!file.stat(job.request.path)) {
+  // On a device that does not answer, a file costs nothing but for the one that tries it.
+  TDeviceHealth& health = TDeviceHealth::session();
+  std::uint64_t deadDevice = 0;
+  const TDeviceHealth::Admission admission = health.admitPath(job.request.path, deadDevice);
+  if (admission == TDeviceHealth::Admission::GiveUp) return result;
+  const bool statted = file.stat(job.request.path);
+  if (admission == TDeviceHealth::Admission::Probe) {
+    if (TReadBudget::Clock::now() < TReadBudget::waitDeadlineFrom(waitBegan, budgetTime)) health.answered(deadDevice);
+    else health.returnedLate(deadDevice);
+  }
+  if (!statted) {
     return result;  // gone or unreadable: empty cells
   }
   file.mimeType = mime.typeForEntry(file.mode, file.name);

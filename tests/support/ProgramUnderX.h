@@ -34,6 +34,13 @@ inline std::string waitForWindow(const std::string& pattern) {
   return id;
 }
 
+// Types `path` into the file dialog `dialog` (a window id) and accepts it.
+inline void acceptFileDialogWith(const std::string& dialog, const std::filesystem::path& path) {
+  runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
+  runCommand("xdotool type --delay 2 " + shellQuoted(path));
+  runCommand("xdotool key --clearmodifiers Return");
+}
+
 // Waits until no visible window's title matches `pattern`; false after the guard.
 [[nodiscard]] inline bool waitForWindowToGo(const std::string& pattern) {
   return pollUntil([&] { return visibleWindow(pattern).empty(); }, std::chrono::milliseconds(50));

@@ -66,9 +66,7 @@ TEST(HostileFilesUnderX, EveryColumnOfFilesThatBlockCrawlOrNeverEndIsSavedAndThe
   EXPECT_LT(waited.count(), 30.0);
   RecordProperty("SaveDialogAfterSeconds", std::to_string(waited.count()));
   const fs::path saved = temp / "list.csv";
-  test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers ctrl+a");
-  test::runCommand("xdotool type --delay 2 " + test::shellQuoted(saved));
-  test::runCommand("xdotool key --clearmodifiers Return");
+  test::acceptFileDialogWith(dialog, saved);
   EXPECT_EQ(program.waitForExit(), 0) << test::readFile(temp / "stderr.txt");
   const std::string list = test::readFile(saved);
   for (const auto& [name, write] : files) EXPECT_NE(list.find(name), std::string::npos) << name << " in\n" << list;

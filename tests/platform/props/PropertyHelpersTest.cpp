@@ -1,22 +1,26 @@
 // Reads in helper processes: the helper gives what a read in the program gives; one that
 // never answers or dies costs its own file's values, by the file's deadline or at the
-// reader's stop, and the next file gets a fresh helper.
+// reader's stop, and the next file gets a fresh helper. A helper that cannot start leaves
+// the files to the program, and the user is told once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDeviceHealth.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 #include "platform/props/TMimeDatabase.h"
 #include "platform/props/TMusicPropertyProvider.h"
 #include "platform/props/TPicturePropertyProvider.h"
 #include "platform/props/TPropertyHelpers.h"
 #include "platform/props/TPropertyLibraries.h"
+#include "platform/props/TPropertyNotices.h"
 #include "platform/props/TVideoPropertyProvider.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -111,7 +115,6 @@ TEST(PropertyHelpers, AHelperThatHangsOrDiesCostsOnlyItsFileAndIsReplaced) {
       // The socket is the helper's standard input.
       {"hangs", "printf R >&0; exec sleep 600"},  // a read blocked in the kernel, a parse that loops
       {"crashes", "printf R >&0; head -c 4 >/dev/null; kill -BUS $$"},  // a parser that dies on a file changed under it
-      {"dies at its start", "kill -BUS $$"},
       {"talks nonsense", "printf 'Rgarbage' >&0; exec sleep 600"},
   };
   for (const auto& c : cases) {
@@ -148,6 +151,81 @@ TEST(PropertyHelpers, TheReadersStopEndsTheWaitAndAMissingHelperLeavesTheReadHer
     TPropertySet out;
     EXPECT_EQ(helpers.read(TPropertyLibraries::kMusic, file, {K.title}, out, budget),
               TPropertyHelpers::Outcome::Unavailable);
+  }
+}
+
+// Refuses the first start for want of processes, as fork does at a process limit.
+int refusedOnce(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
+  static std::atomic<bool> refused{false};
+  if (!refused.exchange(true)) return EAGAIN;
+  return ::posix_spawn(pid, path, actions, attributes, argv, envp);
+}
+
+TEST(PropertyHelpers, AHelperThatCannotStartLeavesTheFilesToTheProgramAndIsSaidOnce) {
+  test::TempDir dir;
+  constexpr int kFiles = 12;
+  constexpr int kThreads = 3;  // reading threads, each starting its own helper at first
+  std::vector<TPropertyFile> files;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = dir.path() + "/song" + std::to_string(i) + ".mp3";
+    samples::writeMp3(path, "Song " + std::to_string(i), 20);
+    files.push_back(fileAt(path));
+  }
+  const TMusicPropertyProvider music;
+  const std::string helper = TPropertyHelpers::locate();
+  ASSERT_FALSE(helper.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
+  const struct {
+    const char* name;
+    std::string program;
+    TPropertyHelpers::Spawn spawn;
+    const char* said;  // in the one notice
+    bool unavailable;  // at the end
+  } cases[] = {
+      {"exits at its start, as when a library is missing", standIn(dir.path(), "exits", "exit 127"), ::posix_spawn,
+       "ended at its start", true},
+      {"never says it is ready", standIn(dir.path(), "silent", "exec sleep 600"), ::posix_spawn,
+       "did not say it was ready", true},
+      {"refused once for want of processes", helper, refusedOnce, "could not be started for now", false},
+      {"not installed", dir.path() + "/no-such-helper", ::posix_spawn, "cannot be started", true},
+      {"not found", "", ::posix_spawn, "is missing", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDeviceHealth health;
+    TPropertyNotices notices;
+    TPropertyHelpers helpers(c.program, health, notices, c.spawn);
+    std::atomic<int> read{0}, withTitle{0}, next{0};
+    // As the reader's threads do: a file the helpers cannot take is read in the program.
+    const auto readFiles = [&] {
+      for (int i; (i = next++) < kFiles;) {
+        TReadBudget budget;
+        TPropertySet out;
+        const auto outcome = helpers.read(TPropertyLibraries::kMusic, files[i], {K.title}, out, budget);
+        if (outcome == TPropertyHelpers::Outcome::Unavailable) music.read(files[i], {K.title}, out, budget);
+        if (outcome == TPropertyHelpers::Outcome::Read) ++read;
+        if (out.find(K.title) != nullptr) ++withTitle;
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(readFiles);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(withTitle, kFiles) << "every file's values, in a helper or in the program";
+    const std::vector<std::string> said = notices.said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+    EXPECT_EQ(helpers.unavailable(), c.unavailable);
+    EXPECT_LE(helpers.started(), TPropertyHelpers::kFailedStartsAllowed + kThreads - 1) << "not one process per file";
+    if (!c.unavailable) {
+      // The refusal passes: after its pause a helper starts and reads again.
+      EXPECT_TRUE(test::pollUntil([&] {
+        TReadBudget budget;
+        TPropertySet out;
+        return helpers.read(TPropertyLibraries::kMusic, files[0], {K.title}, out, budget) ==
+               TPropertyHelpers::Outcome::Read;
+      }, std::chrono::milliseconds(50)));
+      EXPECT_EQ(notices.said().size(), 1u);
+    }
   }
 }
 

@@ -1,14 +1,15 @@
 // hostile_fs: a file system that misbehaves as hung network shares, downloads in progress and
 // lying drivers do, for the tests. Root only (it mounts).
 //
-//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] SOURCE MOUNTPOINT -- COMMAND [ARG...]
+//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] SOURCE MOUNTPOINT -- COMMAND [ARG...]
 //
 // Mirrors the folder SOURCE, read-only, at MOUNTPOINT in a mount namespace of its own (nothing
 // outside sees the mount), runs COMMAND in that namespace and exits with its exit status
 // (128 + the signal when it was killed). Killing hostile_fs kills COMMAND too. Whatever is
 // blocked is released when hostile_fs ends; each blocked operation also ends (EINTR) when its
 // caller is interrupted, as on an interruptible network mount, unless --ignore-interrupts
-// (a hard mount: a caller stuck in it stays stuck until hostile_fs ends).
+// (a hard mount: a caller stuck in it stays stuck until hostile_fs ends). With --linger N the
+// file system stays N seconds after COMMAND ended, so that what COMMAND left behind can be seen.
 //
 // What an entry does is decided by the start of its name; the rest (an extension) is free:
 //   block*        reads never return
@@ -23,6 +24,8 @@
 //                 (default 2); a stat asks twice (the lookup, then the attributes)
 //   self-child*   (a folder) holds, beside SOURCE's entries, itself under its own name: the
 //                 same folder (device and inode) at every level, without end
+//   dies-on-open* (a folder) answers until a file inside is opened; from then on every call
+//                 about it or inside it never returns (a share that died after the listing)
 // Everything else is SOURCE's as it is. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -59,11 +62,13 @@ namespace {
 std::string g_source;
 double g_lookupSeconds = 2;
 bool g_ignoreInterrupts = false;
+double g_lingerSeconds = 0;
+std::atomic<bool> g_shareDied{false};  // a file of a dies-on-open folder was opened
 
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -73,7 +78,7 @@ Kind kindOf(std::string_view name) {
       {"block", Kind::Block},         {"crawl", Kind::Crawl},         {"endless", Kind::Endless},
       {"grow", Kind::Grow},           {"huge", Kind::Huge},           {"hang-readdir", Kind::HangReaddir},
       {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
-      {"self-child", Kind::SelfChild},
+      {"self-child", Kind::SelfChild},   {"dies-on-open", Kind::DiesOnOpen},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -95,6 +100,14 @@ std::string sourcePath(const char* path) {
   return mirrored;
 }
 
+// `path` is a dies-on-open folder or lies inside one.
+bool inDyingFolder(std::string_view path) {
+  for (std::string_view rest = path; !rest.empty(); rest = parentOf(rest)) {
+    if (kindOf(baseName(rest)) == Kind::DiesOnOpen) return true;
+  }
+  return false;
+}
+
 // Waits `seconds` (for ever when negative); false when the caller was interrupted first.
 bool waitOrInterrupted(double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -114,7 +127,13 @@ off_t grownBy(const std::string& path) {
   return g_growth[path];
 }
 
+// Waits for ever (or until interrupted) once the share died, for a call about `path`.
+bool deadShareAnswers(std::string_view path) {
+  return !g_shareDied || !inDyingFolder(path) || waitOrInterrupted(-1);
+}
+
 int getattrOf(const char* path, struct stat* st) {
+  if (!deadShareAnswers(path)) return -EINTR;
   const std::string_view parent = parentOf(path);
   if (!parent.empty()) {
     switch (kindOf(baseName(parent))) {
@@ -155,6 +174,8 @@ int readlinkOf(const char* path, char* buffer, size_t size) {
 
 int openOf(const char* path, fuse_file_info* fi) {
   if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
+  if (inDyingFolder(path)) g_shareDied = true;
+  if (!deadShareAnswers(path)) return -EINTR;
   const int fd = ::open(sourcePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -errno;
   fi->fh = static_cast<uint64_t>(fd);
@@ -176,6 +197,7 @@ int sourceBytesThenZeros(int fd, char* buffer, size_t size, off_t offset) {
 }
 
 int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
+  if (!deadShareAnswers(path)) return -EINTR;
   const int fd = static_cast<int>(fi->fh);
   switch (kindOf(baseName(path))) {
   case Kind::Block:
@@ -225,6 +247,7 @@ int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_
 }
 
 int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*) {
+  if (!deadShareAnswers(path)) return -EINTR;
   if (kindOf(baseName(path)) == Kind::HangReaddir) {
     waitOrInterrupted(-1);
     return -EINTR;
@@ -248,7 +271,7 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] SOURCE MOUNTPOINT -- COMMAND [ARG...]\n");
+  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] SOURCE MOUNTPOINT -- COMMAND [ARG...]\n");
   std::exit(2);
 }
 
@@ -266,6 +289,8 @@ int main(int argc, char** argv) {
       g_lookupSeconds = std::atof(argv[++at]);
     else if (std::strcmp(argv[at], "--ignore-interrupts") == 0)
       g_ignoreInterrupts = true;
+    else if (std::strcmp(argv[at], "--linger") == 0 && at + 1 < argc)
+      g_lingerSeconds = std::atof(argv[++at]);
     else
       usage();
   }
@@ -315,6 +340,11 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (g_lingerSeconds > 0) {
+    const auto seconds = static_cast<long>(g_lingerSeconds);
+    const timespec linger{seconds, static_cast<long>((g_lingerSeconds - static_cast<double>(seconds)) * 1e9)};
+    ::nanosleep(&linger, nullptr);
   }
   // Ending closes the file system's device: whatever still waits on it fails, and the mount
   // goes with the namespace.
