@@ -18,6 +18,7 @@
 #include "platform/props/IOleSummaryReader.h"
 #include "platform/props/IPropertyProvider.h"
 #include "platform/props/PropertyHelperWire.h"
+#include "platform/props/TDocumentPropertyProvider.h"
 
 extern "C" void foliantCreateLibraryProviders_v1(std::shared_ptr<const foliant::IOleSummaryReader> ole,
                                                  std::vector<std::shared_ptr<const foliant::IPropertyProvider>>& out);
@@ -82,6 +83,8 @@ helperwire::Reply answer(const IPropertyProvider& provider, const helperwire::Re
 
 int main() {
   ::signal(SIGPIPE, SIG_IGN);
+  // Every read here ends at its deadline (the alarm below, the program's kill).
+  docprops::setReadsEndedAtDeadline(true);
   std::vector<std::shared_ptr<const IPropertyProvider>> providers;
   foliantCreateLibraryProviders_v1(std::make_shared<TOle2SummaryReader>(), providers);
   if (!writeAll(std::string_view(&helperwire::kReady, 1))) ::_exit(0);
