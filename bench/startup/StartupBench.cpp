@@ -79,32 +79,32 @@ struct Mapped {
   double treePssMegabytes = 0;  // the proportional set size of the process and its living children
 };
 
-double peakMegabytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+// /proc/PID/FILE; empty when the process has gone meanwhile (a helper that was replaced).
+std::string procFile(pid_t pid, const char* file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::ostringstream text;
+  try {
+    text << in.rdbuf();
+  } catch (const std::exception&) {
+    return {};
+  }
+  return text.str();
+}
+
+// The figure of the line "FIELD: N kB" in /proc/PID/FILE, in megabytes; 0 when there is none.
+double procMegabytes(pid_t pid, const char* file, const std::string& field) {
+  std::istringstream in(procFile(pid, file));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
   }
   return 0;
 }
 
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t nameEnd = text.rfind(')');
-  if (nameEnd == std::string::npos) return -1;
-  std::istringstream fields(text.substr(nameEnd + 1));
-  // After the name: the state, then ten fields before the user and system times.
-  std::string field;
-  for (int i = 0; i < 11; ++i) fields >> field;
-  double user = 0, system = 0;
-  fields >> user >> system;
-  return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
+double peakMegabytes(pid_t pid) { return procMegabytes(pid, "status", "VmHWM"); }
 
 // Fields of /proc/PID/stat after the command's name (field 3 first).
 std::vector<std::string> statFields(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = procFile(pid, "stat");
   const std::size_t nameEnd = text.rfind(')');
   std::vector<std::string> fields;
   if (nameEnd == std::string::npos) return fields;
@@ -112,6 +112,18 @@ std::vector<std::string> statFields(pid_t pid) {
   for (std::string field; in >> field;) fields.push_back(field);
   return fields;
 }
+
+// Processor time in seconds: user and system (fields 14 and 15), with `children` also those of
+// its ended and reaped children (16 and 17); -1 for a process that is gone.
+double cpuSecondsOf(pid_t pid, bool children) {
+  const std::vector<std::string> f = statFields(pid);
+  if (f.size() < 15) return -1;
+  double ticks = std::atof(f[11].c_str()) + std::atof(f[12].c_str());
+  if (children) ticks += std::atof(f[13].c_str()) + std::atof(f[14].c_str());
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double cpuSeconds(pid_t pid) { return cpuSecondsOf(pid, false); }
 
 std::vector<pid_t> childrenOf(pid_t pid) {
   std::vector<pid_t> children;
@@ -127,28 +139,15 @@ std::vector<pid_t> childrenOf(pid_t pid) {
 
 // Processor time of the process, its reaped children and its living children, in seconds.
 double treeCpuSeconds(pid_t pid) {
-  const auto ticks = [](pid_t of) {
-    const std::vector<std::string> f = statFields(of);
-    // utime, stime, cutime, cstime are fields 14 to 17.
-    if (f.size() < 15) return 0.0;
-    return std::atof(f[11].c_str()) + std::atof(f[12].c_str()) + std::atof(f[13].c_str()) + std::atof(f[14].c_str());
-  };
-  double total = ticks(pid);
-  for (const pid_t child : childrenOf(pid)) total += ticks(child);
-  return total / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  double total = cpuSecondsOf(pid, true);
+  for (const pid_t child : childrenOf(pid)) total += std::max(0.0, cpuSecondsOf(child, true));
+  return total;
 }
 
-double pssMegabytes(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);) {
-    if (line.rfind("Pss:", 0) == 0) return std::atof(line.c_str() + 4) / 1024.0;
-  }
-  return 0;
-}
-
+// The proportional set size of the process and its living children, in megabytes.
 double treePssMegabytes(pid_t pid) {
-  double total = pssMegabytes(pid);
-  for (const pid_t child : childrenOf(pid)) total += pssMegabytes(child);
+  double total = procMegabytes(pid, "smaps_rollup", "Pss");
+  for (const pid_t child : childrenOf(pid)) total += procMegabytes(child, "smaps_rollup", "Pss");
   return total;
 }
 

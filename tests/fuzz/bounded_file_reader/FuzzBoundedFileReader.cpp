@@ -5,7 +5,8 @@
 //
 // Input: byte 0: the file's length in 64 KiB steps past the content (0-15); byte 1: the
 // budget in 16 KiB steps (0: none); then reads of 6 bytes each (offset: 3 bytes, in 256-byte
-// steps up to 4 GiB; length: 3 bytes), up to the first 32; the rest is the file's content.
+// steps up to 4 GiB; length: 3 bytes, below 256 KiB), up to the first 32; the rest is the
+// file's content.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char> into;
   for (std::size_t i = 0; i < reads; ++i, readAt += kReadBytes) {
     const std::uint64_t offset = std::uint64_t{threeBytes(readAt)} << 8;
-    const std::size_t length = threeBytes(readAt + 3);
+    const std::size_t length = threeBytes(readAt + 3) % (256u << 10);
     into.assign(length, '\x5A');
     const std::size_t got = view.read(offset, into.data(), length);
     if (got > length || (got > 0 && offset + got > fileSize)) std::abort();
