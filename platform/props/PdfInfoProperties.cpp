@@ -113,9 +113,10 @@ void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget) {
       return;
     }
     // In this process the library cannot be stopped once it runs: it gets a copy, and only
-    // one a cheap look says it reads quickly.
+    // a whole one that a cheap look says it reads quickly. (In a copy with a hole, an object
+    // there has the library skip the hole's zeros as white space, gigabytes of them.)
     copy.emplace(TFileCopy::read(opened.fd(), opened.size(), budget));
-    if (!pdfcost::cheapToOpen(*copy)) return;
+    if (!copy->complete() || !pdfcost::cheapToOpen(*copy)) return;
     doc = std::make_unique<PDFDoc>(
         new MemStream(copy->data(), 0, static_cast<Goffset>(copy->size()), Object(objNull)));
     if (doc->isOk()) readInfo(*doc, out);
