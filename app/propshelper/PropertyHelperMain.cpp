@@ -30,17 +30,6 @@ constexpr int kSocket = 0;
 // Seconds past a request's deadline after which the helper ends itself.
 constexpr unsigned kOverdueSeconds = 2;
 
-bool readExactly(char* into, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::read(kSocket, into, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    into += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(kSocket, bytes.data(), bytes.size());
@@ -51,18 +40,25 @@ bool writeAll(std::string_view bytes) {
   return true;
 }
 
+// The next request, read as it comes (a whole request in one read, mostly); nothing once the
+// program has closed the socket or sent what is no request.
 std::optional<helperwire::Request> nextRequest() {
-  std::string frame(4, '\0');
-  if (!readExactly(frame.data(), 4)) return std::nullopt;
-  std::size_t used = 0;
-  bool bad = false;
-  std::uint32_t size = 0;
-  std::memcpy(&size, frame.data(), 4);
-  if (size > helperwire::kMaxFrame) return std::nullopt;
-  frame.resize(4 + size);
-  if (!readExactly(frame.data() + 4, size)) return std::nullopt;
-  const auto payload = helperwire::frameAt(frame, used, bad);
-  return payload ? helperwire::decodeRequest(*payload) : std::nullopt;
+  static std::string buffer;
+  char chunk[16384];
+  for (;;) {
+    std::size_t used = 0;
+    bool bad = false;
+    if (const auto frame = helperwire::frameAt(buffer, used, bad)) {
+      std::optional<helperwire::Request> request = helperwire::decodeRequest(*frame);
+      buffer.erase(0, used);
+      return request;
+    }
+    if (bad) return std::nullopt;
+    const ssize_t n = ::read(kSocket, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+  }
 }
 
 // The provider of each kind, loaded on first use and kept (with its module) for the helper's
