@@ -1,26 +1,26 @@
 // foliantpro-props-helper: reads property values through the outside libraries for the
 // program (TPropertyHelpers), one request at a time, from the socket on its standard input.
 // It ends when the program closes the socket, and on its own soon after a request's
-// deadline, so that a read stuck in the kernel outlives neither.
+// deadline, so that a read stuck in the kernel outlives neither. The readers of each kind of
+// file are loaded with their libraries when the first file of that kind comes.
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/columns/TOle2SummaryReader.h"
-#include "platform/props/IOleSummaryReader.h"
+#include "app/propshelper/HelperKindModule.h"
 #include "platform/props/IPropertyProvider.h"
 #include "platform/props/PropertyHelperWire.h"
-
-extern "C" void foliantCreateLibraryProviders_v1(std::shared_ptr<const foliant::IOleSummaryReader> ole,
-                                                 std::vector<std::shared_ptr<const foliant::IPropertyProvider>>& out);
 
 namespace {
 
@@ -29,17 +29,6 @@ using namespace foliant;
 constexpr int kSocket = 0;
 // Seconds past a request's deadline after which the helper ends itself.
 constexpr unsigned kOverdueSeconds = 2;
-
-bool readExactly(char* into, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::read(kSocket, into, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    into += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 bool writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -51,21 +40,57 @@ bool writeAll(std::string_view bytes) {
   return true;
 }
 
+// The next request, read as it comes (a whole request in one read, mostly); nothing once the
+// program has closed the socket or sent what is no request.
 std::optional<helperwire::Request> nextRequest() {
-  std::string frame(4, '\0');
-  if (!readExactly(frame.data(), 4)) return std::nullopt;
-  std::size_t used = 0;
-  bool bad = false;
-  std::uint32_t size = 0;
-  std::memcpy(&size, frame.data(), 4);
-  if (size > helperwire::kMaxFrame) return std::nullopt;
-  frame.resize(4 + size);
-  if (!readExactly(frame.data() + 4, size)) return std::nullopt;
-  const auto payload = helperwire::frameAt(frame, used, bad);
-  return payload ? helperwire::decodeRequest(*payload) : std::nullopt;
+  static std::string buffer;
+  char chunk[16384];
+  for (;;) {
+    std::size_t used = 0;
+    bool bad = false;
+    if (const auto frame = helperwire::frameAt(buffer, used, bad)) {
+      std::optional<helperwire::Request> request = helperwire::decodeRequest(*frame);
+      buffer.erase(0, used);
+      return request;
+    }
+    if (bad) return std::nullopt;
+    const ssize_t n = ::read(kSocket, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+  }
 }
 
-helperwire::Reply answer(const IPropertyProvider& provider, const helperwire::Request& request) {
+// The provider of each kind, loaded on first use and kept (with its module) for the helper's
+// life; none where its module cannot be loaded, said once on standard error.
+class TKindProviders {
+public:
+  const IPropertyProvider* at(std::size_t index) {
+    if (!m_tried[index]) {
+      m_tried[index] = true;
+      m_providers[index].reset(load(helperkind::kModules[index]));
+    }
+    return m_providers[index].get();
+  }
+
+private:
+  static IPropertyProvider* load(const char* name) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / name;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module != nullptr) {
+      if (const auto entry = reinterpret_cast<helperkind::Entry>(::dlsym(module, helperkind::kEntryName))) return entry();
+    }
+    std::fprintf(stderr, "foliantpro-props-helper: %s cannot be loaded: %s\n", path.c_str(),
+                 module == nullptr ? ::dlerror() : "no entry function");
+    return nullptr;
+  }
+
+  bool m_tried[helperkind::kCount] = {};
+  std::unique_ptr<const IPropertyProvider> m_providers[helperkind::kCount];
+};
+
+helperwire::Reply answer(const IPropertyProvider* provider, const helperwire::Request& request) {
   helperwire::Reply reply;
   TPropertyFile file;
   if (!file.stat(request.path)) return reply;
@@ -73,7 +98,7 @@ helperwire::Reply answer(const IPropertyProvider& provider, const helperwire::Re
   const auto wait = std::chrono::nanoseconds(request.waitNs);
   TReadBudget budget(request.budgetBytes, std::chrono::nanoseconds(request.workNs), TReadBudget::Clock::now() + wait,
                      nullptr);
-  if (provider.accepts(file)) provider.read(file, request.keys, reply.values, budget);
+  if (provider != nullptr && provider->accepts(file)) provider->read(file, request.keys, reply.values, budget);
   reply.cutShort = budget.cutShort();
   return reply;
 }
@@ -82,15 +107,14 @@ helperwire::Reply answer(const IPropertyProvider& provider, const helperwire::Re
 
 int main() {
   ::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::shared_ptr<const IPropertyProvider>> providers;
-  foliantCreateLibraryProviders_v1(std::make_shared<TOle2SummaryReader>(), providers);
+  TKindProviders providers;
   if (!writeAll(std::string_view(&helperwire::kReady, 1))) ::_exit(0);
   while (const std::optional<helperwire::Request> request = nextRequest()) {
-    if (request->provider >= providers.size()) ::_exit(2);
+    if (request->provider >= helperkind::kCount) ::_exit(2);
     // SIGALRM ends the process, even inside a read that blocks in the kernel.
     const auto wait = std::chrono::ceil<std::chrono::seconds>(std::chrono::nanoseconds(request->waitNs));
     ::alarm(static_cast<unsigned>(std::clamp<std::int64_t>(wait.count(), 0, 86400)) + kOverdueSeconds);
-    const helperwire::Reply reply = answer(*providers[request->provider], *request);
+    const helperwire::Reply reply = answer(providers.at(request->provider), *request);
     ::alarm(0);
     if (!writeAll(helperwire::framed(helperwire::encode(reply)))) break;
   }

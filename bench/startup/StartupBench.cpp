@@ -14,6 +14,13 @@
 // manager's close button sends it) while the property columns' readers are inside files
 // that used to take minutes to read, from the close to the process's end.
 //
+// With --property-helpers: instead, "/y" with every column, warm cache, of a generated media
+// library (MP3, JPEG, PDF, DOCX/ODT, AVI video), a documents folder and each kind's folder of
+// the library alone, with the property reads in helper processes (this build, and --before's)
+// against this build reading in its own process (a copy of the program with no helper beside
+// it): the Save dialog mapped, the processor time of the program and its helpers by then and
+// their proportional memory (PSS) summed.
+//
 // With --hostile-disk: instead, "/y" with every column ticked of a folder served by the
 // misbehaving file system of the tests (tests/tools/hostile-fs; root), one folder per kind:
 // files whose reads block, crawl, never end or grow, sizes of 2^62 bytes, a folder whose
@@ -35,7 +42,7 @@
 // closed). The before program runs only up to 200 files unless --before-all: it spent a
 // deadline per file.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all]] [TREE [FILES]]
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --property-helpers [--only PART] | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all]] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -49,6 +56,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +69,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
@@ -78,28 +88,80 @@ struct Mapped {
   double cpuSeconds = -1;  // the processor time the process had used by the map, all threads
   std::size_t libraries = 0;
   double peakMegabytes = 0;  // the process's resident high-water mark at the map
+  double treeCpuSeconds = -1;  // the same with its child processes (living, and ended and reaped)
+  double treePssMegabytes = 0;  // the proportional set size of the process and its living children
 };
 
-double peakMegabytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+// /proc/PID/FILE; empty when the process has gone meanwhile (a helper that was replaced).
+std::string procFile(pid_t pid, const char* file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::ostringstream text;
+  try {
+    text << in.rdbuf();
+  } catch (const std::exception&) {
+    return {};
+  }
+  return text.str();
+}
+
+// The figure of the line "FIELD: N kB" in /proc/PID/FILE, in megabytes; 0 when there is none.
+double procMegabytes(pid_t pid, const char* file, const std::string& field) {
+  std::istringstream in(procFile(pid, file));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
   }
   return 0;
 }
 
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+double peakMegabytes(pid_t pid) { return procMegabytes(pid, "status", "VmHWM"); }
+
+// Fields of /proc/PID/stat after the command's name (field 3 first).
+std::vector<std::string> statFields(pid_t pid) {
+  const std::string text = procFile(pid, "stat");
   const std::size_t nameEnd = text.rfind(')');
-  if (nameEnd == std::string::npos) return -1;
-  std::istringstream fields(text.substr(nameEnd + 1));
-  // After the name: the state, then ten fields before the user and system times.
-  std::string field;
-  for (int i = 0; i < 11; ++i) fields >> field;
-  double user = 0, system = 0;
-  fields >> user >> system;
-  return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  std::vector<std::string> fields;
+  if (nameEnd == std::string::npos) return fields;
+  std::istringstream in(text.substr(nameEnd + 1));
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// Processor time in seconds: user and system (fields 14 and 15), with `children` also those of
+// its ended and reaped children (16 and 17); -1 for a process that is gone.
+double cpuSecondsOf(pid_t pid, bool children) {
+  const std::vector<std::string> f = statFields(pid);
+  if (f.size() < 15) return -1;
+  double ticks = std::atof(f[11].c_str()) + std::atof(f[12].c_str());
+  if (children) ticks += std::atof(f[13].c_str()) + std::atof(f[14].c_str());
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double cpuSeconds(pid_t pid) { return cpuSecondsOf(pid, false); }
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> fields = statFields(std::atoi(name.c_str()));
+    if (fields.size() > 1 && std::atoi(fields[1].c_str()) == pid) children.push_back(std::atoi(name.c_str()));
+  }
+  return children;
+}
+
+// Processor time of the process, its reaped children and its living children, in seconds.
+double treeCpuSeconds(pid_t pid) {
+  double total = cpuSecondsOf(pid, true);
+  for (const pid_t child : childrenOf(pid)) total += std::max(0.0, cpuSecondsOf(child, true));
+  return total;
+}
+
+// The proportional set size of the process and its living children, in megabytes.
+double treePssMegabytes(pid_t pid) {
+  double total = procMegabytes(pid, "smaps_rollup", "Pss");
+  for (const pid_t child : childrenOf(pid)) total += procMegabytes(child, "smaps_rollup", "Pss");
+  return total;
 }
 
 std::string windowName(xcb_connection_t* x, xcb_window_t window) {
@@ -123,11 +185,16 @@ std::size_t sharedLibraries(pid_t pid) {
   return found.size();
 }
 
-// This process's environment with `home` as the home and the XDG folders below it.
-std::vector<std::string> environmentWithHome(const std::string& home) {
+// This process's environment with `home` as the home and the XDG folders below it, without
+// the variables named in `dropped`.
+std::vector<std::string> environmentWithHome(const std::string& home, const std::vector<std::string>& dropped = {}) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
+    const std::string_view entry(*e);
+    const bool drop = std::any_of(dropped.begin(), dropped.end(), [entry](const std::string& name) {
+      return entry.starts_with(name + "=");
+    });
+    if (!drop && std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_", 4) != 0) envText.emplace_back(*e);
   }
   envText.push_back("HOME=" + home);
   envText.push_back("XDG_CONFIG_HOME=" + home + "/.config");
@@ -147,8 +214,14 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
 // Starts `argv` with `home` as its home and its output dropped, once this connection hears of
 // every map on the screen (only the program maps windows on this server); 0 when it could
 // not be started.
-pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home) {
-  const std::vector<std::string> envText = environmentWithHome(home);
+pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
+                        const std::vector<std::string>& environment = {}) {
+  std::vector<std::string> dropped;
+  for (const std::string& entry : environment) dropped.push_back(entry.substr(0, entry.find('=')));
+  std::vector<std::string> envText = environmentWithHome(home, dropped);
+  for (const std::string& entry : environment) {
+    if (entry.find('=') != std::string::npos) envText.push_back(entry);
+  }
   std::vector<char*> args = pointersTo(argv), env = pointersTo(envText);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -165,12 +238,13 @@ pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& arg
 }
 
 // Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it.
+// (any window for an empty title); then kills it. `environment`: variables set ("NAME=value")
+// or removed ("NAME") for the program.
 Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title) {
+                          const std::string& title, const std::vector<std::string>& environment = {}) {
   Mapped result;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = spawnWatchingMaps(x, argv, home);
+  const pid_t pid = spawnWatchingMaps(x, argv, home, environment);
   if (pid == 0) return result;
   const Clock::time_point deadline = start + std::chrono::seconds(120);
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
@@ -188,6 +262,8 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
         result.cpuSeconds = cpuSeconds(pid);
         result.libraries = sharedLibraries(pid);
         result.peakMegabytes = peakMegabytes(pid);
+        result.treeCpuSeconds = treeCpuSeconds(pid);
+        result.treePssMegabytes = treePssMegabytes(pid);
       }
     }
     std::free(event);
@@ -350,6 +426,137 @@ void measureCloseWhileReadersAreBusy(xcb_connection_t* x, const std::map<std::st
   for (const auto& [label, seconds] : closes) {
     std::printf("  %-6s best %.3f s, median %.3f s (%zu of %d runs ended)\n", label.c_str(),
                 *std::min_element(seconds.begin(), seconds.end()), median(seconds), seconds.size(), runs);
+  }
+}
+
+// Writes `count` files "STEMi.EXT" into `folder`: byte copies of `distinct` files that
+// `write` makes (separate files, so that no cache is shared between them).
+void writeCopies(const std::string& folder, const std::string& stem, const std::string& extension, int count,
+                 int distinct, const std::function<void(const std::string&, int)>& write) {
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> originals;
+  const std::string scratch = folder + "/.original." + extension;
+  for (int i = 0; i < distinct; ++i) {
+    write(scratch, i);
+    std::ifstream in(scratch, std::ios::binary);
+    originals.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(scratch);
+  for (int i = 0; i < count; ++i) {
+    const std::string& bytes = originals[static_cast<std::size_t>(i % distinct)];
+    std::ofstream(folder + "/" + stem + std::to_string(i) + "." + extension, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+// A media library of 14,000 files in a folder per kind, and a documents folder of 3,074.
+void writeLibraries(const std::string& media, const std::string& documents) {
+  constexpr int kDistinct = 100;
+  const auto song = [](const std::string& p, int i) { samples::writeMp3(p, "Song " + std::to_string(i), 100 + i * 37 % 400); };
+  const auto photo = [](const std::string& p, int i) {
+    samples::writeJpeg(p, 64 + i % 64, 48 + i % 32,
+                       {{"Exif.Image.Make", "Maker " + std::to_string(i % 7)}, {"Exif.Photo.FNumber", "28/10"},
+                        {"Exif.Photo.DateTimeOriginal", "2020:01:" + std::to_string(10 + i % 18) + " 10:00:00"}});
+  };
+  const auto paper = [](const std::string& p, int i) {
+    samples::writePdf(p, 1 + i % 40,
+                      {{"Title", "Paper " + std::to_string(i)}, {"Author", "Writer " + std::to_string(i % 13)},
+                       {"ModDate", "D:20200102030405Z"}},
+                      static_cast<std::size_t>(20'000 + i * 7919 % 200'000));
+  };
+  const auto letter = [](const std::string& p, int i) {
+    samples::writeOoxmlWithEntries(p, "Letter " + std::to_string(i), 10 + i % 40);
+  };
+  const auto report = [](const std::string& p, int i) {
+    samples::writeZip(p, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                          {"meta.xml", "<?xml version=\"1.0\"?><office:document-meta xmlns:office=\"urn:oasis:names:tc:"
+                                       "opendocument:xmlns:office:1.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                                       "<office:meta><dc:title>Report " + std::to_string(i) +
+                                           "</dc:title></office:meta></office:document-meta>"}});
+  };
+  const auto clip = [](const std::string& p, int i) { samples::writeAvi(p, 25, {{"INAM", "Clip " + std::to_string(i)}}); };
+  writeCopies(media + "/mp3", "song", "mp3", 5000, kDistinct, song);
+  writeCopies(media + "/jpeg", "photo", "jpg", 5000, kDistinct, photo);
+  writeCopies(media + "/pdf", "paper", "pdf", 2000, kDistinct, paper);
+  writeCopies(media + "/docx-odt", "letter", "docx", 750, kDistinct, letter);
+  writeCopies(media + "/docx-odt", "report", "odt", 750, kDistinct, report);
+  writeCopies(media + "/video", "clip", "avi", 500, kDistinct, clip);
+  writeCopies(documents + "/pdf", "paper", "pdf", 2000, kDistinct, paper);
+  writeCopies(documents + "/docx-odt", "letter", "docx", 537, kDistinct, letter);
+  writeCopies(documents + "/docx-odt", "report", "odt", 537, kDistinct, report);
+}
+
+// "/y" with every column over the media library, the documents folder and each kind's folder,
+// with helpers (this build; --before's) and in this build's own process, interleaved.
+void measurePropertyHelpers(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                            const std::string& home, int runs, const std::string& only) {
+  const std::string media = home + "/media", documents = home + "/documents";
+  writeLibraries(media, documents);
+  // A copy of this build's program finds no helper beside it, nor through the environment;
+  // it finds this build's property module through the environment.
+  const std::string inProcess = home + "/in-process/foliantpro";
+  std::filesystem::create_directories(std::filesystem::path(inProcess).parent_path());
+  std::filesystem::copy_file(programs.at("after"), inProcess);
+  const std::string module = (std::filesystem::path(programs.at("after")).parent_path() / "foliantpro-props.so").string();
+  struct Contender {
+    std::string program;
+    std::vector<std::string> environment;
+  };
+  std::map<std::string, Contender> contenders;
+  for (const auto& [label, program] : programs) contenders[label] = {program, {"FOLIANT_PROPERTY_HELPER"}};
+  contenders["in-process"] = {inProcess, {"FOLIANT_PROPERTY_HELPER", "FOLIANT_PROPERTY_MODULE=" + module}};
+
+  const std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration><Form1>" << test::everyColumnTicked()
+                          << "</Form1></Configuration>";
+  std::filesystem::create_directories(home + "/Documents");
+  const std::vector<std::pair<std::string, std::string>> folders{
+      {"media library, 14,000 files", media},   {"documents, 3,074 files", documents},
+      {"5,000 MP3", media + "/mp3"},            {"5,000 JPEG", media + "/jpeg"},
+      {"2,000 PDF", media + "/pdf"},            {"1,500 DOCX/ODT", media + "/docx-odt"},
+      {"500 video (AVI)", media + "/video"},
+  };
+  std::printf("\n\"/y\" with every column, warm cache, to the mapped Save dialog (best / median of %d, load %.1f at the "
+              "start): wall time, processor time of the program and its helpers, their PSS summed\n",
+              runs, [] { double load[1]{}; ::getloadavg(load, 1); return load[0]; }());
+  for (const auto& [name, folder] : folders) {
+    if (name.find(only) == std::string::npos) continue;
+    timeToMappedWindow(x, {contenders.at("in-process").program, "/y", folder}, home, "Save",
+                       contenders.at("in-process").environment);  // warms the folder's cache
+    std::map<std::string, std::vector<Mapped>> seen;
+    for (int round = 0; round < runs; ++round) {
+      for (const auto& [label, c] : contenders) {
+        seen[label].push_back(timeToMappedWindow(x, {c.program, "/y", folder}, home, "Save", c.environment));
+      }
+    }
+    std::printf("  %s\n", name.c_str());
+    std::map<std::string, std::array<double, 3>> medians;
+    for (const auto& [label, list] : seen) {
+      std::vector<double> wall, cpu, pss;
+      for (const Mapped& m : list) {
+        if (m.seconds < 0) continue;
+        wall.push_back(m.seconds);
+        cpu.push_back(m.treeCpuSeconds);
+        pss.push_back(m.treePssMegabytes);
+      }
+      if (wall.empty()) {
+        std::printf("    %-10s no Save dialog\n", label.c_str());
+        continue;
+      }
+      medians[label] = {median(wall), median(cpu), median(pss)};
+      std::printf("    %-10s %6.3f / %6.3f s   processor %6.3f / %6.3f s   PSS %6.1f / %6.1f MB\n", label.c_str(),
+                  *std::min_element(wall.begin(), wall.end()), median(wall), *std::min_element(cpu.begin(), cpu.end()),
+                  median(cpu), *std::min_element(pss.begin(), pss.end()), median(pss));
+    }
+    if (medians.count("in-process") == 0) continue;
+    const auto& peer = medians.at("in-process");
+    for (const auto& [label, m] : medians) {
+      if (label == "in-process") continue;
+      std::printf("    %-10s medians against in-process: wall %.2fx, processor %.2fx, PSS %.2fx\n", label.c_str(),
+                  m[0] / peer[0], m[1] / peer[1], m[2] / peer[2]);
+    }
+    std::fflush(stdout);
   }
 }
 
@@ -746,6 +953,7 @@ int main(int argc, char** argv) {
   int giveUpSeconds = 120;  // with --hostile-disk: a run that never reaches its dialog
   bool deadShare = false;
   bool beforeAll = false;
+  bool propertyHelpers = false;
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -758,6 +966,7 @@ int main(int argc, char** argv) {
     else if (a == "--hostile-disk") hostileDisk = true;
     else if (a == "--dead-share") deadShare = true;
     else if (a == "--before-all") beforeAll = true;
+    else if (a == "--property-helpers") propertyHelpers = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--give-up" && i + 1 < argc) giveUpSeconds = std::atoi(argv[++i]);
     else rest.push_back(a);
@@ -777,6 +986,11 @@ int main(int argc, char** argv) {
   const std::string home = ::mkdtemp(homeTemplate);
   if (deadShare) {
     measureDeadShare(x, programs, home, runs, only, beforeAll);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
+  if (propertyHelpers) {
+    measurePropertyHelpers(x, programs, home, runs, only);
     std::filesystem::remove_all(home);
     return 0;
   }

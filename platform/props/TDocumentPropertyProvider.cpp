@@ -10,9 +10,7 @@ TDocumentPropertyProvider::TDocumentPropertyProvider(std::shared_ptr<const IOleS
     : m_ole(std::move(ole)) {}
 
 bool TDocumentPropertyProvider::provides(const TPropertyKey& key) const {
-  const pkey::Keys& k = pkey::keys();
-  return key == k.title || key == k.authors || key == k.comment || key == k.pageCount || key == k.wordCount ||
-         key == k.editingTime || key == k.lastSaved || key == k.lastPrinted || key == k.company;
+  return filekind::isDocumentKey(key);
 }
 
 bool TDocumentPropertyProvider::accepts(const TPropertyFile& file) const {

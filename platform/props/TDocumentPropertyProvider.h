@@ -30,6 +30,10 @@ namespace docprops {
 void readOoxml(const std::string& path, TPropertySet& out, TReadBudget& budget);
 void readOdf(const std::string& path, TPropertySet& out, TReadBudget& budget);
 void readPdf(const std::string& path, TPropertySet& out, TReadBudget& budget);
+// Said by a process that is ended at each read's deadline (the property helper): there the PDF
+// library, which cannot be stopped, reads any PDF through a bounded stream over the opened
+// file; elsewhere it reads only a copy that a cheap look finds quick to open.
+void setReadsEndedAtDeadline(bool ended);
 // "2024-01-02T03:04:05Z", with optional fraction and offset; without a zone, local time.
 [[nodiscard]] TPropertyValue isoDateTime(std::string_view text);
 // ISO 8601 duration "PT1H2M3S" (ODF editing time) as "hh:mm:ss".

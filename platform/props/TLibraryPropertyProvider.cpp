@@ -20,8 +20,14 @@ std::string_view TLibraryPropertyProvider::name() const {
 }
 
 bool TLibraryPropertyProvider::provides(const TPropertyKey& key) const {
-  const IPropertyProvider* target = m_libraries->provider(m_index);
-  return target != nullptr && target->provides(key);
+  switch (m_index) {
+    case TPropertyLibraries::kDocuments: return filekind::isDocumentKey(key);
+    case TPropertyLibraries::kPictures: return filekind::isPictureKey(key);
+    case TPropertyLibraries::kMusic: return filekind::isMusicKey(key);
+    case TPropertyLibraries::kVideo: return filekind::isVideoKey(key);
+    case TPropertyLibraries::kCount: break;
+  }
+  return false;
 }
 
 bool TLibraryPropertyProvider::accepts(const TPropertyFile& file) const {

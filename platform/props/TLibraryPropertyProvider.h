@@ -1,6 +1,7 @@
 #pragma once
 // Stands for one provider of the property module (TPropertyLibraries): knows the files it
-// reads by their MIME type, and loads the module only when such a file is read.
+// reads by their MIME type and the keys it gives from a table (filekind), and loads the module
+// only when such a file is read in this process, where no helper reads it.
 
 #include <memory>
 
@@ -13,7 +14,6 @@ public:
   TLibraryPropertyProvider(std::shared_ptr<TPropertyLibraries> libraries, TPropertyLibraries::Index index);
 
   [[nodiscard]] std::string_view name() const override;
-  // Asks the module (loading it): call accepts() first.
   [[nodiscard]] bool provides(const TPropertyKey& key) const override;
   [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
   void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,

@@ -26,7 +26,7 @@ public:
   void printMessage(const TagLib::String&) override {}
 };
 
-// Text tags by TagLib's unified property names.
+// Text tags by TagLib's unified property names (their keys are filekind::isMusicKey's).
 struct TextTag {
   TPropertyKey pkey::Keys::*key;
   const char* property;
@@ -75,12 +75,7 @@ TMusicPropertyProvider::TMusicPropertyProvider() {
 }
 
 bool TMusicPropertyProvider::provides(const TPropertyKey& key) const {
-  const pkey::Keys& k = pkey::keys();
-  for (const TextTag& t : kTextTags) {
-    if (k.*t.key == key) return true;
-  }
-  return key == k.year || key == k.trackNumber || key == k.beatsPerMinute || key == k.length ||
-         key == k.bitRate || key == k.dateEncoded || key == k.rating;
+  return filekind::isMusicKey(key);
 }
 
 bool TMusicPropertyProvider::accepts(const TPropertyFile& file) const {

@@ -149,10 +149,7 @@ TPicturePropertyProvider::TPicturePropertyProvider() {
 }
 
 bool TPicturePropertyProvider::provides(const TPropertyKey& key) const {
-  const pkey::Keys& k = pkey::keys();
-  return pkey::isPhotoKey(key) || key == k.width || key == k.height || key == k.dimensions || key == k.bitDepth ||
-         key == k.horizontalResolution || key == k.verticalResolution || key == k.exifVersion ||
-         key == k.focalLength35 || key == k.lensMaker || key == k.lensModel;
+  return filekind::isPictureKey(key);
 }
 
 bool TPicturePropertyProvider::accepts(const TPropertyFile& file) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The providers that read files through outside libraries (TagLib, Exiv2, MediaInfo,
 // poppler, libzip) live in a module of their own, "foliantpro-props.so", loaded the first
-// time a listed file of their kind needs a property column. The libraries pull in some
+// time a file of their kind is read in this process (where no helper reads it). The libraries pull in some
 // forty more (network, crypto and directory-service libraries among them): a program that
 // linked them would load all of them at every start.
 //

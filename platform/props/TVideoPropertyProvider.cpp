@@ -62,11 +62,7 @@ void parse(MediaInfoLib::MediaInfo& info, int fd, std::int64_t size, TReadBudget
 } // namespace
 
 bool TVideoPropertyProvider::provides(const TPropertyKey& key) const {
-  const pkey::Keys& k = pkey::keys();
-  for (const TextField& f : kTextFields) {
-    if (k.*f.key == key) return true;
-  }
-  return key == k.year || key == k.length || key == k.bitRate || key == k.rating || key == k.trackNumber;
+  return filekind::isVideoKey(key);
 }
 
 bool TVideoPropertyProvider::accepts(const TPropertyFile& file) const {

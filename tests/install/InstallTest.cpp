@@ -114,9 +114,22 @@ TEST_F(InstalledProgram, PropertyModuleAndHelperLieWhereTheProgramLooksAndOnlyTh
   EXPECT_EQ(test::runCommand("readelf -d " + test::shellQuoted(helper)).find("RUNPATH"), std::string::npos);
   EXPECT_EQ(test::runCommand(test::shellQuoted(helper) + " </dev/null; echo status=$?"), "status=0\n")
       << "a helper whose program is gone ends by itself";
+  // Neither the program nor the helper links the libraries: the helper loads each kind's
+  // readers, a module beside it with its own libraries, when a file of that kind comes.
   const std::string programDynamic = test::runCommand("readelf -d " + test::shellQuoted(prefix() / "bin/foliantpro"));
+  const std::string helperDynamic = test::runCommand("readelf -d " + test::shellQuoted(helper));
   for (const char* library : {"libtag.so", "libexiv2.so", "libmediainfo.so", "libpoppler", "libzip.so"}) {
     EXPECT_EQ(programDynamic.find(library), std::string::npos) << library;
+    EXPECT_EQ(helperDynamic.find(library), std::string::npos) << library;
+  }
+  for (const auto& [kind, library] : {std::pair{"documents", "libpoppler"}, std::pair{"pictures", "libexiv2.so"},
+                                      std::pair{"music", "libtag.so"}, std::pair{"video", "libmediainfo.so"}}) {
+    const fs::path kindModule = prefix() / "lib/foliantpro" / (std::string("foliantpro-props-") + kind + ".so");
+    ASSERT_TRUE(fs::is_regular_file(kindModule)) << kindModule;
+    const std::string kindDynamic = test::runCommand("readelf -d --dyn-syms -W " + test::shellQuoted(kindModule));
+    EXPECT_NE(kindDynamic.find(library), std::string::npos) << kind;
+    EXPECT_NE(kindDynamic.find("foliantCreateHelperKindProvider_v1"), std::string::npos) << kind;
+    EXPECT_EQ(kindDynamic.find("RUNPATH"), std::string::npos) << kind;
   }
 }
 

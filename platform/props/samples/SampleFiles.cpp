@@ -209,7 +209,9 @@ std::string pdfComments(std::size_t bytes) {
   return out;
 }
 
-std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossReference, std::size_t padding = 0) {
+// Objects 1 to N of a PDF of `pages` empty pages: catalog, page tree, information
+// dictionary (object 3), pages; each "N 0 obj ... endobj".
+std::vector<std::string> pdfObjects(int pages, const std::string& infoDict) {
   std::vector<std::string> objects;
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
@@ -217,24 +219,40 @@ std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossRe
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
   objects.push_back(infoDict);
   for (int i = 0; i < pages; ++i) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  std::string pdf = "%PDF-1.4\n" + pdfComments(padding);
-  std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
+    objects[i] = std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  return objects;
+}
+
+// The cross-reference table of objects at `offsets` and the trailer, the table at `at`.
+std::string pdfCrossReference(const std::vector<std::uint64_t>& offsets, std::uint64_t at) {
+  std::string xref = "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::uint64_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+    xref += line;
+  }
+  return xref + "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+         " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+}
+
+std::string pdfDocument(int pages, const std::string& infoDict, bool withCrossReference, std::size_t padding = 0) {
+  std::string pdf = "%PDF-1.4\n" + pdfComments(padding);
+  std::vector<std::uint64_t> offsets;
+  for (const std::string& object : pdfObjects(pages, infoDict)) {
     offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    pdf += object;
   }
   pdf += pdfComments(padding);
   if (!withCrossReference) return pdf;
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (const std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return pdf + pdfCrossReference(offsets, pdf.size());
+}
+
+std::string pdfInfoDict(const std::vector<std::pair<std::string, std::string>>& info) {
+  std::string infoDict = "<<";
+  for (const auto& [key, value] : info) infoDict += " /" + key + " (" + value + ")";
+  return infoDict + " >>";
 }
 
 // `bytes`, then zeros up to `size` bytes in all (a hole: no disk is used for them).
@@ -272,10 +290,43 @@ std::string mpegFrames(std::size_t count) {
 
 } // namespace
 
-void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info) {
-  std::string infoDict = "<<";
-  for (const auto& [key, value] : info) infoDict += " /" + key + " (" + value + ")";
-  writeBytes(path, pdfDocument(pages, infoDict + " >>", true));
+void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info,
+              std::size_t padding) {
+  writeBytes(path, pdfDocument(pages, pdfInfoDict(info), true, padding));
+}
+
+void writeSparsePdf(const std::string& path, std::uint64_t size, std::uint64_t bodyAt, std::uint64_t infoAt,
+                    int pages, const std::vector<std::pair<std::string, std::string>>& info) {
+  const std::vector<std::string> objects = pdfObjects(pages, pdfInfoDict(info));
+  constexpr std::size_t kInfo = 2;
+  std::vector<std::pair<std::uint64_t, std::string>> pieces = {{0, "%PDF-1.4\n"}};
+  std::vector<std::uint64_t> offsets(objects.size());
+  std::string body;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (i == kInfo) continue;
+    offsets[i] = bodyAt + body.size();
+    body += objects[i];
+  }
+  pieces.emplace_back(bodyAt, body);
+  // The information dictionary goes after the body where the two would meet.
+  if (infoAt >= bodyAt && infoAt < bodyAt + body.size()) infoAt = bodyAt + body.size();
+  offsets[kInfo] = infoAt;
+  pieces.emplace_back(infoAt, objects[kInfo]);
+  const std::size_t tableBytes = pdfCrossReference(offsets, size).size();
+  if (size < tableBytes) fail("too small for its objects", path);
+  pieces.emplace_back(size - tableBytes, pdfCrossReference(offsets, size - tableBytes));
+  std::sort(pieces.begin(), pieces.end());
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    if (pieces[i - 1].first + pieces[i - 1].second.size() > pieces[i].first) fail("objects overlap", path);
+  }
+  writeBytes(path, "");
+  if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0) fail("cannot extend", path);
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  for (const auto& [offset, bytes] : pieces) {
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!out.flush()) fail("cannot write", path);
 }
 
 void writePdfWithNestedTitle(const std::string& path, std::size_t depth, bool dictionaries, std::size_t padding) {

@@ -29,8 +29,15 @@ void writeJpeg(const std::string& path, int width, int height,
 void writeAvi(const std::string& path, int frames, const std::vector<std::pair<std::string, std::string>>& info);
 // A ZIP package of named parts (the first is stored uncompressed, as ODF wants "mimetype").
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
-// A PDF of `pages` empty pages with the given information entries (values as literal text).
-void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info);
+// A PDF of `pages` empty pages with the given information entries (values as literal text),
+// and `padding` bytes of comments before and after its objects.
+void writePdf(const std::string& path, int pages, const std::vector<std::pair<std::string, std::string>>& info,
+              std::size_t padding = 0);
+// The same as a sparse file of `size` bytes: the header at the start, the catalog and pages
+// at `bodyAt`, the information dictionary at `infoAt` (after the body where they would meet),
+// the cross-reference table and trailer in the last bytes, a hole between them.
+void writeSparsePdf(const std::string& path, std::uint64_t size, std::uint64_t bodyAt, std::uint64_t infoAt,
+                    int pages, const std::vector<std::pair<std::string, std::string>>& info);
 
 
 // Files whose properties would cost seconds and hundreds of megabytes to read whole; the

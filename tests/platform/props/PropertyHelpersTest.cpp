@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "platform/props/ShellPropertyKeys.h"
@@ -25,6 +27,8 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/EventGuard.h"
+#include "tests/support/RequiredTools.h"
+#include "tests/support/TestProcess.h"
 #include "tests/support/TestFolders.h"
 
 namespace foliant {
@@ -101,6 +105,52 @@ TEST(PropertyHelpers, GiveWhatAReadInTheProgramGives) {
     EXPECT_EQ(thereBudget.cutShort(), hereBudget.cutShort());
   }
   EXPECT_EQ(helpers.started(), 1u) << "one helper serves file after file";
+}
+
+// pdfinfo's "Key: value" lines.
+std::map<std::string, std::string> pdfinfoOf(const std::string& path) {
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(test::runCommand("pdfinfo " + test::shellQuoted(path) + " 2>/dev/null"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::size_t value = line.find_first_not_of(' ', colon + 1);
+    fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
+  }
+  return fields;
+}
+
+// Large PDFs whose objects lie far from their start and end: the helper's PDF library reads
+// the file where the objects are, not a copy of its head and tail, and no more than it needs.
+TEST(PropertyHelpers, ABigPdfGivesItsPropertiesWhereverItsObjectsLie) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempDir dir;
+  constexpr std::uint64_t kMiB = 1u << 20;
+  const struct {
+    const char* name;
+    std::uint64_t size, bodyAt, infoAt;
+  } cases[] = {
+      {"info-in-the-middle.pdf", 300 * kMiB, 9, 150 * kMiB},
+      {"all-in-the-last-kilobyte.pdf", 2'440'000'000, 2'440'000'000 - 1024, 2'440'000'000 - 1024},
+  };
+  TPropertyHelpers helpers(TPropertyHelpers::locate());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + "/" + c.name;
+    samples::writeSparsePdf(path, c.size, c.bodyAt, c.infoAt, 7, {{"Title", "Far Away"}, {"Author", "Ann Lee"}});
+    std::map<std::string, std::string> expected = pdfinfoOf(path);
+    ASSERT_EQ(expected["Title"], "Far Away");
+    ASSERT_EQ(expected["Pages"], "7");
+    TPropertySet values;
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    ASSERT_EQ(helpers.read(TPropertyLibraries::kDocuments, fileAt(path), {K.title, K.authors, K.pageCount}, values,
+                           budget),
+              TPropertyHelpers::Outcome::Read);
+    EXPECT_EQ(values.value(K.title).displayText(), expected["Title"]);
+    EXPECT_EQ(values.value(K.authors).displayText(), expected["Author"]);
+    EXPECT_EQ(std::to_string(values.value(K.pageCount).integer()), expected["Pages"]);
+    EXPECT_FALSE(budget.cutShort()) << "the read stays within the budget, so its values are cached";
+  }
 }
 
 TEST(PropertyHelpers, AHelperThatHangsOrDiesCostsOnlyItsFileAndIsReplaced) {

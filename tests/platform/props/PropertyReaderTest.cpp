@@ -201,8 +201,9 @@ TEST(PropertyReader, AReadCutShortIsNotCachedAsTheFilesValues) {
   EXPECT_EQ(provider->reads.load(), 2);
 }
 
-// The outside libraries load with their module, which waits for a file of their kind.
-TEST(PropertyReader, ThePropertyModuleLoadsOnlyForAFileOfItsKind) {
+// The outside libraries load in the helper that reads the file: the program itself loads
+// their module neither for a file of another kind nor to learn which columns they fill.
+TEST(PropertyReader, ThePropertyModuleStaysOutOfTheProgramWhileHelpersRead) {
   ASSERT_NE(std::getenv("FOLIANT_PROPERTY_MODULE"), nullptr) << "run through ctest";
   test::TempDir dir;
   const std::string text = dir.path() + "/notes.txt";
@@ -216,7 +217,7 @@ TEST(PropertyReader, ThePropertyModuleLoadsOnlyForAFileOfItsKind) {
   EXPECT_FALSE(TPropertyLibraries::moduleLoaded());
   results = readAll(reader, {{1, song}});
   EXPECT_EQ(valueOf(results, 1, pkey::keys().title), "Loaded");
-  EXPECT_TRUE(TPropertyLibraries::moduleLoaded());
+  EXPECT_FALSE(TPropertyLibraries::moduleLoaded());
 }
 
 // Reads that know nothing of the stop: held at a gate, as a library call that never returns.
