@@ -441,6 +441,10 @@ void TSearchRun::lookUp(const std::string& path, const Place& place, const TOpen
   ++m_waitingForHelpers;
   m_lookUpCv.wait(lock, [&] { return share.helpersInside == 0; });
   --m_waitingForHelpers;
+  if (!share.givenUp.load(std::memory_order_relaxed)) return;
+  // Dropped because one of them hung (it may since have returned): listed by name.
+  for (std::size_t i = 0; i < share.count; ++i)
+    if (errors[i] == kNotLookedUp) errors[i] = ETIMEDOUT;
 }
 
 void TSearchRun::lookUpChunks(LookUpShare& share) {
