@@ -66,6 +66,8 @@ bool TDirTreeScanner::openRoot(TDirTreeScanResult& result) {
     noteUnreadable(result, root.name, root.handle ? errno : error);
     return false;
   }
+  m_ancestors.clear();
+  m_ancestors.insert({root.device, root.inode});
   m_frames.push_back(std::move(root));
   return true;
 }
@@ -87,6 +89,12 @@ void TDirTreeScanner::enterNextSubfolder(TDirTreeScanResult& result) {
     noteUnreadable(result, pathOf(top, sub.name), child.handle ? errno : error);
     return;
   }
+  // A file system that serves a folder inside itself (a loop of bind mounts, a network or
+  // FUSE share) would be entered without end: such a folder is listed, not entered.
+  if (!m_ancestors.insert({child.device, child.inode}).second) {
+    noteUnreadable(result, pathOf(top, sub.name), ELOOP);
+    return;
+  }
   m_frames.push_back(std::move(child));
   releaseHandles();
   readEntries(m_frames.back(), sub.parentNode, result);
@@ -94,6 +102,7 @@ void TDirTreeScanner::enterNextSubfolder(TDirTreeScanResult& result) {
 
 void TDirTreeScanner::leaveFolder() {
   std::unique_ptr<TOpenFolder> child = std::move(m_frames.back().handle);
+  m_ancestors.erase({m_frames.back().device, m_frames.back().inode});
   m_frames.pop_back();
   if (m_frames.empty() || m_frames.back().handle || !child)
     return;

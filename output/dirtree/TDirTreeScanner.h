@@ -21,7 +21,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace foliant {
 
@@ -76,6 +78,7 @@ private:
   std::shared_ptr<IFolderReader> m_reader;
   const std::atomic<bool>* m_stop = nullptr;
   std::vector<Frame> m_frames;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> m_ancestors; // device and inode of each frame
   TDirTree* m_tree = nullptr;
 };
 

@@ -75,11 +75,16 @@ public:
   std::function<void(std::string_view name)> beforeEntry;
   // Hands the entries on in name order instead of the file system's.
   bool sortEntries = false;
+  // Opening a folder of this name inside another opens that other folder again, as a file
+  // system that serves a folder as its own child does.
+  std::string selfChildName;
   std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
     if (name == deniedName) {
       error = EACCES;
       return nullptr;
     }
+    if (parent && !selfChildName.empty() && name == selfChildName)
+      return m_real.openFolder(parent, ".", error);
     return m_real.openFolder(parent, name, error);
   }
   int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {

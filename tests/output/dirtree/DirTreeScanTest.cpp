@@ -323,6 +323,23 @@ TEST_F(DirTreeScanTest, AFolderChosenThroughALinkShowsItsTargetsTree) {
   EXPECT_EQ(result.unreadableFolders, 1) << "only the locked folder";
 }
 
+TEST_F(DirTreeScanTest, AFolderServedAsItsOwnChildIsListedOnceNotEntered) {
+  const fs::path root = m_temp.path() / "looping";
+  fs::create_directories(root / "loop");
+  fs::create_directories(root / "plain");
+  test::writeFile(root / "plain" / "a.txt", "a");
+  m_reader->selfChildName = "loop";
+  m_reader->sortEntries = true;
+  TDirTreeScanOptions options = recursive();
+  options.folder = root.string();
+  std::atomic<bool> stop{false};
+  const TDirTreeScanResult result = TDirTreeScanner(options, m_reader).run(stop);
+  EXPECT_EQ(linesOf(result), "+-loop\r\n+-plain\r\n      +-a.txt\r\n");
+  EXPECT_EQ(result.unreadableFolders, 1);
+  EXPECT_EQ(result.firstUnreadableFolder, (root / "loop").string());
+  EXPECT_EQ(result.firstUnreadableError, ELOOP);
+}
+
 TEST_F(DirTreeScanTest, MissingFolderGivesAnEmptyTreeAndOneUnreadable) {
   TDirTreeScanOptions options;
   options.folder = (m_root / "none").string();
