@@ -116,9 +116,13 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
 
 TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config config)
     : m_state(std::make_shared<State>(std::move(providers), std::move(notify), config)) {
-  // The watch is taken early, while threads are to be had: without it nothing is read.
-  // Workers start when files come.
-  if (auto watch = tryStartThread([state = m_state] { state->watch(); })) m_watch = std::move(*watch);
+  // The watch and a first worker are taken early, while threads are to be had: without
+  // them nothing is read. The other workers start when files come.
+  std::lock_guard lock(m_state->lock);
+  if (auto watch = tryStartThread([state = m_state] { state->watch(); })) {
+    m_watch = std::move(*watch);
+    m_state->startWorker();
+  }
 }
 
 TPropertyReader::~TPropertyReader() { stopWorkers(); }
