@@ -21,7 +21,8 @@
 //   hang-lookup*  (a folder) every lookup (stat) of a name inside never returns
 //   slow-lookup*  (a folder) every question about a name inside takes --lookup-seconds
 //                 (default 2); a stat asks twice (the lookup, then the attributes)
-// Everything else is SOURCE's as it is. Nothing is cached by the kernel: every stat reaches
+//   same-inode*   every one reports the same inode number, as some network file systems do
+// Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
 
@@ -60,8 +61,9 @@ bool g_ignoreInterrupts = false;
 
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
+constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SameInode };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -70,7 +72,7 @@ Kind kindOf(std::string_view name) {
   const std::pair<std::string_view, Kind> prefixes[] = {
       {"block", Kind::Block},         {"crawl", Kind::Crawl},         {"endless", Kind::Endless},
       {"grow", Kind::Grow},           {"huge", Kind::Huge},           {"hang-readdir", Kind::HangReaddir},
-      {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
+      {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup}, {"same-inode", Kind::SameInode},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -123,6 +125,9 @@ int getattrOf(const char* path, struct stat* st) {
     break;
   case Kind::Huge:
     st->st_size = kHugeSize;
+    break;
+  case Kind::SameInode:
+    st->st_ino = kSharedInode;
     break;
   default:
     break;
@@ -275,7 +280,8 @@ int main(int argc, char** argv) {
   if (channel == nullptr) fail("mount");
   ::fcntl(fuse_chan_fd(channel), F_SETFD, FD_CLOEXEC);
 
-  char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr";
+  // use_ino: the inode numbers are the ones getattr gives, not the library's own.
+  char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr,use_ino";
   char* libraryArgv[] = {program, libraryOptions, nullptr};
   fuse_args libraryArgs = FUSE_ARGS_INIT(2, libraryArgv);
   fuse* filesystem = fuse_new(channel, &libraryArgs, &operations, sizeof operations, nullptr);
