@@ -226,6 +226,7 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     struct stat st {};
     st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+    st.st_ino = entry->d_ino;  // with use_ino, an entry of inode 0 would be skipped as deleted
     if (fill(buffer, entry->d_name, &st, 0) != 0) break;
   }
   ::closedir(dir);
