@@ -17,9 +17,9 @@
 namespace foliant {
 namespace {
 
-// Enough for Qt's fills, which take a few milliseconds on one; the rest stays for the
-// program's own threads.
-constexpr int kMostPoolThreads = 2;
+// Enough for Qt's fills, and for a few tasks of the pool that wait on a slow disk without
+// holding the drawing up; the rest stays for the program's own threads.
+constexpr int kMostPoolThreads = 4;
 // Under a limit on the user's processes (threads count as processes), the pool takes at
 // most this share of it.
 constexpr rlim_t kPoolShareOfProcessLimit = 8;
