@@ -1,5 +1,6 @@
 #include "app/FoliantApplication.h"
 #include "app/MainWindowParts.h"
+#include "app/QtPoolThreads.h"
 #include "app/QtStateFile.h"
 #include "app/TForm1.h"
 #include "app/UnityLauncherEntry.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "foliantpro: %s is no file Qt may read and write; the file dialogs' state is kept for this "
                  "session only.\n",
                  QFile::encodeName(qtState.path()).constData());
+  foliant::KeepQtPoolThreads();
   // A display that is named but cannot be opened ends the same way, not in Qt's abort.
   const QtMessageHandler previousHandler = qInstallMessageHandler(endWithoutDisplay);
   foliant::FoliantApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "gridout/TTextFileSink.h"
 
+#include "platform/base/ThreadStart.h"
 #include "platform/base/Utf16.h"
 
 namespace foliant {
@@ -10,7 +11,9 @@ TTextFileSink::TTextFileSink(const std::filesystem::path& file, TTextFileEncodin
     m_writer.write("\xEF\xBB\xBF");
   else if (encoding == TTextFileEncoding::Utf16LEWithPreamble)
     m_writer.write("\xFF\xFE");
-  m_thread = std::thread([this] { run(); });
+  // Without a thread of its own, each block is written as it comes.
+  if (auto thread = tryStartThread([this] { run(); }))
+    m_thread = std::move(*thread);
 }
 
 TTextFileSink::~TTextFileSink() {
@@ -19,10 +22,16 @@ TTextFileSink::~TTextFileSink() {
     m_stop = true;
   }
   m_changed.notify_all();
-  m_thread.join();
+  if (m_thread.joinable())
+    m_thread.join();
 }
 
 std::string TTextFileSink::write(std::string&& block) {
+  if (!m_thread.joinable()) {
+    encodeAndWrite(block);
+    block.clear();
+    return std::move(block);
+  }
   std::unique_lock lock(m_mutex);
   waitUntilIdle(lock);
   if (m_error)

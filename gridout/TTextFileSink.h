@@ -58,7 +58,7 @@ private:
   bool m_busy = false;    // m_pending holds a block
   bool m_stop = false;
   std::exception_ptr m_error;
-  std::thread m_thread;   // last: starts once everything above exists
+  std::thread m_thread;   // last: starts once everything above exists; none when refused
 };
 
 } // namespace foliant

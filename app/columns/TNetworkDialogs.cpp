@@ -14,21 +14,30 @@
 #include <memory>
 #include <thread>
 
+#include "platform/base/ThreadStart.h"
+
 namespace foliant {
 namespace {
 
 bool gvfsPresent() { return TNetworkMounts::supportsScheme("smb") || TNetworkMounts::supportsScheme("sftp"); }
 
 // Runs `work` on its own thread and hands its result to `done` on the dialog's thread,
-// unless the dialog has gone by then.
+// unless the dialog has gone by then. Without a thread the dialog is told so.
 template <typename Work, typename Done>
 void runOffThread(QObject* owner, Work work, Done done) {
   QPointer<QObject> guard(owner);
-  std::thread([guard, work = std::move(work), done = std::move(done)]() mutable {
+  auto worker = tryStartThread([guard, work = std::move(work), done]() mutable {
     TNetworkResult result = work();
     QMetaObject::invokeMethod(
         qApp, [guard, result, done] { if (guard) done(result); }, Qt::QueuedConnection);
-  }).detach();
+  });
+  if (worker) {
+    worker->detach();
+    return;
+  }
+  const TNetworkResult refused{false, "No thread could be started for it: the system is out of resources."};
+  QMetaObject::invokeMethod(
+      qApp, [guard, refused, done] { if (guard) done(refused); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 #include <QMetaObject>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
 #include "app/listing/ListingText.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/os/OutsideFile.h"
 
 namespace foliant {
@@ -61,8 +65,44 @@ QImage scaledPicture(const std::string& path, int maxSide) {
 
 } // namespace
 
+// One thread loads, the latest request first: a picture on a share that stopped answering
+// holds that thread alone (never the pool Qt draws with), and later requests wait for it.
+struct TShellThumbnail::Loader {
+  struct Request {
+    QPointer<TShellThumbnail> owner;
+    std::uint64_t number = 0;
+    std::string path;
+    QString hint;
+  };
+  std::mutex lock;
+  std::optional<Request> next;  // guarded by lock
+  bool loading = false;  // a thread runs; guarded by lock
+
+  // Runs until no request waits.
+  static void run(const std::shared_ptr<Loader>& loader, const std::shared_ptr<std::atomic<std::uint64_t>>& latest) {
+    std::unique_lock guard(loader->lock);
+    while (loader->next) {
+      const Request request = std::move(*loader->next);
+      loader->next.reset();
+      guard.unlock();
+      if (latest->load() == request.number) {
+        const Picture picture = load(request.path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [request, latest, picture] {
+              if (request.owner && latest->load() == request.number)
+                emit request.owner->thumbnailReady(picture.image, picture.iconName, request.hint);
+            },
+            Qt::QueuedConnection);
+      }
+      guard.lock();
+    }
+    loader->loading = false;
+  }
+};
+
 TShellThumbnail::TShellThumbnail(QObject* parent)
-    : QObject(parent), m_latest(std::make_shared<std::atomic<std::uint64_t>>(0)) {}
+    : QObject(parent), m_latest(std::make_shared<std::atomic<std::uint64_t>>(0)), m_loader(std::make_shared<Loader>()) {}
 
 TShellThumbnail::~TShellThumbnail() { ++*m_latest; }
 
@@ -84,20 +124,14 @@ TShellThumbnail::Picture TShellThumbnail::load(const std::string& path) {
 void TShellThumbnail::showPath(const std::string& path) {
   m_hint = shownFileName(path);
   const std::uint64_t request = ++*m_latest;
-  QPointer<TShellThumbnail> self(this);
-  auto latest = m_latest;
-  const QString hint = m_hint;
-  QThreadPool::globalInstance()->start([self, latest, request, path, hint] {
-    if (latest->load() != request) return;
-    Picture picture = load(path);
-    if (latest->load() != request) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, latest, request, picture, hint] {
-          if (self && latest->load() == request) emit self->thumbnailReady(picture.image, picture.iconName, hint);
-        },
-        Qt::QueuedConnection);
-  });
+  std::lock_guard guard(m_loader->lock);
+  m_loader->next = Loader::Request{this, request, path, m_hint};
+  if (m_loader->loading) return;  // the thread takes it when it is done
+  // Without a thread no picture is shown; the next request tries again.
+  auto thread = tryStartThread([loader = m_loader, latest = m_latest] { Loader::run(loader, latest); });
+  if (!thread) return;
+  thread->detach();
+  m_loader->loading = true;
 }
 
 } // namespace foliant

@@ -37,8 +37,11 @@ signals:
   void thumbnailReady(const QImage& image, const QString& iconName, const QString& hint);
 
 private:
+  struct Loader;
+
   QString m_hint;
   std::shared_ptr<std::atomic<std::uint64_t>> m_latest;
+  std::shared_ptr<Loader> m_loader;
 };
 
 } // namespace foliant

@@ -5,6 +5,7 @@
 
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrinter.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/gfx/MeasuringCanvas.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/print/Printer.h"
@@ -129,7 +130,9 @@ void TGridPreviewDialog::startLayout() {
   m_stopLayout = false;
   m_pagesPosted = false;
   const unsigned run = ++m_layoutRun;
-  m_worker = std::make_unique<std::thread>([this, caps, run] {
+  // Without a thread the pages are laid out here; they show when the window turns next.
+  m_worker = std::make_unique<std::optional<std::thread>>();
+  *m_worker = startThreadOrRunHere([this, caps, run] {
     try {
       MeasuringCanvas canvas(caps.device());
       m_grid.LayOutPreview(canvas, caps.pageRect(), [this](int) {
@@ -163,7 +166,8 @@ void TGridPreviewDialog::showLaidOutPages() {
 void TGridPreviewDialog::finishLayout(unsigned run) {
   if (!m_worker || run != m_layoutRun)
     return;
-  m_worker->join();
+  if (*m_worker)
+    (*m_worker)->join();
   m_worker.reset();
   m_layoutStatus->setVisible(false);
   // End pressed while the pages came meant the last page: it is known now.

@@ -138,7 +138,7 @@ private:
   QWidget* m_pageView = nullptr; // a PageView
   QLabel* m_layoutStatus = nullptr;
   QLabel* m_pageLabel = nullptr;
-  std::unique_ptr<std::thread> m_worker; // while the pages are laid out
+  std::unique_ptr<std::optional<std::thread>> m_worker; // while the pages are laid out (empty: laid out here)
   unsigned m_layoutRun = 0;              // counts the workers started
   std::atomic<bool> m_stopLayout = false;
   std::atomic<bool> m_pagesPosted = false; // news of pages on its way to this thread

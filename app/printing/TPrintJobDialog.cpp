@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <thread>
+
+#include "platform/base/ThreadStart.h"
 
 namespace foliant {
 namespace {
@@ -51,7 +54,8 @@ bool TPrintJobDialog::run(Printer& printer, int pageCount, const std::function<v
   m_bar->setRange(0, pageCount > 0 ? pageCount : 0);
   m_cancel->setEnabled(true);
   std::exception_ptr failure;
-  std::thread worker([&] {
+  // Without a thread the job prints here, before the dialog shows.
+  std::optional<std::thread> worker = startThreadOrRunHere([&] {
     try {
       WatchedPrinter watched(printer, watch);
       print(watched);
@@ -77,7 +81,8 @@ bool TPrintJobDialog::run(Printer& printer, int pageCount, const std::function<v
     if (!m_jobEnded)
       watch.requestStop();
   }
-  worker.join();
+  if (worker)
+    worker->join();
   progress.stop();
   m_watch = nullptr;
   if (failure) {

@@ -1,12 +1,15 @@
 #include "output/dirtree/TDirTreeScanJob.h"
 
+#include "platform/base/ThreadStart.h"
+
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace foliant {
 
 TDirTreeScanJob::TDirTreeScanJob(TDirTreeScanOptions options, std::shared_ptr<IFolderReader> reader) {
-  m_worker = std::thread([this, options = std::move(options), reader = std::move(reader)]() mutable {
+  auto worker = tryStartThread([this, options = std::move(options), reader = std::move(reader)]() mutable {
     try {
       m_result = TDirTreeScanner(std::move(options), std::move(reader)).run(m_stop);
     } catch (...) {
@@ -15,6 +18,13 @@ TDirTreeScanJob::TDirTreeScanJob(TDirTreeScanOptions options, std::shared_ptr<IF
     }
     m_finished.store(true, std::memory_order_release);
   });
+  if (worker) {
+    m_worker = std::move(*worker);
+    return;
+  }
+  // The scan would hold the window: the process is out of threads, said as the failure.
+  m_error = std::make_exception_ptr(std::system_error(EAGAIN, std::generic_category(), "starting the folder scan"));
+  m_finished.store(true, std::memory_order_release);
 }
 
 TDirTreeScanJob::~TDirTreeScanJob() {

@@ -4,6 +4,7 @@
 // is on starts its helpers here and falls back when none is given, instead of letting the
 // exception end the program.
 
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -20,6 +21,16 @@ template <class Body>
   } catch (const std::system_error&) {
     return std::nullopt;
   }
+}
+
+// Runs `body` on a thread of its own, or here when none can be started: the thread, or
+// nullopt once `body` has run.
+template <class Body>
+[[nodiscard]] std::optional<std::thread> startThreadOrRunHere(Body body) {
+  auto shared = std::make_shared<Body>(std::move(body));
+  if (auto thread = tryStartThread([shared] { (*shared)(); })) return thread;
+  (*shared)();
+  return std::nullopt;
 }
 
 } // namespace foliant

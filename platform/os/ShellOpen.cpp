@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+
+#include "platform/base/ThreadStart.h"
 #include <unistd.h>
 #include <vector>
 
@@ -41,14 +43,17 @@ int codeForSpawnError(int err) {
 // so that it leaves no zombie behind, and tell of a failure status once it ends. An opener
 // ended by a signal was stopped on purpose: nothing to tell.
 void reapInBackground(pid_t pid, ShellOpenFailure onFailure) {
-  std::thread([pid, onFailure = std::move(onFailure)] {
+  // Without a thread the opener stays a zombie until the program ends, its status untold.
+  auto reaper = tryStartThread([pid, onFailure = std::move(onFailure)] {
     int status = 0;
     pid_t reaped = 0;
     while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     if (reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0 && onFailure)
       onFailure(ShellOpenExitCode(WEXITSTATUS(status)));
-  }).detach();
+  });
+  if (reaper)
+    reaper->detach();
 }
 
 } // namespace

@@ -1,24 +1,36 @@
 #include "platform/props/TPropertyCache.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace foliant {
 
-std::optional<TPropertyCache::Entry> TPropertyCache::find(const TFileVersion& file) const {
-  Shard& shard = shardOf(file);
-  std::lock_guard lock(shard.lock);
-  const auto it = shard.files.find(file);
-  if (it == shard.files.end()) return std::nullopt;
-  return it->second;
+TPropertyCache::Shard& TPropertyCache::shardOf(const std::string& path) const {
+  // The map hashes the low bits; the shard takes the high ones, so both spread.
+  return m_shards[(std::hash<std::string>{}(path) >> 32) % kShards];
 }
 
-void TPropertyCache::store(const TFileVersion& file, const std::vector<TPropertyKey>& attempted,
-                           const TPropertySet& values) {
-  Shard& shard = shardOf(file);
+std::optional<TPropertyCache::Entry> TPropertyCache::find(const std::string& path, const TFileVersion& version) const {
+  Shard& shard = shardOf(path);
   std::lock_guard lock(shard.lock);
-  // A full shard starts over rather than growing without bound.
-  if (shard.files.size() >= m_maxPerShard && shard.files.find(file) == shard.files.end()) shard.files.clear();
-  Entry& entry = shard.files[file];
+  const auto it = shard.files.find(path);
+  if (it == shard.files.end() || !(it->second.version == version)) return std::nullopt;
+  return it->second.entry;
+}
+
+void TPropertyCache::store(const std::string& path, const TFileVersion& version,
+                           const std::vector<TPropertyKey>& attempted, const TPropertySet& values) {
+  Shard& shard = shardOf(path);
+  std::lock_guard lock(shard.lock);
+  auto it = shard.files.find(path);
+  if (it == shard.files.end()) {
+    // A full shard starts over rather than growing without bound.
+    if (shard.files.size() >= m_maxPerShard) shard.files.clear();
+    it = shard.files.emplace(path, Versioned{version, {}}).first;
+  } else if (!(it->second.version == version)) {
+    it->second = Versioned{version, {}};  // what the old version gave no longer holds
+  }
+  Entry& entry = it->second.entry;
   for (const TPropertyKey& key : attempted) {
     if (std::find(entry.attempted.begin(), entry.attempted.end(), key) == entry.attempted.end()) {
       entry.attempted.push_back(key);

@@ -1,11 +1,17 @@
 #pragma once
-// Property values already read, per file version: (device, inode, modification time).
-// A changed file gets a new modification time and so a fresh read. Thread-safe.
+// Property values already read, per path and file version. A value depends on the file's
+// name (its type, and so which reader reads it) and on its content: the path is the key, and
+// an entry stands only for the version it was read from (device, inode, size, modification
+// and change times). The change time is in it because taggers that keep a file's dates put
+// the modification time back, and because some file systems (FUSE, network shares) hand
+// several files the same inode number. A path read again in a new version replaces its old
+// entry. Thread-safe.
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +22,9 @@ namespace foliant {
 struct TFileVersion {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
   friend bool operator==(const TFileVersion&, const TFileVersion&) = default;
 };
 
@@ -29,23 +37,24 @@ public:
 
   explicit TPropertyCache(std::size_t maxFiles = 1'000'000) : m_maxPerShard(maxFiles / kShards + 1) {}
 
-  [[nodiscard]] std::optional<Entry> find(const TFileVersion& file) const;
-  // Merges newly read keys into what is kept for the file.
-  void store(const TFileVersion& file, const std::vector<TPropertyKey>& attempted, const TPropertySet& values);
+  // What was read from `path` in this version; nothing when it was read in another.
+  [[nodiscard]] std::optional<Entry> find(const std::string& path, const TFileVersion& version) const;
+  // Merges newly read keys into what is kept for the path in this version.
+  void store(const std::string& path, const TFileVersion& version, const std::vector<TPropertyKey>& attempted,
+             const TPropertySet& values);
   void clear();
 
 private:
-  struct Hash {
-    std::size_t operator()(const TFileVersion& f) const noexcept {
-      return (f.inode * 0x9E3779B97F4A7C15ull) ^ (f.device << 17) ^ static_cast<std::uint64_t>(f.modifiedNs);
-    }
+  struct Versioned {
+    TFileVersion version;
+    Entry entry;
   };
   static constexpr std::size_t kShards = 16;
   struct Shard {
     mutable std::mutex lock;
-    std::unordered_map<TFileVersion, Entry, Hash> files;
+    std::unordered_map<std::string, Versioned> files;
   };
-  Shard& shardOf(const TFileVersion& f) const { return m_shards[Hash{}(f) % kShards]; }
+  Shard& shardOf(const std::string& path) const;
 
   std::size_t m_maxPerShard;
   mutable std::array<Shard, kShards> m_shards;

@@ -33,6 +33,7 @@ bool TPropertyFile::stat(std::string filePath) {
   uid = sx.stx_uid;
   modifiedNs = ns(sx.stx_mtime);
   accessedNs = ns(sx.stx_atime);
+  changedNs = ns(sx.stx_ctime);
   hasCreated = (sx.stx_mask & STATX_BTIME) != 0;
   createdNs = hasCreated ? ns(sx.stx_btime) : 0;
   attributes = sx.stx_attributes;

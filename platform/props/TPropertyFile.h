@@ -16,6 +16,7 @@ struct TPropertyFile {
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::int64_t accessedNs = 0;
+  std::int64_t changedNs = 0;  // the inode's change time (ctime)
   std::int64_t createdNs = 0;  // valid when hasCreated
   std::uint64_t attributes = 0;      // stx_attributes
   std::uint64_t attributesMask = 0;  // stx_attributes_mask: which attributes the file system reports

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/base/ThreadStart.h"
@@ -24,6 +25,17 @@ namespace {
 // handing the values to the owner: 200 ms of 3 s.
 constexpr int kHandOverShare = 15;
 
+// A thread left behind in a read holds the file's descriptor: its share of the process's
+// descriptors is bounded, so that the program keeps enough for itself (the window's event
+// loop, the listing, a save).
+unsigned stuckBound(unsigned configured) {
+  if (configured != 0) return configured;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return TPropertyReader::kMostStuck;
+  return static_cast<unsigned>(
+      std::clamp<rlim_t>(limit.rlim_cur / TPropertyReader::kStuckDescriptorShare, 1, TPropertyReader::kMostStuck));
+}
+
 } // namespace
 
 struct TPropertyReader::State : std::enable_shared_from_this<State> {
@@ -32,20 +44,19 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
     Request request;
     TReadBudget::Clock::time_point handedIn;
   };
-  // What a worker thread is on, for the watch.
+  // A place for one worker thread, and what it is on, for the watch.
   struct Slot {
+    std::thread thread;  // joined before the slot takes another
+    bool occupied = false;  // its thread has not left
     bool busy = false;
-    bool abandoned = false;  // left behind: it delivers nothing when it comes back
+    bool abandoned = false;  // left behind: its file was delivered without values
     std::uint64_t ticket = 0;
     std::uint32_t entry = 0;
     TReadBudget::Clock::time_point giveUpAt{};
-    pid_t thread = 0;
+    pid_t tid = 0;  // the thread's, for its state in /proc
     const std::string* path = nullptr;  // the file's, while busy
     std::uint64_t stuckOn = 0;  // left behind in a call on this device
   };
-  // Threads stuck in calls that never return cost little, but not nothing: past this many,
-  // stuck workers are no longer replaced (the watch then gives up what waits).
-  static constexpr unsigned kMaxAbandoned = 64;
 
   State(Providers providers, Notify notify, const Config& config)
       : providers(std::move(providers)),
@@ -53,6 +64,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
         mime(config.mime != nullptr ? *config.mime : TMimeDatabase::system()),
         budgetBytes(config.budgetBytes),
         budgetTime(config.budgetTime),
+        // One core stays free for the user-interface thread.
+        workers(config.workers != 0 ? config.workers : std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1),
+        maxStuck(stuckBound(config.maxStuck)),
         files(new std::atomic<std::uint64_t>[this->providers.size()]),
         busyNs(new std::atomic<std::uint64_t>[this->providers.size()]) {
     for (std::size_t i = 0; i < this->providers.size(); ++i) {
@@ -62,8 +76,11 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   }
 
   void work(std::size_t slot);
+  // The thread of `slot` ends (with the lock held).
+  void leave(Slot& slot);
   void watch();
-  // A new worker on a slot of its own (with the lock held); false when none could start.
+  // A new worker on a free slot (with the lock held), while fewer than `workers` read and
+  // the threads left behind are within their bound; false when none may or could start.
   bool startWorker();
   Result readOne(const Job& job, const std::vector<TPropertyKey>& keys, TReadBudget::Clock::time_point waitBegan);
   void deliver(std::uint64_t ticket, Result result);
@@ -73,6 +90,8 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   const TMimeDatabase& mime;
   const std::uint64_t budgetBytes;
   const TReadBudget::Clock::duration budgetTime;
+  const unsigned workers;  // reading at once, at most
+  const unsigned maxStuck;
   TPropertyCache cache;
 
   mutable std::mutex lock;
@@ -81,9 +100,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   std::deque<Job> queue;
   std::vector<TPropertyKey> workerKeys;  // guarded by lock
   std::vector<Result> results;
-  unsigned running = 0;  // workers not yet returned; guarded by lock
-  std::deque<Slot> slots;  // one per worker ever started; guarded by lock
-  unsigned abandoned = 0;  // slots left behind or never started; guarded by lock
+  std::deque<Slot> slots;  // guarded by lock; a slot is reused once its thread has left
+  unsigned reading = 0;  // threads reading or waiting for files; guarded by lock
+  unsigned stuck = 0;  // threads left behind and not yet back; guarded by lock
   std::condition_variable watchWake;
   // The watch waits with no deadline to look at: the next file a worker takes wakes it.
   // Otherwise it wakes at its deadline anyway, and workers leave it be. Guarded by lock.
@@ -103,16 +122,13 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
 
 TPropertyReader::TPropertyReader(Providers providers, Notify notify, Config config)
     : m_state(std::make_shared<State>(std::move(providers), std::move(notify), config)) {
-  unsigned workers = config.workers;
-  // One core stays free for the user-interface thread.
-  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 2u, 9u) - 1;
-  m_state->running = workers;
-  m_state->slots.resize(workers);
-  for (unsigned i = 0; i < workers; ++i) {
-    // Each worker keeps the state alive: one still inside a library call at close outlives us.
-    m_workers.emplace_back([state = m_state, i] { state->work(i); });
+  // The watch and a first worker are taken early, while threads are to be had: without
+  // them nothing is read. The other workers start when files come.
+  std::lock_guard lock(m_state->lock);
+  if (auto watch = tryStartThread([state = m_state] { state->watch(); })) {
+    m_watch = std::move(*watch);
+    m_state->startWorker();
   }
-  if (auto watch = tryStartThread([state = m_state] { state->watch(); })) m_watch = std::move(*watch);
 }
 
 TPropertyReader::~TPropertyReader() { stopWorkers(); }
@@ -127,14 +143,56 @@ void TPropertyReader::stopWorkers() {
   s.watchWake.notify_all();
   // A worker reading a file sees the stop at its budget's next check; one stuck where no
   // check comes is left to finish alone rather than holding up the window's close.
-  const bool allLeft = s.workerLeft.wait_for(lock, kStopWait, [&s] { return s.running == 0; });
+  s.workerLeft.wait_for(lock, kStopWait, [&s] { return s.reading + s.stuck == 0; });
+  std::vector<std::thread> left;
+  std::vector<std::thread> stillInside;
+  for (State::Slot& slot : s.slots) {
+    if (!slot.thread.joinable()) continue;
+    (slot.occupied ? stillInside : left).push_back(std::move(slot.thread));
+  }
   lock.unlock();
   if (m_watch.joinable()) m_watch.join();  // it waits on nothing but the lock
-  for (std::thread& t : m_workers) {
-    if (allLeft) t.join();
-    else t.detach();
-  }
+  for (std::thread& t : left) t.join();
+  for (std::thread& t : stillInside) t.detach();  // each holds the state
   const std::lock_guard quiet(s.notifying);  // a notification under way ends first
+}
+
+bool TPropertyReader::startThreads() {
+  State& s = *m_state;
+  if (s.stopping) return false;
+  if (!m_watch.joinable()) {
+    auto watch = tryStartThread([state = m_state] { state->watch(); });
+    if (!watch) return false;  // nothing would give a hung read up
+    m_watch = std::move(*watch);
+  }
+  while (s.startWorker()) {
+  }
+  // With threads left behind, one may come back; until then the watch gives up what waits.
+  return s.reading + s.stuck > 0;
+}
+
+bool TPropertyReader::enqueue(std::vector<Request>& requests) {
+  State& s = *m_state;
+  if (s.workerKeys.empty()) {
+    requests.clear();
+    return true;
+  }
+  if (!startThreads()) return false;
+  const std::uint64_t ticket = s.ticket.load();
+  const auto now = TReadBudget::Clock::now();
+  for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
+  s.pending += requests.size();
+  requests.clear();
+  if (std::exchange(s.watchWaitsForWork, false)) s.watchWake.notify_one();  // with every worker stuck, it gives these up
+  return true;
+}
+
+void TPropertyReader::giveUp(std::vector<Request>& requests) {
+  State& s = *m_state;
+  const std::uint64_t ticket = s.ticket.load();
+  s.pending += requests.size();
+  for (const Request& r : requests) s.deliver(ticket, Result{r.entry, {}});
+  requests.clear();
 }
 
 std::uint64_t TPropertyReader::ticket() const { return m_state->ticket.load(); }
@@ -156,37 +214,25 @@ std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
 void TPropertyReader::submit(std::vector<Request> requests) {
   if (requests.empty()) return;
   State& s = *m_state;
-  bool wakeWatch = false;
+  bool read = false;
   {
     std::lock_guard lock(s.lock);
-    if (s.workerKeys.empty()) return;
-    const std::uint64_t ticket = s.ticket.load();
-    const auto now = TReadBudget::Clock::now();
-    for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
-    s.pending += requests.size();
-    wakeWatch = std::exchange(s.watchWaitsForWork, false);  // with every worker stuck, it gives these up
+    read = enqueue(requests);
   }
+  if (!read) giveUp(requests);
   s.wake.notify_all();
-  if (wakeWatch) s.watchWake.notify_one();
 }
 
 bool TPropertyReader::trySubmit(std::vector<Request>& requests) {
   State& s = *m_state;
-  bool wakeWatch = false;
+  bool read = false;
   {
     std::unique_lock lock(s.lock, std::try_to_lock);
     if (!lock.owns_lock()) return false;
-    if (!s.workerKeys.empty()) {
-      const std::uint64_t ticket = s.ticket.load();
-      const auto now = TReadBudget::Clock::now();
-      for (Request& r : requests) s.queue.push_back({ticket, std::move(r), now});
-      s.pending += requests.size();
-      wakeWatch = std::exchange(s.watchWaitsForWork, false);
-    }
+    read = enqueue(requests);
   }
-  requests.clear();
+  if (!read) giveUp(requests);
   s.wake.notify_all();
-  if (wakeWatch) s.watchWake.notify_one();
   return true;
 }
 
@@ -228,65 +274,72 @@ void TPropertyReader::State::work(std::size_t slot) {
   // then, from when this one came free: its deadline counts from there, a reader's start
   // included.
   auto freeSince = TReadBudget::Clock::now();
-  {
-    std::lock_guard guard(lock);
-    slots[slot].thread = ::gettid();
-  }
+  std::unique_lock guard(lock);
+  slots[slot].tid = ::gettid();
   for (;;) {
-    Job job;
-    std::vector<TPropertyKey> keys;
-    TReadBudget::Clock::time_point waitBegan;
-    bool wakeWatch = false;
+    wake.wait(guard, [this] { return stopping || !queue.empty(); });
+    if (stopping) {
+      --reading;
+      return leave(slots[slot]);
+    }
+    const Job job = std::move(queue.front());
+    queue.pop_front();
+    const std::vector<TPropertyKey> keys = workerKeys;
+    const TReadBudget::Clock::time_point waitBegan = std::max(job.handedIn, freeSince);
     {
-      std::unique_lock guard(lock);
-      wake.wait(guard, [this] { return stopping || !queue.empty(); });
-      if (stopping) {
-        --running;
-        workerLeft.notify_all();
-        return;
-      }
-      job = std::move(queue.front());
-      queue.pop_front();
-      keys = workerKeys;
-      waitBegan = std::max(job.handedIn, freeSince);
       Slot& mine = slots[slot];
       mine.busy = true;
       mine.ticket = job.ticket;
       mine.entry = job.request.entry;
       mine.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
       mine.path = &job.request.path;
-      wakeWatch = std::exchange(watchWaitsForWork, false);
     }
+    const bool wakeWatch = std::exchange(watchWaitsForWork, false);
+    guard.unlock();
     if (wakeWatch) watchWake.notify_one();
     Result result = readOne(job, keys, waitBegan);
-    {
-      std::lock_guard guard(lock);
-      Slot& mine = slots[slot];
-      if (mine.abandoned) {
-        // The watch delivered the file without values and put a worker in our place.
-        if (mine.stuckOn != 0) TDeviceHealth::session().returnedLate(mine.stuckOn);
-        --running;
-        workerLeft.notify_all();
-        return;
-      }
-      mine.busy = false;
+    guard.lock();
+    Slot& mine = slots[slot];
+    mine.busy = false;
+    if (mine.abandoned) {
+      // The watch delivered the file without values and put a worker in our place. Back
+      // from the call that hung, this thread reads again if too few do; else it ends.
+      mine.abandoned = false;
+      --stuck;
+      if (mine.stuckOn != 0) TDeviceHealth::session().returnedLate(std::exchange(mine.stuckOn, 0));
+      if (stopping || reading >= workers) return leave(mine);
+      ++reading;
+      freeSince = TReadBudget::Clock::now();
+      wake.notify_one();  // files may wait for want of a worker
+      continue;
     }
+    guard.unlock();
     deliver(job.ticket, std::move(result));
     freeSince = TReadBudget::Clock::now();
+    guard.lock();
   }
 }
 
+void TPropertyReader::State::leave(Slot& slot) {
+  slot.occupied = false;
+  workerLeft.notify_all();
+}
+
 bool TPropertyReader::State::startWorker() {
-  slots.emplace_back();
-  const std::size_t slot = slots.size() - 1;
+  if (stopping || reading >= workers || reading + stuck >= workers + maxStuck) return false;
+  std::size_t slot = 0;
+  while (slot < slots.size() && slots[slot].occupied) ++slot;
+  if (slot == slots.size()) slots.emplace_back();
+  Slot& place = slots[slot];
+  if (place.thread.joinable()) place.thread.join();  // its thread has left: it only returns
+  place.busy = false;
+  place.abandoned = false;
+  // Each worker keeps the state alive: one still inside a library call at close outlives us.
   auto worker = tryStartThread([state = shared_from_this(), slot] { state->work(slot); });
-  if (!worker) {
-    slots.back().abandoned = true;
-    ++abandoned;
-    return false;
-  }
-  ++running;
-  worker->detach();  // it holds the state; the owner waits for `running`, not for it
+  if (!worker) return false;
+  place.thread = std::move(*worker);
+  place.occupied = true;
+  ++reading;
   return true;
 }
 
@@ -298,22 +351,28 @@ void TPropertyReader::State::watch() {
     auto next = Clock::time_point::max();
     std::vector<std::pair<std::uint64_t, std::uint32_t>> givenUp;  // ticket, entry
     for (Slot& slot : slots) {
-      if (!slot.busy || slot.abandoned) continue;
+      if (!slot.occupied || !slot.busy || slot.abandoned) continue;
       if (now < slot.giveUpAt) {
         next = std::min(next, slot.giveUpAt);
         continue;
       }
       slot.abandoned = true;
+      --reading;
+      ++stuck;
       givenUp.emplace_back(slot.ticket, slot.entry);
       // Stuck in a call of the file system: its device's other files are given up at once.
-      if (slot.thread != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.thread))) {
+      if (slot.tid != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.tid))) {
         TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.stuckOn);
       }
-      if (++abandoned <= kMaxAbandoned) startWorker();
+    }
+    // Replacements only once the look is done: a start may add a slot.
+    if (!givenUp.empty()) {
+      while (startWorker()) {
+      }
     }
     // With every worker stuck nothing else takes the files that wait: each is given up at
     // its own deadline.
-    if (abandoned >= slots.size()) {
+    if (reading == 0) {
       while (!queue.empty() && TReadBudget::waitDeadlineFrom(queue.front().handedIn, budgetTime) <= now) {
         givenUp.emplace_back(queue.front().ticket, queue.front().request.entry);
         queue.pop_front();
@@ -354,9 +413,9 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
     return result;  // gone or unreadable: empty cells
   }
   file.mimeType = mime.typeForEntry(file.mode, file.name);
-  const TFileVersion version{file.device, file.inode, file.modifiedNs};
+  const TFileVersion version{file.device, file.inode, file.size, file.modifiedNs, file.changedNs};
   std::vector<TPropertyKey> missing;
-  if (auto cached = cache.find(version)) {
+  if (auto cached = cache.find(file.path, version)) {
     for (const TPropertyKey& key : keys) {
       if (std::find(cached->attempted.begin(), cached->attempted.end(), key) == cached->attempted.end()) {
         missing.push_back(key);
@@ -392,7 +451,7 @@ TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const st
   }
   // A read cut short (the stop, the budget, a reader that never answered) is not what the
   // file holds: it is read again next time.
-  if (!stopping && !budget.cutShort()) cache.store(version, missing, found);
+  if (!stopping && !budget.cutShort()) cache.store(file.path, version, missing, found);
   for (const auto& [key, value] : found.values()) result.values.set(key, value);
   return result;
 }

@@ -3,18 +3,25 @@
 // wants (restart), hands in files (submit) and collects finished values (takeResults),
 // typically when the notify callback, called from a worker, says that results wait.
 //
-// For each file: one statx, the MIME type from its name, the cache by (device, inode,
-// modification time), then each provider that accepts the file and provides a missing key
+// For each file: one statx, the MIME type from its name, the cache by path and version
+// (TPropertyCache), then each provider that accepts the file and provides a missing key
 // reads them all with one open, within one read budget (TReadBudget) per file. Nothing
 // here touches a user interface.
+//
+// Threads are started when files are handed in and may be refused (a process limit): the
+// reader works with those it gets. Without its watch it starts no worker, and with no
+// worker at all a file is given up at once, delivered without values.
 //
 // Closing never waits for a file: the workers own what they use, the destructor stops them
 // and leaves any still inside a library call to finish on its own.
 //
 // No file holds the owner up past its deadline: a worker still on a file then (a stat or a
 // library call that never returns, on a hung share) is left behind, the file is delivered
-// without values, and a new worker takes its place; with every worker stuck, files that
-// wait past their deadline are given up the same way.
+// without values, and a new worker takes its place. Threads left behind are bounded
+// (Config::maxStuck): each may hold a descriptor and a thread of the process. Past the
+// bound they are not replaced, and with every worker stuck, files that wait past their
+// deadline are given up the same way. A thread that comes back is no longer stuck: it
+// reads again (or ends, when enough others read), so the reader never stops for good.
 
 #include <chrono>
 #include <cstdint>
@@ -38,7 +45,12 @@ public:
     const TMimeDatabase* mime = nullptr;  // null: the system database (it must outlive the workers)
     std::uint64_t budgetBytes = TReadBudget::kDefaultBytes;  // per file
     TReadBudget::Clock::duration budgetTime = TReadBudget::kDefaultTime;  // per file
+    // Threads left behind in reads that never return, at most; 0: a share of the process's
+    // descriptor limit (kStuckDescriptorShare), between 1 and kMostStuck.
+    unsigned maxStuck = 0;
   };
+  static constexpr unsigned kStuckDescriptorShare = 16;
+  static constexpr unsigned kMostStuck = 64;
   struct Request {
     std::uint32_t entry = 0;
     std::string path;  // raw bytes; a folder's path may end with "/"
@@ -91,10 +103,15 @@ public:
 private:
   struct State;  // what the workers share; it lives as long as the last of them
   void stopWorkers();
+  // Starts the watch and workers up to the configured count (with the lock held); false
+  // when no worker reads.
+  bool startThreads();
+  // Hands the requests in (with the lock held); false when none can be read.
+  bool enqueue(std::vector<Request>& requests);
+  void giveUp(std::vector<Request>& requests);
 
   std::shared_ptr<State> m_state;
   std::vector<TPropertyKey> m_keys;  // user-interface side copy
-  std::vector<std::thread> m_workers;
   std::thread m_watch;  // gives up files past their deadline
 };
 

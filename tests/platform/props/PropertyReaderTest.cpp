@@ -324,6 +324,68 @@ TEST(PropertyReader, FilesStuckPastTheirDeadlineAreGivenUpAndTheRestAreRead) {
   }
 }
 
+// Reads of the files named "stuck*" hang until the share answers again (the gate opens);
+// counts the reads under way at once.
+class HungShareProvider : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "hung share"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>&, TPropertySet& out,
+            TReadBudget&) const override {
+    const int now = ++m_inside;
+    for (int peak = m_peak.load(); now > peak && !m_peak.compare_exchange_weak(peak, now);) {
+    }
+    if (file.name.starts_with("stuck")) gate.wait();
+    out.set(kAnyKey, TPropertyValue::text(file.name));
+    --m_inside;
+  }
+  int peak() const { return m_peak.load(); }
+  mutable test::Gate gate;
+
+private:
+  mutable std::atomic<int> m_inside{0};
+  mutable std::atomic<int> m_peak{0};
+};
+
+std::vector<TPropertyReader::Request> filesNamed(const test::TempDir& dir, const std::string& prefix, int count,
+                                                 std::uint32_t firstEntry) {
+  std::vector<TPropertyReader::Request> requests;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = dir.path() + "/" + prefix + std::to_string(i) + ".txt";
+    test::writeBytes(path, 1);
+    requests.push_back({firstEntry + static_cast<std::uint32_t>(i), path});
+  }
+  return requests;
+}
+
+// A share that hangs, then answers again, then a healthy folder: the threads left behind
+// in the hung reads stay within their bound (each holds a descriptor), and once they come
+// back the reader reads again, however many reads were given up before.
+TEST(PropertyReader, ReadingGoesOnOnceAHungShareAnswersAgain) {
+  test::TempDir dir;
+  auto provider = std::make_shared<HungShareProvider>();
+  TPropertyReader::Config config{2, nullptr};
+  config.budgetTime = std::chrono::milliseconds(20);  // a deadline of 200 ms
+  config.maxStuck = 3;
+  auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{provider}, nullptr, config);
+  reader->restart({kAnyKey});
+
+  // More files than any bound on replacements: each is given up at its deadline.
+  const auto hung = readAll(*reader, filesNamed(dir, "stuck", 80, 0));
+  ASSERT_EQ(hung.size(), 80u);
+  for (const auto& result : hung) EXPECT_TRUE(result.values.empty()) << result.entry;
+  EXPECT_LE(provider->peak(), 2 + 3) << "more threads left behind than the bound";
+
+  provider->gate.open();  // the share answers: the stuck reads return
+  const auto healthy = readAll(*reader, filesNamed(dir, "plain", 50, 100));
+  ASSERT_EQ(healthy.size(), 50u);
+  for (const auto& result : healthy) {
+    EXPECT_EQ(valueOf(healthy, result.entry, kAnyKey), "plain" + std::to_string(result.entry - 100) + ".txt");
+  }
+  EXPECT_LE(provider->peak(), 2 + 3);
+}
+
 TEST(PropertyReader, ClosingStopsReadsThatWatchTheirBudget) {
   test::TempDir dir;
   const std::string path = dir.path() + "/f.txt";

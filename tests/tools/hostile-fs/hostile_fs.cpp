@@ -26,7 +26,8 @@
 //                 same folder (device and inode) at every level, without end
 //   dies-on-open* (a folder) answers until a file inside is opened; from then on every call
 //                 about it or inside it never returns (a share that died after the listing)
-// Everything else is SOURCE's as it is. Nothing is cached by the kernel: every stat reaches
+//   same-inode*   every one reports the same inode number, as some network file systems do
+// Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
 
@@ -67,8 +68,9 @@ std::atomic<bool> g_shareDied{false};  // a file of a dies-on-open folder was op
 
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
+constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -79,6 +81,7 @@ Kind kindOf(std::string_view name) {
       {"grow", Kind::Grow},           {"huge", Kind::Huge},           {"hang-readdir", Kind::HangReaddir},
       {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
       {"self-child", Kind::SelfChild},   {"dies-on-open", Kind::DiesOnOpen},
+      {"same-inode", Kind::SameInode},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -158,6 +161,9 @@ int getattrOf(const char* path, struct stat* st) {
     break;
   case Kind::Huge:
     st->st_size = kHugeSize;
+    break;
+  case Kind::SameInode:
+    st->st_ino = kSharedInode;
     break;
   default:
     break;
@@ -260,7 +266,7 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     struct stat st {};
     st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
-    st.st_ino = entry->d_ino;  // with use_ino, 0 would hide the entry
+    st.st_ino = entry->d_ino;  // with use_ino, an entry of inode 0 would be skipped as deleted
     if (fill(buffer, entry->d_name, &st, 0) != 0) break;
   }
   ::closedir(dir);
@@ -320,7 +326,7 @@ int main(int argc, char** argv) {
   if (channel == nullptr) fail("mount");
   ::fcntl(fuse_chan_fd(channel), F_SETFD, FD_CLOEXEC);
 
-  // use_ino: the inode numbers are SOURCE's, so that a self-child folder is one inode.
+  // use_ino: the inode numbers are the ones getattr gives (SOURCE's: a self-child folder is one inode), not the library's own.
   char libraryOptions[] = "-oentry_timeout=0,attr_timeout=0,negative_timeout=0,intr,use_ino";
   char* libraryArgv[] = {program, libraryOptions, nullptr};
   fuse_args libraryArgs = FUSE_ARGS_INIT(2, libraryArgv);
