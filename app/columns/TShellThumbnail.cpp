@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/listing/ListingText.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/os/OutsideFile.h"
 
 namespace foliant {
@@ -89,8 +90,11 @@ void TShellThumbnail::showPath(const std::string& path) {
   const QString hint = m_hint;
   QThreadPool::globalInstance()->start([self, latest, request, path, hint] {
     if (latest->load() != request) return;
-    Picture picture = load(path);
-    if (latest->load() != request) return;
+    // A file on a share that does not answer must not keep one of the pool's threads (the
+    // window paints with them): its thread is left behind and the thumbnail stays.
+    std::optional<Picture> loaded = askFileSystem([path] { return load(path); });
+    if (!loaded || latest->load() != request) return;
+    Picture picture = std::move(*loaded);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self, latest, request, picture, hint] {

@@ -22,7 +22,12 @@
 // mapped Save dialog; and a second run closed (WM_DELETE_WINDOW) while it waits on the disk,
 // from the close to the program's end.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART]] [TREE [FILES]]
+// With --dead-share: instead, "/y" beside or on a share that stopped answering (hostile-fs,
+// root) where the window itself meets it: a link to the share beside the listed folder, a
+// folder on it reached through the folder tree, the folder last saved to on it; from the
+// start to the mapped main window and to the mapped Save dialog.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] | --dead-share] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -344,6 +349,7 @@ void measureCloseWhileReadersAreBusy(xcb_connection_t* x, const std::map<std::st
 // the wait's progress window, of the Save dialog, and (a closing run) from the close to the
 // end; -1 for what never came.
 struct HostileRun {
+  double window = -1;
   double wait = -1;
   double dialog = -1;
   double close = -1;
@@ -353,13 +359,14 @@ struct HostileRun {
 // once the program waits on the disk (the wait for column values maps, or a second after
 // the window when none comes) and times the close. The program is killed at the end.
 HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, const std::string& home,
-                            const std::string& source, const std::string& mount, double lookupSeconds, bool closing) {
+                            const std::string& source, const std::string& mount, double lookupSeconds, bool closing,
+                            const std::string& listed = {}, std::chrono::seconds giveUp = std::chrono::seconds(120)) {
   HostileRun run;
   const Clock::time_point start = Clock::now();
   pid_t pid = spawnWatchingMaps(x, {FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
-                                    mount, "--", program, "/y", mount}, home);
+                                    mount, "--", program, "/y", listed.empty() ? mount : listed}, home);
   if (pid == 0) return run;
-  const Clock::time_point deadline = start + std::chrono::seconds(120);
+  const Clock::time_point deadline = start + giveUp;
   xcb_window_t window = XCB_NONE;
   double windowAt = -1;
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
@@ -390,6 +397,7 @@ HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, con
         if (name.find("FoliantPro V2") != std::string::npos && window == XCB_NONE) {
           window = map->window;
           windowAt = at;
+          run.window = at;
         } else if (name == "FoliantPro" && run.wait < 0) {
           run.wait = at;
         } else if (name.find("Save") != std::string::npos && run.dialog < 0) {
@@ -504,6 +512,61 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
   }
 }
 
+// "/y" over a share that stopped answering (every lookup inside its folder hangs) met by the
+// window's thread: a link to the share beside the listed folder, a folder on it reached
+// through the folder tree, the folder last saved to on it. Seconds from the start to the
+// mapped main window and to the mapped Save dialog ("never" within 40 s).
+void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                      const std::string& home, int runs) {
+  const std::string source = home + "/share-source", mount = home + "/share";
+  const std::string dead = mount + "/hang-lookup/sub";
+  std::filesystem::create_directories(source + "/hang-lookup/sub");
+  std::filesystem::create_directories(source + "/hang-readdir/sub");
+  std::ofstream(source + "/hang-readdir/sub/a.txt") << "content";
+  std::filesystem::create_directories(mount);
+  std::filesystem::create_directories(home + "/Music");
+  std::ofstream(home + "/Music/song.txt") << "la";
+  std::filesystem::create_directories(home + "/Documents");
+  std::filesystem::create_symlink(dead, home + "/dead-share");
+  const std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  struct Case {
+    const char* name;
+    std::string listed;
+    std::string settings;
+  };
+  const std::vector<Case> cases{
+      {"link beside", home + "/Music", ""},
+      {"tree to dead", mount + "/hang-readdir/sub", ""},
+      {"last save dead", home + "/Music", "<DlgSave><InitialDir>" + dead + "</InitialDir></DlgSave>"},
+  };
+  std::printf("\n\"/y\" beside or on a share that stopped answering (best / median of %d): main window and Save "
+              "dialog mapped, from the start\n", runs);
+  for (const Case& c : cases) {
+    std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration>" << c.settings << "</Configuration>";
+    std::map<std::string, std::vector<double>> windows, dialogs;
+    for (int round = 0; round < runs; ++round) {
+      for (const auto& [label, program] : programs) {
+        const HostileRun run = runOnHostileDisk(x, program, home, source, mount, 2, false, c.listed, std::chrono::seconds(40));
+        if (run.window >= 0) windows[label].push_back(run.window);
+        if (run.dialog >= 0) dialogs[label].push_back(run.dialog);
+      }
+    }
+    const auto both = [](const std::vector<double>& v) {
+      char text[64];
+      if (v.empty()) return std::string("never");
+      std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(v.begin(), v.end()), median(v));
+      return std::string(text);
+    };
+    for (const auto& [label, program] : programs) {
+      std::printf("  %-15s %-6s window %-16s (%zu of %d)  Save dialog %-16s (%zu of %d)\n", c.name, label.c_str(),
+                  both(windows[label]).c_str(), windows[label].size(), runs, both(dialogs[label]).c_str(),
+                  dialogs[label].size(), runs);
+    }
+    std::fflush(stdout);
+  }
+}
+
 } // namespace
 } // namespace foliant::bench
 
@@ -514,6 +577,7 @@ int main(int argc, char** argv) {
   bool costlyOnly = false;
   bool closeBusy = false;
   bool hostileDisk = false;
+  bool deadShare = false;
   std::string only;  // with --costly-files: the files whose names hold it
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -524,6 +588,7 @@ int main(int argc, char** argv) {
     else if (a == "--costly-files") costlyOnly = true;
     else if (a == "--close-busy") closeBusy = true;
     else if (a == "--hostile-disk") hostileDisk = true;
+    else if (a == "--dead-share") deadShare = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else rest.push_back(a);
   }
@@ -540,6 +605,11 @@ int main(int argc, char** argv) {
   }
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
+  if (deadShare) {
+    measureDeadShare(x, programs, home, runs);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
   if (hostileDisk) {
     measureHostileDisk(x, programs, home, runs, only);
     std::filesystem::remove_all(home);
