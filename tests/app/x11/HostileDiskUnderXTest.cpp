@@ -210,32 +210,34 @@ TEST_F(HostileDiskUnderX, ClosingWhileColumnValuesWaitOnBlockedReadsEndsTheProgr
 // A share that stopped answering, met by the window rather than by the listing: a link to
 // it beside the listed folder (the folder tree looks at what the link names), a folder on it
 // that the tree goes to as it does for a favourite (its reading or a lookup in it hangs),
-// the folder last saved to on it. The window comes, the Save dialog comes (in Documents when the folder last saved to
-// does not answer) and saves; a close as soon as the window shows ends the program.
+// the folder last saved to on it. The window comes, the Save dialog comes (in Documents
+// when the folder last saved to does not answer) and saves; a close as soon as the window
+// shows, while the listing still waits on a folder of the share, ends the program.
 TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTheSaveDialog) {
   const fs::path deadFolder = mountPoint() / "hang-lookup/sub";
   const struct {
     const char* what;
     fs::path listed;
     std::string settings;  // more of the settings file
-    const char* saved;     // in Documents
   } cases[] = {
-      {"a link to the share beside the listed folder", home() / "Music", "", "Music.csv"},
-      {"a folder whose reading hangs, listed from the tree", mountPoint() / "hang-readdir/sub", "", "sub.csv"},
-      {"a folder whose lookups hang", deadFolder, "", "sub.csv"},
-      {"the folder last saved to", home() / "Music",
-       "<DlgSave><InitialDir>" + deadFolder.string() + "</InitialDir></DlgSave>", "Music.csv"},
+      {"a link to the share beside the listed folder", mountPoint() / "Music", ""},
+      {"a folder whose reading hangs on the way", mountPoint() / "hang-readdir/sub", ""},
+      {"a folder whose lookups hang", deadFolder, ""},
+      {"the folder last saved to", mountPoint() / "Music",
+       "<DlgSave><InitialDir>" + deadFolder.string() + "</InitialDir></DlgSave>"},
   };
-  makeSource({{"hang-lookup/sub/a.txt", text}, {"hang-readdir/sub/a.txt", text}});
-  test::writeFile(home() / "Music/song.txt", "la");
-  fs::create_symlink(deadFolder, home() / "share");
+  // Each listed folder holds one whose reading hangs: the listing is still on it when the
+  // window shows.
+  makeSource({{"Music/song.txt", text}, {"Music/hang-readdir/a.txt", text}, {"hang-lookup/sub/a.txt", text},
+              {"hang-readdir/sub/song.txt", text}, {"hang-readdir/sub/hang-readdir/a.txt", text}});
+  fs::create_symlink(deadFolder, source() / "share");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::writeFile(home() / ".config/FoliantPro/FoliantPro.xml",
                     "<?xml version=\"1.0\"?><Configuration><Form1>" + test::everyColumnTicked() + "</Form1>" +
                         c.settings + "</Configuration>");
-    const fs::path saved = home() / "Documents" / c.saved;
-    fs::remove(saved);
+    fs::remove_all(home() / "Documents");
+    fs::create_directories(home() / "Documents");
     const auto start = std::chrono::steady_clock::now();
     startListing(2, c.listed);
     const std::string dialog = test::waitForWindow("^Save As$");
@@ -244,11 +246,18 @@ TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTh
     test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
     EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
     m_program.kill();
-    EXPECT_TRUE(fs::exists(saved)) << saved << " was not saved";
+    std::vector<fs::path> saved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home() / "Documents")) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u) << "no list saved in Documents";
+    EXPECT_EQ(saved[0].extension(), ".csv");
+    const std::string savedText = test::readFile(saved[0]);
+    // The folder that does not answer is saved as the empty list it is.
+    EXPECT_NE(savedText.find(c.listed == deadFolder ? "Name," : "song.txt"), std::string::npos) << savedText;
 
     startListing(2, c.listed);
     const std::string id = test::waitForWindow(kMainWindow);
     ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+    ASSERT_TRUE(test::visibleWindow("^Save As$").empty()) << "the listing ended before the window showed";
     closeAndExpectTheEnd(id);
   }
 }
