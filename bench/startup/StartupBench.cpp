@@ -524,8 +524,10 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
   std::filesystem::create_directories(source + "/hang-readdir/sub");
   std::ofstream(source + "/hang-readdir/sub/a.txt") << "content";
   std::filesystem::create_directories(mount);
-  std::filesystem::create_directories(home + "/Music");
-  std::ofstream(home + "/Music/song.txt") << "la";
+  for (const std::string& folder : {home + "/Music", home + "/elsewhere/Music"}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/song.txt") << "la";
+  }
   std::filesystem::create_directories(home + "/Documents");
   std::filesystem::create_symlink(dead, home + "/dead-share");
   const std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
@@ -538,7 +540,7 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
   const std::vector<Case> cases{
       {"link beside", home + "/Music", ""},
       {"tree to dead", mount + "/hang-readdir/sub", ""},
-      {"last save dead", home + "/Music", "<DlgSave><InitialDir>" + dead + "</InitialDir></DlgSave>"},
+      {"last save dead", home + "/elsewhere/Music", "<DlgSave><InitialDir>" + dead + "</InitialDir></DlgSave>"},
   };
   std::printf("\n\"/y\" beside or on a share that stopped answering (best / median of %d): main window and Save "
               "dialog mapped, from the start\n", runs);
