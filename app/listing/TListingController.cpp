@@ -137,10 +137,10 @@ void TListingController::listShellFolder(const TFolderLocation& location,
   m_window.setSearchMode(false);
   std::vector<TShellItem> items;
   try {
-    // The trash looks into every volume and a ZIP file may be on a share: asked off this
-    // thread, a share that does not answer leaves the list empty.
-    const bool mayMeetAShare = location.kind == TFolderLocation::Kind::Trash ||
-                               location.kind == TFolderLocation::Kind::FileSystem;
+    // The trash and the computer look at every volume, recent files and ZIP files may be
+    // on a share: asked off this thread, a share that does not answer leaves the list
+    // empty. The fonts are the system's own (and fontconfig's first look may be slow).
+    const bool mayMeetAShare = location.kind != TFolderLocation::Kind::Fonts;
     if (!mayMeetAShare) {
       items = placeItems(location);
     } else if (std::optional<std::vector<TShellItem>> listed = askFileSystem([location] { return placeItems(location); })) {
