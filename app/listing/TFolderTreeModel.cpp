@@ -199,6 +199,7 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   // answer must not hold up the pool's other work (painting among it).
   std::optional<std::thread> reader = tryStartThread([self, node, path, hidden, epoch] {
     auto names = std::make_shared<std::vector<Subfolder>>(readSubfolders(path, hidden));
+    if (!self) return;
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
       // A rebuild since the request freed `node`: the result is dropped unread.
       if (!self || epoch != self->m_epoch) return;
