@@ -25,7 +25,8 @@
 // With --dead-share: instead, "/y" beside or on a share that stopped answering (hostile-fs,
 // root) where the window itself meets it: a link to the share beside the listed folder, a
 // folder on it reached through the folder tree, the folder last saved to on it; from the
-// start to the mapped main window and to the mapped Save dialog.
+// start to the mapped main window and to the mapped Save dialog, beside the same run of a
+// folder that meets no share.
 //
 // usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --hostile-disk [--only PART] | --dead-share] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
@@ -524,12 +525,12 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
   std::filesystem::create_directories(source + "/hang-readdir/sub");
   std::ofstream(source + "/hang-readdir/sub/a.txt") << "content";
   std::filesystem::create_directories(mount);
-  for (const std::string& folder : {home + "/Music", home + "/elsewhere/Music"}) {
+  for (const std::string& folder : {home + "/beside/Music", home + "/elsewhere/Music"}) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/song.txt") << "la";
   }
   std::filesystem::create_directories(home + "/Documents");
-  std::filesystem::create_symlink(dead, home + "/dead-share");
+  std::filesystem::create_symlink(dead, home + "/beside/dead-share");
   const std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
   std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
   struct Case {
@@ -538,7 +539,8 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
     std::string settings;
   };
   const std::vector<Case> cases{
-      {"link beside", home + "/Music", ""},
+      {"plain", home + "/elsewhere/Music", ""},
+      {"link beside", home + "/beside/Music", ""},
       {"tree to dead", mount + "/hang-readdir/sub", ""},
       {"last save dead", home + "/elsewhere/Music", "<DlgSave><InitialDir>" + dead + "</InitialDir></DlgSave>"},
   };
