@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,7 +56,8 @@ void leftBehindAskReturned();
 
 } // namespace detail
 
-// Runs `ask` on a worker and waits for its answer (what it throws is thrown here); nullopt
+// Runs `ask` on a worker and waits for its answer (what it throws is thrown here as a
+// std::runtime_error of the same text: the exception itself stays on its thread); nullopt
 // once a call it marks on its watch (the whole question until it marks one) has lasted
 // `limit`, or at once when too many given-up workers are still stuck. Where no thread can
 // be started the question is answered on the calling thread.
@@ -65,7 +68,7 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
     std::mutex mutex;
     std::condition_variable answered;
     std::optional<Result> answer;
-    std::exception_ptr failure;
+    std::optional<std::string> failure;  // what the question threw
     bool givenUp = false;
     TCallWatch watch;
   };
@@ -74,11 +77,13 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
   shared->watch.begins();
   std::optional<std::thread> worker = tryStartThread([shared, ask] {
     std::optional<Result> answer;
-    std::exception_ptr failure;
+    std::optional<std::string> failure;
     try {
       answer.emplace(ask(shared->watch));
+    } catch (const std::exception& error) {
+      failure = error.what();
     } catch (...) {
-      failure = std::current_exception();
+      failure = "unknown error";
     }
     std::lock_guard lock(shared->mutex);
     if (shared->givenUp) {
@@ -93,7 +98,7 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
   worker->detach();
   std::unique_lock lock(shared->mutex);
   while (!shared->answer) {
-    if (shared->failure) std::rethrow_exception(shared->failure);
+    if (shared->failure) throw std::runtime_error(*shared->failure);
     const std::optional<TCallWatch::Clock::time_point> hungAt = shared->watch.hungAt(limit);
     if (hungAt && TCallWatch::Clock::now() >= *hungAt) {
       shared->givenUp = true;
