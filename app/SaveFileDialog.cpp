@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/FileSystemAsk.h"
+
 namespace foliant {
 namespace {
 
@@ -36,7 +38,8 @@ public:
     if (nameBox != nullptr && !nameBox->text().isEmpty() && !nameBox->text().contains(u'"')) {
       const QString typed = nameBox->text();
       const QString path = directory().absoluteFilePath(typed);
-      if (QFileInfo(path).isDir()) {
+      // Asked off the window's thread: a folder on a share that died is no folder.
+      if (askFileSystem([path] { return QFileInfo(path).isDir(); }).value_or(false)) {
         // Enter on a folder's name opens the folder, as in Qt's own dialog.
         setDirectory(path);
         nameBox->clear();
@@ -45,7 +48,8 @@ public:
       const QString named = NameWithDefaultExtension(typed, m_offered, defaultSuffix());
       if (named != typed)
         nameBox->setText(named);
-      if (const QString question = ReplaceLinkedFileQuestion(directory().absoluteFilePath(named));
+      const QString target = directory().absoluteFilePath(named);
+      if (const QString question = askFileSystem([target] { return ReplaceLinkedFileQuestion(target); }).value_or(QString());
           !question.isEmpty()) {
         if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
           return;

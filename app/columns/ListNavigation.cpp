@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/FileSystemAsk.h"
+
 namespace foliant {
 
 std::optional<std::string> SFLDblClick(const TFileListModel& list, int row) {
@@ -21,8 +23,12 @@ std::optional<std::string> SHLDblClick(const TShellListModel& list, int row) {
 std::optional<std::string> SFLSelectItem(const TFileListModel& list, int row, bool selected) {
   if (!selected || row < 0 || row >= list.rowCount()) return std::nullopt;
   std::string path = list.fullPath(row);
-  struct stat info{};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  // Asked off the window's thread: a file on a share that stopped answering is as gone.
+  const bool exists = askFileSystem([path] {
+                        struct stat info {};
+                        return stat(path.c_str(), &info) == 0;
+                      }).value_or(false);
+  if (!exists) return std::nullopt;
   return path;
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/listing/ListingText.h"
 #include "platform/base/ThreadStart.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/os/OutsideFile.h"
 
 namespace foliant {
@@ -65,8 +66,7 @@ QImage scaledPicture(const std::string& path, int maxSide) {
 
 } // namespace
 
-// One thread loads, the latest request first: a picture on a share that stopped answering
-// holds that thread alone (never the pool Qt draws with), and later requests wait for it.
+// One thread loads, the latest request first, never on the pool Qt draws with.
 struct TShellThumbnail::Loader {
   struct Request {
     QPointer<TShellThumbnail> owner;
@@ -85,8 +85,12 @@ struct TShellThumbnail::Loader {
       const Request request = std::move(*loader->next);
       loader->next.reset();
       guard.unlock();
-      if (latest->load() == request.number) {
-        const Picture picture = load(request.path);
+      // A picture on a share that stopped answering is given up and its thread left behind:
+      // later pictures are still shown.
+      std::optional<Picture> loaded;
+      if (latest->load() == request.number) loaded = askFileSystem([path = request.path] { return load(path); });
+      if (loaded && latest->load() == request.number) {
+        Picture picture = std::move(*loaded);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [request, latest, picture] {

@@ -1,5 +1,6 @@
 #include "app/core/CommandLine.h"
 
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TZipDirectory.h"
 #include "prefs/ProductInfo.h"
 
@@ -55,12 +56,16 @@ std::string singleArgumentError(const std::string& argument,
 } // namespace
 
 CommandLinePathKind CommandLinePathKindOf(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0)
-    return CommandLinePathKind::Missing;
-  if (S_ISDIR(info.st_mode))
-    return CommandLinePathKind::Folder;
-  return isZipFile(path) ? CommandLinePathKind::ZipFile : CommandLinePathKind::NotAFolder;
+  if (path.empty()) return CommandLinePathKind::Missing;
+  // Asked off the window's thread. A path on a share that does not answer is taken as the
+  // folder it was given as: the listing meets it once and says it is unreadable.
+  return askFileSystem([path] {
+           struct stat info {};
+           if (::stat(path.c_str(), &info) != 0) return CommandLinePathKind::Missing;
+           if (S_ISDIR(info.st_mode)) return CommandLinePathKind::Folder;
+           return isZipFile(path) ? CommandLinePathKind::ZipFile : CommandLinePathKind::NotAFolder;
+         })
+      .value_or(CommandLinePathKind::Folder);
 }
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -1,7 +1,8 @@
 #pragma once
 // The folder the save dialog opens in: the folder last saved to, kept in the settings file
 // (section "DlgSave", key "InitialDir"), while it still exists; else the user's documents
-// folder (XDG_DOCUMENTS_DIR); else the home folder.
+// folder (XDG_DOCUMENTS_DIR); else the home folder; else the root. A folder that does not
+// answer within the hung-call limit (a share that died) counts as gone.
 
 #include <filesystem>
 

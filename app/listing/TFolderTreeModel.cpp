@@ -6,11 +6,13 @@
 
 #include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <mutex>
 
 #include "app/listing/ListingText.h"
+#include "platform/base/ThreadStart.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TMountTable.h"
 #include "platform/fs/TZipDirectory.h"
 #include "platform/os/XdgFolders.h"
@@ -88,27 +90,66 @@ void TFolderTreeModel::setShowHidden(bool show) {
   endResetModel();
 }
 
-std::vector<TFolderTreeModel::Subfolder> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
-  std::vector<Subfolder> children;
+void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, TCallWatch& watch,
+                                      const std::function<void(Subfolder)>& found) {
+  watch.begins();
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
-  if (!dir) return children;
-  while (const dirent* entry = readdir(dir.get())) {
+  watch.ends();
+  if (!dir) return;
+  // Entries whose kind takes a lookup wait until the plain ones are found: a link to a
+  // share that does not answer must not hide the folders beside it.
+  struct Pending {
+    std::string name;
+    bool kindUnknown;  // else a link
+  };
+  std::vector<Pending> lookUp;
+  while (true) {
+    watch.begins();
+    const dirent* entry = readdir(dir.get());
+    watch.ends();
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
-    bool folder = entry->d_type == DT_DIR;
-    bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      // The tree may step through a link to a folder: it never walks on by itself.
-      struct stat st {};
-      const bool known = fstatat(dirfd(dir.get()), entry->d_name, &st, 0) == 0;
-      folder = known && S_ISDIR(st.st_mode);
-      regular = known && S_ISREG(st.st_mode) && entry->d_type == DT_UNKNOWN;
+      lookUp.push_back({std::string(name), entry->d_type == DT_UNKNOWN});
+    } else if (entry->d_type == DT_DIR || (entry->d_type == DT_REG && hasZipExtension(name))) {
+      // What the entry is decides: a folder named "x.zip" is a folder.
+      found({std::string(name), entry->d_type != DT_DIR});
     }
-    // What the entry is decides: a folder named "x.zip" is a folder.
-    if (folder || (regular && hasZipExtension(name))) {
-      children.push_back({std::string(name), !folder});
+  }
+  for (Pending& entry : lookUp) {
+    // The tree may step through a link to a folder: it never walks on by itself.
+    struct stat st {};
+    watch.begins();
+    const bool known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
+    watch.ends();
+    if (known && S_ISDIR(st.st_mode)) {
+      found({std::move(entry.name), false});
+    } else if (known && S_ISREG(st.st_mode) && entry.kindUnknown && hasZipExtension(entry.name)) {
+      found({std::move(entry.name), true});
     }
+  }
+}
+
+std::vector<TFolderTreeModel::Subfolder> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
+  // Shared with the worker: what it found by the time it was given up is what the tree shows.
+  struct Scan {
+    std::mutex mutex;
+    std::vector<Subfolder> found;
+  };
+  auto scan = std::make_shared<Scan>();
+  (void)askFileSystemWatched<bool>([scan, path, showHidden](TCallWatch& watch) {
+    scanSubfolders(path, showHidden, watch, [&scan](Subfolder child) {
+      const std::lock_guard lock(scan->mutex);
+      scan->found.push_back(std::move(child));
+    });
+    return true;
+  });
+  std::vector<Subfolder> children;
+  {
+    const std::lock_guard lock(scan->mutex);
+    children.swap(scan->found);
   }
   std::sort(children.begin(), children.end(),
             [](const Subfolder& a, const Subfolder& b) { return caseBlindLess(a.name, b.name); });
@@ -154,7 +195,9 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   const bool hidden = m_showHidden;
   const std::uint64_t epoch = m_epoch;
   QPointer<TFolderTreeModel> self(this);
-  QThreadPool::globalInstance()->start([self, node, path, hidden, epoch] {
+  // A thread of its own rather than Qt's pool: one left waiting on a share that does not
+  // answer must not hold up the pool's other work (painting among it).
+  std::optional<std::thread> reader = tryStartThread([self, node, path, hidden, epoch] {
     auto names = std::make_shared<std::vector<Subfolder>>(readSubfolders(path, hidden));
     if (!self) return;
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
@@ -163,6 +206,12 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
       if (node->state == Node::State::Reading) self->insertChildren(node, std::move(*names));
     }, Qt::QueuedConnection);
   });
+  if (reader) {
+    reader->detach();
+  } else {
+    node->state = Node::State::Unread;
+    loadNow(node);
+  }
 }
 
 QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "app/listing/TFolderLocation.h"
 
 namespace foliant {
+
+class TCallWatch;
 
 class TFolderTreeModel : public QAbstractItemModel {
   Q_OBJECT
@@ -39,8 +42,14 @@ public:
     std::string name;
     bool zip = false;
   };
-  // Reads the subfolders of `path` (raw bytes), sorted case-blind: what a worker does.
+  // Reads the subfolders of `path` (raw bytes) on a worker, sorted case-blind. A call of
+  // the file system that hangs is given up as the listing's are: the subfolders found by
+  // then are the answer (a link whose target does not answer is left out).
   static std::vector<Subfolder> readSubfolders(const std::string& path, bool showHidden);
+  // What the worker does: reports each subfolder as it is found, the plain ones first,
+  // marking each call of the file system on `watch`.
+  static void scanSubfolders(const std::string& path, bool showHidden, TCallWatch& watch,
+                             const std::function<void(Subfolder)>& found);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -8,6 +8,7 @@
 
 #include "app/listing/ListingText.h"
 #include "platform/base/TimeNs.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/os/FileSize.h"
 #include "platform/fs/TFontFolder.h"
 #include "platform/fs/TMountTable.h"
@@ -136,7 +137,17 @@ void TListingController::listShellFolder(const TFolderLocation& location,
   m_window.setSearchMode(false);
   std::vector<TShellItem> items;
   try {
-    items = placeItems(location);
+    // The trash and the computer look at every volume, recent files and ZIP files may be
+    // on a share: asked off this thread, a share that does not answer leaves the list
+    // empty. The fonts are the system's own (and fontconfig's first look may be slow).
+    const bool mayMeetAShare = location.kind != TFolderLocation::Kind::Fonts;
+    if (!mayMeetAShare) {
+      items = placeItems(location);
+    } else if (std::optional<std::vector<TShellItem>> listed = askFileSystem([location] { return placeItems(location); })) {
+      items = std::move(*listed);
+    } else {
+      m_window.showMessage(QStringLiteral("A disk did not answer in time (a network share that stopped?): nothing is listed."));
+    }
   } catch (const std::exception& error) {
     m_window.showMessage(QString::fromStdString(error.what()));
   }

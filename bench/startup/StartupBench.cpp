@@ -42,7 +42,13 @@
 // closed). The before program runs only up to 200 files unless --before-all: it spent a
 // deadline per file.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --property-helpers [--only PART] | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all]] [TREE [FILES]]
+// With --window-share: instead, "/y" beside or on a share that stopped answering (hostile-fs,
+// root) where the window itself meets it: a link to the share beside the listed folder, a
+// folder on it reached through the folder tree, the folder last saved to on it; from the
+// start to the mapped main window and to the mapped Save dialog, beside the same run of a
+// folder that meets no share.
+//
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --property-helpers [--only PART] | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all] | --window-share] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -575,13 +581,13 @@ struct HostileRun {
 // the window when none comes) and times the close. The program is killed at the end.
 HostileRun runOnHostileDisk(xcb_connection_t* x, const std::string& program, const std::string& home,
                             const std::string& source, const std::string& mount, double lookupSeconds, bool closing,
-                            int giveUpSeconds) {
+                            std::chrono::seconds giveUp, const std::string& listed = {}) {
   HostileRun run;
   const Clock::time_point start = Clock::now();
   pid_t pid = spawnWatchingMaps(x, {FOLIANT_HOSTILE_FS, "--lookup-seconds", std::to_string(lookupSeconds), source,
-                                    mount, "--", program, "/y", mount}, home);
+                                    mount, "--", program, "/y", listed.empty() ? mount : listed}, home);
   if (pid == 0) return run;
-  const Clock::time_point deadline = start + std::chrono::seconds(giveUpSeconds);
+  const Clock::time_point deadline = start + giveUp;
   xcb_window_t window = XCB_NONE;
   double windowAt = -1;
   pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
@@ -714,10 +720,10 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
     std::map<std::string, std::vector<double>> dialog, fromWindow, fromEnd, closes, plainDialog;
     for (int round = 0; round < runs; ++round) {
       for (const auto& [label, program] : programs) {
-        const HostileRun base = runOnHostileDisk(x, program, home, plain, mount, c.lookupSeconds, false, giveUpSeconds);
-        const HostileRun run = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, false, giveUpSeconds);
+        const HostileRun base = runOnHostileDisk(x, program, home, plain, mount, c.lookupSeconds, false, std::chrono::seconds(giveUpSeconds));
+        const HostileRun run = runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds, false, std::chrono::seconds(giveUpSeconds));
         const HostileRun closed = c.timeTheClose ? runOnHostileDisk(x, program, home, hostile, mount, c.lookupSeconds,
-                                                                    true, giveUpSeconds)
+                                                                    true, std::chrono::seconds(giveUpSeconds))
                                                  : HostileRun{};
         if (base.dialog >= 0) plainDialog[label].push_back(base.dialog);
         if (run.dialog >= 0) {
@@ -940,6 +946,64 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
   }
 }
 
+// "/y" over a share that stopped answering (every lookup inside its folder hangs) met by the
+// window's thread: a link to the share beside the listed folder, a folder on it reached
+// through the folder tree, the folder last saved to on it. Seconds from the start to the
+// mapped main window and to the mapped Save dialog ("never" within 40 s).
+void measureWindowShare(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
+                        const std::string& home, int runs) {
+  const std::string source = home + "/share-source", mount = home + "/share";
+  const std::string dead = mount + "/hang-lookup/sub";
+  std::filesystem::create_directories(source + "/hang-lookup/sub");
+  std::filesystem::create_directories(source + "/hang-readdir/sub");
+  std::ofstream(source + "/hang-readdir/sub/a.txt") << "content";
+  std::filesystem::create_directories(mount);
+  for (const std::string& folder : {home + "/beside/Music", home + "/elsewhere/Music"}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/song.txt") << "la";
+  }
+  std::filesystem::create_directories(home + "/Documents");
+  std::filesystem::create_symlink(dead, home + "/beside/dead-share");
+  const std::string settings = home + "/.config/FoliantPro/FoliantPro.xml";
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  struct Case {
+    const char* name;
+    std::string listed;
+    std::string settings;
+  };
+  const std::vector<Case> cases{
+      {"plain", home + "/elsewhere/Music", ""},
+      {"link beside", home + "/beside/Music", ""},
+      {"tree to dead", mount + "/hang-readdir/sub", ""},
+      {"last save dead", home + "/elsewhere/Music", "<DlgSave><InitialDir>" + dead + "</InitialDir></DlgSave>"},
+  };
+  std::printf("\n\"/y\" beside or on a share that stopped answering (best / median of %d): main window and Save "
+              "dialog mapped, from the start\n", runs);
+  for (const Case& c : cases) {
+    std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration>" << c.settings << "</Configuration>";
+    std::map<std::string, std::vector<double>> windows, dialogs;
+    for (int round = 0; round < runs; ++round) {
+      for (const auto& [label, program] : programs) {
+        const HostileRun run = runOnHostileDisk(x, program, home, source, mount, 2, false, std::chrono::seconds(40), c.listed);
+        if (run.window >= 0) windows[label].push_back(run.window);
+        if (run.dialog >= 0) dialogs[label].push_back(run.dialog);
+      }
+    }
+    const auto both = [](const std::vector<double>& v) {
+      char text[64];
+      if (v.empty()) return std::string("never");
+      std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(v.begin(), v.end()), median(v));
+      return std::string(text);
+    };
+    for (const auto& [label, program] : programs) {
+      std::printf("  %-15s %-6s window %-16s (%zu of %d)  Save dialog %-16s (%zu of %d)\n", c.name, label.c_str(),
+                  both(windows[label]).c_str(), windows[label].size(), runs, both(dialogs[label]).c_str(),
+                  dialogs[label].size(), runs);
+    }
+    std::fflush(stdout);
+  }
+}
+
 } // namespace
 } // namespace foliant::bench
 
@@ -952,6 +1016,7 @@ int main(int argc, char** argv) {
   bool hostileDisk = false;
   int giveUpSeconds = 120;  // with --hostile-disk: a run that never reaches its dialog
   bool deadShare = false;
+  bool windowShare = false;
   bool beforeAll = false;
   bool propertyHelpers = false;
   std::string only;  // with --costly-files: the files whose names hold it
@@ -965,6 +1030,7 @@ int main(int argc, char** argv) {
     else if (a == "--close-busy") closeBusy = true;
     else if (a == "--hostile-disk") hostileDisk = true;
     else if (a == "--dead-share") deadShare = true;
+    else if (a == "--window-share") windowShare = true;
     else if (a == "--before-all") beforeAll = true;
     else if (a == "--property-helpers") propertyHelpers = true;
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
@@ -986,6 +1052,11 @@ int main(int argc, char** argv) {
   const std::string home = ::mkdtemp(homeTemplate);
   if (deadShare) {
     measureDeadShare(x, programs, home, runs, only, beforeAll);
+    std::filesystem::remove_all(home);
+    return 0;
+  }
+  if (windowShare) {
+    measureWindowShare(x, programs, home, runs);
     std::filesystem::remove_all(home);
     return 0;
   }

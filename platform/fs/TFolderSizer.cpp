@@ -18,38 +18,63 @@ struct TFolderSizer::State {
     std::uint64_t key;
     std::uint64_t ticket;
   };
-  void poolLoop();
+  // A pool thread, as the watch sees it.
+  struct Worker {
+    TCallWatch watch;
+    bool busy = false;        // on a request; guarded by mutex
+    bool leftBehind = false;  // given up in a hung call; guarded by mutex
+  };
+  static void poolLoop(const std::shared_ptr<State>& state, const std::shared_ptr<Worker>& worker);
+  static void watchLoop(const std::shared_ptr<State>& state);
+  // Called with mutex held; false when no thread could be started.
+  static bool startWorker(const std::shared_ptr<State>& state);
+  // Called with mutex held by the watch.
+  void leaveHungWorkersBehind(const std::shared_ptr<State>& state);
 
   ResultCallback onResult;
   std::shared_ptr<IFolderReader> reader;
+  std::chrono::milliseconds hungCallLimit{kHungCallLimit};
+  unsigned poolSize = 0;  // the threads asked for
   mutable std::mutex mutex;
   std::condition_variable cv;
   std::condition_variable threadLeft;
+  std::condition_variable watchWake;
   std::deque<Request> queue;
+  std::vector<std::shared_ptr<Worker>> workers;  // the pool, less those left behind
+  unsigned leftBehind = 0;
   std::uint64_t ticket = 1;
   bool quit = false;
-  unsigned running = 0;  // pool threads not yet returned; guarded by mutex
+  unsigned running = 0;  // threads not yet returned (the pool's, left behind or not, and the watch)
   // Held while a result is reported, so that none is reported after the destructor.
   std::mutex reporting;
 };
 
-TFolderSizer::TFolderSizer(ResultCallback onResult, unsigned threads,
-                           std::shared_ptr<IFolderReader> reader)
+bool TFolderSizer::State::startWorker(const std::shared_ptr<State>& state) {
+  auto worker = std::make_shared<Worker>();
+  std::optional<std::thread> thread = tryStartThread([state, worker] { poolLoop(state, worker); });
+  if (!thread) return false;
+  thread->detach();
+  ++state->running;
+  state->workers.push_back(std::move(worker));
+  return true;
+}
+
+TFolderSizer::TFolderSizer(ResultCallback onResult, unsigned threads, std::shared_ptr<IFolderReader> reader,
+                           std::chrono::milliseconds hungCallLimit)
     : m_state(std::make_shared<State>()) {
   m_state->onResult = std::move(onResult);
   m_state->reader = reader ? std::move(reader) : posixFolderReader();
-  for (unsigned i = 0; i < std::max(threads, 1u); ++i) {
-    {
-      std::lock_guard lock(m_state->mutex);
-      ++m_state->running;
-    }
-    std::optional<std::thread> thread = tryStartThread([state = m_state] { state->poolLoop(); });
-    if (!thread) {  // fewer threads; with none, requests are answered as they come
-      std::lock_guard lock(m_state->mutex);
-      --m_state->running;
-      break;
-    }
-    m_threads.push_back(std::move(*thread));
+  m_state->hungCallLimit = hungCallLimit;
+  m_state->poolSize = std::max(threads, 1u);
+  std::lock_guard lock(m_state->mutex);
+  for (unsigned i = 0; i < m_state->poolSize; ++i) {
+    if (!State::startWorker(m_state)) break;  // fewer threads; with none, requests are answered as they come
+  }
+  if (m_state->workers.empty()) return;
+  // Without the watch nothing is given up, but every size still comes once its calls return.
+  if (std::optional<std::thread> watch = tryStartThread([state = m_state] { State::watchLoop(state); })) {
+    watch->detach();
+    ++m_state->running;
   }
 }
 
@@ -60,25 +85,22 @@ TFolderSizer::~TFolderSizer() {
   ++s.ticket;
   s.queue.clear();
   s.cv.notify_all();
-  const bool allLeft = s.threadLeft.wait_for(lock, kStopWait, [&s] { return s.running == 0; });
+  s.watchWake.notify_all();
+  (void)s.threadLeft.wait_for(lock, kStopWait, [&s] { return s.running == 0; });
   lock.unlock();
-  for (std::thread& t : m_threads) {
-    if (allLeft) t.join();
-    else t.detach();
-  }
   const std::lock_guard quiet(s.reporting);  // a report under way ends first
 }
 
 void TFolderSizer::request(std::string path, std::uint64_t key) {
-  if (m_threads.empty()) {
-    m_state->onResult(ticket(), key, folderBytes(*m_state->reader, path, [] { return false; }));
-    return;
-  }
   {
     std::lock_guard lock(m_state->mutex);
-    m_state->queue.push_back({std::move(path), key, m_state->ticket});
+    if (!m_state->workers.empty() || m_state->leftBehind > 0) {
+      m_state->queue.push_back({std::move(path), key, m_state->ticket});
+      m_state->cv.notify_one();
+      return;
+    }
   }
-  m_state->cv.notify_one();
+  m_state->onResult(ticket(), key, folderBytes(*m_state->reader, path, [] { return false; }));
 }
 
 std::uint64_t TFolderSizer::cancelAll() {
@@ -92,36 +114,93 @@ std::uint64_t TFolderSizer::ticket() const {
   return m_state->ticket;
 }
 
-void TFolderSizer::State::poolLoop() {
+void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const std::shared_ptr<Worker>& worker) {
+  State& s = *state;
   while (true) {
     Request request;
     {
-      std::unique_lock lock(mutex);
-      cv.wait(lock, [&] { return quit || !queue.empty(); });
-      if (quit) break;
-      request = std::move(queue.front());
-      queue.pop_front();
+      std::unique_lock lock(s.mutex);
+      s.cv.wait(lock, [&] { return s.quit || !s.queue.empty(); });
+      if (s.quit) break;
+      request = std::move(s.queue.front());
+      s.queue.pop_front();
+      worker->busy = true;
+      worker->watch.begins();
+      s.watchWake.notify_all();
     }
     const auto stale = [&] {
-      std::lock_guard lock(mutex);
-      return quit || ticket != request.ticket;
+      std::lock_guard lock(s.mutex);
+      return s.quit || s.ticket != request.ticket || worker->leftBehind;
     };
-    const std::int64_t bytes = folderBytes(*reader, request.path, stale);
+    const std::int64_t bytes = folderBytes(*s.reader, request.path, stale, &worker->watch);
     // Checked and reported under one look at the ticket: a cancelAll() that returned before
     // this point is never followed by a result of its older ticket.
-    const std::lock_guard report(reporting);
-    std::unique_lock lock(mutex);
-    if (quit || ticket != request.ticket) continue;
+    const std::lock_guard report(s.reporting);
+    std::unique_lock lock(s.mutex);
+    worker->busy = false;
+    if (worker->leftBehind) {
+      // Its folder was given up. Back from the hung call, it works again where the pool
+      // has room for it, else it ends.
+      --s.leftBehind;
+      if (s.quit || s.workers.size() >= s.poolSize) break;
+      worker->leftBehind = false;
+      s.workers.push_back(worker);
+      continue;
+    }
+    if (s.quit || s.ticket != request.ticket) continue;
     lock.unlock();
-    onResult(request.ticket, request.key, bytes);
+    s.onResult(request.ticket, request.key, bytes);
   }
-  std::lock_guard lock(mutex);
-  --running;
-  threadLeft.notify_all();
+  std::lock_guard lock(s.mutex);
+  std::erase(s.workers, worker);
+  --s.running;
+  s.threadLeft.notify_all();
+  s.watchWake.notify_all();
+}
+
+void TFolderSizer::State::leaveHungWorkersBehind(const std::shared_ptr<State>& state) {
+  const auto now = TCallWatch::Clock::now();
+  for (std::size_t i = 0; i < workers.size();) {
+    const std::shared_ptr<Worker> worker = workers[i];
+    const auto hungAt = worker->watch.hungAt(hungCallLimit);
+    if (!worker->busy || !hungAt || now < *hungAt || leftBehind >= kMaxLeftBehind) {
+      ++i;
+      continue;
+    }
+    worker->leftBehind = true;
+    ++leftBehind;
+    workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
+    (void)startWorker(state);  // appended: looked at in its turn, idle
+  }
+}
+
+void TFolderSizer::State::watchLoop(const std::shared_ptr<State>& state) {
+  State& s = *state;
+  std::unique_lock lock(s.mutex);
+  while (!s.quit) {
+    s.leaveHungWorkersBehind(state);
+    // The next moment a call under way could be hung; a busy worker between calls is
+    // looked at again within the limit.
+    std::optional<TCallWatch::Clock::time_point> next;
+    const auto now = TCallWatch::Clock::now();
+    for (const std::shared_ptr<Worker>& worker : s.workers) {
+      if (!worker->busy) continue;
+      auto at = worker->watch.hungAt(s.hungCallLimit).value_or(now + s.hungCallLimit);
+      if (at <= now) continue;  // hung, with no room to leave it behind: a return wakes us
+      if (!next || at < *next) next = at;
+    }
+    if (next) s.watchWake.wait_until(lock, *next);
+    else s.watchWake.wait(lock);
+  }
+  --s.running;
+  s.threadLeft.notify_all();
 }
 
 std::int64_t TFolderSizer::folderBytes(IFolderReader& reader, const std::string& path,
-                                       const std::function<bool()>& stop) {
+                                       const std::function<bool()>& stop, TCallWatch* watch) {
+  const auto callBegins = [watch] {
+    if (watch != nullptr) watch->begins();
+  };
   struct Level {
     std::unique_ptr<TOpenFolder> folder;
     std::vector<std::string> subfolders;
@@ -131,11 +210,16 @@ std::int64_t TFolderSizer::folderBytes(IFolderReader& reader, const std::string&
   const auto enter = [&](const TOpenFolder* parent, const char* name) {
     int error = 0;
     Level level;
+    callBegins();
     level.folder = reader.openFolder(parent, name, error);
     if (!level.folder) return;
+    callBegins();
     reader.readFolder(*level.folder, [&](std::string_view entryName, unsigned char) {
       TFileStat stat;
-      if (reader.statEntry(*level.folder, entryName.data(), stat) != 0) return true;
+      callBegins();
+      const int failed = reader.statEntry(*level.folder, entryName.data(), stat);
+      callBegins();  // the folder's next entry
+      if (failed != 0) return true;
       if (stat.isFolder()) {
         level.subfolders.emplace_back(entryName);
       } else if (!stat.isSymlink()) {

@@ -1,6 +1,9 @@
 #pragma once
 // Computes the size of folders (the bytes of every file below them) on a small pool of
-// threads. Symbolic links are not followed; unreadable subfolders add nothing. The
+// threads. Symbolic links are not followed; unreadable subfolders add nothing. A call of the
+// file system that has not returned `hungCallLimit` after it began (a hung share) gives its
+// folder up: it gets no size, its thread is left behind and another takes its place, so the
+// folders after it are sized; at most kMaxLeftBehind threads are left so at once. The
 // destructor waits at most kStopWait: a thread stuck in a call of a hung file system is
 // left behind and reports nothing more.
 
@@ -9,9 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/IFolderReader.h"
 
 namespace foliant {
@@ -24,9 +26,11 @@ public:
                                             std::int64_t bytes)>;
 
   explicit TFolderSizer(ResultCallback onResult, unsigned threads = 2,
-                        std::shared_ptr<IFolderReader> reader = {});
+                        std::shared_ptr<IFolderReader> reader = {},
+                        std::chrono::milliseconds hungCallLimit = kHungCallLimit);
   ~TFolderSizer();
   static constexpr std::chrono::milliseconds kStopWait{250};
+  static constexpr unsigned kMaxLeftBehind = 4;
   TFolderSizer(const TFolderSizer&) = delete;
   TFolderSizer& operator=(const TFolderSizer&) = delete;
 
@@ -40,16 +44,15 @@ public:
   [[nodiscard]] std::uint64_t ticket() const;
 
   // Bytes of every file below `path`; stops early (returning what it has) when `stop`
-  // says so.
+  // says so. Each call of the file system is marked on `watch` when one is given.
   static std::int64_t folderBytes(IFolderReader& reader, const std::string& path,
-                                  const std::function<bool()>& stop);
+                                  const std::function<bool()>& stop, TCallWatch* watch = nullptr);
 
 private:
   // Shared with the pool's threads: one left behind keeps it.
   struct State;
 
   std::shared_ptr<State> m_state;
-  std::vector<std::thread> m_threads;
 };
 
 } // namespace foliant

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "app/listing/TFolderTreeModel.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "tests/app/listing/FakeListingWindow.h"
 #include "tests/platform/fs/FsFixtures.h"
 
@@ -47,6 +48,21 @@ TEST(FolderTreeModel, ReadsSubfoldersLazilyOffTheUserInterfaceThread) {
   model.setShowHidden(true);
   const QModelIndex again = model.indexForPath(dir.path() + "/.hidden");
   EXPECT_TRUE(again.isValid());
+}
+
+// A link beside the folders may name a share that no longer answers: the folders whose
+// kind the reading gives are found before any link is looked up, so a reading given up on
+// a hung lookup still has them.
+TEST(FolderTreeModel, FoldersAreFoundBeforeTheLinksBesideThemAreLookedUp) {
+  test::TempDir dir;
+  symlink("zeta", (dir.path() + "/a-link").c_str());
+  for (const char* name : {"zeta", "b-folder"}) mkdir((dir.path() + "/" + name).c_str(), 0755);
+  std::vector<std::string> found;
+  TCallWatch watch;
+  TFolderTreeModel::scanSubfolders(dir.path(), false, watch,
+                                   [&](TFolderTreeModel::Subfolder child) { found.push_back(child.name); });
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found.back(), "a-link");
 }
 
 } // namespace

@@ -65,6 +65,7 @@ protected:
   fs::path source() const { return m_temp / "source"; }
   fs::path mountPoint() const { return m_temp / "disk"; }
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
+  fs::path home() const { return m_temp / "home"; }
   fs::path savedList() const { return m_temp / "home/Documents/disk.csv"; }
 
   // A fresh source folder holding `entries` (relative paths, each written by its writer).
@@ -77,11 +78,12 @@ protected:
     }
   }
 
-  // Starts "foliantpro /y DISK" with the hostile file system mounted at DISK.
-  void startListing(double lookupSeconds = 2) {
+  // Starts "foliantpro /y FOLDER" (DISK when none is given) with the hostile file system
+  // mounted at DISK.
+  void startListing(double lookupSeconds = 2, const fs::path& folder = {}) {
     test::HostileFs disk{source(), mountPoint(), lookupSeconds};
-    ASSERT_TRUE(m_program.start(test::HostileFs::launcher(),
-                                disk.arguments(FOLIANT_BINARY_DIR "/foliantpro", {"/y", mountPoint().string()}),
+    const std::string listed = folder.empty() ? mountPoint().string() : folder.string();
+    ASSERT_TRUE(m_program.start(test::HostileFs::launcher(), disk.arguments(FOLIANT_BINARY_DIR "/foliantpro", {"/y", listed}),
                                 stderrFile()));
   }
 
@@ -230,6 +232,61 @@ TEST_F(HostileDiskUnderX, ClosingWhileColumnValuesWaitOnBlockedReadsEndsTheProgr
   ASSERT_FALSE(test::waitForWindow(kProgressWindow).empty()) << "no wait for the column values";
   closeAndExpectTheEnd(id);
   EXPECT_FALSE(fs::exists(savedList())) << "a closed run saves nothing";
+}
+
+// A share that stopped answering, met by the window rather than by the listing: a link to
+// it beside the listed folder (the folder tree looks at what the link names), a folder on it
+// that the tree goes to as it does for a favourite (its reading or a lookup in it hangs),
+// the folder last saved to on it. The window comes, the Save dialog comes (in Documents
+// when the folder last saved to does not answer) and saves; a close as soon as the window
+// shows, while the listing still waits on a folder of the share, ends the program.
+TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTheSaveDialog) {
+  const fs::path deadFolder = mountPoint() / "hang-lookup/sub";
+  const struct {
+    const char* what;
+    fs::path listed;
+    std::string settings;  // more of the settings file
+  } cases[] = {
+      {"a link to the share beside the listed folder", mountPoint() / "Music", ""},
+      {"a folder whose reading hangs on the way", mountPoint() / "hang-readdir/sub", ""},
+      {"a folder whose lookups hang", deadFolder, ""},
+      {"the folder last saved to", mountPoint() / "Music",
+       "<DlgSave><InitialDir>" + deadFolder.string() + "</InitialDir></DlgSave>"},
+  };
+  // Each listed folder holds one whose reading hangs: the listing is still on it when the
+  // window shows.
+  makeSource({{"Music/song.txt", text}, {"Music/hang-readdir/a.txt", text}, {"hang-lookup/sub/a.txt", text},
+              {"hang-readdir/sub/song.txt", text}, {"hang-readdir/sub/hang-readdir/a.txt", text}});
+  fs::create_symlink(deadFolder, source() / "share");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile(home() / ".config/FoliantPro/FoliantPro.xml",
+                    "<?xml version=\"1.0\"?><Configuration><Form1>" + test::everyColumnTicked() + "</Form1>" +
+                        c.settings + "</Configuration>");
+    fs::remove_all(home() / "Documents");
+    fs::create_directories(home() / "Documents");
+    const auto start = std::chrono::steady_clock::now();
+    startListing(2, c.listed);
+    const std::string dialog = test::waitForWindow("^Save As$");
+    ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDialogGuard);
+    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+    EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
+    m_program.kill();
+    std::vector<fs::path> saved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home() / "Documents")) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u) << "no list saved in Documents";
+    EXPECT_EQ(saved[0].extension(), ".csv");
+    const std::string savedText = test::readFile(saved[0]);
+    // The folder that does not answer is saved as the empty list it is.
+    EXPECT_NE(savedText.find(c.listed == deadFolder ? "Name," : "song.txt"), std::string::npos) << savedText;
+
+    startListing(2, c.listed);
+    const std::string id = test::waitForWindow(kMainWindow);
+    ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+    ASSERT_TRUE(test::visibleWindow("^Save As$").empty()) << "the listing ended before the window showed";
+    closeAndExpectTheEnd(id);
+  }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -261,6 +264,40 @@ TEST(FolderSizer, ClosingLeavesBehindAThreadStuckInTheFileSystem) {
   }
   EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
   EXPECT_EQ(reports, 0);
+}
+
+// Two folders whose reading hangs (a share that stopped answering) take both threads; the
+// folder asked after them is sized all the same once their calls are given up, and the
+// hung ones get no size. Their threads, left behind, end once the reads return.
+TEST(FolderSizer, AFolderAskedAfterTwoHungOnesIsSized) {
+  test::TempDir dir;
+  for (const char* hung : {"/one", "/two"}) {
+    mkdir((dir.path() + hung).c_str(), 0755);
+    test::makeSmallFixture(dir.path() + hung);
+  }
+  mkdir((dir.path() + "/plain").c_str(), 0755);
+  test::writeBytes(dir.path() + "/plain/a.txt", 5000);
+  auto reader = test::hungFolderReader("sub");
+  std::mutex mutex;
+  std::condition_variable done;
+  std::vector<std::pair<std::uint64_t, std::int64_t>> results;
+  {
+    TFolderSizer sizer(
+        [&](std::uint64_t, std::uint64_t key, std::int64_t bytes) {
+          std::lock_guard lock(mutex);
+          results.emplace_back(key, bytes);
+          done.notify_all();
+        },
+        2, reader, std::chrono::milliseconds(200));
+    sizer.request(dir.path() + "/one/sub", 1);
+    sizer.request(dir.path() + "/two/sub", 2);
+    sizer.request(dir.path() + "/plain", 3);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(done.wait_for(lock, test::kEventGuard, [&] { return !results.empty(); }));
+    EXPECT_EQ(results, (std::vector<std::pair<std::uint64_t, std::int64_t>>{{3, 5000}}));
+  }
+  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "a thread left behind did not end";
+  EXPECT_EQ(results.size(), 1u);
 }
 
 } // namespace
