@@ -381,10 +381,16 @@ TEST_F(GridOutputTest, AWideListKeepsShortTextsOnOneLine) {
   host.saveAnswer = temp / "wide.pdf";
   ASSERT_EQ(output.Run(request(fmtPDF, mdSave), prefs), TOutputStatus::Done);
   const std::string text = pdfPageText(temp / "wide.pdf", 1);
-  std::size_t sizes = 0;
-  for (std::size_t at = text.find("11 bytes"); at != std::string::npos; at = text.find("11 bytes", at + 1))
-    ++sizes;
-  EXPECT_GE(sizes, 20u) << text;
+  const auto count = [&text](const std::string& piece) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+      ++found;
+    return found;
+  };
+  // Every row of the page with its size whole; the folder names wrap between their folders.
+  const std::size_t names = count(".txt");
+  EXPECT_GE(names, 10u) << text;
+  EXPECT_EQ(count("11 bytes"), names) << text;
   for (std::size_t at = text.find("bytes"); at != std::string::npos; at = text.find("bytes", at + 1))
     EXPECT_EQ(text.compare(at - 3, 3, "11 "), 0) << "a size broken at " << at << ":\n" << text;
 }
