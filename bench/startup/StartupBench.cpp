@@ -1050,33 +1050,16 @@ int main(int argc, char** argv) {
   }
   char homeTemplate[] = "/tmp/foliant-startup-home-XXXXXX";
   const std::string home = ::mkdtemp(homeTemplate);
-  if (deadShare) {
-    measureDeadShare(x, programs, home, runs, only, beforeAll);
-    std::filesystem::remove_all(home);
-    return 0;
-  }
-  if (windowShare) {
-    measureWindowShare(x, programs, home, runs);
-    std::filesystem::remove_all(home);
-    return 0;
-  }
-  if (propertyHelpers) {
-    measurePropertyHelpers(x, programs, home, runs, only);
-    std::filesystem::remove_all(home);
-    return 0;
-  }
-  if (hostileDisk) {
-    measureHostileDisk(x, programs, home, runs, only, giveUpSeconds);
-    std::filesystem::remove_all(home);
-    return 0;
-  }
-  if (closeBusy) {
-    measureCloseWhileReadersAreBusy(x, programs, home, runs);
-    std::filesystem::remove_all(home);
-    return 0;
-  }
-  if (costlyOnly) {
-    measureCostlyFiles(x, programs, home, runs, only);
+  // A mode of its own measures and ends the run.
+  std::function<void()> mode;
+  if (deadShare) mode = [&] { measureDeadShare(x, programs, home, runs, only, beforeAll); };
+  else if (windowShare) mode = [&] { measureWindowShare(x, programs, home, runs); };
+  else if (propertyHelpers) mode = [&] { measurePropertyHelpers(x, programs, home, runs, only); };
+  else if (hostileDisk) mode = [&] { measureHostileDisk(x, programs, home, runs, only, giveUpSeconds); };
+  else if (closeBusy) mode = [&] { measureCloseWhileReadersAreBusy(x, programs, home, runs); };
+  else if (costlyOnly) mode = [&] { measureCostlyFiles(x, programs, home, runs, only); };
+  if (mode) {
+    mode();
     std::filesystem::remove_all(home);
     return 0;
   }
