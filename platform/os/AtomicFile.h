@@ -7,7 +7,8 @@
 // Where the file system has O_TMPFILE the temporary file has no name until the commit, so a
 // process killed before it leaves nothing behind; elsewhere (FAT, exFAT, some network file
 // systems) it is named ".FoliantPro-XXXXXXXXXX.tmp" and marked as the program's (an
-// extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries), and the
+// extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries naming its
+// folder), and the
 // next save in that folder removes such files whose save died; a file of the user's that
 // only looks like one stays. On any failure the temporary file is removed and an
 // existing target stays as it was.
