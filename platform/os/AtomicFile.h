@@ -8,10 +8,9 @@
 // process killed before it leaves nothing behind; elsewhere (FAT, exFAT, some network file
 // systems) it is named ".FoliantPro-XXXXXXXXXX.tmp" and marked as the program's (an
 // extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries naming its
-// folder), and the
-// next save in that folder removes such files whose save died; a file of the user's that
-// only looks like one stays. On any failure the temporary file is removed and an
-// existing target stays as it was.
+// folder), and the next save in that folder removes such files whose save died; a file of
+// the user's that only looks like one stays. On any failure the temporary file is removed
+// and an existing target stays as it was.
 //
 // A save creates a new file or replaces a regular file the user may write, nothing else: a
 // FIFO, a device, a folder or a read-only file is refused with a message naming why. A
