@@ -453,18 +453,30 @@ void AtomicFileWriter::TemporaryFile::settleFolder() noexcept {
 // taken first keeps a clean-up of another save from taking it for a dead one's.
 void AtomicFileWriter::TemporaryFile::nameUnnamedFile() {
   (void)holdTemporary(m_fd);
-  // Only the attribute: a file system with unnamed files keeps them, and a record for the
-  // moment until the rename is not worth a file in the state folder per save.
   markByAttribute();
+  // Without the attribute, a record made before the name: a rename that never returns
+  // leaves a file known as the program's.
+  const std::filesystem::path folder = folderOf(m_writePath);
+  const std::filesystem::path records =
+      m_mark == TemporaryMark::Attribute ? std::filesystem::path() : temporaryRecords(true);
+  const std::string recordedAs = records.empty() ? std::string() : recordedFolder(folder);
   const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
   for (int attempt = 0;; ++attempt) {
-    const std::filesystem::path name = folderOf(m_writePath) / temporaryName();
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      m_tempPath = name;
+    const std::string temporary = temporaryName();
+    const bool recorded = !records.empty() && recordTemporary(records, recordedAs, temporary);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (folder / temporary).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      m_tempPath = folder / temporary;
+      if (recorded) {
+        m_mark = TemporaryMark::Record;
+        m_records = records;
+      }
       return;
     }
-    if (errno != EEXIST || attempt == 100)
-      fail("link", errno);
+    const int err = errno;
+    if (recorded)
+      ::unlink((records / temporary).c_str());
+    if (err != EEXIST || attempt == 100)
+      fail("link", err);
   }
 }
 
