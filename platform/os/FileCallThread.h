@@ -57,7 +57,6 @@ public:
 
   // Whether calls go to a thread of their own (their data must then be owned by them).
   [[nodiscard]] bool separate() const { return m_stop != nullptr; }
-  [[nodiscard]] bool gaveUp() const { return m_gaveUp; }
 
 private:
   struct Queue;

@@ -3,7 +3,7 @@
 //
 //   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--answering] SOURCE MOUNTPOINT -- COMMAND [ARG...]
 //
-// Mirrors the folder SOURCE at MOUNTPOINT in a mount namespace of its own (nothing
+// Mirrors the folder SOURCE, writable, at MOUNTPOINT in a mount namespace of its own (nothing
 // outside sees the mount), runs COMMAND in that namespace and exits with its exit status
 // (128 + the signal when it was killed). Killing hostile_fs kills COMMAND too. Whatever is
 // blocked is released when hostile_fs ends; each blocked operation also ends (EINTR) when its
