@@ -92,10 +92,19 @@ bool RunInBackgroundWithProgress(TForm1& form, const std::function<void(TBackgro
       progress.moved(state.position());
   });
   tick.start(kProgressIntervalMs);
-  while (!stopped)
+  while (!stopped) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A close of the window stops the work as Cancel does (a save stuck on a share that
+    // does not answer gives its call up), and the window closes once the output has ended.
+    if (form.state().CloseRequested && !state.stopRequested())
+      state.requestStop();
+  }
   tick.stop();
   worker->join();
+  if (form.state().CloseRequested) {
+    form.state().CloseRequested = false;
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+  }
   if (failure)
     std::rethrow_exception(failure);
   return ended;

@@ -167,14 +167,14 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The window manager's close button during an output: the output finishes first. A wait
-  // that the close may end (on a disk that does not answer, for ever) ends at once; the
-  // window closes when it has.
+  // The window manager's close button during an output: the output ends first. A wait
+  // that the close may end (on a disk that does not answer, for ever) ends at once, and so
+  // does the output's background work (a save stuck on such a disk among it); the window
+  // closes when they have.
   if (m_progress != nullptr && m_progress->isVisible()) {
-    if (m_state.CloseEndsWait) {
-      m_state.CloseRequested = true;
+    m_state.CloseRequested = true;
+    if (m_state.CloseEndsWait)
       m_state.StopRequested = true;
-    }
     event->ignore();
     return;
   }

@@ -19,7 +19,8 @@ struct MainWindowState {
   // The next column rebuild applies all column lists to the list.
   bool ColumnsDirty = true;
   // The progress shown is a wait that closing the window ends (the wait for column values,
-  // which the user may give up); CloseRequested says the close came meanwhile.
+  // which the user may give up). CloseRequested says a close came while a progress showed:
+  // it ends that wait, or the output's next background work, after which the window closes.
   bool CloseEndsWait = false;
   bool CloseRequested = false;
   // Started with an existing folder: the end of the first listing saves and closes.

@@ -1,5 +1,7 @@
 #include "output/commands/BackgroundWork.h"
 
+#include "platform/os/FileCallThread.h"
+
 namespace foliant {
 
 void TBackgroundWork::throwIfStopped() const {
@@ -24,11 +26,20 @@ void TBackgroundWork::step(int position) {
 }
 
 bool RunWork(const std::function<void(TBackgroundWork&)>& work, TBackgroundWork& state) {
+  // The files the work saves stop waiting on a share that does not answer once the stop
+  // is asked for.
+  const ScopedFileCallStop filesStop(state.stopFlag());
   try {
     work(state);
     return true;
   } catch (const WorkCancelled&) {
     return false;
+  } catch (...) {
+    // A failure that the stop brought about (a save given up, whatever its writer made of
+    // that) is the stop's.
+    if (state.stopRequested())
+      return false;
+    throw;
   }
 }
 

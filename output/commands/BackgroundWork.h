@@ -36,6 +36,7 @@ public:
   // The window: asks the work to stop at its next step, and reads how far it is.
   void requestStop() { m_stop = true; }
   [[nodiscard]] bool stopRequested() const { return m_stop; }
+  [[nodiscard]] const std::atomic<bool>& stopFlag() const { return m_stop; }
   [[nodiscard]] int maximum() const { return m_maximum; }
   [[nodiscard]] int position() const { return m_position; }
   // Counts the stretches begun, so that the window notices a new one of the same length.

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -73,7 +75,9 @@ bool isTemporaryName(std::string_view name) {
 }
 
 // Where a file system keeps no extended attributes (FAT, exFAT) the temporary files are
-// recorded in the program's state folder instead: an empty file of the same name each.
+// recorded in the program's state folder instead: a file of the same name each, holding the
+// folder the temporary file is in (a name alone would let a copy of it in another folder
+// pass for it; the records of older versions, empty, match no folder and are left alone).
 // Empty when no private folder can be had (such temporary files are then never removed);
 // made only when a record is written.
 std::filesystem::path temporaryRecords(bool make) {
@@ -87,9 +91,43 @@ std::filesystem::path temporaryRecords(bool make) {
   return ours || (make && ensurePrivateFolder(folder)) ? folder : std::filesystem::path();
 }
 
-bool isRecordedTemporary(const std::filesystem::path& records, const char* name) {
+// What a record holds of `folder`: its path with the links resolved (as the same folder is
+// named by the next save), and a line end.
+std::string recordedFolder(const std::filesystem::path& folder) {
+  std::string resolved;
+  if (char* real = ::realpath(folder.c_str(), nullptr)) {
+    resolved = real;
+    std::free(real);
+  } else {
+    std::error_code error;
+    resolved = std::filesystem::absolute(folder, error).lexically_normal().string();
+  }
+  return resolved + '\n';
+}
+
+bool recordTemporary(const std::filesystem::path& records, const std::string& folder, const std::string& name) {
+  const int record =
+      ::open((records / name).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (record < 0)
+    return false;
+  const bool written = ::write(record, folder.data(), folder.size()) == static_cast<ssize_t>(folder.size());
+  ::close(record);
+  if (!written)
+    ::unlink((records / name).c_str());
+  return written;
+}
+
+bool isRecordedTemporary(const std::filesystem::path& records, const std::string& folder, const char* name) {
+  if (records.empty())
+    return false;
+  const int record = ::open((records / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (record < 0)
+    return false;
+  std::string held(folder.size() + 1, '\0');
   struct stat info {};
-  return !records.empty() && ::lstat((records / name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const ssize_t got = ::fstat(record, &info) == 0 && S_ISREG(info.st_mode) ? ::read(record, held.data(), held.size()) : -1;
+  ::close(record);
+  return got == static_cast<ssize_t>(folder.size()) && held.compare(0, folder.size(), folder) == 0;
 }
 
 // The kernel's rule for protected links: in a sticky folder that everyone may write (/tmp),
@@ -181,6 +219,7 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // user's own regular files of that name that are marked as ours are touched.
 void removeStaleTemporaries(const std::filesystem::path& folder) noexcept {
   std::optional<std::filesystem::path> records;
+  std::string recordedAs;
   const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0)
     return;
@@ -206,9 +245,11 @@ void removeStaleTemporaries(const std::filesystem::path& folder) noexcept {
       if (::fgetxattr(fd, kTemporaryAttribute, nullptr, 0) >= 0) {
         ::unlinkat(folderFd, entry->d_name, 0);
       } else {
-        if (!records)
+        if (!records) {
           records = temporaryRecords(false);
-        if (isRecordedTemporary(*records, entry->d_name) && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+          recordedAs = recordedFolder(folder);
+        }
+        if (isRecordedTemporary(*records, recordedAs, entry->d_name) && ::unlinkat(folderFd, entry->d_name, 0) == 0)
           ::unlink((*records / entry->d_name).c_str());
       }
     }
@@ -260,18 +301,52 @@ void takeOverFrom(const std::filesystem::path& replaced, const struct stat& info
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
     : std::runtime_error("Unable to write \"" + path.string() + "\": " + reason), m_path(path) {}
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {
-  if (m_target.filename().empty())
-    throw FileWriteError(m_target, "no file name");
-  m_writePath = finalTarget(m_target);
-  openTemporary(replaceableFile(m_target, m_writePath).has_value());
-  m_buffer.reserve(kBufferSize);
-}
+// The temporary file and every call of the file system a save makes: shared between the
+// writer and its call thread, so that a call the writer gave up on still finds it (and the
+// clean-up queued behind it) when it returns.
+class AtomicFileWriter::TemporaryFile {
+public:
+  TemporaryFile(std::filesystem::path target, std::filesystem::path writePath)
+      : m_target(std::move(target)), m_writePath(std::move(writePath)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { discard(); }
+
+  void open(bool replacing);
+  void writeAll(const char* bytes, std::size_t size);
+  // Up to the content's being on disk, with the replaced file's owner, mode and attributes.
+  void syncContent();
+  // Puts the content in place of the target and closes the file.
+  void replaceTarget();
+  // After the replacement: makes it durable and removes what dead saves left in the folder.
+  void settleFolder() noexcept;
+  void discard() noexcept;
+
+  [[nodiscard]] int descriptor() const { return m_fd; }
+  [[nodiscard]] const std::filesystem::path& name() const { return m_tempPath; }
+  [[nodiscard]] const std::filesystem::path& writePath() const { return m_writePath; }
+
+private:
+  [[noreturn]] void fail(const std::string& what, int err);
+  void nameUnnamedFile();
+  void markByAttribute() noexcept;
+  void unmarkTemporary() noexcept;
+
+  // How a named temporary file is marked as the program's own.
+  enum class TemporaryMark { None, Attribute, Record };
+
+  const std::filesystem::path m_target;
+  const std::filesystem::path m_writePath;
+  std::filesystem::path m_tempPath; // empty while the temporary file has no name (O_TMPFILE)
+  TemporaryMark m_mark = TemporaryMark::None;
+  std::filesystem::path m_records; // where m_tempPath is recorded (TemporaryMark::Record)
+  int m_fd = -1;
+};
 
 // A new file is made with the mode the kernel gives (0666 less the umask, or the folder's
 // default ACL), so the umask is never read or changed; a file that replaces another starts
 // private and takes the other's mode at the commit.
-void AtomicFileWriter::openTemporary(bool replacing) {
+void AtomicFileWriter::TemporaryFile::open(bool replacing) {
   const mode_t mode = replacing ? 0600 : 0666;
   const std::filesystem::path folder = folderOf(m_writePath);
   m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -279,13 +354,27 @@ void AtomicFileWriter::openTemporary(bool replacing) {
     return;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
     throw FileWriteError(m_target, systemReason(errno));
+  const std::filesystem::path records = temporaryRecords(true);
+  const std::string recordedAs = records.empty() ? std::string() : recordedFolder(folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path name = folder / temporaryName();
+    const std::string temporary = temporaryName();
+    const std::filesystem::path name = folder / temporary;
+    // Recorded before it is made: should the create never return (a share that stopped
+    // answering) and the program end meanwhile, a file it left is known as the program's.
+    const bool recorded = !records.empty() && recordTemporary(records, recordedAs, temporary);
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int openError = errno;
+    if (fd < 0 && recorded)
+      ::unlink((records / temporary).c_str());
     if (fd < 0) {
-      if (errno == EEXIST)
+      if (openError == EEXIST)
         continue;
-      throw FileWriteError(m_target, systemReason(errno));
+      throw FileWriteError(m_target, systemReason(openError));
+    }
+    m_tempPath = name;
+    if (recorded) {
+      m_mark = TemporaryMark::Record;
+      m_records = records;
     }
     // A clean-up of another save may have opened the file before it was locked.
     struct stat opened {};
@@ -293,42 +382,17 @@ void AtomicFileWriter::openTemporary(bool replacing) {
     if (holdTemporary(fd) && ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
         sameFile(opened, named)) {
       m_fd = fd;
-      m_tempPath = name;
-      markTemporary();
+      markByAttribute();
       return;
     }
     ::close(fd);
+    unmarkTemporary();
+    m_tempPath.clear();
   }
   throw FileWriteError(m_target, "no free name for a temporary file in " + folder.string());
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
-
-std::filesystem::path AtomicFileWriter::contentPath() const {
-  if (m_fd < 0)
-    throw FileWriteError(m_target, "the file is already closed");
-  return m_tempPath.empty() ? std::filesystem::path("/proc/self/fd/" + std::to_string(m_fd)) : m_tempPath;
-}
-
-void AtomicFileWriter::write(const void* data, std::size_t size) {
-  if (m_fd < 0)
-    throw FileWriteError(m_target, "the file is already closed");
-  const char* bytes = static_cast<const char*>(data);
-  if (m_buffer.size() + size > kBufferSize)
-    flushBuffer();
-  if (size >= kBufferSize)
-    writeAll(bytes, size); // large blocks go straight to the file, without a copy
-  else
-    m_buffer.append(bytes, size);
-  m_written += size;
-}
-
-void AtomicFileWriter::flushBuffer() {
-  writeAll(m_buffer.data(), m_buffer.size());
-  m_buffer.clear();
-}
-
-void AtomicFileWriter::writeAll(const char* p, std::size_t left) {
+void AtomicFileWriter::TemporaryFile::writeAll(const char* p, std::size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(m_fd, p, left);
     if (n < 0) {
@@ -341,15 +405,12 @@ void AtomicFileWriter::writeAll(const char* p, std::size_t left) {
   }
 }
 
-void AtomicFileWriter::fail(const std::string& what, int err) {
+void AtomicFileWriter::TemporaryFile::fail(const std::string& what, int err) {
   discard();
   throw FileWriteError(m_target, what + ": " + systemReason(err));
 }
 
-void AtomicFileWriter::commit() {
-  if (m_fd < 0)
-    throw FileWriteError(m_target, "the file is already closed");
-  flushBuffer();
+void AtomicFileWriter::TemporaryFile::syncContent() {
   // Asked again: what the target is may have changed while the content was written.
   std::optional<struct stat> replaced;
   try {
@@ -362,6 +423,9 @@ void AtomicFileWriter::commit() {
     takeOverFrom(m_writePath, *replaced, m_fd);
   if (::fsync(m_fd) != 0)
     fail("sync", errno);
+}
+
+void AtomicFileWriter::TemporaryFile::replaceTarget() {
   if (m_tempPath.empty())
     nameUnnamedFile();
   // Renamed while still open, so the lock keeps another save's clean-up away until then.
@@ -371,6 +435,9 @@ void AtomicFileWriter::commit() {
   ::close(m_fd); // the content is on disk: fsync(2) said so
   m_fd = -1;
   m_tempPath.clear();
+}
+
+void AtomicFileWriter::TemporaryFile::settleFolder() noexcept {
   const std::filesystem::path folder = folderOf(m_writePath);
   // Make the rename itself durable.
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -384,51 +451,55 @@ void AtomicFileWriter::commit() {
 // linkat(2) cannot replace a file: the unnamed file gets a free name beside the target and
 // the rename replaces the target. The name lives only between these two calls; the lock
 // taken first keeps a clean-up of another save from taking it for a dead one's.
-void AtomicFileWriter::nameUnnamedFile() {
+void AtomicFileWriter::TemporaryFile::nameUnnamedFile() {
   (void)holdTemporary(m_fd);
-  // Only the attribute: a file system with unnamed files keeps them, and a record for the
-  // moment until the rename is not worth a file in the state folder per save.
-  if (::fsetxattr(m_fd, kTemporaryAttribute, "", 0, 0) == 0)
-    m_mark = TemporaryMark::Attribute;
+  markByAttribute();
+  // Without the attribute, a record made before the name: a rename that never returns
+  // leaves a file known as the program's.
+  const std::filesystem::path folder = folderOf(m_writePath);
+  const std::filesystem::path records =
+      m_mark == TemporaryMark::Attribute ? std::filesystem::path() : temporaryRecords(true);
+  const std::string recordedAs = records.empty() ? std::string() : recordedFolder(folder);
   const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
   for (int attempt = 0;; ++attempt) {
-    const std::filesystem::path name = folderOf(m_writePath) / temporaryName();
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      m_tempPath = name;
+    const std::string temporary = temporaryName();
+    const bool recorded = !records.empty() && recordTemporary(records, recordedAs, temporary);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (folder / temporary).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      m_tempPath = folder / temporary;
+      if (recorded) {
+        m_mark = TemporaryMark::Record;
+        m_records = records;
+      }
       return;
     }
-    if (errno != EEXIST || attempt == 100)
-      fail("link", errno);
+    const int err = errno;
+    if (recorded)
+      ::unlink((records / temporary).c_str());
+    if (err != EEXIST || attempt == 100)
+      fail("link", err);
   }
 }
 
-void AtomicFileWriter::markTemporary() noexcept {
-  if (::fsetxattr(m_fd, kTemporaryAttribute, "", 0, 0) == 0) {
-    m_mark = TemporaryMark::Attribute;
+// The attribute goes with the file wherever it is seen from; where it is kept, the record
+// made for the moment of the create is not needed.
+void AtomicFileWriter::TemporaryFile::markByAttribute() noexcept {
+  if (::fsetxattr(m_fd, kTemporaryAttribute, "", 0, 0) != 0)
     return;
-  }
-  const std::filesystem::path records = temporaryRecords(true);
-  if (records.empty())
-    return;
-  const int record =
-      ::open((records / m_tempPath.filename()).c_str(), O_CREAT | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (record < 0)
-    return;
-  ::close(record);
-  m_mark = TemporaryMark::Record;
+  if (m_mark == TemporaryMark::Record)
+    ::unlink((m_records / m_tempPath.filename()).c_str());
+  m_mark = TemporaryMark::Attribute;
 }
 
 // Once the file is gone or committed; the committed file keeps no mark.
-void AtomicFileWriter::unmarkTemporary() noexcept {
+void AtomicFileWriter::TemporaryFile::unmarkTemporary() noexcept {
   if (m_mark == TemporaryMark::Attribute && m_fd >= 0)
     (void)::fremovexattr(m_fd, kTemporaryAttribute);
   else if (m_mark == TemporaryMark::Record)
-    if (const std::filesystem::path records = temporaryRecords(false); !records.empty())
-      ::unlink((records / m_tempPath.filename()).c_str());
+    ::unlink((m_records / m_tempPath.filename()).c_str());
   m_mark = TemporaryMark::None;
 }
 
-void AtomicFileWriter::discard() noexcept {
+void AtomicFileWriter::TemporaryFile::discard() noexcept {
   if (!m_tempPath.empty()) {
     ::unlink(m_tempPath.c_str());
     unmarkTemporary();
@@ -438,7 +509,96 @@ void AtomicFileWriter::discard() noexcept {
     ::close(m_fd);
     m_fd = -1;
   }
+}
+
+// Blocks handed to the call thread at a time: few hand-overs, the file's cache does the rest.
+constexpr std::size_t kHandOverSize = std::size_t{1} << 20;
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
+    : m_target(std::move(target)), m_calls(ScopedFileCallStop::current()) {
+  if (m_target.filename().empty())
+    throw FileWriteError(m_target, "no file name");
+  // The call owns where it hands the file over: given up, it drops the file (which removes
+  // itself) when the create returns.
+  auto opened = std::make_shared<std::shared_ptr<TemporaryFile>>();
+  m_calls.run([opened, target = m_target] {
+    std::filesystem::path writePath = finalTarget(target);
+    const bool replacing = replaceableFile(target, writePath).has_value();
+    auto file = std::make_shared<TemporaryFile>(target, std::move(writePath));
+    file->open(replacing);
+    *opened = std::move(file);
+  });
+  m_file = std::move(*opened);
+  m_writePath = m_file->writePath();
+  m_buffer.reserve(m_calls.separate() ? kHandOverSize : kBufferSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+const AtomicFileWriter::TemporaryFile& AtomicFileWriter::openFile() const {
+  if (m_file == nullptr || m_file->descriptor() < 0)
+    throw FileWriteError(m_target, "the file is already closed");
+  return *m_file;
+}
+
+std::filesystem::path AtomicFileWriter::contentPath() const {
+  const TemporaryFile& file = openFile();
+  return file.name().empty() ? std::filesystem::path("/proc/self/fd/" + std::to_string(file.descriptor())) : file.name();
+}
+
+void AtomicFileWriter::write(const void* data, std::size_t size) {
+  (void)openFile();
+  const char* bytes = static_cast<const char*>(data);
+  const std::size_t bufferSize = m_calls.separate() ? kHandOverSize : kBufferSize;
+  if (m_buffer.size() + size > bufferSize)
+    flushBuffer();
+  if (size >= bufferSize && !m_calls.separate()) {
+    m_file->writeAll(bytes, size); // large blocks go straight to the file, without a copy
+  } else if (size >= bufferSize) {
+    // The call thread owns what it writes: a call given up may write it long after.
+    m_calls.run([file = m_file, block = std::string(bytes, size)] { file->writeAll(block.data(), block.size()); });
+  } else {
+    m_buffer.append(bytes, size);
+  }
+  m_written += size;
+}
+
+void AtomicFileWriter::flushBuffer() {
+  if (m_buffer.empty())
+    return;
+  if (!m_calls.separate()) {
+    m_file->writeAll(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return;
+  }
+  std::string block = std::move(m_buffer);
+  m_buffer = std::string();
+  m_buffer.reserve(kHandOverSize);
+  m_calls.run([file = m_file, block = std::move(block)] { file->writeAll(block.data(), block.size()); });
+}
+
+void AtomicFileWriter::commit() {
+  (void)openFile();
+  try {
+    flushBuffer();
+    m_calls.run([file = m_file] { file->syncContent(); });
+    m_calls.run([file = m_file] { file->replaceTarget(); });
+  } catch (...) {
+    discard();
+    throw;
+  }
+  // The file is in place: a stop from here on leaves only the folder's tidying behind.
+  std::shared_ptr<TemporaryFile> file = std::move(m_file);
   m_buffer.clear();
+  m_calls.finish([file] { file->settleFolder(); });
+}
+
+void AtomicFileWriter::discard() noexcept {
+  m_buffer.clear();
+  if (m_file == nullptr)
+    return;
+  // After a call was given up, the clean-up waits behind it on the call thread.
+  m_calls.finish([file = std::move(m_file)] { file->discard(); });
 }
 
 void removeLinkInPlaceOf(const std::filesystem::path& file) noexcept {

@@ -7,10 +7,10 @@
 // Where the file system has O_TMPFILE the temporary file has no name until the commit, so a
 // process killed before it leaves nothing behind; elsewhere (FAT, exFAT, some network file
 // systems) it is named ".FoliantPro-XXXXXXXXXX.tmp" and marked as the program's (an
-// extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries), and the
-// next save in that folder removes such files whose save died; a file of the user's that
-// only looks like one stays. On any failure the temporary file is removed and an
-// existing target stays as it was.
+// extended attribute, else a record in $XDG_STATE_HOME/FoliantPro/temporaries naming its
+// folder), and the next save in that folder removes such files whose save died; a file of
+// the user's that only looks like one stays. On any failure the temporary file is removed
+// and an existing target stays as it was.
 //
 // A save creates a new file or replaces a regular file the user may write, nothing else: a
 // FIFO, a device, a folder or a read-only file is refused with a message naming why. A
@@ -20,9 +20,12 @@
 // and extended attributes (ACLs among them) where the file system has them and the user may
 // set them; a file system without modes or owners does not fail the save.
 
+#include "platform/os/FileCallThread.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +45,10 @@ private:
 // Streams bytes into a temporary file beside `target`; commit() moves it into place.
 // Destroying an uncommitted writer discards the temporary file and leaves `target` alone.
 // A new file gets 0666 less the umask (or the folder's default ACL), as the kernel gives it.
+// A writer made under a stop (ScopedFileCallStop) stops waiting for a call of the file
+// system that does not return once the stop is asked for, and throws FileCallsStopped: the
+// target stays as it was, and the temporary file, marked as the program's, is removed when
+// the call returns, else by a later save in that folder.
 class AtomicFileWriter {
 public:
   // Throws FileWriteError when `target` may not be saved (see above) or the folder takes no
@@ -70,22 +77,16 @@ public:
   [[nodiscard]] const std::filesystem::path& writePath() const { return m_writePath; }
 
 private:
-  void flushBuffer();
-  void writeAll(const char* bytes, std::size_t size);
-  [[noreturn]] void fail(const std::string& what, int err);
-  void openTemporary(bool replacing);
-  void nameUnnamedFile();
-  void markTemporary() noexcept;
-  void unmarkTemporary() noexcept;
+  class TemporaryFile;
 
-  // How a named temporary file is marked as the program's own.
-  enum class TemporaryMark { None, Attribute, Record };
+  void flushBuffer();
+  [[nodiscard]] const TemporaryFile& openFile() const;
 
   std::filesystem::path m_target;
   std::filesystem::path m_writePath;
-  std::filesystem::path m_tempPath; // empty while the temporary file has no name (O_TMPFILE)
-  TemporaryMark m_mark = TemporaryMark::None;
-  int m_fd = -1;
+  FileCallThread m_calls;
+  // The file and its calls, shared with a call left behind; null once committed or dropped.
+  std::shared_ptr<TemporaryFile> m_file;
   std::string m_buffer;
   std::uint64_t m_written = 0;
 };

@@ -91,6 +91,8 @@ public:
   }
 
   [[nodiscard]] pid_t pid() const { return m_pid; }
+  // The caller reaped the program itself.
+  void forget() { m_pid = -1; }
 
   void kill() {
     if (m_pid > 0) {

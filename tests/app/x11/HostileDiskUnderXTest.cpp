@@ -5,6 +5,7 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/app/outputs/EveryColumnSettings.h"
 #include "tests/support/HostileFs.h"
+#include "tests/support/HungSaveUnderX.h"
 #include "tests/support/ProgramUnderX.h"
 #include "tests/support/TestFolders.h"
 
@@ -286,6 +287,38 @@ TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTh
     ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
     ASSERT_TRUE(test::visibleWindow("^Save As$").empty()) << "the listing ended before the window showed";
     closeAndExpectTheEnd(id);
+  }
+}
+
+// A save onto a share whose write, sync, rename or create never returns: closing the window
+// ends the program, and Cancel the save (and with it the "/y" run), while the call is left
+// behind; the old list stays as it was, and once the share answers again the next save in
+// that folder leaves no temporary file behind. Both used to wait for the share for ever.
+TEST(HungSaveUnderX, ACloseOrCancelEndsASaveThatWaitsOnTheShare) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  // The user's wait is bench_hung_save's figure; this only holds a bound with room for a
+  // busy machine and the sanitizers' build.
+  constexpr std::chrono::seconds kEndGuard{15};
+  for (const test::HungCallKind& kind : test::kHungCalls) {
+    for (const test::UserStop stop : {test::UserStop::Close, test::UserStop::Cancel}) {
+      SCOPED_TRACE(std::string(kind.folder) + ", " + test::userStopName(stop));
+      test::TempFolder temp;
+      test::HungSaveUnderX save(temp.path(), FOLIANT_BINARY_DIR "/foliantpro");
+      save.makeShare(kind);
+      ASSERT_TRUE(save.startSave(kind, false)) << save.why();
+      ASSERT_TRUE(save.waitForTheHang(kind)) << save.why();
+      const double took = save.stopAndTimeTheEnd(stop, kEndGuard);
+      EXPECT_GE(took, 0) << "the program did not end\n" << test::readFile(save.stderrFile());
+      EXPECT_EQ(save.exitStatus(), 0) << test::readFile(save.stderrFile());
+      EXPECT_EQ(test::readFile(save.savedList(kind)), test::HungSaveUnderX::kOldList);
+
+      ASSERT_TRUE(save.startSave(kind, true)) << save.why();
+      EXPECT_EQ(save.waitForTheEnd(), 0) << test::readFile(save.stderrFile());
+      EXPECT_NE(test::readFile(save.savedList(kind)).find(std::string(kind.folder) + ".csv"), std::string::npos)
+          << "the later save did not write the list";
+      EXPECT_EQ(save.leftTemporaries(kind), std::vector<std::string>{}) << "a temporary file stayed behind";
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/os/AtomicFile.h"
 #include "tests/platform/os/SaveKilledHalfWay.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolders.h"
 
@@ -427,6 +428,33 @@ TEST_F(AtomicFileTest, ALinkLoopIsAClearError) {
   fs::create_symlink("a", m_dir / "b");
   EXPECT_THROW(writeFileAtomically(m_dir / "a", "x"), FileWriteError);
   EXPECT_TRUE(fs::is_symlink(m_dir / "a"));
+}
+
+// Inside a background work the calls go to a thread of their own: what is written arrives
+// whole, in order, and a stop before the commit leaves the old file and, once the clean-up
+// behind the stop has run, nothing else.
+TEST_F(AtomicFileTest, UnderAStopASaveIsWholeAndAStopLeavesTheOldFile) {
+  const fs::path target = m_dir / "list.csv";
+  std::atomic<bool> stop{false};
+  const foliant::ScopedFileCallStop inForce(stop);
+  std::string content;
+  {
+    AtomicFileWriter writer(target);
+    for (int block = 0; block < 5; ++block) {
+      const std::string bytes(block % 2 == 0 ? 100 : 3 << 20, static_cast<char>('a' + block));
+      writer.write(bytes);
+      content += bytes;
+    }
+    writer.commit();
+  }
+  EXPECT_EQ(readFile(target), content);
+
+  AtomicFileWriter writer(target);
+  writer.write("the new list");
+  stop = true;
+  EXPECT_THROW(writer.commit(), foliant::FileCallsStopped);
+  EXPECT_EQ(readFile(target), content);
+  EXPECT_TRUE(foliant::test::pollUntil([&] { return entryCount() == 1u; })) << "the temporary file stayed";
 }
 
 // A save killed half-way (SIGKILL: no handler runs) leaves the old file and nothing else.

@@ -74,6 +74,54 @@ TEST_P(SaveOnAStick, SavesAndLeavesNothingBehindOnceTheNextSaveIsDone) {
   EXPECT_TRUE(fs::is_empty(m_dir / "state" / "FoliantPro" / "temporaries"));
 }
 
+// The leftover of a killed save is known by its folder as well as its name: a copy of it in
+// another folder (a backup of the stick, say) is the user's and stays, while the leftover
+// itself still goes with the next save in its own folder. A record as older versions wrote
+// it (the name alone) is never taken for a folder's.
+TEST_P(SaveOnAStick, ALeftTemporaryFileIsKnownOnlyInItsOwnFolder) {
+  FOLIANT_REQUIRE_TOOLS("dosfstools", "fusefat", "exfatprogs", "exfat-fuse");
+  ASSERT_EQ(::geteuid(), 0u) << "mounting an image needs root";
+  foliant::test::ScopedEnvironment env;
+  env.set("XDG_STATE_HOME", (m_dir / "state").string());
+  const MountedImage volume(GetParam(), m_dir);
+  const fs::path records = m_dir / "state" / "FoliantPro" / "temporaries";
+  const struct {
+    const char* what;
+    bool oldRecord; // the leftover's record as an older version wrote it
+    const char* savedIn;
+    bool leftoverGoes; // the leftover in the folder its save died in
+    bool copyGoes;     // its copy in the other folder
+  } cases[] = {
+      {"a save beside the copy", false, "two", false, false},
+      {"a save beside the leftover", false, "one", true, false},
+      {"an old record, a save beside the copy", true, "two", false, false},
+      {"an old record, a save beside the leftover", true, "one", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path one = volume.root() / "one";
+    const fs::path two = volume.root() / "two";
+    fs::remove_all(one);
+    fs::remove_all(two);
+    fs::remove_all(records);
+    fs::create_directories(one);
+    fs::create_directories(two);
+    foliant::test::killSaveHalfWay(one / "list.csv");
+    std::set<std::string> left = namesIn(one);
+    ASSERT_EQ(left.size(), 1u) << "the killed save should have left its temporary file";
+    const std::string leftover = *left.begin();
+    foliant::test::writeFile(two / leftover, readFile(one / leftover));
+    if (c.oldRecord)
+      foliant::test::writeFile(records / leftover, "");
+
+    writeFileAtomically(volume.root() / c.savedIn / "list.csv", "saved");
+
+    EXPECT_EQ(fs::exists(one / leftover), !c.leftoverGoes);
+    EXPECT_EQ(fs::exists(two / leftover), !c.copyGoes);
+    EXPECT_EQ(fs::exists(records / leftover), !c.leftoverGoes) << "a record goes with its file only";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Volumes, SaveOnAStick, ::testing::Values(MountedImage::Kind::Fat, MountedImage::Kind::ExFat),
                          [](const auto& info) { return info.param == MountedImage::Kind::Fat ? "FAT" : "exFAT"; });
 

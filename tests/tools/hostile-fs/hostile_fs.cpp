@@ -1,9 +1,9 @@
 // hostile_fs: a file system that misbehaves as hung network shares, downloads in progress and
 // lying drivers do, for the tests. Root only (it mounts).
 //
-//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] SOURCE MOUNTPOINT -- COMMAND [ARG...]
+//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] SOURCE MOUNTPOINT -- COMMAND [ARG...]
 //
-// Mirrors the folder SOURCE, read-only, at MOUNTPOINT in a mount namespace of its own (nothing
+// Mirrors the folder SOURCE, writable, at MOUNTPOINT in a mount namespace of its own (nothing
 // outside sees the mount), runs COMMAND in that namespace and exits with its exit status
 // (128 + the signal when it was killed). Killing hostile_fs kills COMMAND too. Whatever is
 // blocked is released when hostile_fs ends; each blocked operation also ends (EINTR) when its
@@ -27,6 +27,12 @@
 //   dies-on-open* (a folder) answers until a file inside is opened; from then on every call
 //                 about it or inside it never returns (a share that died after the listing)
 //   same-inode*   every one reports the same inode number, as some network file systems do
+//   hang-write*   (a folder) every write to a file inside never returns
+//   hang-fsync*   (a folder) every fsync of a file inside never returns
+//   hang-rename*  (a folder) every rename to a name inside never returns
+//   hang-create*  (a folder) every create of a file inside never returns
+//                 These four answer (do what was asked) from SIGUSR2 on, and with
+//                 --answering from the start: a share that answers again.
 // Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -65,12 +71,14 @@ double g_lookupSeconds = 2;
 bool g_ignoreInterrupts = false;
 double g_lingerSeconds = 0;
 std::atomic<bool> g_shareDied{false};  // a file of a dies-on-open folder was opened
+// The share answers again: the hang-write/fsync/rename/create kinds do what is asked.
+std::atomic<bool> g_answering{false};
 
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -82,6 +90,8 @@ Kind kindOf(std::string_view name) {
       {"hang-lookup", Kind::HangLookup}, {"slow-lookup", Kind::SlowLookup},
       {"self-child", Kind::SelfChild},   {"dies-on-open", Kind::DiesOnOpen},
       {"same-inode", Kind::SameInode},
+      {"hang-write", Kind::HangWrite},   {"hang-fsync", Kind::HangFsync},   {"hang-rename", Kind::HangRename},
+      {"hang-create", Kind::HangCreate},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -179,10 +189,9 @@ int readlinkOf(const char* path, char* buffer, size_t size) {
 }
 
 int openOf(const char* path, fuse_file_info* fi) {
-  if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
   if (inDyingFolder(path)) g_shareDied = true;
   if (!deadShareAnswers(path)) return -EINTR;
-  const int fd = ::open(sourcePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(sourcePath(path).c_str(), (fi->flags & (O_ACCMODE | O_TRUNC | O_APPEND)) | O_CLOEXEC);
   if (fd < 0) return -errno;
   fi->fh = static_cast<uint64_t>(fd);
   fi->direct_io = 1;  // every read comes here, short ones and past the reported size too
@@ -276,8 +285,59 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
   return 0;
 }
 
+// Whether the folder holding `path` is of `kind`.
+bool inFolderOf(const char* path, Kind kind) { return kindOf(baseName(parentOf(path))) == kind; }
+
+// For the call kinds that hang until the share answers again: false when the caller was
+// interrupted first.
+bool waitUntilAnswering(const char* path, Kind kind) {
+  if (!inFolderOf(path, kind)) return true;
+  while (!g_answering) {
+    if (!g_ignoreInterrupts && fuse_interrupted()) return false;
+    const timespec step{0, 20'000'000};
+    ::nanosleep(&step, nullptr);
+  }
+  return true;
+}
+
+int createOf(const char* path, mode_t mode, fuse_file_info* fi) {
+  if (!waitUntilAnswering(path, Kind::HangCreate)) return -EINTR;
+  const int fd = ::open(sourcePath(path).c_str(), fi->flags | O_CREAT | O_CLOEXEC, mode);
+  if (fd < 0) return -errno;
+  fi->fh = static_cast<uint64_t>(fd);
+  fi->direct_io = 1;  // every write comes here
+  return 0;
+}
+
+int writeOf(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
+  if (!waitUntilAnswering(path, Kind::HangWrite)) return -EINTR;
+  const ssize_t written = ::pwrite(static_cast<int>(fi->fh), buffer, size, offset);
+  return written < 0 ? -errno : static_cast<int>(written);
+}
+
+int fsyncOf(const char* path, int, fuse_file_info* fi) {
+  if (!waitUntilAnswering(path, Kind::HangFsync)) return -EINTR;
+  return ::fsync(static_cast<int>(fi->fh)) != 0 ? -errno : 0;
+}
+
+int renameOf(const char* from, const char* to) {
+  if (!waitUntilAnswering(to, Kind::HangRename)) return -EINTR;
+  return ::rename(sourcePath(from).c_str(), sourcePath(to).c_str()) != 0 ? -errno : 0;
+}
+
+int unlinkOf(const char* path) { return ::unlink(sourcePath(path).c_str()) != 0 ? -errno : 0; }
+
+int truncateOf(const char* path, off_t size) { return ::truncate(sourcePath(path).c_str(), size) != 0 ? -errno : 0; }
+
+int chmodOf(const char* path, mode_t mode) { return ::chmod(sourcePath(path).c_str(), mode) != 0 ? -errno : 0; }
+
+int chownOf(const char* path, uid_t uid, gid_t gid) {
+  return ::lchown(sourcePath(path).c_str(), uid, gid) != 0 ? -errno : 0;
+}
+
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] SOURCE MOUNTPOINT -- COMMAND [ARG...]\n");
+  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] SOURCE "
+                       "MOUNTPOINT -- COMMAND [ARG...]\n");
   std::exit(2);
 }
 
@@ -297,6 +357,8 @@ int main(int argc, char** argv) {
       g_ignoreInterrupts = true;
     else if (std::strcmp(argv[at], "--linger") == 0 && at + 1 < argc)
       g_lingerSeconds = std::atof(argv[++at]);
+    else if (std::strcmp(argv[at], "--answering") == 0)
+      g_answering = true;
     else
       usage();
   }
@@ -317,9 +379,20 @@ int main(int argc, char** argv) {
   operations.read = readOf;
   operations.release = releaseOf;
   operations.readdir = readdirOf;
+  operations.create = createOf;
+  operations.write = writeOf;
+  operations.fsync = fsyncOf;
+  operations.rename = renameOf;
+  operations.unlink = unlinkOf;
+  operations.truncate = truncateOf;
+  operations.chmod = chmodOf;
+  operations.chown = chownOf;
+  // The hang-write/fsync/rename/create kinds answer from now on (SIGUSR1 is the library's own, for
+  // interrupts).
+  std::signal(SIGUSR2, [](int) { g_answering = true; });
 
   char program[] = "hostile_fs";
-  char mountOptions[] = "-oallow_other,ro,fsname=hostile_fs,subtype=hostile";
+  char mountOptions[] = "-oallow_other,fsname=hostile_fs,subtype=hostile";
   char* mountArgv[] = {program, mountOptions, nullptr};
   fuse_args mountArgs = FUSE_ARGS_INIT(2, mountArgv);
   fuse_chan* channel = fuse_mount(mountPoint, &mountArgs);
