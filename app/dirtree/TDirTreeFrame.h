@@ -121,6 +121,8 @@ private:
   void maskEditingFinished();
   // Puts a new empty document into the rich edit, in place of the last.
   void installEmptyText();
+  // Puts `document` (empty, of the window's thread) into the rich edit, in place of the last.
+  void installText(std::unique_ptr<QTextDocument> document);
   [[nodiscard]] bool tabShown() const;
 
   TForm1& m_form;

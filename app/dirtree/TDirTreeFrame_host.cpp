@@ -140,11 +140,18 @@ void TDirTreeFrame::showText(const TDirTreeText& text) {
   if (text.empty())
     return;
   m_textPending = true;
-  m_textBuild = std::make_unique<TDirTreeTextBuild>(text, *reTree->document(), [this] { m_textPending = false; });
+  m_textBuild = std::make_unique<TDirTreeTextBuild>(
+      text,
+      [this](std::unique_ptr<QTextDocument> document) -> QTextDocument& {
+        installText(std::move(document));
+        return *reTree->document();
+      },
+      [this] { m_textPending = false; });
 }
 
-void TDirTreeFrame::installEmptyText() {
-  auto document = std::make_unique<QTextDocument>();
+void TDirTreeFrame::installEmptyText() { installText(std::make_unique<QTextDocument>()); }
+
+void TDirTreeFrame::installText(std::unique_ptr<QTextDocument> document) {
   document->setUndoRedoEnabled(false);
   document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
   // In the zoom of the one it replaces.

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 
 namespace foliant {
@@ -18,8 +19,9 @@ constexpr qint64 kFeedTurnMs = 15;
 
 } // namespace
 
-TDirTreeTextBuild::TDirTreeTextBuild(TDirTreeText text, QTextDocument& document, std::function<void()> done)
-    : m_text(std::move(text)), m_document(document), m_done(std::move(done)) {
+TDirTreeTextBuild::TDirTreeTextBuild(TDirTreeText text, ShowDocument show, std::function<void()> done)
+    : m_text(std::move(text)), m_show(std::move(show)), m_done(std::move(done)),
+      m_windowThread(QThread::currentThread()) {
   m_worker = tryStartThread([this] { make(); });
   // Without a thread to spare the lines are made here.
   if (!m_worker)
@@ -54,12 +56,34 @@ void TDirTreeTextBuild::make() {
     return;
   if (lines > 0)
     m_slices.push_back(std::move(slice));
+  m_sized = makeSizedDocument();
+  if (m_stop)
+    return;
   QMetaObject::invokeMethod(&m_news, [this] { start(); }, Qt::QueuedConnection);
 }
 
+std::unique_ptr<QTextDocument> TDirTreeTextBuild::makeSizedDocument() {
+  auto document = std::make_unique<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  // The lines once, without a layout, then taken out: the text buffer and the tables of
+  // blocks and fragments keep their size for the lines put in again, and their pages are
+  // touched here.
+  QTextCursor cursor(document.get());
+  for (const QString& lines : m_slices) {
+    if (m_stop)
+      return {};
+    cursor.insertText(lines);
+  }
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+  document->moveToThread(m_windowThread);
+  return document;
+}
+
 void TDirTreeTextBuild::start() {
+  m_document = &m_show(std::move(m_sized));
   // The document is empty: its formats are given line by line as the slices go in.
-  auto* formats = new TDirTreeLineFormats(&m_document);
+  auto* formats = new TDirTreeLineFormats(m_document);
   formats->setStyles(std::move(m_styles));
   m_feed = new QTimer(&m_news);
   m_feed->setInterval(0);
@@ -71,7 +95,7 @@ void TDirTreeTextBuild::start() {
 void TDirTreeTextBuild::putSlices() {
   QElapsedTimer turn;
   turn.start();
-  QTextCursor cursor(&m_document);
+  QTextCursor cursor(m_document);
   cursor.movePosition(QTextCursor::End);
   while (m_nextSlice < m_slices.size() && turn.elapsed() < kFeedTurnMs) {
     cursor.insertText(m_slices[m_nextSlice]);
