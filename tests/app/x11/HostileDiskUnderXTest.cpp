@@ -69,6 +69,17 @@ protected:
   fs::path home() const { return m_temp / "home"; }
   fs::path savedList() const { return m_temp / "home/Documents/disk.csv"; }
 
+  // Once the Save dialog comes (within kDialogGuard of `start`), saves where it proposes and
+  // waits for the run's end.
+  void saveAtTheDialog(std::chrono::steady_clock::time_point start) {
+    const std::string dialog = test::waitForWindow("^Save As$");
+    ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDialogGuard);
+    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+    EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
+    m_program.kill();
+  }
+
   // A fresh source folder holding `entries` (relative paths, each written by its writer).
   void makeSource(const std::vector<std::pair<std::string, Writer>>& entries) {
     fs::remove_all(source());
@@ -160,12 +171,7 @@ TEST_F(HostileDiskUnderX, EveryColumnOfAHostileDiskIsSavedAndTheRunEnds) {
     fs::remove(savedList());
     const auto start = std::chrono::steady_clock::now();
     startListing(c.lookupSeconds);
-    const std::string dialog = test::waitForWindow("^Save As$");
-    ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kDialogGuard);
-    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
-    EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
-    m_program.kill();
+    ASSERT_NO_FATAL_FAILURE(saveAtTheDialog(start));
     const std::string saved = test::readFile(savedList());
     for (const std::string& expected : c.saved)
       EXPECT_NE(saved.find(expected), std::string::npos) << expected << " is missing from\n" << saved;
@@ -268,12 +274,7 @@ TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTh
     fs::create_directories(home() / "Documents");
     const auto start = std::chrono::steady_clock::now();
     startListing(2, c.listed);
-    const std::string dialog = test::waitForWindow("^Save As$");
-    ASSERT_FALSE(dialog.empty()) << test::readFile(stderrFile());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kDialogGuard);
-    test::runCommand("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
-    EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
-    m_program.kill();
+    ASSERT_NO_FATAL_FAILURE(saveAtTheDialog(start));
     std::vector<fs::path> saved;
     for (const fs::directory_entry& entry : fs::directory_iterator(home() / "Documents")) saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u) << "no list saved in Documents";
