@@ -406,7 +406,7 @@ TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provide
   helper.kinds |= kindBit(provider);
   giveBack(helper);
   if (reply->cutShort) budget.markCutShort();
-  for (const auto& [key, value] : reply->values.values()) out.set(key, value);
+  out.merge(std::move(reply->values));
   return Outcome::Read;
 }
 
