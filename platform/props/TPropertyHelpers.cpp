@@ -156,10 +156,13 @@ unsigned TPropertyHelpers::alive() const {
   return m_alive;
 }
 
-bool TPropertyHelpers::holdsCold(unsigned kinds) const {
+bool TPropertyHelpers::holdsCold(unsigned kinds, TReadBudget::Clock::time_point now) const {
   for (unsigned rest = kinds; rest != 0; rest &= rest - 1) {
     const auto k = static_cast<std::uint32_t>(std::countr_zero(rest));
-    if (m_inFlight[k] == 0 && m_requests - m_lastAsked[k] > kWarmRequests) return true;
+    if (m_inFlight[k] == 0 && m_requests - m_lastAsked[k].request > kWarmRequests &&
+        now - m_lastAsked[k].at >= kWarmTime) {
+      return true;
+    }
   }
   return false;
 }
@@ -168,7 +171,7 @@ void TPropertyHelpers::asked(std::uint32_t provider, bool begins) {
   if (provider >= kKinds) return;
   std::lock_guard lock(m_lock);
   if (begins) {
-    m_lastAsked[provider] = ++m_requests;
+    m_lastAsked[provider] = {++m_requests, TReadBudget::Clock::now()};
     ++m_inFlight[provider];
   } else {
     --m_inFlight[provider];
@@ -182,7 +185,7 @@ bool TPropertyHelpers::take(std::uint32_t provider, Helper& helper) {
     std::lock_guard lock(m_lock);
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(m_idle, [&](const Helper& h) {
-      const bool gone = (!h.ready && now >= h.started + kStartWait) || holdsCold(h.kinds);
+      const bool gone = (!h.ready && now >= h.started + kStartWait) || holdsCold(h.kinds, now);
       if (gone) retired.push_back(h);
       return gone;
     });

@@ -21,9 +21,10 @@
 // Each helper loads the module of a kind of file when its first file of that kind comes. A
 // file goes to an idle helper that has its kind's module, else to one that has none yet, else
 // to any idle helper; only when none is idle is another started. An idle helper holding a
-// kind that no read in flight nor any of the last kWarmRequests asked for is ended: a mixed
-// folder read kind after kind keeps each module only in as many helpers as its files needed
-// at once, and not in the helpers of the kinds that came after.
+// kind that no read in flight, none of the last kWarmRequests and nothing for kWarmTime asked
+// for is ended: a mixed folder read kind after kind keeps each module only in as many helpers
+// as its files needed at once, and not in the helpers of the kinds that came after, while a
+// kind that comes now and then costs at most one new helper each kWarmTime.
 //
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
@@ -58,6 +59,7 @@ public:
   static constexpr unsigned kMaxAlive = 16;
   static constexpr unsigned kFailedStartsAllowed = 3;
   static constexpr std::uint64_t kWarmRequests = 16;
+  static constexpr std::chrono::milliseconds kWarmTime{1000};
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
@@ -106,7 +108,7 @@ private:
   bool take(std::uint32_t provider, Helper& helper);
   // Whether one of the kinds in `kinds` is not read now and was not asked for lately; m_lock
   // held.
-  [[nodiscard]] bool holdsCold(unsigned kinds) const;
+  [[nodiscard]] bool holdsCold(unsigned kinds, TReadBudget::Clock::time_point now) const;
   // A read of `provider` begins or ends.
   void asked(std::uint32_t provider, bool begins);
   // Providers below kKinds are told apart; a helper's loaded kinds are a bit each.
@@ -137,7 +139,11 @@ private:
   TReadBudget::Clock::time_point m_retryAt{};  // after a start refused for want of resources; guarded
   TReadBudget::Clock::duration m_retryPause{};  // guarded by m_lock
   std::uint64_t m_requests = 0;  // guarded by m_lock
-  std::uint64_t m_lastAsked[kKinds] = {};  // per provider: m_requests at its last request; guarded
+  struct Asked {
+    std::uint64_t request = 0;  // m_requests then
+    TReadBudget::Clock::time_point at{};
+  };
+  Asked m_lastAsked[kKinds] = {};  // per provider, its last request; guarded
   unsigned m_inFlight[kKinds] = {};  // per provider: reads handed to a helper now; guarded
   std::atomic<std::uint64_t> m_started{0};
   std::atomic<bool> m_unavailable{false};

@@ -128,8 +128,8 @@ std::vector<std::string> helperModulesMapped() {
 }
 
 // A folder read kind after kind: the helper of the kind no longer asked for is ended once
-// another kind has had its turn, so no helper keeps every kind's libraries; kinds that take
-// turns share one helper.
+// other files have had their turn and some time has passed, so no helper keeps every kind's
+// libraries; kinds that take turns share one helper.
 TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
   const std::string program = TPropertyHelpers::locate();
   ASSERT_FALSE(program.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
@@ -154,9 +154,12 @@ TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
     readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
   }
   EXPECT_EQ(helpers.started(), 1u) << "kinds taking turns share a helper";
-  for (std::uint64_t i = 0; i <= TPropertyHelpers::kWarmRequests + 1; ++i) {
+  for (std::uint64_t i = 0; i <= TPropertyHelpers::kWarmRequests; ++i) {
     readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
   }
+  // The music kind cools down: the next file goes to a helper without it.
+  std::this_thread::sleep_for(TPropertyHelpers::kWarmTime);
+  readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
   EXPECT_EQ(helpers.started(), 2u);
   EXPECT_EQ(helpers.alive(), 1u);
   const std::vector<std::string> modules = helperModulesMapped();
