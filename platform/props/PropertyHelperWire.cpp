@@ -116,6 +116,7 @@ std::optional<Reply> decodeReply(std::string_view bytes) {
   std::uint32_t values = 0;
   if (!r.number(cutShort) || !r.count(values, kKeyBytes + 22)) return std::nullopt;
   reply.cutShort = cutShort != 0;
+  reply.values.reserve(values);
   for (std::uint32_t i = 0; i < values; ++i) {
     TPropertyKey key;
     std::uint8_t kind = 0, hasOrder = 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -155,18 +156,56 @@ unsigned TPropertyHelpers::alive() const {
   return m_alive;
 }
 
-bool TPropertyHelpers::take(Helper& helper) {
-  std::unique_lock lock(m_lock);
-  while (!m_idle.empty()) {
-    helper = m_idle.back();
-    m_idle.pop_back();
-    if (helper.ready || std::chrono::steady_clock::now() < helper.started + kStartWait) return true;
-    lock.unlock();
-    end(helper);
-    startFailed("did not say it was ready");
-    lock.lock();
+bool TPropertyHelpers::holdsCold(unsigned kinds, TReadBudget::Clock::time_point now) const {
+  for (unsigned rest = kinds; rest != 0; rest &= rest - 1) {
+    const auto k = static_cast<std::uint32_t>(std::countr_zero(rest));
+    if (m_inFlight[k] == 0 && m_requests - m_lastAsked[k].request > kWarmRequests &&
+        now - m_lastAsked[k].at >= kWarmTime) {
+      return true;
+    }
   }
   return false;
+}
+
+void TPropertyHelpers::asked(std::uint32_t provider, bool begins) {
+  if (provider >= kKinds) return;
+  std::lock_guard lock(m_lock);
+  if (begins) {
+    m_lastAsked[provider] = {++m_requests, TReadBudget::Clock::now()};
+    ++m_inFlight[provider];
+  } else {
+    --m_inFlight[provider];
+  }
+}
+
+bool TPropertyHelpers::take(std::uint32_t provider, Helper& helper) {
+  std::vector<Helper> retired;
+  bool found = false;
+  {
+    std::lock_guard lock(m_lock);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_idle, [&](const Helper& h) {
+      const bool gone = (!h.ready && now >= h.started + kStartWait) || holdsCold(h.kinds, now);
+      if (gone) retired.push_back(h);
+      return gone;
+    });
+    // The most recently used first: the others stay idle and cool down.
+    const auto pick = [&](auto&& fits) {
+      const auto it = std::find_if(m_idle.rbegin(), m_idle.rend(), fits);
+      if (it == m_idle.rend()) return false;
+      helper = *it;
+      m_idle.erase(std::next(it).base());
+      return true;
+    };
+    const unsigned bit = kindBit(provider);
+    found = pick([&](const Helper& h) { return bit != 0 && (h.kinds & bit) != 0; }) ||
+            pick([](const Helper& h) { return h.kinds == 0; }) || pick([](const Helper&) { return true; });
+  }
+  for (const Helper& h : retired) {
+    end(h);
+    if (!h.ready) startFailed("did not say it was ready");
+  }
+  return found;
 }
 
 void TPropertyHelpers::giveBack(const Helper& helper) {
@@ -294,7 +333,9 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
     return Outcome::Lost;
   }
   const bool probe = admission == TDeviceHealth::Admission::Probe;
+  asked(provider, true);
   const Outcome outcome = readWithHelper(provider, file, keys, out, budget, probe);
+  asked(provider, false);
   // Read here, the probe is the reader's own call: its watch notices one that never returns.
   if (probe && outcome == Outcome::Unavailable) m_health.returnedLate(file.device);
   return outcome;
@@ -305,7 +346,7 @@ TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provide
                                                            TPropertySet& out, TReadBudget& budget, bool probe) {
   Helper helper;
   // A helper kept from an earlier file may have gone meanwhile: a fresh one is tried then.
-  const bool fresh = !take(helper);
+  const bool fresh = !take(provider, helper);
   if (fresh && !start(helper)) return Outcome::Unavailable;
   // Its start is the file's cost: the user waits for it as for the read, up to a share of
   // the file's time; the file is read here when that passes.
@@ -365,9 +406,10 @@ TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provide
     return Outcome::Lost;
   }
   m_health.answered(file.device);
+  helper.kinds |= kindBit(provider);
   giveBack(helper);
   if (reply->cutShort) budget.markCutShort();
-  for (const auto& [key, value] : reply->values.values()) out.set(key, value);
+  out.merge(std::move(reply->values));
   return Outcome::Read;
 }
 

@@ -18,6 +18,14 @@
 // want of resources (EAGAIN) is tried again after a pause. Each of these is said once
 // (TPropertyNotices).
 //
+// Each helper loads the module of a kind of file when its first file of that kind comes. A
+// file goes to an idle helper that has its kind's module, else to one that has none yet, else
+// to any idle helper; only when none is idle is another started. An idle helper holding a
+// kind that no read in flight, none of the last kWarmRequests and nothing for kWarmTime asked
+// for is ended: a mixed folder read kind after kind keeps each module only in as many helpers
+// as its files needed at once, and not in the helpers of the kinds that came after, while a
+// kind that comes now and then costs at most one new helper each kWarmTime.
+//
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
 
@@ -50,6 +58,8 @@ public:
   };
   static constexpr unsigned kMaxAlive = 16;
   static constexpr unsigned kFailedStartsAllowed = 3;
+  static constexpr std::uint64_t kWarmRequests = 16;
+  static constexpr std::chrono::milliseconds kWarmTime{1000};
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
@@ -84,6 +94,7 @@ private:
     bool ready = false;  // it said so; until then it is still loading its libraries
     bool waitedFor = false;  // a file waited for its start already: the next ones do not
     std::chrono::steady_clock::time_point started;
+    unsigned kinds = 0;  // bit per provider whose module it has loaded (been asked for)
   };
   struct Ended {
     pid_t pid;
@@ -92,8 +103,17 @@ private:
   enum class Start { Ready, Failed, NotYet };
   // Waits for a started helper to say it is ready, at most until `until`.
   Start awaitStart(Helper& helper, TReadBudget::Clock::time_point until, const TReadBudget& budget);
-  // A ready or starting helper for the next file; false for none.
-  bool take(Helper& helper);
+  // A ready or starting helper for the next file of `provider`; false when a new one is to be
+  // started. Ends idle helpers holding a kind not asked for lately.
+  bool take(std::uint32_t provider, Helper& helper);
+  // Whether one of the kinds in `kinds` is not read now and was not asked for lately; m_lock
+  // held.
+  [[nodiscard]] bool holdsCold(unsigned kinds, TReadBudget::Clock::time_point now) const;
+  // A read of `provider` begins or ends.
+  void asked(std::uint32_t provider, bool begins);
+  // Providers below kKinds are told apart; a helper's loaded kinds are a bit each.
+  static constexpr std::uint32_t kKinds = 32;
+  static unsigned kindBit(std::uint32_t provider) { return provider < kKinds ? 1u << provider : 0u; }
   // Starts a helper; false when none may or can be started now.
   bool start(Helper& helper);
   void giveBack(const Helper& helper);
@@ -118,6 +138,13 @@ private:
   unsigned m_failedStarts = 0;  // in a row; guarded by m_lock
   TReadBudget::Clock::time_point m_retryAt{};  // after a start refused for want of resources; guarded
   TReadBudget::Clock::duration m_retryPause{};  // guarded by m_lock
+  std::uint64_t m_requests = 0;  // guarded by m_lock
+  struct Asked {
+    std::uint64_t request = 0;  // m_requests then
+    TReadBudget::Clock::time_point at{};
+  };
+  Asked m_lastAsked[kKinds] = {};  // per provider, its last request; guarded
+  unsigned m_inFlight[kKinds] = {};  // per provider: reads handed to a helper now; guarded
   std::atomic<std::uint64_t> m_started{0};
   std::atomic<bool> m_unavailable{false};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The values one file gave for the keys asked, in the order they were found.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,15 @@ public:
       if (k == key) return;
     }
     m_values.emplace_back(key, std::move(value));
+  }
+  void reserve(std::size_t count) { m_values.reserve(count); }
+  // set() of each of `other`'s values, moved.
+  void merge(TPropertySet&& other) {
+    if (m_values.empty()) {
+      m_values = std::move(other.m_values);
+      return;
+    }
+    for (auto& [key, value] : other.m_values) set(key, std::move(value));
   }
   [[nodiscard]] const TPropertyValue* find(const TPropertyKey& key) const {
     for (const auto& [k, v] : m_values) {

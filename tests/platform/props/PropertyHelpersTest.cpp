@@ -6,9 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -105,6 +107,66 @@ TEST(PropertyHelpers, GiveWhatAReadInTheProgramGives) {
     EXPECT_EQ(thereBudget.cutShort(), hereBudget.cutShort());
   }
   EXPECT_EQ(helpers.started(), 1u) << "one helper serves file after file";
+}
+
+// The helper modules mapped by this process's children (the helpers alive).
+std::vector<std::string> helperModulesMapped() {
+  std::vector<std::string> modules;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::istringstream children(test::readFile(task.path().string() + "/children"));
+    for (std::string pid; children >> pid;) {
+      std::istringstream maps(test::readFile("/proc/" + pid + "/maps"));
+      for (std::string line; std::getline(maps, line);) {
+        const std::size_t at = line.find("foliantpro-props-");
+        if (at != std::string::npos) modules.push_back(pid + " " + line.substr(at));
+      }
+    }
+  }
+  std::sort(modules.begin(), modules.end());
+  modules.erase(std::unique(modules.begin(), modules.end()), modules.end());
+  return modules;
+}
+
+// A folder read kind after kind: the helper of the kind no longer asked for is ended once
+// other files have had their turn and some time has passed, so no helper keeps every kind's
+// libraries; kinds that take turns share one helper.
+TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
+  const std::string program = TPropertyHelpers::locate();
+  ASSERT_FALSE(program.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
+  test::TempDir dir;
+  const TPropertyFile song = [&] {
+    samples::writeMp3(dir.path() + "/song.mp3", "Song", 20);
+    return fileAt(dir.path() + "/song.mp3");
+  }();
+  const TPropertyFile photo = [&] {
+    samples::writeJpeg(dir.path() + "/photo.jpg", 16, 16, {{"Exif.Image.Model", "EOS 5"}});
+    return fileAt(dir.path() + "/photo.jpg");
+  }();
+  TPropertyHelpers helpers(program);
+  const auto readOne = [&](TPropertyLibraries::Index index, const TPropertyFile& file, const TPropertyKey& key) {
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(index, file, {key}, out, budget), TPropertyHelpers::Outcome::Read);
+    EXPECT_FALSE(out.empty());
+  };
+  for (int i = 0; i < 4; ++i) {
+    readOne(TPropertyLibraries::kMusic, song, K.title);
+    readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
+  }
+  EXPECT_EQ(helpers.started(), 1u) << "kinds taking turns share a helper";
+  for (std::uint64_t i = 0; i <= TPropertyHelpers::kWarmRequests; ++i) {
+    readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
+  }
+  // The music kind cools down: the next file goes to a helper without it.
+  std::this_thread::sleep_for(TPropertyHelpers::kWarmTime);
+  readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
+  EXPECT_EQ(helpers.started(), 2u);
+  EXPECT_EQ(helpers.alive(), 1u);
+  const std::vector<std::string> modules = helperModulesMapped();
+  ASSERT_FALSE(modules.empty());
+  for (const std::string& module : modules) {
+    EXPECT_EQ(module.find("music"), std::string::npos) << module;
+  }
 }
 
 // pdfinfo's "Key: value" lines.
