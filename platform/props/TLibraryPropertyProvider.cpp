@@ -47,8 +47,12 @@ bool TLibraryPropertyProvider::accepts(const TPropertyFile& file) const {
 void TLibraryPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                     TPropertySet& out, TReadBudget& budget) const {
   if (m_libraries->helpers().read(m_index, file, wanted, out, budget) != TPropertyHelpers::Outcome::Unavailable) return;
-  // Without a helper, in this process.
-  if (const IPropertyProvider* target = m_libraries->provider(m_index)) target->read(file, wanted, out, budget);
+  // Without a helper, in this process. The first such read loads the libraries: their load
+  // is the program's cost, not this file's.
+  const std::chrono::nanoseconds loadBegan = budget.workClockNow();
+  const IPropertyProvider* target = m_libraries->provider(m_index);
+  budget.excuseWorkSince(loadBegan);
+  if (target) target->read(file, wanted, out, budget);
 }
 
 std::vector<std::shared_ptr<const IPropertyProvider>> TLibraryPropertyProvider::all(

@@ -33,6 +33,8 @@ void TReadBudget::startWorkClock(Clock::duration maxTime) {
   m_workDeadline = clockNow(m_workClock) + std::chrono::duration_cast<std::chrono::nanoseconds>(clamped(maxTime));
 }
 
+std::chrono::nanoseconds TReadBudget::workClockNow() const { return clockNow(m_workClock); }
+
 std::chrono::nanoseconds TReadBudget::workLeft() const {
   return std::max(std::chrono::nanoseconds(0), m_workDeadline - clockNow(m_workClock));
 }

@@ -53,6 +53,10 @@ public:
   }
   // Processor time left to the reading thread.
   [[nodiscard]] std::chrono::nanoseconds workLeft() const;
+  // The reading thread's processor clock. What the thread spends from `since` on, the
+  // program's own cost (loading the libraries a read needs), is not counted against the file.
+  [[nodiscard]] std::chrono::nanoseconds workClockNow() const;
+  void excuseWorkSince(std::chrono::nanoseconds since) { m_workDeadline += workClockNow() - since; }
   [[nodiscard]] bool stopRequested() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }
 
   // pread(2) of up to `length` bytes at `offset`, as far as the budget grants: the bytes read,
