@@ -141,7 +141,9 @@ void TDeviceHealth::answered(std::uint64_t device) {
 }
 
 void TDeviceHealth::markLocked(std::uint64_t device, bool probe) {
-  auto [dead, added] = m_dead.try_emplace(device);
+  const auto inserted = m_dead.try_emplace(device);
+  const auto dead = inserted.first;  // named apart: clang 14 lets no lambda take a structured binding
+  const bool added = inserted.second;
   if (added) {
     forEachMount(ownMountInfo(), [&](std::uint64_t mounted, const std::string& point) {
       if (mounted == device) dead->second.mountPoints.push_back(point);
