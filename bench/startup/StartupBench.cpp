@@ -89,6 +89,14 @@ extern char** environ;
 namespace foliant::bench {
 namespace {
 
+// "best / median s" of a series of seconds, or "never" when no run got there.
+std::string bestAndMedian(const std::vector<double>& seconds) {
+  if (seconds.empty()) return "never";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(seconds.begin(), seconds.end()), median(seconds));
+  return text;
+}
+
 struct Mapped {
   double seconds = -1;  // from the spawn to the map; -1 when it never came
   double cpuSeconds = -1;  // the processor time the process had used by the map, all threads
@@ -735,17 +743,11 @@ void measureHostileDisk(xcb_connection_t* x, const std::map<std::string, std::st
         if (closed.close >= 0) closes[label].push_back(closed.close);
       }
     }
-    const auto both = [](const std::vector<double>& v) {
-      char text[64];
-      if (v.empty()) return std::string("never");
-      std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(v.begin(), v.end()), median(v));
-      return std::string(text);
-    };
     for (const auto& [label, program] : programs) {
       std::printf("  %-23s %-6s dialog %-16s from the window %-16s from listing's end %-16s (plain run %-16s) close %s "
                   "(%zu of %d; dialogs %zu of %d)\n",
-                  c.name.c_str(), label.c_str(), both(dialog[label]).c_str(), both(fromWindow[label]).c_str(),
-                  both(fromEnd[label]).c_str(), both(plainDialog[label]).c_str(), both(closes[label]).c_str(),
+                  c.name.c_str(), label.c_str(), bestAndMedian(dialog[label]).c_str(), bestAndMedian(fromWindow[label]).c_str(),
+                  bestAndMedian(fromEnd[label]).c_str(), bestAndMedian(plainDialog[label]).c_str(), bestAndMedian(closes[label]).c_str(),
                   closes[label].size(), runs, dialog[label].size(), runs);
     }
     std::fflush(stdout);
@@ -932,10 +934,9 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
           const auto& t = fromEnd[label];
           const auto& h = helpers[label];
           const auto& m = megabytes[label];
-          std::printf("  %-38s %-6s to dialog %s s (%zu of %zu ended); helpers %.0f / %.0f; MB %.0f / %.0f; left %d\n",
+          std::printf("  %-38s %-6s to dialog %s (%zu of %zu ended); helpers %.0f / %.0f; MB %.0f / %.0f; left %d\n",
                       name.c_str(), label.c_str(),
-                      t.empty() ? "never" : (std::to_string(*std::min_element(t.begin(), t.end())).substr(0, 6) +
-                                             " / " + std::to_string(median(t)).substr(0, 6)).c_str(),
+                      bestAndMedian(t).c_str(),
                       t.size(), h.size(), *std::min_element(h.begin(), h.end()), median(h),
                       *std::min_element(m.begin(), m.end()), median(m), left[label]);
         }
@@ -989,15 +990,9 @@ void measureWindowShare(xcb_connection_t* x, const std::map<std::string, std::st
         if (run.dialog >= 0) dialogs[label].push_back(run.dialog);
       }
     }
-    const auto both = [](const std::vector<double>& v) {
-      char text[64];
-      if (v.empty()) return std::string("never");
-      std::snprintf(text, sizeof text, "%.2f / %.2f s", *std::min_element(v.begin(), v.end()), median(v));
-      return std::string(text);
-    };
     for (const auto& [label, program] : programs) {
       std::printf("  %-15s %-6s window %-16s (%zu of %d)  Save dialog %-16s (%zu of %d)\n", c.name, label.c_str(),
-                  both(windows[label]).c_str(), windows[label].size(), runs, both(dialogs[label]).c_str(),
+                  bestAndMedian(windows[label]).c_str(), windows[label].size(), runs, bestAndMedian(dialogs[label]).c_str(),
                   dialogs[label].size(), runs);
     }
     std::fflush(stdout);
