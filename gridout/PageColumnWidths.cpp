@@ -135,7 +135,18 @@ std::vector<std::vector<int>> packStrips(std::span<const int> words, long long r
 
 namespace {
 
-// StripColumnsByNeed, counting the columns whose widest word breaks into `brokenWords`.
+// How much a word `word` wide breaking in a column `room` wide counts against a page: once
+// where it breaks onto a second line, twice where onto more. A page that keeps it to two
+// lines is the better one (a reader that measures it a little narrower may keep it whole),
+// and one that only shortens a word no page holds is not.
+int brokenWordWeight(long long word, long long room) {
+  if (word <= room)
+    return 0;
+  return word > 2 * room ? 2 : 1;
+}
+
+// StripColumnsByNeed, counting the columns whose widest word breaks into `brokenWords`
+// (brokenWordWeight).
 std::vector<ColumnStrip> stripColumns(std::span<const ColumnNeed> given, int textWidth, int minWidth,
                                       int& brokenWords) {
   brokenWords = 0;
@@ -159,23 +170,21 @@ std::vector<ColumnStrip> stripColumns(std::span<const ColumnNeed> given, int tex
   const int firstWord = given[0].floor <= wordRoom || given[0].floor > textWidth ? firstLevels.words[0]
                                                                                  : static_cast<int>(wordRoom);
   const int kept = std::max(firstWord, static_cast<int>(std::min<long long>(firstLevels.wanted[0], share)));
-  // The others keep their words where the room beside the names holds them. A wider word
-  // breaks however wide its column: it asks for half the names' share, and its texts wrap in
-  // what they get.
   std::vector<ColumnNeed> needs(given.begin(), given.end());
-  // The names' word counts once where it breaks onto a second line, twice where onto more: a
-  // page that keeps it to two lines is the better one (a reader that measures it a little
-  // narrower may keep it whole), and one that only shortens a word no page holds is not.
-  if (needs[0].floor > kept)
-    brokenWords += needs[0].floor > 2LL * kept ? 2 : 1;
+  // The names are what the list is read by: their word breaking counts as much as two others.
+  brokenWords += 2 * brokenWordWeight(needs[0].floor, kept);
   needs[0].floor = std::min(needs[0].floor, kept);
+  // The others keep their words where the room beside the names holds them. A wider word
+  // takes all that room, in a strip of its own, and so breaks in as few pieces as the page
+  // allows; its texts wrap in it.
+  const long long besideNames = textWidth - kept;
   for (std::size_t i = 1; i < needs.size(); ++i)
-    if (needs[i].floor > textWidth - kept) {
-      needs[i].floor = static_cast<int>(share / 2);
-      ++brokenWords;
+    if (needs[i].floor > besideNames) {
+      brokenWords += brokenWordWeight(needs[i].floor, besideNames);
+      needs[i].floor = static_cast<int>(besideNames);
     }
-  const NeedLevels levels = needLevels(needs, textWidth, minWidth, textWidth - kept);
-  const std::vector<std::vector<int>> packed = packStrips(levels.words, textWidth - kept);
+  const NeedLevels levels = needLevels(needs, textWidth, minWidth, besideNames);
+  const std::vector<std::vector<int>> packed = packStrips(levels.words, besideNames);
   const auto withFirst = [&](const std::vector<int>& columns, ColumnNeed first) {
     std::vector<ColumnNeed> of{first};
     for (const int c : columns)

@@ -77,7 +77,8 @@ struct ColumnStrip {
 // and its widest word (up to all but kFirstColumnShareOfPage of the page, where the page
 // holds it); each strip's
 // columns share the rest by need (FitColumnsByNeed). A column whose widest word is wider than
-// the room beside the first column breaks it anyway, so it asks for half the names' share.
+// the room beside the first column takes all that room, in a strip of its own, so that the
+// word breaks in as few pieces as the page allows.
 // With no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
 [[nodiscard]] std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth,
                                                           int minWidth);
@@ -94,11 +95,11 @@ struct ColumnPageChoice {
 };
 
 // Among `choices` (the preferred first: the page as set up, then the turned page, then the
-// smaller font), the index of the first that breaks the fewest columns' widest words (the
-// names' word counted twice where it takes more than two lines) and,
+// smaller font), the index of the first that breaks the fewest columns' widest words (a word
+// counted twice where it takes more than two lines, the names' word as two words) and,
 // among those, lays the columns out in the fewest strips, so a turned page or a smaller font
-// is taken only where it keeps a word whole or saves a strip. `minWidth` is the least column
-// width at the measured font.
+// is taken only where it keeps a word whole (or to two lines) or saves a strip. `minWidth`
+// is the least column width at the measured font.
 [[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                                            int minWidth);
 

@@ -99,8 +99,10 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
       {"one column: nothing to repeat", {{2000, 2000}}, {{0}}},
       {"a word wider than the room beside the names takes it whole in a strip of its own",
        {{300, 300}, {700, 650}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1}, {0, 2, 3, 4}}},
-      {"a word no column holds whole does not push the others off",
-       {{300, 300}, {2000, 900}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1, 2, 3, 4}}},
+      {"a word no column holds whole takes all the room beside the names, in a strip of its own",
+       {{300, 300}, {2000, 900}, {100, 100}, {100, 100}, {100, 100}}, {{0, 1}, {0, 2, 3, 4}}},
+      {"a word wider than the room beside a long name takes all of it, between the others",
+       {{800, 750}, {100, 100}, {700, 700}, {100, 100}}, {{0, 1}, {0, 2}, {0, 3}}},
       {"names of one long word keep it whole beside the others", {{800, 700}, {100, 100}, {100, 100}},
        {{0, 1, 2}}},
       {"names wider than the page break, leaving the others the rest", {{3000, 3000}, {100, 100}, {150, 150}},
@@ -121,6 +123,9 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
         const int floor = c.needs[static_cast<std::size_t>(strip.Columns[i])].floor;
         if (floor <= (i == 0 ? 800 : 1000 - strip.Widths[0])) {
           EXPECT_GE(strip.Widths[i], floor) << "column " << strip.Columns[i] << " keeps its widest word";
+        } else if (i > 0) {
+          EXPECT_EQ(strip.Columns.size(), 2u) << "column " << strip.Columns[i] << " alone beside the names";
+          EXPECT_EQ(strip.Widths[i], 1000 - strip.Widths[0]) << "column " << strip.Columns[i] << " in all the room";
         }
       }
     }
@@ -155,6 +160,15 @@ TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   EXPECT_EQ(ChooseColumnPage(longName, all, 30), 1u) << "one strip upright too, but the name broken";
   EXPECT_EQ(ChooseColumnPage(longName, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
       << "the name whole in the smaller font";
+  // A long word after the names: whole where a page holds it beside them, else on the page
+  // that breaks it in the fewest lines.
+  const std::vector<ColumnNeed> longWord{{200, 150}, {1500, 1500}, {100, 100}};
+  EXPECT_EQ(ChooseColumnPage(longWord, std::vector<ColumnPageChoice>{upright, turned}, 30), 1u)
+      << "whole beside the names turned";
+  EXPECT_EQ(ChooseColumnPage(longWord, all, 30), 2u) << "whole in the smaller font, in one strip";
+  const std::vector<ColumnNeed> longerWord{{200, 150}, {1700, 1700}, {100, 100}};
+  EXPECT_EQ(ChooseColumnPage(longerWord, std::vector<ColumnPageChoice>{upright, {1300, 1.0}}, 30), 1u)
+      << "in two lines on the wider page, in three on the other";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace foliant;
@@ -410,7 +411,8 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
   for (const int columns : {9, 27, 75}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     Rows rows = wideRows(columns);
-    // A path no column holds whole breaks, and takes no more room than a share for it.
+    // A path whose folder no column holds whole breaks it in as few pieces as the room beside
+    // the names allows: its column takes all that room, in a strip of its own.
     std::vector<std::vector<std::string>> whole = rows;
     rows[3][5] = "/home/user/" + std::string(300, 'x');
     TCellGrid grid;
@@ -420,8 +422,14 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
     const std::vector<std::string> problems = test::listPagesProblems(file, whole);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     const test::PdfPages size = test::pdfPages(file);
+    double widestPiece = 0;
+    for (int page = 1; page <= size.count; ++page)
+      for (const test::PdfWord& word : test::pdfWordBoxes(file, page))
+        if (word.text.find_first_not_of('x') == std::string::npos)
+          widestPiece = std::max(widestPiece, word.xMax - word.xMin);
+    EXPECT_GT(widestPiece, std::min(size.width, size.height) / 2) << "the long folder in lines of most of the page";
     if (columns == 9) {
-      EXPECT_EQ(pages, 1) << "nine short columns in one strip";
+      EXPECT_EQ(pages, 3) << "the short columns in one strip before the long folder's and one after it";
     } else if (columns == 75) {
       // At 27 the paths, which break between their folders, leave the upright page in the
       // smaller type as few strips.
