@@ -57,6 +57,19 @@ protected:
         grid.SetCell(static_cast<int>(c), static_cast<int>(r), list[r][c]);
   }
 
+  // `list` (its first row the headings) printed into a PDF as the output commands set the
+  // page up: fit to one page wide, narrow margins.
+  fs::path printedAsTheOutputCommands(const std::vector<std::vector<std::string>>& list) {
+    TPrintSettings& setup = grid.PrintSettings();
+    setup.FitToPage = fpShrink;
+    setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+    setList(list);
+    const fs::path pdf = pdfFile();
+    auto paper = QtPrinter::toPdfFile(pdf, 300);
+    printer.PrintGrid(*paper);
+    return pdf;
+  }
+
   static bool contains(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));
   }
@@ -241,29 +254,46 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
 // word of every cell whole.
 TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
-  TPrintSettings& setup = grid.PrintSettings();
-  setup.FitToPage = fpShrink;
-  setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
-  const std::string longName = "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
-                               "Supercalifragilisticexpialidocious.txt";
   for (const std::size_t columns : {5u, 27u, 75u}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     std::vector<std::vector<std::string>> list = test::wideFileList(columns, 30);
     if (columns == 5) {
-      list[3][0] = longName;
+      list[3][0] = test::longNameOfOneWord();
     } else {
       for (std::size_t c = 1; c < columns; c += 9)
         list[5][c] = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
     }
-    setList(list);
-    const fs::path pdf = pdfFile();
-    {
-      auto paper = QtPrinter::toPdfFile(pdf, 300);
-      printer.PrintGrid(*paper);
-    }
+    const fs::path pdf = printedAsTheOutputCommands(list);
     const std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
+}
+
+// A word of 120 letters and one of 400 in a column after the first, beside short names and
+// beside a long one, at 9, 27 and 75 columns, printed as the output commands set the page up:
+// whole where the room beside the names holds it, else in as few pieces as that room makes,
+// in a strip of its own beside the names; every other word of the list stays whole.
+TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  for (const std::size_t letters : {120u, 400u})
+    for (const bool withLongName : {false, true})
+      for (const std::size_t columns : {9u, 27u, 75u}) {
+        const std::string longWord = test::oneLongWord(letters);
+        const std::string name = std::to_string(letters) + "-" + std::to_string(columns) + (withLongName ? "name" : "");
+        SCOPED_TRACE(name);
+        std::vector<std::vector<std::string>> list = test::wideFileList(columns, 30);
+        list[5][columns / 2] = longWord;
+        if (withLongName)
+          list[3][0] = test::longNameOfOneWord();
+        const fs::path pdf = printedAsTheOutputCommands(list);
+        std::size_t pieces = 0;
+        const std::vector<std::string> broken = test::brokenWordProblems(pdf, longWord, 8, &pieces);
+        EXPECT_TRUE(broken.empty()) << broken.size() << " problems, first " << broken.front();
+        RecordProperty("pieces" + name, static_cast<int>(pieces));
+        std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
+        std::erase(problems, "\"" + longWord + "\" not whole");
+        EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+      }
 }
 
 // Folders 20 levels deep below a root as deep, in nine columns, printed as the output

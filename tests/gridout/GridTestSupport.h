@@ -107,6 +107,23 @@ inline std::vector<std::vector<std::string>> wideFileList(std::size_t columns, i
   return list;
 }
 
+// A file name of one word of 102 letters and its extension: wider than two fifths of a page
+// at the sizes lists are printed in, narrower than the page.
+inline std::string longNameOfOneWord() {
+  return "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
+         "Supercalifragilisticexpialidocious.txt";
+}
+
+// One word of `letters` lowercase letters that no other text of a test's list holds, nor any
+// of its pieces: what a column holds that no page may have room for.
+inline std::string oneLongWord(std::size_t letters) {
+  std::string word;
+  while (word.size() < letters)
+    word += "pneumonoultramicroscopicsilicovolcanoconiosis";
+  word.resize(letters);
+  return word;
+}
+
 // A folder 20 levels deep of plain words below `root` ("<root>alpha/", "<root>alpha/bravo/",
 // ... to ".../tango/"), from the top.
 inline std::vector<std::string> deepFolders(const std::string& root) {

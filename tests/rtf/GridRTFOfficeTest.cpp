@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace fs = std::filesystem;
 using namespace foliant;
 using namespace foliant::rtftest;
@@ -80,36 +77,14 @@ std::vector<std::vector<std::string>> splitRows(const std::string& text) {
   return rows;
 }
 
-
-// Where the PDF prints `word` broken or whole: its pieces (words of a page that are parts of
-// it), top to bottom, with the page's width and the other words on the pieces' lines.
-struct PrintedWord {
-  std::vector<foliant::test::PdfWord> pieces;
-  std::vector<foliant::test::PdfWord> besidePieces;
-  double pageWidth = 0;
-};
-
-PrintedWord printedWord(const fs::path& pdf, const std::string& word) {
-  PrintedWord printed;
-  const foliant::test::PdfPages pages = foliant::test::pdfPages(pdf);
-  printed.pageWidth = pages.width;
-  for (int page = 1; page <= pages.count && printed.pieces.empty(); ++page) {
-    const std::vector<foliant::test::PdfWord> words = foliant::test::pdfWordBoxes(pdf, page);
-    for (const foliant::test::PdfWord& box : words)
-      if (word.find(box.text) != std::string::npos)
-        printed.pieces.push_back(box);
-    std::sort(printed.pieces.begin(), printed.pieces.end(),
-              [](const auto& a, const auto& b) { return a.yMin < b.yMin; });
-    for (const foliant::test::PdfWord& box : words)
-      if (word.find(box.text) == std::string::npos &&
-          std::any_of(printed.pieces.begin(), printed.pieces.end(),
-                      [middle = (box.yMin + box.yMax) / 2](const auto& piece) {
-                        return piece.yMin < middle && middle < piece.yMax;
-                      }))
-        printed.besidePieces.push_back(box);
-  }
-  return printed;
+// A name of one word of 121 letters and its extension.
+std::string oneLongName() {
+  std::string name;
+  while (name.size() < 121)
+    name += "Supercalifragilistic";
+  return name.substr(0, 121) + ".txt";
 }
+
 } // namespace
 
 TEST_F(GridRTFOfficeTest, ConvertsToATableOfItemsPlusTheCaptionRow) {
@@ -201,10 +176,7 @@ TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
 // whole, as every other word of the list.
 TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
-  std::string longName;
-  while (longName.size() < 121)
-    longName += "Supercalifragilistic";
-  longName = longName.substr(0, 121) + ".txt";
+  const std::string longName = oneLongName();
   for (const std::size_t columns : {9u, 27u, 75u}) {
     SCOPED_TRACE(columns);
     std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
@@ -223,46 +195,22 @@ TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
 // of the list stays whole.
 TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
-  std::string longWord;
-  while (longWord.size() < 120)
-    longWord += "pneumonoultramicroscopicsilicovolcanoconiosis";
-  longWord.resize(120);
-  std::string longName;
-  while (longName.size() < 121)
-    longName += "Supercalifragilistic";
-  longName = longName.substr(0, 121) + ".txt";
-  // A page's margins (TRTFPage::Upright), a cell's margin at the measured type and the room
-  // a reader may leave at a line's end when it breaks a word between two letters, in points.
-  constexpr double kPageMargin = 72, kCellGap = 5.4, kLetterRoom = 8;
+  const std::string longWord = test::oneLongWord(120);
+  const std::string longName = oneLongName();
   for (const bool withLongName : {false, true})
     for (const std::size_t columns : {9u, 27u, 75u}) {
-      SCOPED_TRACE(std::to_string(columns) + (withLongName ? " columns, a long name" : " columns"));
+      const std::string name = std::to_string(columns) + (withLongName ? "name" : "");
+      SCOPED_TRACE(name);
       std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
       rows[5][columns / 2] = longWord;
       if (withLongName)
         rows[3][0] = longName;
-      const fs::path pdf = printedOnA4(rows, "word" + std::to_string(columns) + (withLongName ? "name" : ""));
+      const fs::path pdf = printedOnA4(rows, "word" + name);
       ASSERT_TRUE(fs::exists(pdf));
-      const PrintedWord printed = printedWord(pdf, longWord);
-      ASSERT_FALSE(printed.pieces.empty());
-      std::string joined;
-      double width = 0;
-      for (const foliant::test::PdfWord& piece : printed.pieces) {
-        joined += piece.text;
-        width += piece.xMax - piece.xMin;
-      }
-      EXPECT_EQ(joined, longWord) << "printed once, in order";
-      // Its column ends at the page's right margin, next to the names.
-      const double room = printed.pageWidth - kPageMargin - printed.pieces.front().xMin - kCellGap - kLetterRoom;
-      const auto fewest = static_cast<std::size_t>(std::ceil(width / room));
-      RecordProperty("pieces" + std::to_string(columns) + (withLongName ? "name" : ""),
-                     static_cast<int>(printed.pieces.size()));
-      EXPECT_LE(printed.pieces.size(), fewest) << "printed " << width << " points wide in " << room;
-      if (printed.pieces.size() > 1) {
-        for (const foliant::test::PdfWord& beside : printed.besidePieces) {
-          EXPECT_LE(beside.xMax, printed.pieces.front().xMin) << beside.text << " beside the broken word";
-        }
-      }
+      std::size_t pieces = 0;
+      const std::vector<std::string> broken = foliant::test::brokenWordProblems(pdf, longWord, 8, &pieces);
+      EXPECT_TRUE(broken.empty()) << broken.size() << " problems, first " << broken.front();
+      RecordProperty("pieces" + name, static_cast<int>(pieces));
       std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
       std::erase(problems, "\"" + longWord + "\" not whole");
       EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();

@@ -5,7 +5,9 @@
 #include "platform/base/WordWidths.h"
 #include "tests/support/TestProcess.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -159,6 +161,77 @@ inline std::vector<std::string> listPagesProblems(const std::filesystem::path& p
   }
   for (const std::string& word : wordsCutInside(pdf, texts))
     problems.push_back("\"" + word + "\" not whole");
+  return problems;
+}
+
+// A word of a list's column after the first as a PDF prints it: its pieces (the words of the
+// first page that shows any, that are parts of it) top to bottom, the other words whose
+// middles lie on the pieces' lines, the page's width and where its leftmost word begins.
+struct PrintedWord {
+  std::vector<PdfWord> pieces;
+  std::vector<PdfWord> besidePieces;
+  double pageWidth = 0;
+  double leftmost = 0;
+};
+
+inline PrintedWord printedWord(const std::filesystem::path& pdf, const std::string& word) {
+  PrintedWord printed;
+  const PdfPages pages = pdfPages(pdf);
+  printed.pageWidth = pages.width;
+  for (int page = 1; page <= pages.count && printed.pieces.empty(); ++page) {
+    const std::vector<PdfWord> words = pdfWordBoxes(pdf, page);
+    printed.leftmost = pages.width;
+    for (const PdfWord& box : words) {
+      printed.leftmost = std::min(printed.leftmost, box.xMin);
+      if (word.find(box.text) != std::string::npos)
+        printed.pieces.push_back(box);
+    }
+    std::sort(printed.pieces.begin(), printed.pieces.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+    for (const PdfWord& box : words) {
+      const double middle = (box.yMin + box.yMax) / 2;
+      if (word.find(box.text) == std::string::npos &&
+          std::any_of(printed.pieces.begin(), printed.pieces.end(),
+                      [middle](const PdfWord& piece) { return piece.yMin < middle && middle < piece.yMax; }))
+        printed.besidePieces.push_back(box);
+    }
+  }
+  return printed;
+}
+
+// What a reader of a list would miss of `word` (of letters that no other text of the list
+// holds), printed in a column after the first on pages whose margins and cells' margins are
+// alike left and right, one line each: the word not printed once and in order, or broken in
+// more pieces than the room beside the names makes (from its column to the right margin,
+// less `letterRoom` that a break between two letters may leave at a line's end), or broken
+// beside another column. The number of pieces goes to `pieceCount` when given.
+inline std::vector<std::string> brokenWordProblems(const std::filesystem::path& pdf, const std::string& word,
+                                                   double letterRoom, std::size_t* pieceCount = nullptr) {
+  const PrintedWord printed = printedWord(pdf, word);
+  if (pieceCount != nullptr)
+    *pieceCount = printed.pieces.size();
+  if (printed.pieces.empty())
+    return {"\"" + word + "\" not printed"};
+  std::vector<std::string> problems;
+  std::string joined;
+  double width = 0;
+  for (const PdfWord& piece : printed.pieces) {
+    joined += piece.text;
+    width += piece.xMax - piece.xMin;
+  }
+  if (joined != word)
+    problems.push_back("\"" + joined + "\" printed for \"" + word + "\"");
+  // The names begin a cell's margin right of the left margin; the column's text ends a cell's
+  // margin left of the right one.
+  const double room = printed.pageWidth - printed.leftmost - printed.pieces.front().xMin - letterRoom;
+  const auto fewest = static_cast<std::size_t>(std::ceil(width / room));
+  if (printed.pieces.size() > fewest)
+    problems.push_back(std::to_string(printed.pieces.size()) + " pieces of a word " + std::to_string(width) +
+                       " points wide in " + std::to_string(room));
+  if (printed.pieces.size() > 1)
+    for (const PdfWord& beside : printed.besidePieces)
+      if (beside.xMax > printed.pieces.front().xMin)
+        problems.push_back("\"" + beside.text + "\" beside the broken word");
   return problems;
 }
 

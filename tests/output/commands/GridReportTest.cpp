@@ -9,6 +9,7 @@
 #include "prefs/TFormStorage.h"
 #include "report/TGDIPages.h"
 #include "report/pdfexport/TReportPdfExporter.h"
+#include "tests/gridout/GridTestSupport.h"
 #include "tests/support/PdfWordBoxes.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestFolders.h"
@@ -438,14 +439,45 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
   }
 }
 
+// A word of 120 letters and one of 400 in a column after the first, beside short names and
+// beside a long one, at 9, 27 and 75 columns: the PDF list prints it whole where the room
+// beside the names holds it, else in as few pieces as that room makes, in a strip of its own
+// beside the names; every other word of the list stays whole.
+TEST(GridReport, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  const std::string longName = test::longNameOfOneWord();
+  for (const std::size_t letters : {120u, 400u})
+    for (const bool withLongName : {false, true})
+      for (const int columns : {9, 27, 75}) {
+        const std::string longWord = test::oneLongWord(letters);
+        const std::string name = std::to_string(letters) + "-" + std::to_string(columns) + (withLongName ? "name" : "");
+        SCOPED_TRACE(name);
+        Rows rows = wideRows(columns);
+        rows[5][static_cast<std::size_t>(columns / 2)] = longWord;
+        if (withLongName)
+          rows[3][0] = longName;
+        TCellGrid grid;
+        fill(grid, rows);
+        const fs::path file = temp / ("word" + name + ".pdf");
+        savePdf(grid, TCustomPrefs(), file);
+        std::size_t pieces = 0;
+        const std::vector<std::string> broken = test::brokenWordProblems(file, longWord, 8, &pieces);
+        EXPECT_TRUE(broken.empty()) << broken.size() << " problems, first " << broken.front();
+        ::testing::Test::RecordProperty("pieces" + name, static_cast<int>(pieces));
+        std::vector<std::string> problems = test::listPagesProblems(file, rows);
+        std::erase(problems, "\"" + longWord + "\" not whole");
+        EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+      }
+}
+
 // A name of one word about 360 points wide, real paths and a word on a row that a sample of
 // the rows leaves out, at 9, 27 and 75 columns: every word of every cell is whole in the PDF
 // (none is wider than the page has room for beside the names), a path's folders too.
 TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   test::TempFolder temp;
-  const std::string longName = "Supercalifragilisticexpialidocious" + std::string("Supercalifragilisticexpialidocious") +
-                               "Supercalifragilisticexpialidocious.txt";
+  const std::string longName = test::longNameOfOneWord();
   for (const int columns : {9, 27, 75}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     Rows rows = wideRows(columns);
