@@ -189,22 +189,26 @@ TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
 }
 
 // A word of 120 letters in a column after the first, beside short names and beside a long
-// one, at 9, 27 and 75 columns: LibreOffice prints it whole where the room beside the names
-// (on the page turned, or in the smaller type, where that is chosen) holds it, and else in
-// as few pieces as that room makes, in a strip of its own beside the names; every other word
-// of the list stays whole.
+// one, and one of 400 beside short names, at 9, 27 and 75 columns: LibreOffice prints it
+// whole where the room beside the names (on the page turned, or in the smaller type, where
+// that is chosen) holds it, and else in as few pieces as that room makes, in a strip of its
+// own beside the names; every other word of the list stays whole.
 TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
-  const std::string longWord = test::oneLongWord(120);
-  const std::string longName = oneLongName();
-  for (const bool withLongName : {false, true})
+  const struct {
+    std::size_t letters;
+    bool withLongName;
+  } cases[] = {{120, false}, {120, true}, {400, false}};
+  for (const auto& c : cases)
     for (const std::size_t columns : {9u, 27u, 75u}) {
-      const std::string name = std::to_string(columns) + (withLongName ? "name" : "");
+      const std::string longWord = test::oneLongWord(c.letters);
+      const std::string name =
+          std::to_string(c.letters) + "-" + std::to_string(columns) + (c.withLongName ? "name" : "");
       SCOPED_TRACE(name);
       std::vector<std::vector<std::string>> rows = test::wideFileList(columns, 20);
       rows[5][columns / 2] = longWord;
-      if (withLongName)
-        rows[3][0] = longName;
+      if (c.withLongName)
+        rows[3][0] = oneLongName();
       const fs::path pdf = printedOnA4(rows, "word" + name);
       ASSERT_TRUE(fs::exists(pdf));
       std::size_t pieces = 0;
