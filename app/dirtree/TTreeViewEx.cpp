@@ -4,40 +4,55 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace foliant {
 namespace {
 
-// Draws a row as a tree view draws a node: one indentation per level with the style's
-// branch (lines, and the expand/collapse control on the node's own level), then the icon
-// and the name.
+// Draws a row as a tree view draws a node: one indentation per level with the
+// style's branch (lines, and the expand/collapse control on the node's own
+// level), then the icon and the name.
 class TBranchDelegate final : public QStyledItemDelegate {
 public:
-  explicit TBranchDelegate(TTreeViewEx& view) : QStyledItemDelegate(&view), m_view(view) {}
+  explicit TBranchDelegate(TTreeViewEx &view)
+      : QStyledItemDelegate(&view), m_view(view) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const TDirTreeModel* model = m_view.dirTreeModel();
+  void paint(QPainter *painter, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override {
+    const TDirTreeModel *model = m_view.dirTreeModel();
     const int row = index.row();
     const int depth = model->depth(row);
     const int indent = m_view.indentation();
     const QRect cell = option.rect;
-    const QStyle::State common = option.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
+    const QStyle::State common =
+        option.state &
+        (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
     const bool children = model->hasChildNodes(row);
     const bool expanded = model->isExpanded(row);
 
     QStyleOptionViewItem branch = option;
-    // The branches' background: the selection only where the style shows it there.
-    branch.showDecorationSelected = m_view.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, &m_view);
-    const QRect branches = QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height()).intersected(cell);
+    // The branches' background: the selection only where the style shows it
+    // there.
+    branch.showDecorationSelected = m_view.style()->styleHint(
+        QStyle::SH_ItemView_ShowDecorationSelected, &option, &m_view);
+    const QRect branches =
+        QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height())
+            .intersected(cell);
     branch.rect = QStyle::visualRect(option.direction, cell, branches);
-    m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &branch, painter, &m_view);
-    // Innermost level first, walking up the ancestors; levels right of the cell (a deep
-    // node's) are not drawn.
-    QRect primitive(cell.left() + depth * indent, cell.top(), indent, cell.height());
+    m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &branch, painter,
+                                  &m_view);
+    // Innermost level first, walking up the ancestors; levels right of the cell
+    // (a deep node's) are not drawn.
+    QRect primitive(cell.left() + depth * indent, cell.top(), indent,
+                    cell.height());
     TDirTree::NodeId node = model->nodeAt(row);
-    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0), node = model->tree()->parent(node)) {
+    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0),
+             node = model->tree()->parent(node)) {
       if (primitive.left() > cell.right())
         continue;
       QStyle::State state = common;
@@ -52,7 +67,8 @@ public:
       }
       branch.state = state;
       branch.rect = QStyle::visualRect(option.direction, cell, primitive);
-      m_view.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, &m_view);
+      m_view.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch,
+                                    painter, &m_view);
     }
 
     const QRect itemArea = cell.adjusted((depth + 1) * indent, 0, 0, 0);
@@ -69,32 +85,229 @@ public:
     QStyledItemDelegate::paint(painter, item, index);
   }
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const int branches = (m_view.dirTreeModel()->depth(index.row()) + 1) * m_view.indentation();
-    return {size.width() + branches, size.height()};
+  // Every row as wide as the view (its name elided to fit, as in a tree view's
+  // column): only the height counts.
+  QSize sizeHint(const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override {
+    return {0, QStyledItemDelegate::sizeHint(option, index).height()};
   }
 
 private:
-  TTreeViewEx& m_view;
+  TTreeViewEx &m_view;
 };
 
 } // namespace
 
-TTreeViewEx::TTreeViewEx(QWidget* parent) : QTreeView(parent) {
-  setHeaderHidden(true);
-  setUniformRowHeights(true);
+TTreeViewEx::TTreeViewEx(QWidget *parent) : QAbstractItemView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  // The rows are flat to Qt: the branches are the delegate's, the expanding the model's.
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The scroll bar counts rows, as a tree view's does.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
 }
 
-void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {
+void TTreeViewEx::setDirTreeModel(TDirTreeModel *model) {
+  if (m_model != nullptr)
+    disconnect(m_model, nullptr, this, nullptr);
   m_model = model;
   setModel(model);
+  m_rowHeight = 0;
+  if (model == nullptr)
+    return;
+  connect(model, &QAbstractItemModel::rowsRemoved, this,
+          [this] { rowsChanged(); });
+  connect(model, &QAbstractItemModel::layoutChanged, this,
+          [this] { rowsChanged(); });
+  rowsChanged();
+}
+
+int TTreeViewEx::indentation() const {
+  return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
+}
+
+void TTreeViewEx::initViewItemOption(QStyleOptionViewItem *option) const {
+  QAbstractItemView::initViewItemOption(option);
+  // As a tree view shows its one column: the selection covers the icon too.
+  option->showDecorationSelected = true;
+  option->viewItemPosition = QStyleOptionViewItem::OnlyOne;
+}
+
+int TTreeViewEx::rowHeight() const {
+  if (m_rowHeight <= 0) {
+    if (m_model == nullptr || m_model->rowCount() == 0)
+      return std::max(1, fontMetrics().height());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    m_rowHeight = std::max(
+        1, itemDelegate()->sizeHint(option, m_model->index(0)).height());
+  }
+  return m_rowHeight;
+}
+
+int TTreeViewEx::topRow() const { return verticalScrollBar()->value(); }
+
+int TTreeViewEx::wholeRowsShown() const {
+  return std::max(1, viewport()->height() / rowHeight());
+}
+
+QRect TTreeViewEx::rowsRect(int first, int last) const {
+  const int height = rowHeight();
+  const int shownFirst = std::max(first, topRow());
+  const int shownLast =
+      std::min(last, topRow() + viewport()->height() / height + 1);
+  if (shownFirst > shownLast)
+    return {};
+  return {0, (shownFirst - topRow()) * height, viewport()->width(),
+          (shownLast - shownFirst + 1) * height};
+}
+
+QRect TTreeViewEx::visualRect(const QModelIndex &index) const {
+  if (!index.isValid() || index.model() != m_model)
+    return {};
+  // Rows off the viewport are placed where they would be, without bound.
+  const qint64 top = (qint64{index.row()} - topRow()) * rowHeight();
+  const qint64 clamped =
+      std::clamp<qint64>(top, -(qint64{1} << 30), qint64{1} << 30);
+  return {0, static_cast<int>(clamped), viewport()->width(), rowHeight()};
+}
+
+void TTreeViewEx::scrollTo(const QModelIndex &index, ScrollHint hint) {
+  if (!index.isValid() || index.model() != m_model)
+    return;
+  const int row = index.row();
+  const int shown = wholeRowsShown();
+  int top = topRow();
+  switch (hint) {
+  case EnsureVisible:
+    if (row < top)
+      top = row;
+    else if (row >= top + shown)
+      top = row - shown + 1;
+    break;
+  case PositionAtTop:
+    top = row;
+    break;
+  case PositionAtBottom:
+    top = row - shown + 1;
+    break;
+  case PositionAtCenter:
+    top = row - shown / 2;
+    break;
+  }
+  verticalScrollBar()->setValue(top);
+}
+
+QModelIndex TTreeViewEx::indexAt(const QPoint &point) const {
+  if (m_model == nullptr || point.y() < 0 ||
+      !viewport()->rect().contains(point))
+    return {};
+  const qint64 row = topRow() + point.y() / rowHeight();
+  return row < m_model->rowCount() ? m_model->index(static_cast<int>(row))
+                                   : QModelIndex();
+}
+
+int TTreeViewEx::horizontalOffset() const { return 0; }
+
+int TTreeViewEx::verticalOffset() const { return topRow() * rowHeight(); }
+
+bool TTreeViewEx::isIndexHidden(const QModelIndex &) const { return false; }
+
+void TTreeViewEx::setSelection(const QRect &rect,
+                               QItemSelectionModel::SelectionFlags command) {
+  if (m_model == nullptr)
+    return;
+  const QRect rows = rect.normalized().intersected(
+      QRect(0, 0, viewport()->width(), viewport()->height()));
+  QItemSelection selection;
+  if (!rows.isEmpty()) {
+    const int first = topRow() + rows.top() / rowHeight();
+    const int last = std::min(topRow() + rows.bottom() / rowHeight(),
+                              m_model->rowCount() - 1);
+    if (first <= last)
+      selection.select(m_model->index(first), m_model->index(last));
+  }
+  selectionModel()->select(selection, command);
+}
+
+QRegion
+TTreeViewEx::visualRegionForSelection(const QItemSelection &selection) const {
+  QRegion region;
+  for (const QItemSelectionRange &range : selection)
+    if (range.isValid() && range.model() == m_model)
+      region += rowsRect(range.top(), range.bottom());
+  return region;
+}
+
+void TTreeViewEx::updateGeometries() {
+  const int rows = m_model != nullptr ? m_model->rowCount() : 0;
+  const int shown = wholeRowsShown();
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setPageStep(shown);
+  verticalScrollBar()->setRange(0, std::max(0, rows - shown));
+  horizontalScrollBar()->setRange(0, 0);
+  QAbstractItemView::updateGeometries();
+}
+
+void TTreeViewEx::scrollContentsBy(int, int dy) {
+  viewport()->scroll(0, dy * rowHeight());
+}
+
+void TTreeViewEx::paintEvent(QPaintEvent *event) {
+  if (m_model == nullptr || m_model->rowCount() == 0)
+    return;
+  QPainter painter(viewport());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QStyle::State base =
+      option.state & ~(QStyle::State_HasFocus | QStyle::State_Selected |
+                       QStyle::State_MouseOver);
+  const QModelIndex current = currentIndex();
+  const bool focus =
+      (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const int height = rowHeight();
+  const QRect area = event->rect();
+  const int first = topRow() + std::max(0, area.top()) / height;
+  const int last =
+      std::min(topRow() + area.bottom() / height, m_model->rowCount() - 1);
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = m_model->index(row);
+    option.rect =
+        QRect(0, (row - topRow()) * height, viewport()->width(), height);
+    option.state = base;
+    if (selectionModel() != nullptr && selectionModel()->isSelected(index))
+      option.state |= QStyle::State_Selected;
+    if (focus && index == current)
+      option.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter,
+                           this);
+    itemDelegate()->paint(&painter, option, index);
+  }
+}
+
+void TTreeViewEx::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::FontChange ||
+      event->type() == QEvent::StyleChange) {
+    m_rowHeight = 0;
+    rowsChanged();
+  }
+  QAbstractItemView::changeEvent(event);
+}
+
+void TTreeViewEx::rowsInserted(const QModelIndex &parent, int start, int end) {
+  QAbstractItemView::rowsInserted(parent, start, end);
+  rowsChanged();
+}
+
+void TTreeViewEx::reset() {
+  QAbstractItemView::reset();
+  m_rowHeight = 0;
+  rowsChanged();
+}
+
+void TTreeViewEx::rowsChanged() {
+  updateGeometries();
+  viewport()->update();
 }
 
 void TTreeViewEx::expandRow(int row) { m_model->expand(row); }
@@ -104,8 +317,8 @@ void TTreeViewEx::collapseRow(int row) {
     return;
   // The current node hidden by the collapse hands over to the node collapsed.
   const TDirTree::NodeId collapsed = m_model->nodeAt(row);
-  for (TDirTree::NodeId node = m_model->nodeOf(currentIndex()); node != TDirTree::kRoot;
-       node = m_model->tree()->parent(node))
+  for (TDirTree::NodeId node = m_model->nodeOf(currentIndex());
+       node != TDirTree::kRoot; node = m_model->tree()->parent(node))
     if (node == collapsed && currentIndex().row() != row) {
       setCurrentIndex(m_model->index(row));
       break;
@@ -113,7 +326,9 @@ void TTreeViewEx::collapseRow(int row) {
   m_model->collapse(row);
 }
 
-void TTreeViewEx::expandRowRecursively(int row) { m_model->expandRecursively(row); }
+void TTreeViewEx::expandRowRecursively(int row) {
+  m_model->expandRecursively(row);
+}
 
 void TTreeViewEx::expandAllRows() { m_model->expandAll(); }
 
@@ -129,14 +344,16 @@ void TTreeViewEx::toggleRow(int row) {
 QRect TTreeViewEx::expanderRect(int row) const {
   const QRect cell = visualRect(m_model->index(row));
   const int indent = indentation();
-  const QRect control(cell.left() + m_model->depth(row) * indent, cell.top(), indent, cell.height());
+  const QRect control(cell.left() + m_model->depth(row) * indent, cell.top(),
+                      indent, cell.height());
   QStyleOption option;
   option.initFrom(this);
   option.rect = QStyle::visualRect(layoutDirection(), cell, control);
-  return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
+  return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option,
+                                 this);
 }
 
-int TTreeViewEx::expanderAt(const QPoint& point) const {
+int TTreeViewEx::expanderAt(const QPoint &point) const {
   if (m_model == nullptr)
     return -1;
   const QModelIndex index = indexAt(point);
@@ -146,34 +363,72 @@ int TTreeViewEx::expanderAt(const QPoint& point) const {
 }
 
 bool TTreeViewEx::expandsOnPress() const {
-  return style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) == QEvent::MouseButtonPress;
+  return style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr,
+                            this) == QEvent::MouseButtonPress;
 }
 
-QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+int TTreeViewEx::rowAPageAway(int row, bool down) const {
+  const int height = rowHeight();
+  const int last = m_model->rowCount() - 1;
+  // The row a viewport's height below or above the row's top, as a tree view
+  // pages.
+  const qint64 top = qint64{row} * height +
+                     (down ? viewport()->height() : -viewport()->height());
+  if (top < 0)
+    return 0;
+  return static_cast<int>(std::min<qint64>(top / height, last));
+}
+
+QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction,
+                                    Qt::KeyboardModifiers) {
+  if (m_model == nullptr || m_model->rowCount() == 0)
+    return {};
   const QModelIndex current = currentIndex();
-  if (m_model != nullptr && current.isValid() && (cursorAction == MoveLeft || cursorAction == MoveRight)) {
-    const int row = current.row();
-    const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
-    if ((cursorAction == MoveLeft) != isRightToLeft()) {
-      if (m_model->isExpanded(row)) {
-        collapseRow(row);
-        return currentIndex();
-      }
-      if (const int parent = m_model->parentRow(row); intoChildren && parent >= 0)
-        return m_model->index(parent);
-    } else if (m_model->hasChildNodes(row)) {
-      if (!m_model->isExpanded(row)) {
-        expandRow(row);
-        return currentIndex();
-      }
-      if (intoChildren)
-        return m_model->index(row + 1);
-    }
+  // No current row: the keys start at the first.
+  if (!current.isValid())
+    return m_model->index(0);
+  const int row = current.row();
+  const int last = m_model->rowCount() - 1;
+  switch (cursorAction) {
+  case MoveUp:
+  case MovePrevious:
+    return m_model->index(std::max(row - 1, 0));
+  case MoveDown:
+  case MoveNext:
+    return m_model->index(std::min(row + 1, last));
+  case MovePageUp:
+    return m_model->index(rowAPageAway(row, false));
+  case MovePageDown:
+    return m_model->index(rowAPageAway(row, true));
+  case MoveHome:
+    return m_model->index(0);
+  case MoveEnd:
+    return m_model->index(last);
+  case MoveLeft:
+  case MoveRight:
+    break;
   }
-  return QTreeView::moveCursor(cursorAction, modifiers);
+  const bool intoChildren = style()->styleHint(
+      QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+  if ((cursorAction == MoveLeft) != isRightToLeft()) {
+    if (m_model->isExpanded(row)) {
+      collapseRow(row);
+      return currentIndex();
+    }
+    if (const int parent = m_model->parentRow(row); intoChildren && parent >= 0)
+      return m_model->index(parent);
+  } else if (m_model->hasChildNodes(row)) {
+    if (!m_model->isExpanded(row)) {
+      expandRow(row);
+      return currentIndex();
+    }
+    if (intoChildren)
+      return m_model->index(row + 1);
+  }
+  return current;
 }
 
-void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
+void TTreeViewEx::keyPressEvent(QKeyEvent *event) {
   const QModelIndex current = currentIndex();
   if (m_model != nullptr && current.isValid()) {
     switch (event->key()) {
@@ -187,20 +442,21 @@ void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
       collapseRow(current.row());
       break;
     default:
-      QTreeView::keyPressEvent(event);
+      QAbstractItemView::keyPressEvent(event);
       return;
     }
-    // Handled: the view's keyboard search would look for the key's character in every row.
+    // Handled: the view's keyboard search would look for the key's character in
+    // every row.
     event->accept();
     return;
   }
-  QTreeView::keyPressEvent(event);
+  QAbstractItemView::keyPressEvent(event);
 }
 
-void TTreeViewEx::mousePressEvent(QMouseEvent* event) {
+void TTreeViewEx::mousePressEvent(QMouseEvent *event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
-    QTreeView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     return;
   }
   // A click on the control toggles the node and leaves the selection alone.
@@ -209,10 +465,10 @@ void TTreeViewEx::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TTreeViewEx::mouseReleaseEvent(QMouseEvent* event) {
+void TTreeViewEx::mouseReleaseEvent(QMouseEvent *event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
-    QTreeView::mouseReleaseEvent(event);
+    QAbstractItemView::mouseReleaseEvent(event);
     return;
   }
   if (state() == DragSelectingState || state() == DraggingState)
@@ -222,14 +478,14 @@ void TTreeViewEx::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TTreeViewEx::mouseDoubleClickEvent(QMouseEvent* event) {
+void TTreeViewEx::mouseDoubleClickEvent(QMouseEvent *event) {
   const QPoint point = event->position().toPoint();
   // The press before it toggled the node already.
   if (expanderAt(point) >= 0)
     return;
   const QPersistentModelIndex clicked = indexAt(point);
-  QTreeView::mouseDoubleClickEvent(event);
-  if (m_model != nullptr && clicked.isValid() && state() == NoState && expandsOnDoubleClick() &&
+  QAbstractItemView::mouseDoubleClickEvent(event);
+  if (m_model != nullptr && clicked.isValid() && state() == NoState &&
       m_model->hasChildNodes(clicked.row()))
     toggleRow(clicked.row());
 }
