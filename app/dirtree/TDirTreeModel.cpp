@@ -18,10 +18,9 @@ void TDirTreeModel::setTree(std::shared_ptr<const TDirTree> tree) {
   m_tree = std::move(tree);
   m_rows.clear();
   m_expanded.assign(m_tree ? m_tree->size() : 0, true);
-  if (m_tree) {
-    m_rows.reserve(m_tree->size());
-    appendVisibleSubtree(TDirTree::kRoot, m_rows);
-  }
+  // Fully expanded, the rows are the tree's order, listed on the worker that made the tree.
+  if (m_tree)
+    m_rows.assign(m_tree->treeOrder().begin(), m_tree->treeOrder().end());
   endResetModel();
 }
 
