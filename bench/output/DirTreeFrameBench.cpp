@@ -17,6 +17,7 @@
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
+#include "app/core/ProcessSettings.h"
 #include "app/dirtree/TDirTreeFrame.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewForm.h"
@@ -117,6 +118,7 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
+  ApplyProcessSettings(); // as the program's main
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
