@@ -14,45 +14,34 @@
 namespace foliant {
 namespace {
 
-// Draws a row as a tree view draws a node: one indentation per level with the
-// style's branch (lines, and the expand/collapse control on the node's own
-// level), then the icon and the name.
+// Draws a row as a tree view draws a node: one indentation per level with the style's
+// branch (lines, and the expand/collapse control on the node's own level), then the icon
+// and the name.
 class TBranchDelegate final : public QStyledItemDelegate {
 public:
-  explicit TBranchDelegate(TTreeViewEx &view)
-      : QStyledItemDelegate(&view), m_view(view) {}
+  explicit TBranchDelegate(TTreeViewEx& view) : QStyledItemDelegate(&view), m_view(view) {}
 
-  void paint(QPainter *painter, const QStyleOptionViewItem &option,
-             const QModelIndex &index) const override {
-    const TDirTreeModel *model = m_view.dirTreeModel();
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const TDirTreeModel* model = m_view.dirTreeModel();
     const int row = index.row();
     const int depth = model->depth(row);
     const int indent = m_view.indentation();
     const QRect cell = option.rect;
-    const QStyle::State common =
-        option.state &
-        (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
+    const QStyle::State common = option.state & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
     const bool children = model->hasChildNodes(row);
     const bool expanded = model->isExpanded(row);
 
     QStyleOptionViewItem branch = option;
-    // The branches' background: the selection only where the style shows it
-    // there.
-    branch.showDecorationSelected = m_view.style()->styleHint(
-        QStyle::SH_ItemView_ShowDecorationSelected, &option, &m_view);
-    const QRect branches =
-        QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height())
-            .intersected(cell);
+    // The branches' background: the selection only where the style shows it there.
+    branch.showDecorationSelected = m_view.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, &m_view);
+    const QRect branches = QRect(cell.left(), cell.top(), (depth + 1) * indent, cell.height()).intersected(cell);
     branch.rect = QStyle::visualRect(option.direction, cell, branches);
-    m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &branch, painter,
-                                  &m_view);
-    // Innermost level first, walking up the ancestors; levels right of the cell
-    // (a deep node's) are not drawn.
-    QRect primitive(cell.left() + depth * indent, cell.top(), indent,
-                    cell.height());
+    m_view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &branch, painter, &m_view);
+    // Innermost level first, walking up the ancestors; levels right of the cell (a deep
+    // node's) are not drawn.
+    QRect primitive(cell.left() + depth * indent, cell.top(), indent, cell.height());
     TDirTree::NodeId node = model->nodeAt(row);
-    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0),
-             node = model->tree()->parent(node)) {
+    for (int up = 0; up <= depth; ++up, primitive.translate(-indent, 0), node = model->tree()->parent(node)) {
       if (primitive.left() > cell.right())
         continue;
       QStyle::State state = common;
@@ -67,8 +56,7 @@ public:
       }
       branch.state = state;
       branch.rect = QStyle::visualRect(option.direction, cell, primitive);
-      m_view.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch,
-                                    painter, &m_view);
+      m_view.style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, &m_view);
     }
 
     const QRect itemArea = cell.adjusted((depth + 1) * indent, 0, 0, 0);
@@ -85,20 +73,19 @@ public:
     QStyledItemDelegate::paint(painter, item, index);
   }
 
-  // Every row as wide as the view (its name elided to fit, as in a tree view's
-  // column): only the height counts.
-  QSize sizeHint(const QStyleOptionViewItem &option,
-                 const QModelIndex &index) const override {
+  // Every row as wide as the view (its name elided to fit, as in a tree view's column):
+  // only the height counts.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {0, QStyledItemDelegate::sizeHint(option, index).height()};
   }
 
 private:
-  TTreeViewEx &m_view;
+  TTreeViewEx& m_view;
 };
 
 } // namespace
 
-TTreeViewEx::TTreeViewEx(QWidget *parent) : QAbstractItemView(parent) {
+TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,7 +94,7 @@ TTreeViewEx::TTreeViewEx(QWidget *parent) : QAbstractItemView(parent) {
   setItemDelegate(new TBranchDelegate(*this));
 }
 
-void TTreeViewEx::setDirTreeModel(TDirTreeModel *model) {
+void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {
   if (m_model != nullptr)
     disconnect(m_model, nullptr, this, nullptr);
   m_model = model;
@@ -115,18 +102,14 @@ void TTreeViewEx::setDirTreeModel(TDirTreeModel *model) {
   m_rowHeight = 0;
   if (model == nullptr)
     return;
-  connect(model, &QAbstractItemModel::rowsRemoved, this,
-          [this] { rowsChanged(); });
-  connect(model, &QAbstractItemModel::layoutChanged, this,
-          [this] { rowsChanged(); });
+  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); });
+  connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); });
   rowsChanged();
 }
 
-int TTreeViewEx::indentation() const {
-  return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
-}
+int TTreeViewEx::indentation() const { return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this); }
 
-void TTreeViewEx::initViewItemOption(QStyleOptionViewItem *option) const {
+void TTreeViewEx::initViewItemOption(QStyleOptionViewItem* option) const {
   QAbstractItemView::initViewItemOption(option);
   // As a tree view shows its one column: the selection covers the icon too.
   option->showDecorationSelected = true;
@@ -139,40 +122,34 @@ int TTreeViewEx::rowHeight() const {
       return std::max(1, fontMetrics().height());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    m_rowHeight = std::max(
-        1, itemDelegate()->sizeHint(option, m_model->index(0)).height());
+    m_rowHeight = std::max(1, itemDelegate()->sizeHint(option, m_model->index(0)).height());
   }
   return m_rowHeight;
 }
 
 int TTreeViewEx::topRow() const { return verticalScrollBar()->value(); }
 
-int TTreeViewEx::wholeRowsShown() const {
-  return std::max(1, viewport()->height() / rowHeight());
-}
+int TTreeViewEx::wholeRowsShown() const { return std::max(1, viewport()->height() / rowHeight()); }
 
 QRect TTreeViewEx::rowsRect(int first, int last) const {
   const int height = rowHeight();
   const int shownFirst = std::max(first, topRow());
-  const int shownLast =
-      std::min(last, topRow() + viewport()->height() / height + 1);
+  const int shownLast = std::min(last, topRow() + viewport()->height() / height + 1);
   if (shownFirst > shownLast)
     return {};
-  return {0, (shownFirst - topRow()) * height, viewport()->width(),
-          (shownLast - shownFirst + 1) * height};
+  return {0, (shownFirst - topRow()) * height, viewport()->width(), (shownLast - shownFirst + 1) * height};
 }
 
-QRect TTreeViewEx::visualRect(const QModelIndex &index) const {
+QRect TTreeViewEx::visualRect(const QModelIndex& index) const {
   if (!index.isValid() || index.model() != m_model)
     return {};
   // Rows off the viewport are placed where they would be, without bound.
   const qint64 top = (qint64{index.row()} - topRow()) * rowHeight();
-  const qint64 clamped =
-      std::clamp<qint64>(top, -(qint64{1} << 30), qint64{1} << 30);
+  const qint64 clamped = std::clamp<qint64>(top, -(qint64{1} << 30), qint64{1} << 30);
   return {0, static_cast<int>(clamped), viewport()->width(), rowHeight()};
 }
 
-void TTreeViewEx::scrollTo(const QModelIndex &index, ScrollHint hint) {
+void TTreeViewEx::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!index.isValid() || index.model() != m_model)
     return;
   const int row = index.row();
@@ -198,42 +175,36 @@ void TTreeViewEx::scrollTo(const QModelIndex &index, ScrollHint hint) {
   verticalScrollBar()->setValue(top);
 }
 
-QModelIndex TTreeViewEx::indexAt(const QPoint &point) const {
-  if (m_model == nullptr || point.y() < 0 ||
-      !viewport()->rect().contains(point))
+QModelIndex TTreeViewEx::indexAt(const QPoint& point) const {
+  if (m_model == nullptr || point.y() < 0 || !viewport()->rect().contains(point))
     return {};
   const qint64 row = topRow() + point.y() / rowHeight();
-  return row < m_model->rowCount() ? m_model->index(static_cast<int>(row))
-                                   : QModelIndex();
+  return row < m_model->rowCount() ? m_model->index(static_cast<int>(row)) : QModelIndex();
 }
 
 int TTreeViewEx::horizontalOffset() const { return 0; }
 
 int TTreeViewEx::verticalOffset() const { return topRow() * rowHeight(); }
 
-bool TTreeViewEx::isIndexHidden(const QModelIndex &) const { return false; }
+bool TTreeViewEx::isIndexHidden(const QModelIndex&) const { return false; }
 
-void TTreeViewEx::setSelection(const QRect &rect,
-                               QItemSelectionModel::SelectionFlags command) {
+void TTreeViewEx::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
   if (m_model == nullptr)
     return;
-  const QRect rows = rect.normalized().intersected(
-      QRect(0, 0, viewport()->width(), viewport()->height()));
+  const QRect rows = rect.normalized().intersected(QRect(0, 0, viewport()->width(), viewport()->height()));
   QItemSelection selection;
   if (!rows.isEmpty()) {
     const int first = topRow() + rows.top() / rowHeight();
-    const int last = std::min(topRow() + rows.bottom() / rowHeight(),
-                              m_model->rowCount() - 1);
+    const int last = std::min(topRow() + rows.bottom() / rowHeight(), m_model->rowCount() - 1);
     if (first <= last)
       selection.select(m_model->index(first), m_model->index(last));
   }
   selectionModel()->select(selection, command);
 }
 
-QRegion
-TTreeViewEx::visualRegionForSelection(const QItemSelection &selection) const {
+QRegion TTreeViewEx::visualRegionForSelection(const QItemSelection& selection) const {
   QRegion region;
-  for (const QItemSelectionRange &range : selection)
+  for (const QItemSelectionRange& range : selection)
     if (range.isValid() && range.model() == m_model)
       region += rowsRect(range.top(), range.bottom());
   return region;
@@ -249,52 +220,44 @@ void TTreeViewEx::updateGeometries() {
   QAbstractItemView::updateGeometries();
 }
 
-void TTreeViewEx::scrollContentsBy(int, int dy) {
-  viewport()->scroll(0, dy * rowHeight());
-}
+void TTreeViewEx::scrollContentsBy(int, int dy) { viewport()->scroll(0, dy * rowHeight()); }
 
-void TTreeViewEx::paintEvent(QPaintEvent *event) {
+void TTreeViewEx::paintEvent(QPaintEvent* event) {
   if (m_model == nullptr || m_model->rowCount() == 0)
     return;
   QPainter painter(viewport());
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   const QStyle::State base =
-      option.state & ~(QStyle::State_HasFocus | QStyle::State_Selected |
-                       QStyle::State_MouseOver);
+      option.state & ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
   const QModelIndex current = currentIndex();
-  const bool focus =
-      (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   const int height = rowHeight();
   const QRect area = event->rect();
   const int first = topRow() + std::max(0, area.top()) / height;
-  const int last =
-      std::min(topRow() + area.bottom() / height, m_model->rowCount() - 1);
+  const int last = std::min(topRow() + area.bottom() / height, m_model->rowCount() - 1);
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = m_model->index(row);
-    option.rect =
-        QRect(0, (row - topRow()) * height, viewport()->width(), height);
+    option.rect = QRect(0, (row - topRow()) * height, viewport()->width(), height);
     option.state = base;
     if (selectionModel() != nullptr && selectionModel()->isSelected(index))
       option.state |= QStyle::State_Selected;
     if (focus && index == current)
       option.state |= QStyle::State_HasFocus;
-    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter,
-                           this);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
     itemDelegate()->paint(&painter, option, index);
   }
 }
 
-void TTreeViewEx::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange ||
-      event->type() == QEvent::StyleChange) {
+void TTreeViewEx::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     m_rowHeight = 0;
     rowsChanged();
   }
   QAbstractItemView::changeEvent(event);
 }
 
-void TTreeViewEx::rowsInserted(const QModelIndex &parent, int start, int end) {
+void TTreeViewEx::rowsInserted(const QModelIndex& parent, int start, int end) {
   QAbstractItemView::rowsInserted(parent, start, end);
   rowsChanged();
 }
@@ -317,8 +280,8 @@ void TTreeViewEx::collapseRow(int row) {
     return;
   // The current node hidden by the collapse hands over to the node collapsed.
   const TDirTree::NodeId collapsed = m_model->nodeAt(row);
-  for (TDirTree::NodeId node = m_model->nodeOf(currentIndex());
-       node != TDirTree::kRoot; node = m_model->tree()->parent(node))
+  for (TDirTree::NodeId node = m_model->nodeOf(currentIndex()); node != TDirTree::kRoot;
+       node = m_model->tree()->parent(node))
     if (node == collapsed && currentIndex().row() != row) {
       setCurrentIndex(m_model->index(row));
       break;
@@ -326,9 +289,7 @@ void TTreeViewEx::collapseRow(int row) {
   m_model->collapse(row);
 }
 
-void TTreeViewEx::expandRowRecursively(int row) {
-  m_model->expandRecursively(row);
-}
+void TTreeViewEx::expandRowRecursively(int row) { m_model->expandRecursively(row); }
 
 void TTreeViewEx::expandAllRows() { m_model->expandAll(); }
 
@@ -344,16 +305,14 @@ void TTreeViewEx::toggleRow(int row) {
 QRect TTreeViewEx::expanderRect(int row) const {
   const QRect cell = visualRect(m_model->index(row));
   const int indent = indentation();
-  const QRect control(cell.left() + m_model->depth(row) * indent, cell.top(),
-                      indent, cell.height());
+  const QRect control(cell.left() + m_model->depth(row) * indent, cell.top(), indent, cell.height());
   QStyleOption option;
   option.initFrom(this);
   option.rect = QStyle::visualRect(layoutDirection(), cell, control);
-  return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option,
-                                 this);
+  return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
 }
 
-int TTreeViewEx::expanderAt(const QPoint &point) const {
+int TTreeViewEx::expanderAt(const QPoint& point) const {
   if (m_model == nullptr)
     return -1;
   const QModelIndex index = indexAt(point);
@@ -363,24 +322,20 @@ int TTreeViewEx::expanderAt(const QPoint &point) const {
 }
 
 bool TTreeViewEx::expandsOnPress() const {
-  return style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr,
-                            this) == QEvent::MouseButtonPress;
+  return style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) == QEvent::MouseButtonPress;
 }
 
 int TTreeViewEx::rowAPageAway(int row, bool down) const {
   const int height = rowHeight();
   const int last = m_model->rowCount() - 1;
-  // The row a viewport's height below or above the row's top, as a tree view
-  // pages.
-  const qint64 top = qint64{row} * height +
-                     (down ? viewport()->height() : -viewport()->height());
+  // The row a viewport's height below or above the row's top, as a tree view pages.
+  const qint64 top = qint64{row} * height + (down ? viewport()->height() : -viewport()->height());
   if (top < 0)
     return 0;
   return static_cast<int>(std::min<qint64>(top / height, last));
 }
 
-QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction,
-                                    Qt::KeyboardModifiers) {
+QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
   if (m_model == nullptr || m_model->rowCount() == 0)
     return {};
   const QModelIndex current = currentIndex();
@@ -408,8 +363,7 @@ QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction,
   case MoveRight:
     break;
   }
-  const bool intoChildren = style()->styleHint(
-      QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+  const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
   if ((cursorAction == MoveLeft) != isRightToLeft()) {
     if (m_model->isExpanded(row)) {
       collapseRow(row);
@@ -428,7 +382,7 @@ QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction,
   return current;
 }
 
-void TTreeViewEx::keyPressEvent(QKeyEvent *event) {
+void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
   const QModelIndex current = currentIndex();
   if (m_model != nullptr && current.isValid()) {
     switch (event->key()) {
@@ -445,15 +399,14 @@ void TTreeViewEx::keyPressEvent(QKeyEvent *event) {
       QAbstractItemView::keyPressEvent(event);
       return;
     }
-    // Handled: the view's keyboard search would look for the key's character in
-    // every row.
+    // Handled: the view's keyboard search would look for the key's character in every row.
     event->accept();
     return;
   }
   QAbstractItemView::keyPressEvent(event);
 }
 
-void TTreeViewEx::mousePressEvent(QMouseEvent *event) {
+void TTreeViewEx::mousePressEvent(QMouseEvent* event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
     QAbstractItemView::mousePressEvent(event);
@@ -465,7 +418,7 @@ void TTreeViewEx::mousePressEvent(QMouseEvent *event) {
   event->accept();
 }
 
-void TTreeViewEx::mouseReleaseEvent(QMouseEvent *event) {
+void TTreeViewEx::mouseReleaseEvent(QMouseEvent* event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
     QAbstractItemView::mouseReleaseEvent(event);
@@ -478,15 +431,14 @@ void TTreeViewEx::mouseReleaseEvent(QMouseEvent *event) {
   event->accept();
 }
 
-void TTreeViewEx::mouseDoubleClickEvent(QMouseEvent *event) {
+void TTreeViewEx::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   // The press before it toggled the node already.
   if (expanderAt(point) >= 0)
     return;
   const QPersistentModelIndex clicked = indexAt(point);
   QAbstractItemView::mouseDoubleClickEvent(event);
-  if (m_model != nullptr && clicked.isValid() && state() == NoState &&
-      m_model->hasChildNodes(clicked.row()))
+  if (m_model != nullptr && clicked.isValid() && state() == NoState && m_model->hasChildNodes(clicked.row()))
     toggleRow(clicked.row());
 }
 
