@@ -1,6 +1,9 @@
 #include "app/dirtree/TTreeViewEx.h"
 
 #include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TTreeViewAccessible.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -92,6 +95,7 @@ TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   // The scroll bar counts rows, as a tree view's does.
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
+  TTreeViewAccessible::install();
 }
 
 void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {
@@ -271,6 +275,21 @@ void TTreeViewEx::reset() {
 void TTreeViewEx::rowsChanged() {
   updateGeometries();
   viewport()->update();
+  if (!QAccessible::isActive())
+    return;
+  if (auto* accessible = dynamic_cast<TTreeViewAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    accessible->forgetRows();
+  QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&reordered);
+}
+
+void TTreeViewEx::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(current.row());
+    QAccessible::updateAccessibility(&focused);
+  }
 }
 
 void TTreeViewEx::expandRow(int row) { m_model->expand(row); }

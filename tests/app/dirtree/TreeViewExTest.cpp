@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -250,6 +251,40 @@ TEST_F(TreeViewExTest, TheSelectedRowIsPaintedWhereItIsShown) {
   EXPECT_NE(colourAt(band.center().y()), base);
   EXPECT_EQ(colourAt(band.top() - m_view.rowHeight() / 2), base);
   EXPECT_EQ(colourAt(band.bottom() + m_view.rowHeight() / 2), base);
+}
+
+// Assistive technology sees the shown rows as the tree's items, also after they change.
+TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
+  QAccessible::setActive(true);
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&m_view);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->role(), QAccessible::Tree);
+  EXPECT_EQ(tree->childCount(), kFolders * kRowsPerFolder);
+  QAccessibleInterface* first = tree->child(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text(QAccessible::Name), "Folder 000");
+  EXPECT_EQ(first->role(), QAccessible::TreeItem);
+  EXPECT_TRUE(first->state().expandable && first->state().expanded);
+  EXPECT_EQ(tree->indexOfChild(first), 0);
+  EXPECT_EQ(first->parent(), tree);
+  EXPECT_FALSE(tree->child(2)->state().expandable) << "a.txt";
+
+  const int row = folderRow(60);
+  m_view.scrollTo(m_model.index(row), QAbstractItemView::PositionAtTop);
+  m_view.setCurrentIndex(m_model.index(row));
+  QAccessibleInterface* item = tree->child(row);
+  EXPECT_TRUE(item->state().selected);
+  EXPECT_TRUE(item->state().focused);
+  EXPECT_FALSE(item->state().offscreen);
+  EXPECT_TRUE(first->state().offscreen);
+  EXPECT_EQ(tree->focusChild(), item);
+  const QPoint middle = item->rect().center();
+  EXPECT_EQ(tree->childAt(middle.x(), middle.y()), item);
+
+  m_view.collapseRow(0);
+  EXPECT_EQ(tree->childCount(), kFolders * kRowsPerFolder - (kRowsPerFolder - 1));
+  EXPECT_EQ(tree->child(1)->text(QAccessible::Name), "Folder 001");
+  EXPECT_TRUE(tree->child(0)->state().collapsed);
 }
 
 } // namespace
