@@ -191,4 +191,39 @@ QVariant TDirTreeModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+bool TDirTreeModel::nameStartsWith(int row, const QString& prefix) const {
+  const NodeId node = nodeAt(row);
+  const std::string_view raw = m_tree->rawName(node);
+  const auto length = static_cast<std::size_t>(prefix.size());
+  // A name's printable ASCII characters show as they are (a backslash may begin an escape).
+  const auto shownAsIs = [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; };
+  if (raw.size() >= length && std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), shownAsIs) &&
+      std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    for (std::size_t i = 0; i < length; ++i)
+      if (QChar::toCaseFolded(static_cast<char16_t>(static_cast<unsigned char>(raw[i]))) !=
+          QChar::toCaseFolded(prefix[static_cast<qsizetype>(i)].unicode()))
+        return false;
+    return true;
+  }
+  return QString::fromStdString(m_tree->displayName(node)).startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QModelIndexList TDirTreeModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                     Qt::MatchFlags flags) const {
+  const bool keyboardSearch = role == Qt::DisplayRole && hits == 1 && (flags & ~Qt::MatchWrap) == Qt::MatchStartsWith &&
+                              value.typeId() == QMetaType::QString && start.isValid() && start.model() == this;
+  if (!keyboardSearch)
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  const QString prefix = value.toString();
+  const int rows = rowCount();
+  const int first = start.row();
+  const int searched = flags.testFlag(Qt::MatchWrap) ? rows : rows - first;
+  for (int step = 0; step < searched; ++step) {
+    const int row = (first + step) % rows;
+    if (nameStartsWith(row, prefix))
+      return {index(row)};
+  }
+  return {};
+}
+
 } // namespace foliant

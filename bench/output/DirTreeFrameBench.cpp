@@ -3,7 +3,7 @@
 // longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
-// the keys "-", "+" and "*" on the first folder, a rescan, and a switch to another tab and
+// the keys "-", "+" and "*" on the first folder, a letter no name starts with, a rescan, and a switch to another tab and
 // back; then each output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF
 // preview up to its window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they
 // take minutes). Each path runs REPEATS times, interleaved; best and median of the stall and
@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
       {"key - on the first folder", [&] { return key(Qt::Key_Minus, "-"); }},
       {"key + on the first folder", [&] { return key(Qt::Key_Plus, "+"); }},
       {"key * on the first folder", [&] { return key(Qt::Key_Asterisk, "*"); }},
+      // No name starts with it: the keyboard search looks at every row.
+      {"key q (search, no match)", [&] { return key(Qt::Key_Q, "q"); }},
       {"rescan (Hidden Files)",
        [&] {
          return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });
