@@ -3,12 +3,13 @@
 // longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
-// the keys "-", "+" and "*" on the first folder, a letter no name starts with, a rescan, and a switch to another tab and
-// back; then each output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF
-// preview up to its window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they
-// take minutes). Each path runs REPEATS times, interleaved; best and median of the stall and
-// of the time. The source builds against older trees too (their view is a plain tree view),
-// so one copy measures before and after.
+// the keys "-", "+" and "*" on the first folder, a letter no name starts with (the keyboard
+// search reads every row), a rescan, and a switch to another tab and back; then each
+// output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF preview up to its
+// window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they take minutes).
+// Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
+// The source builds against older trees too (their view is a plain tree view), so one copy
+// measures before and after.
 //
 // usage: bench_dirtree_frame [TREE [REPEATS [FILES_PER_FOLDER [PDF_OUTPUTS [ONLY]]]]]
 //        (defaults /tmp/foliant-dirtree-tree, 3, 1, 1, all paths; offscreen)
