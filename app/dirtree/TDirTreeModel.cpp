@@ -18,10 +18,9 @@ void TDirTreeModel::setTree(std::shared_ptr<const TDirTree> tree) {
   m_tree = std::move(tree);
   m_rows.clear();
   m_expanded.assign(m_tree ? m_tree->size() : 0, true);
-  if (m_tree) {
-    m_rows.reserve(m_tree->size());
-    appendVisibleSubtree(TDirTree::kRoot, m_rows);
-  }
+  // Fully expanded, the rows are the tree's order, listed on the worker that made the tree.
+  if (m_tree)
+    m_rows.assign(m_tree->treeOrder().begin(), m_tree->treeOrder().end());
   endResetModel();
 }
 
@@ -190,6 +189,41 @@ QVariant TDirTreeModel::data(const QModelIndex& index, int role) const {
   default:
     return {};
   }
+}
+
+bool TDirTreeModel::nameStartsWith(int row, const QString& prefix) const {
+  const NodeId node = nodeAt(row);
+  const std::string_view raw = m_tree->rawName(node);
+  const auto length = static_cast<std::size_t>(prefix.size());
+  // A name's printable ASCII characters show as they are (a backslash may begin an escape).
+  const auto shownAsIs = [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; };
+  if (raw.size() >= length && std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), shownAsIs) &&
+      std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    for (std::size_t i = 0; i < length; ++i)
+      if (QChar::toCaseFolded(static_cast<char16_t>(static_cast<unsigned char>(raw[i]))) !=
+          QChar::toCaseFolded(prefix[static_cast<qsizetype>(i)].unicode()))
+        return false;
+    return true;
+  }
+  return QString::fromStdString(m_tree->displayName(node)).startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QModelIndexList TDirTreeModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                     Qt::MatchFlags flags) const {
+  const bool keyboardSearch = role == Qt::DisplayRole && hits == 1 && (flags & ~Qt::MatchWrap) == Qt::MatchStartsWith &&
+                              value.typeId() == QMetaType::QString && start.isValid() && start.model() == this;
+  if (!keyboardSearch)
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  const QString prefix = value.toString();
+  const int rows = rowCount();
+  const int first = start.row();
+  const int searched = flags.testFlag(Qt::MatchWrap) ? rows : rows - first;
+  for (int step = 0; step < searched; ++step) {
+    const int row = (first + step) % rows;
+    if (nameStartsWith(row, prefix))
+      return {index(row)};
+  }
+  return {};
 }
 
 } // namespace foliant

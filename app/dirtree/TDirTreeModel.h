@@ -52,12 +52,20 @@ public:
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // The view's keyboard search (the first row from `start` whose name starts with the typed
+  // text, in any case) reads the names' bytes where they show as they are: making each
+  // row's text held the window for a tenth of a second at 10^6 rows. Other searches as Qt
+  // makes them.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 private:
   // The rows of the subtree below `node` as the expanded states show it, appended to `rows`.
   void appendVisibleSubtree(TDirTree::NodeId node, std::vector<TDirTree::NodeId>& rows) const;
   // The number of rows below `row` that belong to its node's subtree.
   [[nodiscard]] int shownDescendants(int row) const;
+  // Whether the name of the node on `row` starts with `prefix` in any case.
+  [[nodiscard]] bool nameStartsWith(int row, const QString& prefix) const;
   // Rebuilds the rows from the expanded states; selection and current stay on their nodes,
   // or go to the nearest shown ancestor.
   void relayoutRows();

@@ -1,11 +1,18 @@
 #include "app/dirtree/TTreeViewEx.h"
 
 #include "app/dirtree/TDirTreeModel.h"
+#include "app/dirtree/TTreeViewAccessible.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace foliant {
 namespace {
@@ -69,10 +76,10 @@ public:
     QStyledItemDelegate::paint(painter, item, index);
   }
 
+  // Every row as wide as the view (its name elided to fit, as in a tree view's column):
+  // only the height counts.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const int branches = (m_view.dirTreeModel()->depth(index.row()) + 1) * m_view.indentation();
-    return {size.width() + branches, size.height()};
+    return {0, QStyledItemDelegate::sizeHint(option, index).height()};
   }
 
 private:
@@ -81,20 +88,208 @@ private:
 
 } // namespace
 
-TTreeViewEx::TTreeViewEx(QWidget* parent) : QTreeView(parent) {
-  setHeaderHidden(true);
-  setUniformRowHeights(true);
+TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  // The rows are flat to Qt: the branches are the delegate's, the expanding the model's.
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The scroll bar counts rows, as a tree view's does.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
+  TTreeViewAccessible::install();
 }
 
 void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {
+  if (m_model != nullptr)
+    disconnect(m_model, nullptr, this, nullptr);
   m_model = model;
   setModel(model);
+  m_rowHeight = 0;
+  if (model == nullptr)
+    return;
+  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); });
+  connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); });
+  rowsChanged();
+}
+
+int TTreeViewEx::indentation() const { return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this); }
+
+void TTreeViewEx::initViewItemOption(QStyleOptionViewItem* option) const {
+  QAbstractItemView::initViewItemOption(option);
+  // As a tree view shows its one column: the selection covers the icon too.
+  option->showDecorationSelected = true;
+  option->viewItemPosition = QStyleOptionViewItem::OnlyOne;
+}
+
+int TTreeViewEx::rowHeight() const {
+  if (m_rowHeight <= 0) {
+    if (m_model == nullptr || m_model->rowCount() == 0)
+      return std::max(1, fontMetrics().height());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    m_rowHeight = std::max(1, itemDelegate()->sizeHint(option, m_model->index(0)).height());
+  }
+  return m_rowHeight;
+}
+
+int TTreeViewEx::topRow() const { return verticalScrollBar()->value(); }
+
+int TTreeViewEx::wholeRowsShown() const { return std::max(1, viewport()->height() / rowHeight()); }
+
+QRect TTreeViewEx::rowsRect(int first, int last) const {
+  const int height = rowHeight();
+  const int shownFirst = std::max(first, topRow());
+  const int shownLast = std::min(last, topRow() + viewport()->height() / height + 1);
+  if (shownFirst > shownLast)
+    return {};
+  return {0, (shownFirst - topRow()) * height, viewport()->width(), (shownLast - shownFirst + 1) * height};
+}
+
+QRect TTreeViewEx::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != m_model)
+    return {};
+  // Rows off the viewport are placed where they would be, without bound.
+  const qint64 top = (qint64{index.row()} - topRow()) * rowHeight();
+  const qint64 clamped = std::clamp<qint64>(top, -(qint64{1} << 30), qint64{1} << 30);
+  return {0, static_cast<int>(clamped), viewport()->width(), rowHeight()};
+}
+
+void TTreeViewEx::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid() || index.model() != m_model)
+    return;
+  const int row = index.row();
+  const int shown = wholeRowsShown();
+  int top = topRow();
+  switch (hint) {
+  case EnsureVisible:
+    if (row < top)
+      top = row;
+    else if (row >= top + shown)
+      top = row - shown + 1;
+    break;
+  case PositionAtTop:
+    top = row;
+    break;
+  case PositionAtBottom:
+    top = row - shown + 1;
+    break;
+  case PositionAtCenter:
+    top = row - shown / 2;
+    break;
+  }
+  verticalScrollBar()->setValue(top);
+}
+
+QModelIndex TTreeViewEx::indexAt(const QPoint& point) const {
+  if (m_model == nullptr || point.y() < 0 || !viewport()->rect().contains(point))
+    return {};
+  const qint64 row = topRow() + point.y() / rowHeight();
+  return row < m_model->rowCount() ? m_model->index(static_cast<int>(row)) : QModelIndex();
+}
+
+int TTreeViewEx::horizontalOffset() const { return 0; }
+
+int TTreeViewEx::verticalOffset() const { return topRow() * rowHeight(); }
+
+bool TTreeViewEx::isIndexHidden(const QModelIndex&) const { return false; }
+
+void TTreeViewEx::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  if (m_model == nullptr)
+    return;
+  const QRect rows = rect.normalized().intersected(QRect(0, 0, viewport()->width(), viewport()->height()));
+  QItemSelection selection;
+  if (!rows.isEmpty()) {
+    const int first = topRow() + rows.top() / rowHeight();
+    const int last = std::min(topRow() + rows.bottom() / rowHeight(), m_model->rowCount() - 1);
+    if (first <= last)
+      selection.select(m_model->index(first), m_model->index(last));
+  }
+  selectionModel()->select(selection, command);
+}
+
+QRegion TTreeViewEx::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  for (const QItemSelectionRange& range : selection)
+    if (range.isValid() && range.model() == m_model)
+      region += rowsRect(range.top(), range.bottom());
+  return region;
+}
+
+void TTreeViewEx::updateGeometries() {
+  const int rows = m_model != nullptr ? m_model->rowCount() : 0;
+  const int shown = wholeRowsShown();
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setPageStep(shown);
+  verticalScrollBar()->setRange(0, std::max(0, rows - shown));
+  horizontalScrollBar()->setRange(0, 0);
+  QAbstractItemView::updateGeometries();
+}
+
+void TTreeViewEx::scrollContentsBy(int, int dy) { viewport()->scroll(0, dy * rowHeight()); }
+
+void TTreeViewEx::paintEvent(QPaintEvent* event) {
+  if (m_model == nullptr || m_model->rowCount() == 0)
+    return;
+  QPainter painter(viewport());
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QStyle::State base =
+      option.state & ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const int height = rowHeight();
+  const QRect area = event->rect();
+  const int first = topRow() + std::max(0, area.top()) / height;
+  const int last = std::min(topRow() + area.bottom() / height, m_model->rowCount() - 1);
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = m_model->index(row);
+    option.rect = QRect(0, (row - topRow()) * height, viewport()->width(), height);
+    option.state = base;
+    if (selectionModel() != nullptr && selectionModel()->isSelected(index))
+      option.state |= QStyle::State_Selected;
+    if (focus && index == current)
+      option.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+    itemDelegate()->paint(&painter, option, index);
+  }
+}
+
+void TTreeViewEx::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    m_rowHeight = 0;
+    rowsChanged();
+  }
+  QAbstractItemView::changeEvent(event);
+}
+
+void TTreeViewEx::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsInserted(parent, start, end);
+  rowsChanged();
+}
+
+void TTreeViewEx::reset() {
+  QAbstractItemView::reset();
+  m_rowHeight = 0;
+  rowsChanged();
+}
+
+void TTreeViewEx::rowsChanged() {
+  updateGeometries();
+  viewport()->update();
+  if (!QAccessible::isActive())
+    return;
+  if (auto* accessible = dynamic_cast<TTreeViewAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    accessible->forgetRows();
+  QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&reordered);
+}
+
+void TTreeViewEx::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(current.row());
+    QAccessible::updateAccessibility(&focused);
+  }
 }
 
 void TTreeViewEx::expandRow(int row) { m_model->expand(row); }
@@ -149,28 +344,61 @@ bool TTreeViewEx::expandsOnPress() const {
   return style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) == QEvent::MouseButtonPress;
 }
 
-QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+int TTreeViewEx::rowAPageAway(int row, bool down) const {
+  const int height = rowHeight();
+  const int last = m_model->rowCount() - 1;
+  // The row a viewport's height below or above the row's top, as a tree view pages.
+  const qint64 top = qint64{row} * height + (down ? viewport()->height() : -viewport()->height());
+  if (top < 0)
+    return 0;
+  return static_cast<int>(std::min<qint64>(top / height, last));
+}
+
+QModelIndex TTreeViewEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+  if (m_model == nullptr || m_model->rowCount() == 0)
+    return {};
   const QModelIndex current = currentIndex();
-  if (m_model != nullptr && current.isValid() && (cursorAction == MoveLeft || cursorAction == MoveRight)) {
-    const int row = current.row();
-    const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
-    if ((cursorAction == MoveLeft) != isRightToLeft()) {
-      if (m_model->isExpanded(row)) {
-        collapseRow(row);
-        return currentIndex();
-      }
-      if (const int parent = m_model->parentRow(row); intoChildren && parent >= 0)
-        return m_model->index(parent);
-    } else if (m_model->hasChildNodes(row)) {
-      if (!m_model->isExpanded(row)) {
-        expandRow(row);
-        return currentIndex();
-      }
-      if (intoChildren)
-        return m_model->index(row + 1);
-    }
+  // No current row: the keys start at the first.
+  if (!current.isValid())
+    return m_model->index(0);
+  const int row = current.row();
+  const int last = m_model->rowCount() - 1;
+  switch (cursorAction) {
+  case MoveUp:
+  case MovePrevious:
+    return m_model->index(std::max(row - 1, 0));
+  case MoveDown:
+  case MoveNext:
+    return m_model->index(std::min(row + 1, last));
+  case MovePageUp:
+    return m_model->index(rowAPageAway(row, false));
+  case MovePageDown:
+    return m_model->index(rowAPageAway(row, true));
+  case MoveHome:
+    return m_model->index(0);
+  case MoveEnd:
+    return m_model->index(last);
+  case MoveLeft:
+  case MoveRight:
+    break;
   }
-  return QTreeView::moveCursor(cursorAction, modifiers);
+  const bool intoChildren = style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
+  if ((cursorAction == MoveLeft) != isRightToLeft()) {
+    if (m_model->isExpanded(row)) {
+      collapseRow(row);
+      return currentIndex();
+    }
+    if (const int parent = m_model->parentRow(row); intoChildren && parent >= 0)
+      return m_model->index(parent);
+  } else if (m_model->hasChildNodes(row)) {
+    if (!m_model->isExpanded(row)) {
+      expandRow(row);
+      return currentIndex();
+    }
+    if (intoChildren)
+      return m_model->index(row + 1);
+  }
+  return current;
 }
 
 void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
@@ -187,20 +415,20 @@ void TTreeViewEx::keyPressEvent(QKeyEvent* event) {
       collapseRow(current.row());
       break;
     default:
-      QTreeView::keyPressEvent(event);
+      QAbstractItemView::keyPressEvent(event);
       return;
     }
     // Handled: the view's keyboard search would look for the key's character in every row.
     event->accept();
     return;
   }
-  QTreeView::keyPressEvent(event);
+  QAbstractItemView::keyPressEvent(event);
 }
 
 void TTreeViewEx::mousePressEvent(QMouseEvent* event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
-    QTreeView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     return;
   }
   // A click on the control toggles the node and leaves the selection alone.
@@ -212,7 +440,7 @@ void TTreeViewEx::mousePressEvent(QMouseEvent* event) {
 void TTreeViewEx::mouseReleaseEvent(QMouseEvent* event) {
   const int row = expanderAt(event->position().toPoint());
   if (row < 0) {
-    QTreeView::mouseReleaseEvent(event);
+    QAbstractItemView::mouseReleaseEvent(event);
     return;
   }
   if (state() == DragSelectingState || state() == DraggingState)
@@ -228,9 +456,8 @@ void TTreeViewEx::mouseDoubleClickEvent(QMouseEvent* event) {
   if (expanderAt(point) >= 0)
     return;
   const QPersistentModelIndex clicked = indexAt(point);
-  QTreeView::mouseDoubleClickEvent(event);
-  if (m_model != nullptr && clicked.isValid() && state() == NoState && expandsOnDoubleClick() &&
-      m_model->hasChildNodes(clicked.row()))
+  QAbstractItemView::mouseDoubleClickEvent(event);
+  if (m_model != nullptr && clicked.isValid() && state() == NoState && m_model->hasChildNodes(clicked.row()))
     toggleRow(clicked.row());
 }
 

@@ -1,24 +1,30 @@
 #pragma once
-// The Dir Tree's tree view ("FileTree"): read-only, one column without a header, over the
-// flat rows of a TDirTreeModel. The view draws each row's indentation and branches (the
-// style's expand and collapse controls and lines, as a tree view draws them) and handles
-// the tree's keys and clicks itself, asking the model to expand or collapse a node: Qt's
-// own tree bookkeeping holds one persistent index per expanded node, which at 10^5 folders
-// froze the window.
+// The Dir Tree's tree view ("FileTree"): read-only, one column without a header, over the flat
+// rows of a TDirTreeModel. The view draws each row's indentation and branches (the style's
+// expand and collapse controls and lines, as a tree view draws them) and handles the tree's
+// keys and clicks itself, asking the model to expand or collapse a node.
+//
+// It is a list of rows of one height, as wide as the view: a row's place follows from its
+// number, so a new tree or an expanded node costs the view no item per row. A tree view laid
+// out an item per shown row on every reset, a third of a second at 10^6 rows, and its own
+// expanding held a persistent index per expanded node, which at 10^5 folders froze the window.
 
-#include <QTreeView>
+#include <QAbstractItemView>
 
 namespace foliant {
 
 class TDirTreeModel;
 
-class TTreeViewEx final : public QTreeView {
+class TTreeViewEx final : public QAbstractItemView {
   Q_OBJECT
 public:
   explicit TTreeViewEx(QWidget* parent = nullptr);
 
   void setDirTreeModel(TDirTreeModel* model);
   [[nodiscard]] TDirTreeModel* dirTreeModel() const { return m_model; }
+
+  // The width of one level of the tree, as the style gives a tree view.
+  [[nodiscard]] int indentation() const;
 
   // What the tree's controls and keys do to the node on `row`. A collapse that hides the
   // current node makes the collapsed node current.
@@ -30,9 +36,30 @@ public:
 
   // The rectangle of the expand/collapse control of the node on `row`, in the viewport.
   [[nodiscard]] QRect expanderRect(int row) const;
+  // The height of every row.
+  [[nodiscard]] int rowHeight() const;
+  // The row shown at the viewport's top.
+  [[nodiscard]] int topRow() const;
+
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
 
 protected:
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void reset() override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,8 +70,19 @@ private:
   // The row whose expand/collapse control is at `point`, or -1.
   [[nodiscard]] int expanderAt(const QPoint& point) const;
   [[nodiscard]] bool expandsOnPress() const;
+  // The row a page up or down from `row`, as a tree view moves: by the rows the viewport holds.
+  [[nodiscard]] int rowAPageAway(int row, bool down) const;
+
+  // The rows changed in number: the scroll range and the shown rows follow.
+  void rowsChanged();
+  // The rows `first` to `last` (clamped to the shown rows) in the viewport.
+  [[nodiscard]] QRect rowsRect(int first, int last) const;
+  // The number of rows the viewport shows whole (at least 1).
+  [[nodiscard]] int wholeRowsShown() const;
 
   TDirTreeModel* m_model = nullptr;
+  // The rows' height, measured on the first row when first needed (0: not yet).
+  mutable int m_rowHeight = 0;
 };
 
 } // namespace foliant

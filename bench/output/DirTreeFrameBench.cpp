@@ -3,12 +3,13 @@
 // longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
-// the keys "-", "+" and "*" on the first folder, a rescan, and a switch to another tab and
-// back; then each output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF
-// preview up to its window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they
-// take minutes). Each path runs REPEATS times, interleaved; best and median of the stall and
-// of the time. The source builds against older trees too (their view is a plain tree view),
-// so one copy measures before and after.
+// the keys "-", "+" and "*" on the first folder, a letter no name starts with (the keyboard
+// search reads every row), a rescan, and a switch to another tab and back; then each
+// output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF preview up to its
+// window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they take minutes).
+// Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
+// The source builds against older trees too (their view is a plain tree view), so one copy
+// measures before and after.
 //
 // usage: bench_dirtree_frame [TREE [REPEATS [FILES_PER_FOLDER [PDF_OUTPUTS [ONLY]]]]]
 //        (defaults /tmp/foliant-dirtree-tree, 3, 1, 1, all paths; offscreen)
@@ -17,6 +18,7 @@
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
+#include "app/core/ProcessSettings.h"
 #include "app/dirtree/TDirTreeFrame.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewForm.h"
@@ -117,6 +119,7 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
+  ApplyProcessSettings(); // as the program's main
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::string tree = argc > 1 ? argv[1] : "/tmp/foliant-dirtree-tree";
@@ -188,6 +191,8 @@ int main(int argc, char** argv) {
       {"key - on the first folder", [&] { return key(Qt::Key_Minus, "-"); }},
       {"key + on the first folder", [&] { return key(Qt::Key_Plus, "+"); }},
       {"key * on the first folder", [&] { return key(Qt::Key_Asterisk, "*"); }},
+      // No name starts with it: the keyboard search looks at every row.
+      {"key q (search, no match)", [&] { return key(Qt::Key_Q, "q"); }},
       {"rescan (Hidden Files)",
        [&] {
          return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });

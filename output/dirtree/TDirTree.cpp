@@ -58,6 +58,24 @@ void TDirTree::finish() {
   sortChildren({m_childIds.data(), m_topLevelCount});
   for (const Node& node : m_nodes)
     sortChildren({m_childIds.data() + node.firstChild, node.childCount});
+  listInTreeOrder();
+}
+
+void TDirTree::listInTreeOrder() {
+  m_treeOrder.reserve(m_nodes.size());
+  // The stack holds the siblings still to visit, last one first.
+  std::vector<NodeId> stack;
+  const auto pushChildren = [&](NodeId node) {
+    const std::span<const NodeId> kids = children(node);
+    stack.insert(stack.end(), kids.rbegin(), kids.rend());
+  };
+  pushChildren(kRoot);
+  while (!stack.empty()) {
+    const NodeId node = stack.back();
+    stack.pop_back();
+    m_treeOrder.push_back(node);
+    pushChildren(node);
+  }
 }
 
 void TDirTree::sortChildren(std::span<NodeId> siblings) {
@@ -101,20 +119,8 @@ std::span<const TDirTree::NodeId> TDirTree::children(NodeId node) const {
 }
 
 void TDirTree::forEachInTreeOrder(const std::function<void(NodeId node, int depth)>& visit) const {
-  // The stack holds the siblings still to visit, last one first.
-  std::vector<NodeId> stack;
-  const auto pushChildren = [&](NodeId node) {
-    const std::span<const NodeId> kids = children(node);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      stack.push_back(*it);
-  };
-  pushChildren(kRoot);
-  while (!stack.empty()) {
-    const NodeId node = stack.back();
-    stack.pop_back();
+  for (const NodeId node : m_treeOrder)
     visit(node, depth(node));
-    pushChildren(node);
-  }
 }
 
 } // namespace foliant

@@ -6,7 +6,7 @@
 // children and puts them in FileTreeCompare order (folders first, names without regard to
 // case); after that it is read-only and may be shared between threads.
 //
-// Sizes: about 40 bytes per node plus the names, so 10^6 entries fit in well under 100 MB.
+// Sizes: about 44 bytes per node plus the names, so 10^6 entries fit in well under 100 MB.
 // Nothing here recurses: every walk keeps its own stack, so any depth is fine.
 
 #include "platform/base/ControlChars.h"
@@ -54,6 +54,9 @@ public:
   // Every node in tree order (each node before its children, children in their order).
   // After finish().
   void forEachInTreeOrder(const std::function<void(NodeId node, int depth)>& visit) const;
+  // The same nodes as one list, made by finish(): the rows of the tree fully expanded,
+  // ready when the tree is handed to the window.
+  [[nodiscard]] std::span<const NodeId> treeOrder() const { return m_treeOrder; }
 
 private:
   struct Node {
@@ -68,11 +71,13 @@ private:
   };
 
   void sortChildren(std::span<NodeId> siblings);
+  void listInTreeOrder();
 
   std::vector<Node> m_nodes;
   TNameArena m_names;
   // Children grouped by parent: the top-level nodes first, then each node's children.
   std::vector<NodeId> m_childIds;
+  std::vector<NodeId> m_treeOrder;
   std::uint32_t m_topLevelCount = 0;
   bool m_finished = false;
 };

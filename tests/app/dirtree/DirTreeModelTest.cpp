@@ -155,5 +155,30 @@ TEST(DirTreeModel, CollapseAllKeepsSelectionOnTheNearestShownAncestor) {
   EXPECT_EQ(model.nodeAt(0), TDirTree::kRoot);
 }
 
+// The keyboard search's quick reading of the names finds what Qt's own search of the shown
+// texts finds: any case, from the start row on, with and without wrapping, also where a
+// name's bytes show otherwise (ill-formed UTF-8, a line break, a backslash, characters
+// whose case folds to ASCII).
+TEST(DirTreeModel, KeyboardSearchFindsWhatTheShownTextsMatch) {
+  auto tree = std::make_shared<TDirTree>();
+  for (const char* name : {"alpha", "Alpha2", "beta", "b\x80" "ad", "b\x80", "back\\slash", "line\nbreak",
+                           "\xC3\x89" "clair", "\xC3\xA9" "cole", "\xE2\x84\xAA" "elvin", "kilo", "x"})
+    tree->addNode(TDirTree::kRoot, name, false);
+  tree->finish();
+  TDirTreeModel model;
+  model.setTree(tree);
+  const QStringList prefixes{"",        "a",      "AL",          "alpha2x", "b",        "B\\x8", "b\\x80a",
+                             "back\\", "line",   "line\u2424", "\u00E9", "\u00C9C", "k",       "KE",
+                             "\u212A",  "x",      "xy",          "zzz"};
+  for (const QString& prefix : prefixes)
+    for (int start = 0; start < model.rowCount(); ++start)
+      for (const Qt::MatchFlags flags : {Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap), Qt::MatchFlags(Qt::MatchStartsWith)}) {
+        const QModelIndex from = model.index(start);
+        EXPECT_EQ(model.match(from, Qt::DisplayRole, prefix, 1, flags),
+                  model.QAbstractListModel::match(from, Qt::DisplayRole, prefix, 1, flags))
+            << prefix.toStdString() << " from row " << start << " wrap " << flags.testFlag(Qt::MatchWrap);
+      }
+}
+
 } // namespace
 } // namespace foliant

@@ -1,0 +1,36 @@
+#pragma once
+// What assistive technology sees of the Dir Tree's view: a tree whose items are the shown
+// rows, each with its name, place and states (selected, focused, expandable, expanded).
+// The view lays out no item per row, so Qt offers it none of an item view's own: the rows'
+// interfaces are made here as they are asked for and dropped when the rows change.
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+namespace foliant {
+
+class TTreeViewEx;
+
+class TTreeViewAccessible final : public QAccessibleWidget {
+public:
+  explicit TTreeViewAccessible(TTreeViewEx* view);
+  ~TTreeViewAccessible() override;
+
+  // Makes Qt ask this class for every TTreeViewEx (once per process).
+  static void install();
+  // The rows changed: the interfaces handed out so far are dropped.
+  void forgetRows();
+
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+  QAccessibleInterface* focusChild() const override;
+
+private:
+  [[nodiscard]] TTreeViewEx* view() const;
+
+  mutable QHash<int, QAccessible::Id> m_rows;
+};
+
+} // namespace foliant
