@@ -94,7 +94,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   bool focusOn(Slot& slot, std::size_t index, TReadBudget::Clock::time_point waitBegan);
   // The file's budget, the deadline of a wait begun at `waitBegan`.
   TReadBudget::Clock::time_point readDeadline(TReadBudget::Clock::time_point waitBegan) const;
-  void deliver(std::uint64_t ticket, Result result);
+  // `from`: the slot whose batch file `index` it is: nothing is delivered once the watch gave
+  // that file up or handed it back.
+  void deliver(std::uint64_t ticket, Result result, Slot* from = nullptr, std::size_t index = 0);
 
   const Providers providers;
   const Notify notify;
@@ -288,7 +290,7 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
 // wait there for one another and go to it together; each is delivered as soon as it is done.
 class TPropertyReader::State::Batch final : public IBatchProgress {
 public:
-  Batch(State& state, std::size_t slot, const std::vector<Job>& jobs, const std::vector<TPropertyKey>& keys,
+  Batch(State& state, Slot& slot, const std::vector<Job>& jobs, const std::vector<TPropertyKey>& keys,
         TReadBudget::Clock::time_point freeSince)
       : m_state(state), m_slot(slot), m_jobs(jobs), m_keys(keys), m_freeSince(freeSince), m_files(jobs.size()) {}
 
@@ -359,7 +361,7 @@ private:
 
   bool focus(std::size_t k, TReadBudget::Clock::time_point waitBegan) {
     std::lock_guard guard(m_state.lock);
-    const bool on = m_state.focusOn(m_state.slots[m_slot], k, waitBegan);
+    const bool on = m_state.focusOn(m_slot, k, waitBegan);
     if (std::exchange(m_state.watchWaitsForWork, false)) m_state.watchWake.notify_one();
     return on;
   }
@@ -387,7 +389,7 @@ private:
     f.version = {f.file.device, f.file.inode, f.file.size, f.file.modifiedNs, f.file.changedNs};
     if (auto cached = m_state.cache.find(f.file.path, f.version)) {
       for (const TPropertyKey& key : m_keys) {
-        if (std::find(cached->attempted.begin(), cached->attempted.end(), key) == cached->attempted.end()) {
+        if (!cached->tried(key)) {
           f.missing.push_back(key);
         } else if (const TPropertyValue* v = cached->values.find(key)) {
           f.result.values.set(key, *v);
@@ -442,18 +444,11 @@ private:
     }
     for (const auto& [key, value] : f.found.values()) f.result.values.set(key, value);
     m_freeSince = TReadBudget::Clock::now();
-    {
-      // Unless the watch gave it up (or handed it back) meanwhile.
-      std::lock_guard guard(m_state.lock);
-      Slot& mine = m_state.slots[m_slot];
-      if (mine.abandoned || mine.settled[k] != 0) return;
-      mine.settled[k] = 1;
-    }
-    m_state.deliver(m_jobs[k].ticket, std::move(f.result));
+    m_state.deliver(m_jobs[k].ticket, std::move(f.result), &m_slot, k);
   }
 
   State& m_state;
-  const std::size_t m_slot;
+  Slot& m_slot;  // the worker's (a deque's element stays where it is)
   const std::vector<Job>& m_jobs;
   const std::vector<TPropertyKey>& m_keys;
   TReadBudget::Clock::time_point m_freeSince;
@@ -485,17 +480,15 @@ void TPropertyReader::State::work(std::size_t slot) {
       queue.pop_front();
     }
     const std::vector<TPropertyKey> keys = workerKeys;
-    {
-      Slot& mine = slots[slot];
-      mine.busy = true;
-      mine.jobs = &jobs;
-      mine.settled.assign(jobs.size(), 0);
-      focusOn(mine, 0, std::max(jobs.front().handedIn, freeSince));  // the watch looks at it from now on
-    }
+    Slot& taken = slots[slot];
+    taken.busy = true;
+    taken.jobs = &jobs;
+    taken.settled.assign(jobs.size(), 0);
+    focusOn(taken, 0, std::max(jobs.front().handedIn, freeSince));  // the watch looks at it from now on
     const bool wakeWatch = std::exchange(watchWaitsForWork, false);
     guard.unlock();
     if (wakeWatch) watchWake.notify_one();
-    Batch batch(*this, slot, jobs, keys, freeSince);
+    Batch batch(*this, taken, jobs, keys, freeSince);
     batch.run();
     freeSince = batch.freeSince();
     guard.lock();
@@ -621,11 +614,15 @@ void TPropertyReader::State::watch() {
   }
 }
 
-void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result) {
+void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, Slot* from, std::size_t index) {
   bool tell = false;
   {
     // The counts drop with the result in place, so idle() after takeResults() is exact.
     std::lock_guard guard(lock);
+    if (from != nullptr) {
+      if (from->abandoned || from->settled[index] != 0) return;
+      from->settled[index] = 1;
+    }
     --pending;
     if (resultTicket != ticket.load() || stopping) return;
     results.push_back(std::move(result));
