@@ -158,13 +158,11 @@ private:
 
 helperwire::Reply answer(const IPropertyProvider* provider, const helperwire::Request& request) {
   helperwire::Reply reply;
-  TPropertyFile file;
-  if (!file.stat(request.path)) return reply;
-  file.mimeType = request.mimeType;
+  // The program's stat of the file stands, as it does for a read in the program.
   const auto wait = std::chrono::nanoseconds(request.waitNs);
   TReadBudget budget(request.budgetBytes, std::chrono::nanoseconds(request.workNs), TReadBudget::Clock::now() + wait,
                      nullptr);
-  if (provider != nullptr && provider->accepts(file)) provider->read(file, request.keys, reply.values, budget);
+  if (provider != nullptr && provider->accepts(request.file)) provider->read(request.file, request.keys, reply.values, budget);
   reply.cutShort = budget.cutShort();
   return reply;
 }

@@ -116,8 +116,7 @@ std::chrono::nanoseconds answerTime(const TReadBudget& budget) {
 std::string framedRequest(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
                           const TReadBudget& budget, std::chrono::nanoseconds answerWithin) {
   const helperwire::Request request{provider,
-                                    file.path,
-                                    file.mimeType,
+                                    file,
                                     keys,
                                     budget.bytesLeft(),
                                     std::chrono::duration_cast<std::chrono::nanoseconds>(budget.workLeft()).count(),

@@ -44,7 +44,7 @@ int main() {
     const std::optional<helperwire::Request> request = helperwire::decodeRequest(*frame);
     buffer.erase(0, used);
     if (!request) return 2;
-    const std::string name = request->path.substr(request->path.rfind('/') + 1);
+    const std::string& name = request->file.name;
     if (name.starts_with("hang")) {
       for (;;) ::pause();
     }
