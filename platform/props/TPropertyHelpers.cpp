@@ -415,17 +415,35 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
                                                              const std::vector<std::size_t>& batch,
                                                              IBatchProgress& progress,
                                                              std::vector<std::size_t>& unavailable) {
+  TBatchFile& first = files[batch.front()];
+  progress.begins(batch.front());
+  {
+    std::unique_lock lock(m_lock);
+    const auto now = TReadBudget::Clock::now();
+    const auto until = now + std::max<TReadBudget::Clock::duration>(first.budget->waitDeadline() - now, {}) / 3;
+    const auto mustWait = [&] { return provider < kKinds && m_batchesReading[provider] >= kBusyPerKind; };
+    while (mustWait() && !first.budget->stopRequested()) {
+      const auto at = TReadBudget::Clock::now();
+      if (at >= until) break;
+      m_batchEnded.wait_until(lock, std::min(until, at + kStopCheck));
+    }
+    if (provider < kKinds) ++m_batchesReading[provider];
+  }
   for (std::size_t n = 0; n < batch.size(); ++n) asked(provider, true);
-  struct AskedEnd {
+  struct BatchEnd {
     TPropertyHelpers& helpers;
     std::uint32_t provider;
     std::size_t count;
-    ~AskedEnd() {
+    ~BatchEnd() {
       for (std::size_t n = 0; n < count; ++n) helpers.asked(provider, false);
+      if (provider >= kKinds) return;
+      {
+        std::lock_guard lock(helpers.m_lock);
+        --helpers.m_batchesReading[provider];
+      }
+      helpers.m_batchEnded.notify_one();
     }
-  } askedEnd{*this, provider, batch.size()};
-  TBatchFile& first = files[batch.front()];
-  progress.begins(batch.front());
+  } batchEnd{*this, provider, batch.size()};
   Helper helper;
   bool fresh = false, lost = false;
   if (!helperFor(provider, helper, fresh, *first.budget, *first.file, false, lost)) {

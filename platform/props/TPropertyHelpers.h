@@ -39,6 +39,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <string>
@@ -70,6 +71,12 @@ public:
   // A batch sent to a helper holds at most this many files, or this many bytes of files.
   static constexpr std::size_t kBatchFiles = 16;
   static constexpr std::int64_t kBatchBytes = 4 << 20;
+  // Batches of one kind read at once, in as many helpers, while none is slow: each helper
+  // loads the kind's libraries (megabytes of their tables, and their start's processor
+  // time), and a few helpers read a folder of small files as fast as many. A batch waits at
+  // most a third of its first file's time for one of them to come free; past that it takes
+  // another helper.
+  static constexpr unsigned kBusyPerKind = 4;
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
@@ -171,6 +178,8 @@ private:
   };
   Asked m_lastAsked[kKinds] = {};  // per provider, its last request; guarded
   unsigned m_inFlight[kKinds] = {};  // per provider: reads handed to a helper now; guarded
+  unsigned m_batchesReading[kKinds] = {};  // per provider; guarded by m_lock
+  std::condition_variable m_batchEnded;
   std::atomic<std::uint64_t> m_started{0};
   std::atomic<bool> m_unavailable{false};
 };
