@@ -374,6 +374,10 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
   std::vector<std::size_t> unavailable;
   std::vector<std::size_t> left(files.size());
   std::iota(left.begin(), left.end(), std::size_t{0});
+  // Devices that let a call of this batch pass its deadline: their other files here are
+  // given up, not each tried in turn.
+  std::vector<std::uint64_t> failed;
+  const auto hasFailed = [&](std::uint64_t device) { return std::find(failed.begin(), failed.end(), device) != failed.end(); };
   while (!left.empty()) {
     std::vector<std::size_t> batch, later;
     std::int64_t bytes = 0;
@@ -385,25 +389,25 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
       }
       // As read() does for one file: a device that does not answer costs nothing, and the one
       // file that tries such a device goes alone. (A file's time counts from its turn.)
-      const TDeviceHealth::Admission admission =
-          f.budget->stopRequested() ? TDeviceHealth::Admission::GiveUp : m_health.admit(f.file->device);
+      const TDeviceHealth::Admission admission = f.budget->stopRequested() || hasFailed(f.file->device)
+                                                     ? TDeviceHealth::Admission::GiveUp
+                                                     : m_health.admit(f.file->device);
       if (admission == TDeviceHealth::Admission::GiveUp) {
         f.budget->markCutShort();
         progress.done(i);
       } else if (admission == TDeviceHealth::Admission::Probe) {
         progress.begins(i);
-        if (readAdmitted(provider, *f.file, f.wanted, *f.out, *f.budget, true) == Outcome::Unavailable) {
-          unavailable.push_back(i);
-        } else {
-          progress.done(i);
-        }
+        const Outcome outcome = readAdmitted(provider, *f.file, f.wanted, *f.out, *f.budget, true);
+        if (outcome == Outcome::Unavailable) unavailable.push_back(i);
+        else progress.done(i);
+        if (outcome == Outcome::Lost) failed.push_back(f.file->device);
       } else {
         batch.push_back(i);
         bytes += std::max<std::int64_t>(f.file->size, 0);
       }
     }
     if (!batch.empty()) {
-      std::vector<std::size_t> again = readWithOneHelper(provider, files, batch, progress, unavailable);
+      std::vector<std::size_t> again = readWithOneHelper(provider, files, batch, progress, unavailable, failed);
       later.insert(later.begin(), again.begin(), again.end());
     }
     left = std::move(later);
@@ -414,7 +418,8 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
 std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
                                                              const std::vector<std::size_t>& batch,
                                                              IBatchProgress& progress,
-                                                             std::vector<std::size_t>& unavailable) {
+                                                             std::vector<std::size_t>& unavailable,
+                                                             std::vector<std::uint64_t>& failed) {
   TBatchFile& first = files[batch.front()];
   progress.begins(batch.front());
   {
@@ -479,7 +484,10 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
       const bool stopped = f.budget->stopRequested();
       const bool stuck = sent && !stopped && TReadBudget::Clock::now() >= f.budget->waitDeadline() &&
                          TDeviceHealth::waitsInFileCall("/proc/" + std::to_string(helper.pid));
-      if (stuck) m_health.passedDeadline(f.file->device, false);
+      if (stuck) {
+        m_health.passedDeadline(f.file->device, false);
+        failed.push_back(f.file->device);
+      }
       end(helper, stuck ? f.file->device : 0);
       std::vector<std::size_t> rest(batch.begin() + static_cast<std::ptrdiff_t>(n), batch.end());
       for (const std::size_t i : rest) {

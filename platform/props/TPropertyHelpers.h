@@ -155,10 +155,12 @@ private:
   bool helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget, const TPropertyFile& file,
                  bool probe, bool& lost);
   // Sends `batch` (indices into `files`) to one helper and takes its replies; the files not
-  // answered when the helper fails are returned, to be sent again.
+  // answered when the helper fails are returned, to be sent again. A device that let the
+  // helper pass a file's deadline is added to `failed`.
   std::vector<std::size_t> readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
                                              const std::vector<std::size_t>& batch, IBatchProgress& progress,
-                                             std::vector<std::size_t>& unavailable);
+                                             std::vector<std::size_t>& unavailable,
+                                             std::vector<std::uint64_t>& failed);
 
   const std::string m_program;
   const Spawn m_spawn;

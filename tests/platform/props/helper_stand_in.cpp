@@ -1,6 +1,7 @@
 // A property helper for tests: answers each request at once with the file's name as its
-// title, but hangs on a file named "hang*", dies on one named "crash*" and answers a file
-// named "nonsense*" with bytes that are no reply.
+// title, but loops without end on a file named "hang*" (a parse that never ends, not a
+// share that does not answer), dies on one named "crash*" and answers a file named
+// "nonsense*" with bytes that are no reply.
 #include <signal.h>
 #include <unistd.h>
 
@@ -46,7 +47,8 @@ int main() {
     if (!request) return 2;
     const std::string& name = request->file.name;
     if (name.starts_with("hang")) {
-      for (;;) ::pause();
+      volatile unsigned spin = 0;
+      for (;;) spin = spin + 1u;
     }
     if (name.starts_with("crash")) ::kill(::getpid(), SIGBUS);
     if (name.starts_with("nonsense")) {
