@@ -371,9 +371,10 @@ TPropertyHelpers::Outcome TPropertyHelpers::readAdmitted(std::uint32_t provider,
 std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std::span<TBatchFile> files,
                                                      IBatchProgress& progress) {
   reapEnded();
-  std::vector<std::size_t> unavailable;
   std::vector<std::size_t> left(files.size());
   std::iota(left.begin(), left.end(), std::size_t{0});
+  if (m_unavailable) return left;  // all are read in this process
+  std::vector<std::size_t> unavailable;
   // Devices that let a call of this batch pass its deadline: their other files here are
   // given up, not each tried in turn.
   std::vector<std::uint64_t> failed;

@@ -319,6 +319,9 @@ public:
         m_itemFile.push_back(k);
       }
       m_state.providers[provider]->readBatch(m_items, *this);
+      // Left behind meanwhile: the watch handed what was not done to the other workers.
+      std::lock_guard guard(m_state.lock);
+      if (m_slot.abandoned) return;
     }
   }
 
