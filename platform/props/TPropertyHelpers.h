@@ -76,7 +76,7 @@ public:
   // time), and a few helpers read a folder of small files as fast as many. A batch waits at
   // most a third of its first file's time for one of them to come free; past that it takes
   // another helper.
-  static constexpr unsigned kBusyPerKind = 4;
+  static constexpr unsigned kBusyPerKind = 6;
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
