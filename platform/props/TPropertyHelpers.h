@@ -73,10 +73,10 @@ public:
   static constexpr std::int64_t kBatchBytes = 4 << 20;
   // Batches of one kind read at once, in as many helpers, while none is slow: each helper
   // loads the kind's libraries (megabytes of their tables, and their start's processor
-  // time), and a few helpers read a folder of small files as fast as many. A batch waits at
-  // most a third of its first file's time for one of them to come free; past that it takes
-  // another helper.
-  static constexpr unsigned kBusyPerKind = 6;
+  // time: a fifth and sixth picture helper cost more than they save), and four read a folder
+  // of small files nearly as fast as more. A batch waits at most a third of its first file's
+  // time for one of them to come free; past that it takes another helper.
+  static constexpr unsigned kBusyPerKind = 4;
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
