@@ -3,6 +3,8 @@
 // Providers are shared by the reader's worker threads: read() must be safe to call from
 // several threads at once.
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,26 @@
 #include "platform/props/TReadBudget.h"
 
 namespace foliant {
+
+// One file of a batch read (IPropertyProvider::readBatch).
+struct TBatchFile {
+  const TPropertyFile* file = nullptr;
+  std::vector<TPropertyKey> wanted;
+  TPropertySet* out = nullptr;
+  TReadBudget* budget = nullptr;
+};
+
+// Told as a batch read goes on, on the reading thread: the read of a file begins (its time
+// counts from here: the caller sets its budget's deadlines) or is done (its values are in).
+// Every file begins and ends once, in order; a file may be begun again after another.
+class IBatchProgress {
+public:
+  virtual void begins(std::size_t index) = 0;
+  virtual void done(std::size_t index) = 0;
+
+protected:
+  ~IBatchProgress() = default;
+};
 
 class IPropertyProvider {
 public:
@@ -26,6 +48,17 @@ public:
   // cheap values: tags without the length, no page count). read() never throws.
   virtual void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
                     TReadBudget& budget) const = 0;
+  // Whether readBatch costs less than read() file after file (reads in a helper process).
+  [[nodiscard]] virtual bool readsInBatches() const { return false; }
+  // Reads several files accepted by this provider, each within its own budget, telling
+  // `progress` as each begins and is done. By default, read() one after another.
+  virtual void readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      progress.begins(i);
+      read(*files[i].file, files[i].wanted, *files[i].out, *files[i].budget);
+      progress.done(i);
+    }
+  }
 };
 
 } // namespace foliant

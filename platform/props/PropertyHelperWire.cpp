@@ -67,8 +67,22 @@ constexpr std::size_t kKeyBytes = 20;
 std::string encode(const Request& request) {
   Writer w;
   w.number(request.provider);
-  w.text(request.path);
-  w.text(request.mimeType);
+  const TPropertyFile& f = request.file;
+  w.text(f.path);
+  w.text(f.name);
+  w.text(f.mimeType);
+  w.number(f.device);
+  w.number(f.inode);
+  w.number(f.size);
+  w.number(f.modifiedNs);
+  w.number(f.accessedNs);
+  w.number(f.changedNs);
+  w.number(f.createdNs);
+  w.number(f.attributes);
+  w.number(f.attributesMask);
+  w.number(f.mode);
+  w.number(f.uid);
+  w.number(static_cast<std::uint8_t>(f.hasCreated ? 1 : 0));
   w.number(static_cast<std::uint32_t>(request.keys.size()));
   for (const TPropertyKey& key : request.keys) w.key(key);
   w.number(request.budgetBytes);
@@ -81,9 +95,16 @@ std::optional<Request> decodeRequest(std::string_view bytes) {
   Reader r(bytes);
   Request request;
   std::uint32_t keys = 0;
-  if (!r.number(request.provider) || !r.text(request.path) || !r.text(request.mimeType) || !r.count(keys, kKeyBytes)) {
+  TPropertyFile& f = request.file;
+  std::uint8_t hasCreated = 0;
+  if (!r.number(request.provider) || !r.text(f.path) || !r.text(f.name) || !r.text(f.mimeType) ||
+      !r.number(f.device) || !r.number(f.inode) || !r.number(f.size) || !r.number(f.modifiedNs) ||
+      !r.number(f.accessedNs) || !r.number(f.changedNs) || !r.number(f.createdNs) || !r.number(f.attributes) ||
+      !r.number(f.attributesMask) || !r.number(f.mode) || !r.number(f.uid) || !r.number(hasCreated) ||
+      !r.count(keys, kKeyBytes)) {
     return std::nullopt;
   }
+  f.hasCreated = hasCreated != 0;
   request.keys.resize(keys);
   for (TPropertyKey& key : request.keys) {
     if (!r.key(key)) return std::nullopt;

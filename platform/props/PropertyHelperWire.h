@@ -1,8 +1,9 @@
 #pragma once
 // What the program and its property helper process (TPropertyHelpers) say to each other over
 // their socket: frames of a 32-bit length and the bytes, little-endian fields inside.
-// A request names the provider, the file, the keys and the budget; the reply carries the
-// values found and whether the budget cut the read short.
+// A request names the provider, the file (with what the program's stat found, so that the
+// helper need not look again), the keys and the budget; the reply carries the values found
+// and whether the budget cut the read short.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/props/TPropertyFile.h"
 #include "platform/props/TPropertyKey.h"
 #include "platform/props/TPropertySet.h"
 
@@ -17,8 +19,7 @@ namespace foliant::helperwire {
 
 struct Request {
   std::uint32_t provider = 0;  // TPropertyLibraries::Index
-  std::string path;
-  std::string mimeType;
+  TPropertyFile file;
   std::vector<TPropertyKey> keys;
   std::uint64_t budgetBytes = 0;
   std::int64_t workNs = 0;  // processor time

@@ -47,8 +47,21 @@ bool TLibraryPropertyProvider::accepts(const TPropertyFile& file) const {
 void TLibraryPropertyProvider::read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                     TPropertySet& out, TReadBudget& budget) const {
   if (m_libraries->helpers().read(m_index, file, wanted, out, budget) != TPropertyHelpers::Outcome::Unavailable) return;
-  // Without a helper, in this process. The first such read loads the libraries: their load
-  // is the program's cost, not this file's.
+  readHere(file, wanted, out, budget);
+}
+
+void TLibraryPropertyProvider::readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const {
+  for (const std::size_t i : m_libraries->helpers().readBatch(m_index, files, progress)) {
+    progress.begins(i);
+    readHere(*files[i].file, files[i].wanted, *files[i].out, *files[i].budget);
+    progress.done(i);
+  }
+}
+
+void TLibraryPropertyProvider::readHere(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
+                                        TPropertySet& out, TReadBudget& budget) const {
+  // The first read in this process loads the libraries: their load is the program's cost,
+  // not this file's.
   const std::chrono::nanoseconds loadBegan = budget.workClockNow();
   const IPropertyProvider* target = m_libraries->provider(m_index);
   budget.excuseWorkSince(loadBegan);

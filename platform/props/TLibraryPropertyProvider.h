@@ -18,12 +18,18 @@ public:
   [[nodiscard]] bool accepts(const TPropertyFile& file) const override;
   void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
             TReadBudget& budget) const override;
+  [[nodiscard]] bool readsInBatches() const override { return true; }
+  void readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const override;
 
   // The program's four: documents, pictures, music and video, sharing one module load.
   [[nodiscard]] static std::vector<std::shared_ptr<const IPropertyProvider>> all(
       std::shared_ptr<const IOleSummaryReader> ole);
 
 private:
+  // Without a helper, in this process.
+  void readHere(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+                TReadBudget& budget) const;
+
   std::shared_ptr<TPropertyLibraries> m_libraries;
   TPropertyLibraries::Index m_index;
 };

@@ -18,6 +18,16 @@ std::optional<TPropertyCache::Entry> TPropertyCache::find(const std::string& pat
   return it->second.entry;
 }
 
+bool TPropertyCache::Entry::tried(const TPropertyKey& key) const {
+  return attempted && std::find(attempted->begin(), attempted->end(), key) != attempted->end();
+}
+
+std::shared_ptr<const std::vector<TPropertyKey>> TPropertyCache::kept(const std::vector<TPropertyKey>& keys) {
+  std::lock_guard lock(m_keptLock);
+  if (!m_lastKept || *m_lastKept != keys) m_lastKept = std::make_shared<const std::vector<TPropertyKey>>(keys);
+  return m_lastKept;
+}
+
 void TPropertyCache::store(const std::string& path, const TFileVersion& version,
                            const std::vector<TPropertyKey>& attempted, const TPropertySet& values) {
   Shard& shard = shardOf(path);
@@ -31,12 +41,20 @@ void TPropertyCache::store(const std::string& path, const TFileVersion& version,
     it->second = Versioned{version, {}};  // what the old version gave no longer holds
   }
   Entry& entry = it->second.entry;
-  for (const TPropertyKey& key : attempted) {
-    if (std::find(entry.attempted.begin(), entry.attempted.end(), key) == entry.attempted.end()) {
-      entry.attempted.push_back(key);
+  if (!entry.attempted) {
+    entry.attempted = kept(attempted);  // a file's first read, by far the most common store
+  } else {
+    std::vector<TPropertyKey> keys = *entry.attempted;
+    for (const TPropertyKey& key : attempted) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
+    entry.attempted = kept(keys);
   }
-  for (const auto& [key, value] : values.values()) entry.values.set(key, value);
+  if (entry.values.empty()) {
+    entry.values = values;
+  } else {
+    for (const auto& [key, value] : values.values()) entry.values.set(key, value);
+  }
 }
 
 void TPropertyCache::clear() {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +33,10 @@ class TPropertyCache {
 public:
   struct Entry {
     TPropertySet values;
-    std::vector<TPropertyKey> attempted;  // keys read already, found or not
+    // Keys read already, found or not: the columns shown, the same list for most files,
+    // kept once for all of them.
+    std::shared_ptr<const std::vector<TPropertyKey>> attempted;
+    [[nodiscard]] bool tried(const TPropertyKey& key) const;
   };
 
   explicit TPropertyCache(std::size_t maxFiles = 1'000'000) : m_maxPerShard(maxFiles / kShards + 1) {}
@@ -55,9 +59,14 @@ private:
     std::unordered_map<std::string, Versioned> files;
   };
   Shard& shardOf(const std::string& path) const;
+  // The list kept for `keys`: the last one kept when it holds the same keys (a shard's lock
+  // held; m_keptLock is taken after it).
+  std::shared_ptr<const std::vector<TPropertyKey>> kept(const std::vector<TPropertyKey>& keys);
 
   std::size_t m_maxPerShard;
   mutable std::array<Shard, kShards> m_shards;
+  std::mutex m_keptLock;
+  std::shared_ptr<const std::vector<TPropertyKey>> m_lastKept;  // guarded by m_keptLock
 };
 
 } // namespace foliant

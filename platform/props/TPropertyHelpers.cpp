@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 #include "platform/props/PropertyHelperWire.h"
@@ -53,15 +54,18 @@ bool sendAll(int socket, std::string_view bytes) {
   return true;
 }
 
-// The helper's reply, or nothing when it died, sent garbage, the deadline passed or the
-// reader stopped.
-std::optional<helperwire::Reply> awaitReply(int socket, TReadBudget& budget) {
-  std::string buffer;
+// The helper's next reply, or nothing when it died, sent garbage, the deadline passed or the
+// reader stopped. `buffer` keeps what came after it (the replies of a batch come together).
+std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget) {
   char chunk[16384];
   for (;;) {
     std::size_t used = 0;
     bool bad = false;
-    if (const auto frame = helperwire::frameAt(buffer, used, bad)) return helperwire::decodeReply(*frame);
+    if (const auto frame = helperwire::frameAt(buffer, used, bad)) {
+      std::optional<helperwire::Reply> reply = helperwire::decodeReply(*frame);
+      buffer.erase(0, used);
+      return reply;
+    }
     if (bad || budget.stopRequested()) return std::nullopt;
     const auto now = TReadBudget::Clock::now();
     if (now >= budget.waitDeadline()) return std::nullopt;
@@ -100,6 +104,24 @@ bool awaitEnd(pid_t pid, std::chrono::milliseconds wait) {
     if (std::chrono::steady_clock::now() >= until) return false;
     ::usleep(5000);
   }
+}
+
+// The helper's time for a file whose read is due by `budget`'s deadline.
+std::chrono::nanoseconds answerTime(const TReadBudget& budget) {
+  const auto left = budget.waitDeadline() - TReadBudget::Clock::now();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::max<TReadBudget::Clock::duration>(left - kAnswerMargin, left / 2));
+}
+
+std::string framedRequest(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
+                          const TReadBudget& budget, std::chrono::nanoseconds answerWithin) {
+  const helperwire::Request request{provider,
+                                    file,
+                                    keys,
+                                    budget.bytesLeft(),
+                                    std::chrono::duration_cast<std::chrono::nanoseconds>(budget.workLeft()).count(),
+                                    answerWithin.count()};
+  return helperwire::framed(helperwire::encode(request));
 }
 
 // A spawn error that passes: the system was short of processes or memory.
@@ -332,7 +354,12 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
     budget.markCutShort();
     return Outcome::Lost;
   }
-  const bool probe = admission == TDeviceHealth::Admission::Probe;
+  return readAdmitted(provider, file, keys, out, budget, admission == TDeviceHealth::Admission::Probe);
+}
+
+TPropertyHelpers::Outcome TPropertyHelpers::readAdmitted(std::uint32_t provider, const TPropertyFile& file,
+                                                         const std::vector<TPropertyKey>& keys, TPropertySet& out,
+                                                         TReadBudget& budget, bool probe) {
   asked(provider, true);
   const Outcome outcome = readWithHelper(provider, file, keys, out, budget, probe);
   asked(provider, false);
@@ -341,13 +368,153 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
   return outcome;
 }
 
-TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provider, const TPropertyFile& file,
-                                                           const std::vector<TPropertyKey>& keys,
-                                                           TPropertySet& out, TReadBudget& budget, bool probe) {
+std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std::span<TBatchFile> files,
+                                                     IBatchProgress& progress) {
+  reapEnded();
+  std::vector<std::size_t> left(files.size());
+  std::iota(left.begin(), left.end(), std::size_t{0});
+  if (m_unavailable) return left;  // all are read in this process
+  std::vector<std::size_t> unavailable;
+  // Devices that let a call of this batch pass its deadline: their other files here are
+  // given up, not each tried in turn.
+  std::vector<std::uint64_t> failed;
+  const auto hasFailed = [&](std::uint64_t device) { return std::find(failed.begin(), failed.end(), device) != failed.end(); };
+  while (!left.empty()) {
+    std::vector<std::size_t> batch, later;
+    std::int64_t bytes = 0;
+    for (const std::size_t i : left) {
+      TBatchFile& f = files[i];
+      if (batch.size() >= kBatchFiles || (!batch.empty() && bytes + f.file->size > kBatchBytes)) {
+        later.push_back(i);
+        continue;
+      }
+      // As read() does for one file: a device that does not answer costs nothing, and the one
+      // file that tries such a device goes alone. (A file's time counts from its turn.)
+      const TDeviceHealth::Admission admission = f.budget->stopRequested() || hasFailed(f.file->device)
+                                                     ? TDeviceHealth::Admission::GiveUp
+                                                     : m_health.admit(f.file->device);
+      if (admission == TDeviceHealth::Admission::GiveUp) {
+        f.budget->markCutShort();
+        progress.done(i);
+      } else if (admission == TDeviceHealth::Admission::Probe) {
+        progress.begins(i);
+        const Outcome outcome = readAdmitted(provider, *f.file, f.wanted, *f.out, *f.budget, true);
+        if (outcome == Outcome::Unavailable) unavailable.push_back(i);
+        else progress.done(i);
+        if (outcome == Outcome::Lost) failed.push_back(f.file->device);
+      } else {
+        batch.push_back(i);
+        bytes += std::max<std::int64_t>(f.file->size, 0);
+      }
+    }
+    if (!batch.empty()) {
+      std::vector<std::size_t> again = readWithOneHelper(provider, files, batch, progress, unavailable, failed);
+      later.insert(later.begin(), again.begin(), again.end());
+    }
+    left = std::move(later);
+  }
+  return unavailable;
+}
+
+std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
+                                                             const std::vector<std::size_t>& batch,
+                                                             IBatchProgress& progress,
+                                                             std::vector<std::size_t>& unavailable,
+                                                             std::vector<std::uint64_t>& failed) {
+  TBatchFile& first = files[batch.front()];
+  progress.begins(batch.front());
+  {
+    std::unique_lock lock(m_lock);
+    const auto now = TReadBudget::Clock::now();
+    const auto until = now + std::max<TReadBudget::Clock::duration>(first.budget->waitDeadline() - now, {}) / 3;
+    const auto mustWait = [&] { return provider < kKinds && m_batchesReading[provider] >= kBusyPerKind; };
+    while (mustWait() && !first.budget->stopRequested()) {
+      const auto at = TReadBudget::Clock::now();
+      if (at >= until) break;
+      m_batchEnded.wait_until(lock, std::min(until, at + kStopCheck));
+    }
+    if (provider < kKinds) ++m_batchesReading[provider];
+  }
+  for (std::size_t n = 0; n < batch.size(); ++n) asked(provider, true);
+  struct BatchEnd {
+    TPropertyHelpers& helpers;
+    std::uint32_t provider;
+    std::size_t count;
+    ~BatchEnd() {
+      for (std::size_t n = 0; n < count; ++n) helpers.asked(provider, false);
+      if (provider >= kKinds) return;
+      {
+        std::lock_guard lock(helpers.m_lock);
+        --helpers.m_batchesReading[provider];
+      }
+      helpers.m_batchEnded.notify_one();
+    }
+  } batchEnd{*this, provider, batch.size()};
   Helper helper;
+  bool fresh = false, lost = false;
+  if (!helperFor(provider, helper, fresh, *first.budget, *first.file, false, lost)) {
+    for (const std::size_t i : batch) {
+      if (!lost) {
+        unavailable.push_back(i);
+        continue;
+      }
+      files[i].budget->markCutShort();  // the reader stops
+      progress.done(i);
+    }
+    return {};
+  }
+  // Every file gets the time the first has: each one's counts from when the helper comes to it.
+  const std::chrono::nanoseconds answerWithin = answerTime(*first.budget);
+  std::string requests;
+  for (const std::size_t i : batch) {
+    requests += framedRequest(provider, *files[i].file, files[i].wanted, *files[i].budget, answerWithin);
+  }
+  const bool sent = sendAll(helper.socket, requests);
+  if (!sent && !fresh) {
+    end(helper);
+    return batch;  // the helper had gone: the batch goes again, to a fresh one
+  }
+  std::string buffer;
+  for (std::size_t n = 0; n < batch.size(); ++n) {
+    TBatchFile& f = files[batch[n]];
+    if (n > 0) progress.begins(batch[n]);
+    std::optional<helperwire::Reply> reply;
+    if (sent) reply = awaitReply(helper.socket, buffer, *f.budget);
+    if (!reply) {
+      // The file the helper was on is lost, as when read alone; the others go again.
+      const bool stopped = f.budget->stopRequested();
+      const bool stuck = sent && !stopped && TReadBudget::Clock::now() >= f.budget->waitDeadline() &&
+                         TDeviceHealth::waitsInFileCall("/proc/" + std::to_string(helper.pid));
+      if (stuck) {
+        m_health.passedDeadline(f.file->device, false);
+        failed.push_back(f.file->device);
+      }
+      end(helper, stuck ? f.file->device : 0);
+      std::vector<std::size_t> rest(batch.begin() + static_cast<std::ptrdiff_t>(n), batch.end());
+      for (const std::size_t i : rest) {
+        if (i != batch[n] && !stopped) continue;
+        files[i].budget->markCutShort();
+        progress.done(i);
+      }
+      if (stopped) return {};
+      rest.erase(rest.begin());
+      return rest;
+    }
+    m_health.answered(f.file->device);
+    if (reply->cutShort) f.budget->markCutShort();
+    f.out->merge(std::move(reply->values));
+    progress.done(batch[n]);
+  }
+  helper.kinds |= kindBit(provider);
+  giveBack(helper);
+  return {};
+}
+
+bool TPropertyHelpers::helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget,
+                                 const TPropertyFile& file, bool probe, bool& lost) {
   // A helper kept from an earlier file may have gone meanwhile: a fresh one is tried then.
-  const bool fresh = !take(provider, helper);
-  if (fresh && !start(helper)) return Outcome::Unavailable;
+  fresh = !take(provider, helper);
+  if (fresh && !start(helper)) return false;
   // Its start is the file's cost: the user waits for it as for the read, up to a share of
   // the file's time; the file is read here when that passes.
   if (!helper.ready) {
@@ -360,40 +527,41 @@ TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provide
     if (started == Start::Failed) {
       end(helper);
       startFailed("ended at its start");
-      return Outcome::Unavailable;
+      return false;
     }
     if (started == Start::NotYet) {
       giveBack(helper);  // still starting: ready for a later file
       if (budget.stopRequested()) {
         budget.markCutShort();
         if (probe) m_health.returnedLate(file.device);
-        return Outcome::Lost;
+        lost = true;
+        return false;
       }
       if (firstWait) startFailed("did not say it was ready in time");
-      return Outcome::Unavailable;
+      return false;
     }
     // A helper that starts proves the program sound, however slow the others were.
     std::lock_guard lock(m_lock);
     m_failedStarts = 0;
     m_unavailable = false;
   }
-  const auto left = budget.waitDeadline() - TReadBudget::Clock::now();
-  helperwire::Request request{provider,
-                              file.path,
-                              file.mimeType,
-                              keys,
-                              budget.bytesLeft(),
-                              std::chrono::duration_cast<std::chrono::nanoseconds>(budget.workLeft()).count(),
-                              std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::max<TReadBudget::Clock::duration>(left - kAnswerMargin, left / 2))
-                                  .count()};
-  const bool sent = sendAll(helper.socket, helperwire::framed(helperwire::encode(request)));
+  return true;
+}
+
+TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provider, const TPropertyFile& file,
+                                                           const std::vector<TPropertyKey>& keys,
+                                                           TPropertySet& out, TReadBudget& budget, bool probe) {
+  Helper helper;
+  bool fresh = false, lost = false;
+  if (!helperFor(provider, helper, fresh, budget, file, probe, lost)) return lost ? Outcome::Lost : Outcome::Unavailable;
+  const bool sent = sendAll(helper.socket, framedRequest(provider, file, keys, budget, answerTime(budget)));
   if (!sent && !fresh) {
     end(helper);
     return readWithHelper(provider, file, keys, out, budget, probe);  // once more, with a fresh helper
   }
   std::optional<helperwire::Reply> reply;
-  if (sent) reply = awaitReply(helper.socket, budget);
+  std::string buffer;
+  if (sent) reply = awaitReply(helper.socket, buffer, budget);
   if (!reply) {
     // Past the deadline inside a call of the file system: the device does not answer, and
     // the helper waits on it until it is gone.

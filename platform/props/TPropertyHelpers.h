@@ -26,6 +26,11 @@
 // as its files needed at once, and not in the helpers of the kinds that came after, while a
 // kind that comes now and then costs at most one new helper each kWarmTime.
 //
+// Several files of a kind go to one helper at once (readBatch): it answers each as it is read,
+// a file whose time is up (or that kills its helper) is the only one lost, and the files of
+// the batch not yet answered go to another helper (or this process) as a file does whose
+// helper dies. Each file's time counts from when the helper comes to it.
+//
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
 
@@ -34,10 +39,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/props/IPropertyProvider.h"
 #include "platform/props/TDeviceHealth.h"
 #include "platform/props/TPropertyFile.h"
 #include "platform/props/TPropertyKey.h"
@@ -60,6 +68,15 @@ public:
   static constexpr unsigned kFailedStartsAllowed = 3;
   static constexpr std::uint64_t kWarmRequests = 16;
   static constexpr std::chrono::milliseconds kWarmTime{1000};
+  // A batch sent to a helper holds at most this many files, or this many bytes of files.
+  static constexpr std::size_t kBatchFiles = 16;
+  static constexpr std::int64_t kBatchBytes = 4 << 20;
+  // Batches of one kind read at once, in as many helpers, while none is slow: each helper
+  // loads the kind's libraries (megabytes of their tables, and their start's processor
+  // time: a fifth and sixth picture helper cost more than they save), and four read a folder
+  // of small files nearly as fast as more. A batch waits at most a third of its first file's
+  // time for one of them to come free; past that it takes another helper.
+  static constexpr unsigned kBusyPerKind = 4;
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
@@ -80,6 +97,10 @@ public:
   // Has provider `provider` of the helper read `keys` of `file` into `out` within `budget`.
   Outcome read(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
                TPropertySet& out, TReadBudget& budget);
+  // The same for several files in order, each with its own keys, values and budget:
+  // `progress` is told as each file's read begins (when its helper comes to it) and is done
+  // (Read or Lost). Returns the files left to this process (Unavailable), not yet done.
+  std::vector<std::size_t> readBatch(std::uint32_t provider, std::span<TBatchFile> files, IBatchProgress& progress);
   // Helper processes started so far (replacements included).
   [[nodiscard]] std::uint64_t started() const { return m_started.load(); }
   // Helper processes alive now: working, idle, or killed and not yet reaped.
@@ -124,8 +145,22 @@ private:
   void startFailed(const char* how);
   // Whether a helper may be started now; says why not, once.
   bool mayStart();
+  // read() past the device's admission; `probe`: the file tries whether its device answers again.
+  Outcome readAdmitted(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
+                       TPropertySet& out, TReadBudget& budget, bool probe);
   Outcome readWithHelper(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
                          TPropertySet& out, TReadBudget& budget, bool probe);
+  // A helper for `provider`, started if need be and waited for within `budget`'s share;
+  // false when the file is to be read in this process (or was lost: `lost` set).
+  bool helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget, const TPropertyFile& file,
+                 bool probe, bool& lost);
+  // Sends `batch` (indices into `files`) to one helper and takes its replies; the files not
+  // answered when the helper fails are returned, to be sent again. A device that let the
+  // helper pass a file's deadline is added to `failed`.
+  std::vector<std::size_t> readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
+                                             const std::vector<std::size_t>& batch, IBatchProgress& progress,
+                                             std::vector<std::size_t>& unavailable,
+                                             std::vector<std::uint64_t>& failed);
 
   const std::string m_program;
   const Spawn m_spawn;
@@ -145,6 +180,8 @@ private:
   };
   Asked m_lastAsked[kKinds] = {};  // per provider, its last request; guarded
   unsigned m_inFlight[kKinds] = {};  // per provider: reads handed to a helper now; guarded
+  unsigned m_batchesReading[kKinds] = {};  // per provider; guarded by m_lock
+  std::condition_variable m_batchEnded;
   std::atomic<std::uint64_t> m_started{0};
   std::atomic<bool> m_unavailable{false};
 };

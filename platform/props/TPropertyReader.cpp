@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,7 +57,13 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
     pid_t tid = 0;  // the thread's, for its state in /proc
     const std::string* path = nullptr;  // the file's, while busy
     std::uint64_t stuckOn = 0;  // left behind in a call on this device
+    // The files the worker took at once, while busy; those settled are delivered (or were
+    // handed back to the queue), `focus` is the one it is on.
+    const std::vector<Job>* jobs = nullptr;
+    std::vector<char> settled;
+    std::size_t focus = 0;
   };
+  class Batch;
 
   State(Providers providers, Notify notify, const Config& config)
       : providers(std::move(providers)),
@@ -82,8 +89,14 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   // A new worker on a free slot (with the lock held), while fewer than `workers` read and
   // the threads left behind are within their bound; false when none may or could start.
   bool startWorker();
-  Result readOne(const Job& job, const std::vector<TPropertyKey>& keys, TReadBudget::Clock::time_point waitBegan);
-  void deliver(std::uint64_t ticket, Result result);
+  // The worker of `slot` is on its batch's file `index`, whose wait began at `waitBegan`
+  // (with the lock held); false once the watch left the worker behind.
+  bool focusOn(Slot& slot, std::size_t index, TReadBudget::Clock::time_point waitBegan);
+  // The file's budget, the deadline of a wait begun at `waitBegan`.
+  TReadBudget::Clock::time_point readDeadline(TReadBudget::Clock::time_point waitBegan) const;
+  // `from`: the slot whose batch file `index` it is: nothing is delivered once the watch gave
+  // that file up or handed it back.
+  void deliver(std::uint64_t ticket, Result result, Slot* from = nullptr, std::size_t index = 0);
 
   const Providers providers;
   const Notify notify;
@@ -92,6 +105,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   const TReadBudget::Clock::duration budgetTime;
   const unsigned workers;  // reading at once, at most
   const unsigned maxStuck;
+  // Files a worker takes at once, at most: the files of one kind among them go to a helper
+  // together (IPropertyProvider::readBatch).
+  static constexpr std::size_t kBatchFiles = 16;
   TPropertyCache cache;
 
   mutable std::mutex lock;
@@ -269,6 +285,182 @@ std::vector<TPropertyReader::ProviderStats> TPropertyReader::stats() const {
   return out;
 }
 
+// The files a worker took at once. Each is read as alone (its stat, the cache, the providers
+// in order, within its own budget), but the files that reach a provider reading in batches
+// wait there for one another and go to it together; each is delivered as soon as it is done.
+class TPropertyReader::State::Batch final : public IBatchProgress {
+public:
+  Batch(State& state, Slot& slot, const std::vector<Job>& jobs, const std::vector<TPropertyKey>& keys,
+        TReadBudget::Clock::time_point freeSince)
+      : m_state(state), m_slot(slot), m_jobs(jobs), m_keys(keys), m_freeSince(freeSince), m_files(jobs.size()) {}
+
+  void run() {
+    for (std::size_t k = 0; k < m_jobs.size(); ++k) {
+      const TReadBudget::Clock::time_point waitBegan = std::max(m_jobs[k].handedIn, m_freeSince);
+      if (!focus(k, waitBegan)) return;
+      if (!prepare(k, waitBegan) || advance(k)) finish(k);
+    }
+    // The files waiting for a provider that reads in batches, provider after provider.
+    for (;;) {
+      std::size_t provider = m_state.providers.size();
+      for (const File& f : m_files) {
+        if (f.waiting) provider = std::min(provider, f.next);
+      }
+      if (provider == m_state.providers.size()) return;
+      m_provider = provider;
+      m_items.clear();
+      m_itemFile.clear();
+      for (std::size_t k = 0; k < m_files.size(); ++k) {
+        File& f = m_files[k];
+        if (!f.waiting || f.next != provider) continue;
+        f.waiting = false;
+        f.begun = false;
+        m_items.push_back({&f.file, std::move(f.own), &f.found, &*f.budget});
+        m_itemFile.push_back(k);
+      }
+      m_state.providers[provider]->readBatch(m_items, *this);
+      // Left behind meanwhile: the watch handed what was not done to the other workers.
+      std::lock_guard guard(m_state.lock);
+      if (m_slot.abandoned) return;
+    }
+  }
+
+  void begins(std::size_t index) override {
+    const std::size_t k = m_itemFile[index];
+    File& f = m_files[k];
+    const auto now = TReadBudget::Clock::now();
+    if (!std::exchange(f.begun, true)) {
+      // Its turn: it waited for the files before it, not for itself.
+      f.began = now;
+      f.budget->restartClocks(m_state.readDeadline(now), m_state.budgetTime);
+    }
+    focus(k, f.began);
+  }
+
+  void done(std::size_t index) override {
+    const std::size_t k = m_itemFile[index];
+    File& f = m_files[k];
+    if (f.begun) count(m_provider, TReadBudget::Clock::now() - f.began);
+    f.next = m_provider + 1;
+    if (advance(k)) finish(k);
+  }
+
+  [[nodiscard]] TReadBudget::Clock::time_point freeSince() const { return m_freeSince; }
+
+private:
+  struct File {
+    TPropertyFile file;
+    TFileVersion version;
+    std::vector<TPropertyKey> missing;
+    TPropertySet found;
+    Result result;
+    std::optional<TReadBudget> budget;
+    std::size_t next = 0;  // the next provider to ask
+    bool waiting = false;  // for provider `next`, which reads in batches, with keys `own`
+    std::vector<TPropertyKey> own;
+    bool begun = false;
+    TReadBudget::Clock::time_point began{};
+  };
+
+  bool focus(std::size_t k, TReadBudget::Clock::time_point waitBegan) {
+    std::lock_guard guard(m_state.lock);
+    const bool on = m_state.focusOn(m_slot, k, waitBegan);
+    if (std::exchange(m_state.watchWaitsForWork, false)) m_state.watchWake.notify_one();
+    return on;
+  }
+
+  // The file's stat and what the cache has of it; false when nothing is left to read.
+  bool prepare(std::size_t k, TReadBudget::Clock::time_point waitBegan) {
+    File& f = m_files[k];
+    const Job& job = m_jobs[k];
+    f.result.entry = job.request.entry;
+    // On a device that does not answer, a file costs nothing but for the one that tries it.
+    TDeviceHealth& health = TDeviceHealth::session();
+    std::uint64_t deadDevice = 0;
+    const TDeviceHealth::Admission admission = health.admitPath(job.request.path, deadDevice);
+    if (admission == TDeviceHealth::Admission::GiveUp) return false;
+    const bool statted = f.file.stat(job.request.path);
+    if (admission == TDeviceHealth::Admission::Probe) {
+      if (TReadBudget::Clock::now() < TReadBudget::waitDeadlineFrom(waitBegan, m_state.budgetTime)) {
+        health.answered(deadDevice);
+      } else {
+        health.returnedLate(deadDevice);
+      }
+    }
+    if (!statted) return false;  // gone or unreadable: empty cells
+    f.file.mimeType = m_state.mime.typeForEntry(f.file.mode, f.file.name);
+    f.version = {f.file.device, f.file.inode, f.file.size, f.file.modifiedNs, f.file.changedNs};
+    if (auto cached = m_state.cache.find(f.file.path, f.version)) {
+      for (const TPropertyKey& key : m_keys) {
+        if (!cached->tried(key)) {
+          f.missing.push_back(key);
+        } else if (const TPropertyValue* v = cached->values.find(key)) {
+          f.result.values.set(key, *v);
+        }
+      }
+    } else {
+      f.missing = m_keys;
+    }
+    if (f.missing.empty()) return false;
+    // One budget for the file, whichever providers share it.
+    f.budget.emplace(m_state.budgetBytes, m_state.budgetTime, m_state.readDeadline(waitBegan), &m_state.stopping);
+    return true;
+  }
+
+  // Asks the providers from the file's next on; false when it waits for one that reads in
+  // batches, true once it is read.
+  bool advance(std::size_t k) {
+    File& f = m_files[k];
+    for (; f.next < m_state.providers.size(); ++f.next) {
+      const IPropertyProvider& provider = *m_state.providers[f.next];
+      // The file's kind first: the property module loads only for a file it reads.
+      if (!provider.accepts(f.file)) continue;
+      std::vector<TPropertyKey> own;
+      for (const TPropertyKey& key : f.missing) {
+        if (f.found.find(key) == nullptr && provider.provides(key)) own.push_back(key);
+      }
+      if (own.empty()) continue;
+      if (provider.readsInBatches()) {
+        f.own = std::move(own);
+        f.waiting = true;
+        return false;
+      }
+      const auto start = std::chrono::steady_clock::now();
+      provider.read(f.file, own, f.found, *f.budget);
+      count(f.next, std::chrono::steady_clock::now() - start);
+    }
+    return true;
+  }
+
+  void count(std::size_t provider, TReadBudget::Clock::duration took) {
+    m_state.files[provider].fetch_add(1, std::memory_order_relaxed);
+    m_state.busyNs[provider].fetch_add(static_cast<std::uint64_t>(std::chrono::nanoseconds(took).count()),
+                                       std::memory_order_relaxed);
+  }
+
+  void finish(std::size_t k) {
+    File& f = m_files[k];
+    // A read cut short (the stop, the budget, a reader that never answered) is not what the
+    // file holds: it is read again next time.
+    if (f.budget && !m_state.stopping && !f.budget->cutShort()) {
+      m_state.cache.store(f.file.path, f.version, f.missing, f.found);
+    }
+    for (const auto& [key, value] : f.found.values()) f.result.values.set(key, value);
+    m_freeSince = TReadBudget::Clock::now();
+    m_state.deliver(m_jobs[k].ticket, std::move(f.result), &m_slot, k);
+  }
+
+  State& m_state;
+  Slot& m_slot;  // the worker's (a deque's element stays where it is)
+  const std::vector<Job>& m_jobs;
+  const std::vector<TPropertyKey>& m_keys;
+  TReadBudget::Clock::time_point m_freeSince;
+  std::vector<File> m_files;
+  std::size_t m_provider = 0;  // the batch's provider
+  std::vector<TBatchFile> m_items;
+  std::vector<std::size_t> m_itemFile;  // the file of each item
+};
+
 void TPropertyReader::State::work(std::size_t slot) {
   // The user waits for a file from when it was handed in or, when every worker was busy
   // then, from when this one came free: its deadline counts from there, a reader's start
@@ -282,28 +474,35 @@ void TPropertyReader::State::work(std::size_t slot) {
       --reading;
       return leave(slots[slot]);
     }
-    const Job job = std::move(queue.front());
-    queue.pop_front();
-    const std::vector<TPropertyKey> keys = workerKeys;
-    const TReadBudget::Clock::time_point waitBegan = std::max(job.handedIn, freeSince);
-    {
-      Slot& mine = slots[slot];
-      mine.busy = true;
-      mine.ticket = job.ticket;
-      mine.entry = job.request.entry;
-      mine.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
-      mine.path = &job.request.path;
+    // Its share of what waits, so that the other workers get files too.
+    const std::size_t count = std::clamp<std::size_t>(queue.size() / workers, 1, kBatchFiles);
+    std::vector<Job> jobs;
+    jobs.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
+      jobs.push_back(std::move(queue.front()));
+      queue.pop_front();
     }
+    const std::vector<TPropertyKey> keys = workerKeys;
+    Slot& taken = slots[slot];
+    taken.busy = true;
+    taken.jobs = &jobs;
+    taken.settled.assign(jobs.size(), 0);
+    focusOn(taken, 0, std::max(jobs.front().handedIn, freeSince));  // the watch looks at it from now on
     const bool wakeWatch = std::exchange(watchWaitsForWork, false);
     guard.unlock();
     if (wakeWatch) watchWake.notify_one();
-    Result result = readOne(job, keys, waitBegan);
+    Batch batch(*this, taken, jobs, keys, freeSince);
+    batch.run();
+    freeSince = batch.freeSince();
     guard.lock();
     Slot& mine = slots[slot];
     mine.busy = false;
+    mine.jobs = nullptr;
+    mine.path = nullptr;
     if (mine.abandoned) {
-      // The watch delivered the file without values and put a worker in our place. Back
-      // from the call that hung, this thread reads again if too few do; else it ends.
+      // The watch delivered the file without values, handed the rest back and put a worker
+      // in our place. Back from the call that hung, this thread reads again if too few do;
+      // else it ends.
       mine.abandoned = false;
       --stuck;
       if (mine.stuckOn != 0) TDeviceHealth::session().returnedLate(std::exchange(mine.stuckOn, 0));
@@ -311,13 +510,26 @@ void TPropertyReader::State::work(std::size_t slot) {
       ++reading;
       freeSince = TReadBudget::Clock::now();
       wake.notify_one();  // files may wait for want of a worker
-      continue;
     }
-    guard.unlock();
-    deliver(job.ticket, std::move(result));
-    freeSince = TReadBudget::Clock::now();
-    guard.lock();
   }
+}
+
+bool TPropertyReader::State::focusOn(Slot& slot, std::size_t index, TReadBudget::Clock::time_point waitBegan) {
+  if (slot.abandoned) return false;
+  const Job& job = (*slot.jobs)[index];
+  slot.focus = index;
+  slot.ticket = job.ticket;
+  slot.entry = job.request.entry;
+  slot.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
+  slot.path = &job.request.path;
+  return true;
+}
+
+TReadBudget::Clock::time_point TPropertyReader::State::readDeadline(TReadBudget::Clock::time_point waitBegan) const {
+  // The deadline leaves room for giving the read up and handing its values over, so that
+  // all of the file's cost falls within its time.
+  const auto wait = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime) - waitBegan;
+  return waitBegan + wait - wait / kHandOverShare;
 }
 
 void TPropertyReader::State::leave(Slot& slot) {
@@ -350,6 +562,7 @@ void TPropertyReader::State::watch() {
     const auto now = Clock::now();
     auto next = Clock::time_point::max();
     std::vector<std::pair<std::uint64_t, std::uint32_t>> givenUp;  // ticket, entry
+    bool handedBack = false;
     for (Slot& slot : slots) {
       if (!slot.occupied || !slot.busy || slot.abandoned) continue;
       if (now < slot.giveUpAt) {
@@ -360,6 +573,14 @@ void TPropertyReader::State::watch() {
       --reading;
       ++stuck;
       givenUp.emplace_back(slot.ticket, slot.entry);
+      // The other files it took go back to the queue, for the other workers.
+      slot.settled[slot.focus] = 1;
+      for (std::size_t j = slot.settled.size(); j-- > 0;) {
+        if (slot.settled[j] != 0) continue;
+        slot.settled[j] = 1;
+        queue.push_front((*slot.jobs)[j]);
+        handedBack = true;
+      }
       // Stuck in a call of the file system: its device's other files are given up at once.
       if (slot.tid != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.tid))) {
         TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.stuckOn);
@@ -370,6 +591,7 @@ void TPropertyReader::State::watch() {
       while (startWorker()) {
       }
     }
+    if (handedBack) wake.notify_all();
     // With every worker stuck nothing else takes the files that wait: each is given up at
     // its own deadline.
     if (reading == 0) {
@@ -395,72 +617,15 @@ void TPropertyReader::State::watch() {
   }
 }
 
-TPropertyReader::Result TPropertyReader::State::readOne(const Job& job, const std::vector<TPropertyKey>& keys,
-                                                      TReadBudget::Clock::time_point waitBegan) {
-  Result result{job.request.entry, {}};
-  TPropertyFile file;
-  // On a device that does not answer, a file costs nothing but for the one that tries it.
-  TDeviceHealth& health = TDeviceHealth::session();
-  std::uint64_t deadDevice = 0;
-  const TDeviceHealth::Admission admission = health.admitPath(job.request.path, deadDevice);
-  if (admission == TDeviceHealth::Admission::GiveUp) return result;
-  const bool statted = file.stat(job.request.path);
-  if (admission == TDeviceHealth::Admission::Probe) {
-    if (TReadBudget::Clock::now() < TReadBudget::waitDeadlineFrom(waitBegan, budgetTime)) health.answered(deadDevice);
-    else health.returnedLate(deadDevice);
-  }
-  if (!statted) {
-    return result;  // gone or unreadable: empty cells
-  }
-  file.mimeType = mime.typeForEntry(file.mode, file.name);
-  const TFileVersion version{file.device, file.inode, file.size, file.modifiedNs, file.changedNs};
-  std::vector<TPropertyKey> missing;
-  if (auto cached = cache.find(file.path, version)) {
-    for (const TPropertyKey& key : keys) {
-      if (std::find(cached->attempted.begin(), cached->attempted.end(), key) == cached->attempted.end()) {
-        missing.push_back(key);
-      } else if (const TPropertyValue* v = cached->values.find(key)) {
-        result.values.set(key, *v);
-      }
-    }
-  } else {
-    missing = keys;
-  }
-  if (missing.empty()) return result;
-  // One budget for the file, whichever providers share it.
-  // The deadline leaves room for giving the read up and handing its values over, so that
-  // all of the file's cost falls within its time.
-  const auto wait = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime) - waitBegan;
-  TReadBudget budget(budgetBytes, budgetTime, waitBegan + wait - wait / kHandOverShare, &stopping);
-  TPropertySet found;
-  for (std::size_t p = 0; p < providers.size(); ++p) {
-    const IPropertyProvider& provider = *providers[p];
-    // The file's kind first: the property module loads only for a file it reads.
-    if (!provider.accepts(file)) continue;
-    std::vector<TPropertyKey> own;
-    for (const TPropertyKey& key : missing) {
-      if (found.find(key) == nullptr && provider.provides(key)) own.push_back(key);
-    }
-    if (own.empty()) continue;
-    const auto start = std::chrono::steady_clock::now();
-    provider.read(file, own, found, budget);
-    const auto took = std::chrono::steady_clock::now() - start;
-    files[p].fetch_add(1, std::memory_order_relaxed);
-    busyNs[p].fetch_add(static_cast<std::uint64_t>(std::chrono::nanoseconds(took).count()),
-                        std::memory_order_relaxed);
-  }
-  // A read cut short (the stop, the budget, a reader that never answered) is not what the
-  // file holds: it is read again next time.
-  if (!stopping && !budget.cutShort()) cache.store(file.path, version, missing, found);
-  for (const auto& [key, value] : found.values()) result.values.set(key, value);
-  return result;
-}
-
-void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result) {
+void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, Slot* from, std::size_t index) {
   bool tell = false;
   {
     // The counts drop with the result in place, so idle() after takeResults() is exact.
     std::lock_guard guard(lock);
+    if (from != nullptr) {
+      if (from->abandoned || from->settled[index] != 0) return;
+      from->settled[index] = 1;
+    }
     --pending;
     if (resultTicket != ticket.load() || stopping) return;
     results.push_back(std::move(result));

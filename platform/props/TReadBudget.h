@@ -47,6 +47,12 @@ public:
   [[nodiscard]] bool cutShort() const { return m_cutShort; }
   void markCutShort() { m_cutShort = true; }
   [[nodiscard]] Clock::time_point waitDeadline() const { return m_waitDeadline; }
+  // The read waited for its turn (a batch's file while those before it were read): its time
+  // starts now, with this wall-clock deadline and `maxTime` of the thread's processor time.
+  void restartClocks(Clock::time_point waitDeadline, Clock::duration maxTime) {
+    m_waitDeadline = waitDeadline;
+    startWorkClock(maxTime);
+  }
   // The wall-clock deadline of a read of processor time `maxTime` whose wait began at `began`.
   [[nodiscard]] static Clock::time_point waitDeadlineFrom(Clock::time_point began, Clock::duration maxTime) {
     return began + kWaitFactor * clamped(maxTime);

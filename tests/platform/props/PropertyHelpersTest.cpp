@@ -245,6 +245,60 @@ TEST(PropertyHelpers, AHelperThatHangsOrDiesCostsOnlyItsFileAndIsReplaced) {
   }
 }
 
+// Gives each file of a batch its time when its turn comes, as the reader does, and counts
+// the turns and ends.
+class BatchTurns : public IBatchProgress {
+public:
+  BatchTurns(std::vector<TBatchFile>& files, std::chrono::milliseconds work)
+      : m_files(files), m_work(work), began(files.size()), ended(files.size()) {}
+  void begins(std::size_t index) override {
+    if (began[index]++ == 0) {
+      m_files[index].budget->restartClocks(TReadBudget::waitDeadlineFrom(TReadBudget::Clock::now(), m_work), m_work);
+    }
+    EXPECT_EQ(ended[index], 0);
+  }
+  void done(std::size_t index) override { ++ended[index]; }
+
+private:
+  std::vector<TBatchFile>& m_files;
+  const std::chrono::milliseconds m_work;
+
+public:
+  std::vector<int> began, ended;
+};
+
+// A batch whose middle file hangs or kills its helper: that file alone is given up, by its
+// own deadline; the files after it go to a fresh helper and keep their values.
+TEST(PropertyHelpers, ABatchFileThatHangsOrKillsItsHelperCostsOnlyItsOwnValues) {
+  test::TempDir dir;
+  for (const char* bad : {"hang", "crash", "nonsense"}) {
+    SCOPED_TRACE(bad);
+    const std::vector<std::string> names = {"one.mp3", "two.mp3", std::string(bad) + ".mp3", "four.mp3", "five.mp3"};
+    std::vector<TPropertyFile> files;
+    for (const std::string& name : names) {
+      test::writeBytes(dir.path() + "/" + name, 10);
+      files.push_back(fileAt(dir.path() + "/" + name));
+    }
+    std::vector<TPropertySet> values(names.size());
+    std::vector<TReadBudget> budgets(names.size());
+    std::vector<TBatchFile> batch;
+    for (std::size_t i = 0; i < names.size(); ++i) batch.push_back({&files[i], {K.title}, &values[i], &budgets[i]});
+    BatchTurns turns(batch, std::chrono::milliseconds(50));  // half a second to answer
+    TPropertyHelpers helpers(FOLIANT_PROPERTY_HELPER_STAND_IN);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(helpers.readBatch(TPropertyLibraries::kMusic, batch, turns).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test::kEventGuard);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_EQ(turns.ended[i], 1);
+      const bool lost = i == 2;
+      EXPECT_EQ(values[i].value(K.title).displayText(), lost ? "" : names[i]);
+      EXPECT_EQ(budgets[i].cutShort(), lost) << "a lost read must not be cached";
+    }
+    EXPECT_EQ(helpers.started(), 2u) << "the files after the lost one go to a fresh helper";
+  }
+}
+
 TEST(PropertyHelpers, TheReadersStopEndsTheWaitAndAMissingHelperLeavesTheReadHere) {
   test::TempDir dir;
   const std::string path = dir.path() + "/song.mp3";

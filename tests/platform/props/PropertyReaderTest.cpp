@@ -4,6 +4,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <condition_variable>
@@ -13,8 +14,14 @@
 #include <thread>
 
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDocumentPropertyProvider.h"
+#include "platform/props/TGeneralPropertyProvider.h"
+#include "platform/props/TMusicPropertyProvider.h"
+#include "platform/props/TPicturePropertyProvider.h"
 #include "platform/props/TPropertyLibraries.h"
 #include "platform/props/TPropertyReader.h"
+#include "platform/props/TShortNameProvider.h"
+#include "platform/props/TVideoPropertyProvider.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/support/Gate.h"
@@ -218,6 +225,54 @@ TEST(PropertyReader, ThePropertyModuleStaysOutOfTheProgramWhileHelpersRead) {
   results = readAll(reader, {{1, song}});
   EXPECT_EQ(valueOf(results, 1, pkey::keys().title), "Loaded");
   EXPECT_FALSE(TPropertyLibraries::moduleLoaded());
+}
+
+// The files a worker takes at once go to the helpers kind by kind; what comes back is what
+// the providers give when they read in this process.
+TEST(PropertyReader, AMixedBatchThroughHelpersGivesWhatTheProgramReadsItself) {
+  ASSERT_NE(std::getenv("FOLIANT_PROPERTY_HELPER"), nullptr) << "run through ctest";
+  test::TempDir dir;
+  const std::string at = dir.path() + "/";
+  samples::writeMp3(at + "song0.mp3", "First Song", 40);
+  samples::writeJpeg(at + "photo0.jpg", 64, 48, {{"Exif.Image.Make", "Maker"}, {"Exif.Photo.FNumber", "28/10"}});
+  samples::writeMp3(at + "song1.mp3", "Second Song", 80);
+  samples::writePdf(at + "paper.pdf", 3, {{"Title", "On Trees"}, {"Author", "Dee"}});
+  samples::writeOoxmlWithEntries(at + "letter.docx", "A Letter", 12);
+  samples::writeAvi(at + "clip.avi", 25, {{"INAM", "My Clip"}});
+  samples::writeJpeg(at + "photo1.jpg", 80, 60, {{"Exif.Photo.DateTimeOriginal", "2021:07:04 15:30:00"}});
+  test::writeFile(at + "damaged.mp3", "ID3 not really");
+  test::writeBytes(at + "notes.txt", 100);
+  samples::writeMp3(at + "song2.mp3", "Third Song", 20);
+  std::vector<TPropertyReader::Request> requests;
+  for (const char* name : {"song0.mp3", "photo0.jpg", "song1.mp3", "paper.pdf", "letter.docx", "clip.avi", "photo1.jpg",
+                           "damaged.mp3", "notes.txt", "song2.mp3", "gone.mp3"}) {
+    requests.push_back({static_cast<std::uint32_t>(requests.size()), at + name});
+  }
+  const pkey::Keys& K = pkey::keys();
+  const std::vector<TPropertyKey> keys = {K.title, K.authors, K.pageCount, K.artist, K.length, K.bitRate,
+                                          K.width, K.height, K.dimensions, K.size, pkey::photo(33437)};
+  TPropertyReader::Config config{1, nullptr};  // one worker: every file in one batch
+  config.budgetTime = std::chrono::seconds(30);  // time enough for a busy machine: both read all
+  const auto valuesOf = [&](TPropertyReader::Providers providers) {
+    TPropertyReader reader(std::move(providers), {}, config);
+    reader.restart(keys);
+    auto results = readAll(reader, requests);
+    std::sort(results.begin(), results.end(), [](const auto& a, const auto& b) { return a.entry < b.entry; });
+    return results;
+  };
+  const auto there = valuesOf(TPropertyReader::standardProviders());
+  EXPECT_FALSE(TPropertyLibraries::moduleLoaded()) << "the helpers read them all";
+  const auto here = valuesOf({std::make_shared<TShortNameProvider>(), std::make_shared<TDocumentPropertyProvider>(),
+                              std::make_shared<TPicturePropertyProvider>(), std::make_shared<TMusicPropertyProvider>(),
+                              std::make_shared<TVideoPropertyProvider>(), std::make_shared<TGeneralPropertyProvider>()});
+  ASSERT_EQ(there.size(), requests.size());
+  ASSERT_EQ(here.size(), requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].path);
+    EXPECT_EQ(there[i].values.values(), here[i].values.values());
+  }
+  EXPECT_EQ(valueOf(there, 2, K.title), "Second Song");
+  EXPECT_EQ(valueOf(there, 3, K.pageCount), "3");
 }
 
 // Reads that know nothing of the stop: held at a gate, as a library call that never returns.
