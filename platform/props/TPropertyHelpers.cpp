@@ -137,7 +137,6 @@ TPropertyHelpers::TPropertyHelpers(std::string program, TDeviceHealth& health, T
 unsigned TPropertyHelpers::busyPerKind(std::uint32_t provider) {
   switch (provider) {
     case TPropertyLibraries::kMusic: return 6;
-    case TPropertyLibraries::kPictures: return 3;
     default: return 4;
   }
 }

@@ -80,9 +80,10 @@ public:
   static constexpr std::int64_t kBatchBytes = 4 << 20;
   // Batches of one kind read at once, in as many helpers, while none is slow: each helper
   // loads the kind's libraries (megabytes of their tables, and their start's processor
-  // time), so a kind whose libraries start heavy (pictures: Exiv2) takes fewer helpers than
-  // one that starts light (music: TagLib), which reads a folder of small files at the
-  // program's pace only with more. A batch waits at most a third of its first file's time for
+  // time), so a kind whose libraries start heavy takes fewer helpers than one that starts
+  // light (music: TagLib), which reads a folder of small files at the program's pace only
+  // with more (pictures: three keep Exiv2's start cost down but fall behind the program's
+  // pace, five cost more processor time than they save). A batch waits at most a third of its first file's time for
   // one of them to come free; past that it takes another helper.
   [[nodiscard]] static unsigned busyPerKind(std::uint32_t provider);
   static constexpr std::chrono::milliseconds kIdleGrace{1000};
