@@ -76,6 +76,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchTiming.h"
@@ -104,6 +105,7 @@ struct Mapped {
   double peakMegabytes = 0;  // the process's resident high-water mark at the map
   double treeCpuSeconds = -1;  // the same with its child processes (living, and ended and reaped)
   double treePssMegabytes = 0;  // the proportional set size of the process and its living children
+  double treePssLaterMegabytes = 0;  // the same a while after the map (as the user looks at it)
 };
 
 // /proc/PID/FILE; empty when the process has gone meanwhile (a helper that was replaced).
@@ -252,10 +254,11 @@ pid_t spawnWatchingMaps(xcb_connection_t* x, const std::vector<std::string>& arg
 }
 
 // Starts `argv` and waits until it maps a top-level window whose name contains `title`
-// (any window for an empty title); then kills it. `environment`: variables set ("NAME=value")
-// or removed ("NAME") for the program.
+// (any window for an empty title); then kills it, `later` after the map (the memory is taken
+// again then). `environment`: variables set ("NAME=value") or removed ("NAME") for the program.
 Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& argv, const std::string& home,
-                          const std::string& title, const std::vector<std::string>& environment = {}) {
+                          const std::string& title, const std::vector<std::string>& environment = {},
+                          std::chrono::milliseconds later = {}) {
   Mapped result;
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawnWatchingMaps(x, argv, home, environment);
@@ -281,6 +284,10 @@ Mapped timeToMappedWindow(xcb_connection_t* x, const std::vector<std::string>& a
       }
     }
     std::free(event);
+  }
+  if (result.seconds >= 0 && later.count() > 0) {
+    std::this_thread::sleep_for(later);
+    result.treePssLaterMegabytes = treePssMegabytes(pid);
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
@@ -504,6 +511,8 @@ void writeLibraries(const std::string& media, const std::string& documents) {
 // with helpers (this build; --before's) and in this build's own process, interleaved.
 void measurePropertyHelpers(xcb_connection_t* x, const std::map<std::string, std::string>& programs,
                             const std::string& home, int runs, const std::string& only) {
+  // What the user's machine holds while they look at the list.
+  constexpr std::chrono::milliseconds kPssLater{2000};
   const std::string media = home + "/media", documents = home + "/documents";
   writeLibraries(media, documents);
   // A copy of this build's program finds no helper beside it, nor through the environment;
@@ -532,7 +541,8 @@ void measurePropertyHelpers(xcb_connection_t* x, const std::map<std::string, std
       {"500 video (AVI)", media + "/video"},
   };
   std::printf("\n\"/y\" with every column, warm cache, to the mapped Save dialog (best / median of %d, load %.1f at the "
-              "start): wall time, processor time of the program and its helpers, their PSS summed\n",
+              "start): wall time, processor time of the program and its helpers, their PSS summed then and 2 s "
+              "later\n",
               runs, [] { double load[1]{}; ::getloadavg(load, 1); return load[0]; }());
   for (const auto& [name, folder] : folders) {
     if (name.find(only) == std::string::npos) continue;
@@ -541,34 +551,37 @@ void measurePropertyHelpers(xcb_connection_t* x, const std::map<std::string, std
     std::map<std::string, std::vector<Mapped>> seen;
     for (int round = 0; round < runs; ++round) {
       for (const auto& [label, c] : contenders) {
-        seen[label].push_back(timeToMappedWindow(x, {c.program, "/y", folder}, home, "Save", c.environment));
+        seen[label].push_back(
+            timeToMappedWindow(x, {c.program, "/y", folder}, home, "Save", c.environment, kPssLater));
       }
     }
     std::printf("  %s\n", name.c_str());
-    std::map<std::string, std::array<double, 3>> medians;
+    std::map<std::string, std::array<double, 4>> medians;
     for (const auto& [label, list] : seen) {
-      std::vector<double> wall, cpu, pss;
+      std::vector<double> wall, cpu, pss, pssLater;
       for (const Mapped& m : list) {
         if (m.seconds < 0) continue;
         wall.push_back(m.seconds);
         cpu.push_back(m.treeCpuSeconds);
         pss.push_back(m.treePssMegabytes);
+        pssLater.push_back(m.treePssLaterMegabytes);
       }
       if (wall.empty()) {
         std::printf("    %-10s no Save dialog\n", label.c_str());
         continue;
       }
-      medians[label] = {median(wall), median(cpu), median(pss)};
-      std::printf("    %-10s %6.3f / %6.3f s   processor %6.3f / %6.3f s   PSS %6.1f / %6.1f MB\n", label.c_str(),
-                  *std::min_element(wall.begin(), wall.end()), median(wall), *std::min_element(cpu.begin(), cpu.end()),
-                  median(cpu), *std::min_element(pss.begin(), pss.end()), median(pss));
+      medians[label] = {median(wall), median(cpu), median(pss), median(pssLater)};
+      std::printf("    %-10s %6.3f / %6.3f s   processor %6.3f / %6.3f s   PSS %6.1f / %6.1f MB, 2 s later %6.1f / %6.1f MB\n",
+                  label.c_str(), *std::min_element(wall.begin(), wall.end()), median(wall),
+                  *std::min_element(cpu.begin(), cpu.end()), median(cpu), *std::min_element(pss.begin(), pss.end()),
+                  median(pss), *std::min_element(pssLater.begin(), pssLater.end()), median(pssLater));
     }
     if (medians.count("in-process") == 0) continue;
     const auto& peer = medians.at("in-process");
     for (const auto& [label, m] : medians) {
       if (label == "in-process") continue;
-      std::printf("    %-10s medians against in-process: wall %.2fx, processor %.2fx, PSS %.2fx\n", label.c_str(),
-                  m[0] / peer[0], m[1] / peer[1], m[2] / peer[2]);
+      std::printf("    %-10s medians against in-process: wall %.2fx, processor %.2fx, PSS %.2fx, 2 s later %.2fx\n",
+                  label.c_str(), m[0] / peer[0], m[1] / peer[1], m[2] / peer[2], m[3] / peer[3]);
     }
     std::fflush(stdout);
   }

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "platform/props/PropertyHelperWire.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/props/TPropertyLibraries.h"
 
 extern char** environ;
@@ -130,8 +131,15 @@ bool passes(int error) { return error == EAGAIN || error == ENOMEM; }
 } // namespace
 
 TPropertyHelpers::TPropertyHelpers(std::string program, TDeviceHealth& health, TPropertyNotices& notices,
-                                   Spawn spawn)
-    : m_program(std::move(program)), m_spawn(spawn), m_health(health), m_notices(notices) {}
+                                   Spawn spawn, std::chrono::milliseconds idleGrace)
+    : m_program(std::move(program)), m_spawn(spawn), m_health(health), m_notices(notices), m_idleGrace(idleGrace) {}
+
+unsigned TPropertyHelpers::busyPerKind(std::uint32_t provider) {
+  switch (provider) {
+    case TPropertyLibraries::kMusic: return 6;
+    default: return 4;
+  }
+}
 
 TPropertyHelpers::Start TPropertyHelpers::awaitStart(Helper& helper, TReadBudget::Clock::time_point until,
                                                      const TReadBudget& budget) {
@@ -158,6 +166,12 @@ TPropertyHelpers::Start TPropertyHelpers::awaitStart(Helper& helper, TReadBudget
 }
 
 TPropertyHelpers::~TPropertyHelpers() {
+  {
+    std::lock_guard lock(m_lock);
+    m_closing = true;
+  }
+  m_idleWake.notify_all();
+  if (m_idleWatch.joinable()) m_idleWatch.join();  // it waits at most for a helper's end
   std::lock_guard lock(m_lock);
   for (const Helper& h : m_idle) {
     ::kill(h.pid, SIGKILL);
@@ -197,7 +211,72 @@ void TPropertyHelpers::asked(std::uint32_t provider, bool begins) {
     ++m_inFlight[provider];
   } else {
     --m_inFlight[provider];
+    readsEnded();
   }
+}
+
+bool TPropertyHelpers::busy() const {
+  return std::any_of(std::begin(m_inFlight), std::end(m_inFlight), [](unsigned n) { return n != 0; }) ||
+         std::any_of(std::begin(m_batchesReading), std::end(m_batchesReading), [](unsigned n) { return n != 0; });
+}
+
+bool TPropertyHelpers::holdsMoreThanBare() const {
+  return m_idle.size() > 1 || std::any_of(m_idle.begin(), m_idle.end(), [](const Helper& h) { return h.kinds != 0; });
+}
+
+void TPropertyHelpers::readsEnded() {
+  m_lastReadEnded = TReadBudget::Clock::now();
+  if (!busy()) m_idleWake.notify_one();
+}
+
+void TPropertyHelpers::watchIdle() {
+  std::unique_lock lock(m_lock);
+  while (!m_closing) {
+    if (busy() || !holdsMoreThanBare()) {
+      m_idleWake.wait(lock);
+      continue;
+    }
+    const auto due = m_lastReadEnded + m_idleGrace;
+    if (TReadBudget::Clock::now() < due) {
+      m_idleWake.wait_until(lock, due);
+      continue;
+    }
+    lock.unlock();
+    cutDownToBare();
+    lock.lock();
+  }
+}
+
+void TPropertyHelpers::cutDownToBare() {
+  std::vector<Helper> ending;
+  bool keptBare = false;
+  {
+    std::lock_guard lock(m_lock);
+    if (busy()) return;  // a read began meanwhile: its helpers are needed
+    // The most recently used bare, ready helper stays.
+    std::vector<Helper> kept;
+    for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
+      if (kept.empty() && it->kinds == 0 && it->ready) kept.push_back(*it);
+      else ending.push_back(*it);
+    }
+    keptBare = !kept.empty();
+    m_idle = std::move(kept);
+  }
+  for (const Helper& h : ending) end(h);
+  if (!keptBare && !m_closing) {
+    Helper bare;
+    if (start(bare)) {
+      const TReadBudget closing(TReadBudget::kDefaultBytes, TReadBudget::kDefaultTime, &m_closing);
+      const Start started = awaitStart(bare, bare.started + kStartWait, closing);
+      if (started == Start::Ready) {
+        giveBack(bare);
+      } else {
+        end(bare);
+        if (started == Start::Failed) startFailed("ended at its start");
+      }
+    }
+  }
+  ++m_cutDown;
 }
 
 bool TPropertyHelpers::take(std::uint32_t provider, Helper& helper) {
@@ -329,10 +408,17 @@ bool TPropertyHelpers::start(Helper& helper) {
     return false;
   }
   ++m_started;
+  bool watchIdleNow = false;
   {
     std::lock_guard lock(m_lock);
     ++m_alive;
     m_retryPause = {};
+    m_lastReadEnded = TReadBudget::Clock::now();
+    watchIdleNow = !std::exchange(m_idleWatched, true);
+  }
+  // Without that thread helpers stay until the program ends, as they did before it.
+  if (watchIdleNow) {
+    if (auto thread = tryStartThread([this] { watchIdle(); })) m_idleWatch = std::move(*thread);
   }
   helper = {pid, sockets[0], false, false, std::chrono::steady_clock::now()};
   return true;
@@ -427,7 +513,7 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
     std::unique_lock lock(m_lock);
     const auto now = TReadBudget::Clock::now();
     const auto until = now + std::max<TReadBudget::Clock::duration>(first.budget->waitDeadline() - now, {}) / 3;
-    const auto mustWait = [&] { return provider < kKinds && m_batchesReading[provider] >= kBusyPerKind; };
+    const auto mustWait = [&] { return provider < kKinds && m_batchesReading[provider] >= busyPerKind(provider); };
     while (mustWait() && !first.budget->stopRequested()) {
       const auto at = TReadBudget::Clock::now();
       if (at >= until) break;
@@ -446,6 +532,7 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
       {
         std::lock_guard lock(helpers.m_lock);
         --helpers.m_batchesReading[provider];
+        helpers.readsEnded();
       }
       helpers.m_batchEnded.notify_one();
     }

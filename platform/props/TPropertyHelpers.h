@@ -26,6 +26,12 @@
 // as its files needed at once, and not in the helpers of the kinds that came after, while a
 // kind that comes now and then costs at most one new helper each kWarmTime.
 //
+// Once no file has been read for the idle grace (far longer than the pauses between the
+// window's hand-ins of one listing, a few milliseconds), the helpers that hold a kind's libraries are ended and a single
+// bare helper is kept warm: what the user's machine holds while they look at the list is
+// the program and one small helper, and the next listing starts no more helpers than a
+// first one.
+//
 // Several files of a kind go to one helper at once (readBatch): it answers each as it is read,
 // a file whose time is up (or that kills its helper) is the only one lost, and the files of
 // the batch not yet answered go to another helper (or this process) as a file does whose
@@ -43,6 +49,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/props/IPropertyProvider.h"
@@ -73,18 +80,23 @@ public:
   static constexpr std::int64_t kBatchBytes = 4 << 20;
   // Batches of one kind read at once, in as many helpers, while none is slow: each helper
   // loads the kind's libraries (megabytes of their tables, and their start's processor
-  // time: a fifth and sixth picture helper cost more than they save), and four read a folder
-  // of small files nearly as fast as more. A batch waits at most a third of its first file's
-  // time for one of them to come free; past that it takes another helper.
-  static constexpr unsigned kBusyPerKind = 4;
+  // time), so a kind whose libraries start heavy takes fewer helpers than one that starts
+  // light (music: TagLib), which reads a folder of small files at the program's pace only
+  // with more (pictures: three keep Exiv2's start cost down but fall behind the program's
+  // pace, five cost more processor time than they save). A batch waits at most a third of its first file's time for
+  // one of them to come free; past that it takes another helper.
+  [[nodiscard]] static unsigned busyPerKind(std::uint32_t provider);
+  static constexpr std::chrono::milliseconds kIdleGrace{1000};
 
   // How a helper is started: posix_spawn(3), or a stand-in that fails as the system may.
   using Spawn = int (*)(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
                         char* const[], char* const[]);
 
   // `program`: the helper's path; empty for none (every read is Unavailable).
+  // `idleGrace`: how long no read may be in flight before the helpers holding kinds end.
   explicit TPropertyHelpers(std::string program, TDeviceHealth& health = TDeviceHealth::session(),
-                            TPropertyNotices& notices = TPropertyNotices::session(), Spawn spawn = ::posix_spawn);
+                            TPropertyNotices& notices = TPropertyNotices::session(), Spawn spawn = ::posix_spawn,
+                            std::chrono::milliseconds idleGrace = kIdleGrace);
   // Ends the helpers that wait for work.
   ~TPropertyHelpers();
   TPropertyHelpers(const TPropertyHelpers&) = delete;
@@ -105,6 +117,8 @@ public:
   [[nodiscard]] std::uint64_t started() const { return m_started.load(); }
   // Helper processes alive now: working, idle, or killed and not yet reaped.
   [[nodiscard]] unsigned alive() const;
+  // Times the helpers were cut down to a bare one after the idle grace.
+  [[nodiscard]] std::uint64_t cutDownWhenIdle() const { return m_cutDown.load(); }
   // Helpers are not started any more this session.
   [[nodiscard]] bool unavailable() const { return m_unavailable.load(); }
 
@@ -135,6 +149,15 @@ private:
   // Providers below kKinds are told apart; a helper's loaded kinds are a bit each.
   static constexpr std::uint32_t kKinds = 32;
   static unsigned kindBit(std::uint32_t provider) { return provider < kKinds ? 1u << provider : 0u; }
+  // Whether a read or batch is in flight or waits for a helper; m_lock held.
+  [[nodiscard]] bool busy() const;
+  // Whether more than one bare helper is kept; m_lock held.
+  [[nodiscard]] bool holdsMoreThanBare() const;
+  // The idle watch's thread: cuts the helpers down once the idle grace passed with no read.
+  void watchIdle();
+  void cutDownToBare();
+  // A read or batch ended: the idle grace counts from now.
+  void readsEnded();
   // Starts a helper; false when none may or can be started now.
   bool start(Helper& helper);
   void giveBack(const Helper& helper);
@@ -182,6 +205,13 @@ private:
   unsigned m_inFlight[kKinds] = {};  // per provider: reads handed to a helper now; guarded
   unsigned m_batchesReading[kKinds] = {};  // per provider; guarded by m_lock
   std::condition_variable m_batchEnded;
+  const std::chrono::milliseconds m_idleGrace;
+  std::condition_variable m_idleWake;
+  TReadBudget::Clock::time_point m_lastReadEnded{};  // guarded by m_lock
+  bool m_idleWatched = false;  // its thread runs (started with the first helper); guarded
+  std::atomic<bool> m_closing{false};
+  std::thread m_idleWatch;
+  std::atomic<std::uint64_t> m_cutDown{0};
   std::atomic<std::uint64_t> m_started{0};
   std::atomic<bool> m_unavailable{false};
 };

@@ -142,7 +142,9 @@ TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
     samples::writeJpeg(dir.path() + "/photo.jpg", 16, 16, {{"Exif.Image.Model", "EOS 5"}});
     return fileAt(dir.path() + "/photo.jpg");
   }();
-  TPropertyHelpers helpers(program);
+  // Not cut down while the test waits for the kind to cool.
+  TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
+                           std::chrono::hours(1));
   const auto readOne = [&](TPropertyLibraries::Index index, const TPropertyFile& file, const TPropertyKey& key) {
     TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
     TPropertySet out;
@@ -167,6 +169,66 @@ TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
   for (const std::string& module : modules) {
     EXPECT_EQ(module.find("music"), std::string::npos) << module;
   }
+}
+
+// Once nothing is read for the idle grace, the helpers holding a kind's libraries end and one
+// bare helper stays warm; the next file, of any kind, goes to it.
+TEST(PropertyHelpers, IdleHelpersAreCutDownToABareOneThatReadsTheNextFile) {
+  const std::string program = TPropertyHelpers::locate();
+  ASSERT_FALSE(program.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
+  test::TempDir dir;
+  samples::writeMp3(dir.path() + "/song.mp3", "Song", 20);
+  samples::writeJpeg(dir.path() + "/photo.jpg", 16, 16, {{"Exif.Image.Model", "EOS 5"}});
+  const TPropertyFile song = fileAt(dir.path() + "/song.mp3"), photo = fileAt(dir.path() + "/photo.jpg");
+  TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
+                           std::chrono::milliseconds(0));
+  const auto readOne = [&](TPropertyLibraries::Index index, const TPropertyFile& file, const TPropertyKey& key) {
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(index, file, {key}, out, budget), TPropertyHelpers::Outcome::Read);
+    return out.value(key).displayText();
+  };
+  EXPECT_EQ(readOne(TPropertyLibraries::kMusic, song, K.title), "Song");
+  ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
+  EXPECT_EQ(helpers.started(), 2u);
+  EXPECT_EQ(helpers.alive(), 1u);
+  for (const std::string& mapped : helperModulesMapped()) {
+    EXPECT_EQ(mapped.find(".so"), std::string::npos) << "the bare helper holds no kind: " << mapped;
+  }
+  EXPECT_EQ(readOne(TPropertyLibraries::kPictures, photo, K.dimensions), "16 x 16");
+  ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 2; }));
+  EXPECT_EQ(helpers.started(), 3u) << "the photo went to the bare helper";
+  EXPECT_EQ(helpers.alive(), 1u);
+}
+
+// A read in flight keeps every helper: a listing's files handed in while another is read
+// find the helpers of their kind.
+TEST(PropertyHelpers, NoHelperIsCutDownWhileAReadIsInFlight) {
+  test::TempDir dir;
+  for (const char* name : {"hang.mp3", "one.jpg"}) test::writeBytes(dir.path() + "/" + name, 10);
+  const TPropertyFile hang = fileAt(dir.path() + "/hang.mp3"), picture = fileAt(dir.path() + "/one.jpg");
+  TPropertyHelpers helpers(FOLIANT_PROPERTY_HELPER_STAND_IN, TDeviceHealth::session(), TPropertyNotices::session(),
+                           ::posix_spawn, std::chrono::milliseconds(0));
+  std::atomic<bool> stop{false};
+  std::thread hanging([&] {
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1), &stop);
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(TPropertyLibraries::kMusic, hang, {K.title}, out, budget), TPropertyHelpers::Outcome::Lost);
+  });
+  ASSERT_TRUE(test::pollUntil([&] { return helpers.alive() == 1; }));
+  for (int i = 0; i < 3; ++i) {
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+    TPropertySet out;
+    EXPECT_EQ(helpers.read(TPropertyLibraries::kPictures, picture, {K.title}, out, budget),
+              TPropertyHelpers::Outcome::Read);
+    EXPECT_EQ(out.value(K.title).displayText(), "one.jpg");
+  }
+  EXPECT_EQ(helpers.started(), 2u) << "the picture helper was kept between files";
+  EXPECT_EQ(helpers.cutDownWhenIdle(), 0u);
+  stop = true;
+  hanging.join();
+  ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
+  EXPECT_EQ(helpers.alive(), 1u);
 }
 
 // pdfinfo's "Key: value" lines.
