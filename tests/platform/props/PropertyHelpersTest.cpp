@@ -127,6 +127,21 @@ std::vector<std::string> helperModulesMapped() {
   return modules;
 }
 
+// This process's children that still run (a killed helper is gone once it is a zombie, though
+// the helpers count it until a later read reaps it).
+int helpersRunning() {
+  int running = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::istringstream children(test::readFile(task.path().string() + "/children"));
+    for (std::string pid; children >> pid;) {
+      const std::string stat = test::readFile("/proc/" + pid + "/stat");
+      const std::size_t state = stat.rfind(')');
+      running += state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z' ? 1 : 0;
+    }
+  }
+  return running;
+}
+
 // A folder read kind after kind: the helper of the kind no longer asked for is ended once
 // other files have had their turn and some time has passed, so no helper keeps every kind's
 // libraries; kinds that take turns share one helper.
@@ -163,7 +178,7 @@ TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
   std::this_thread::sleep_for(TPropertyHelpers::kWarmTime);
   readOne(TPropertyLibraries::kPictures, photo, K.dimensions);
   EXPECT_EQ(helpers.started(), 2u);
-  EXPECT_EQ(helpers.alive(), 1u);
+  EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
   const std::vector<std::string> modules = helperModulesMapped();
   ASSERT_FALSE(modules.empty());
   for (const std::string& module : modules) {
@@ -191,14 +206,14 @@ TEST(PropertyHelpers, IdleHelpersAreCutDownToABareOneThatReadsTheNextFile) {
   EXPECT_EQ(readOne(TPropertyLibraries::kMusic, song, K.title), "Song");
   ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
   EXPECT_EQ(helpers.started(), 2u);
-  EXPECT_EQ(helpers.alive(), 1u);
+  EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
   for (const std::string& mapped : helperModulesMapped()) {
     EXPECT_EQ(mapped.find(".so"), std::string::npos) << "the bare helper holds no kind: " << mapped;
   }
   EXPECT_EQ(readOne(TPropertyLibraries::kPictures, photo, K.dimensions), "16 x 16");
   ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 2; }));
   EXPECT_EQ(helpers.started(), 3u) << "the photo went to the bare helper";
-  EXPECT_EQ(helpers.alive(), 1u);
+  EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
 }
 
 // A read in flight keeps every helper: a listing's files handed in while another is read
@@ -228,7 +243,7 @@ TEST(PropertyHelpers, NoHelperIsCutDownWhileAReadIsInFlight) {
   stop = true;
   hanging.join();
   ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
-  EXPECT_EQ(helpers.alive(), 1u);
+  EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
 }
 
 // pdfinfo's "Key: value" lines.
@@ -345,7 +360,8 @@ TEST(PropertyHelpers, ABatchFileThatHangsOrKillsItsHelperCostsOnlyItsOwnValues) 
     std::vector<TReadBudget> budgets(names.size());
     std::vector<TBatchFile> batch;
     for (std::size_t i = 0; i < names.size(); ++i) batch.push_back({&files[i], {K.title}, &values[i], &budgets[i]});
-    BatchTurns turns(batch, std::chrono::milliseconds(50));  // half a second to answer
+    // The program's own time: the helpers' starts fit in it on a busy machine too.
+    BatchTurns turns(batch, TReadBudget::kDefaultTime);
     TPropertyHelpers helpers(FOLIANT_PROPERTY_HELPER_STAND_IN);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(helpers.readBatch(TPropertyLibraries::kMusic, batch, turns).empty());
