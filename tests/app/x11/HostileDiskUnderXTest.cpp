@@ -4,6 +4,7 @@
 // never end or grow, sizes past 2^63 bytes, folders whose reading or lookups hang or crawl.
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/app/outputs/EveryColumnSettings.h"
+#include "tests/support/EventGuard.h"
 #include "tests/support/HostileFs.h"
 #include "tests/support/HungSaveUnderX.h"
 #include "tests/support/ProgramUnderX.h"
@@ -298,9 +299,9 @@ TEST_F(HostileDiskUnderX, AShareThatStoppedAnsweringHoldsUpNeitherTheWindowNorTh
 TEST(HungSaveUnderX, ACloseOrCancelEndsASaveThatWaitsOnTheShare) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
   ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
-  // The user's wait is bench_hung_save's figure; this only holds a bound with room for a
-  // busy machine and the sanitizers' build.
-  constexpr std::chrono::seconds kEndGuard{15};
+  // The user's wait is bench_hung_save's figure; this only tells an end from a wait for ever,
+  // with room for a busy machine and the sanitizers' build (whose exit checks the whole heap).
+  constexpr std::chrono::seconds kEndGuard = test::kEventGuard;
   for (const test::HungCallKind& kind : test::kHungCalls) {
     for (const test::UserStop stop : {test::UserStop::Close, test::UserStop::Cancel}) {
       SCOPED_TRACE(std::string(kind.folder) + ", " + test::userStopName(stop));
