@@ -67,20 +67,7 @@ bool TDirTreeModel::hasMoreSiblings(NodeId node) const {
 }
 
 void TDirTreeModel::appendVisibleSubtree(NodeId node, std::vector<NodeId>& rows) const {
-  // The stack holds the siblings still to visit, last one first.
-  std::vector<NodeId> stack;
-  const auto pushChildren = [&](NodeId parent) {
-    const std::span<const NodeId> kids = m_tree->children(parent);
-    stack.insert(stack.end(), kids.rbegin(), kids.rend());
-  };
-  pushChildren(node);
-  while (!stack.empty()) {
-    const NodeId next = stack.back();
-    stack.pop_back();
-    rows.push_back(next);
-    if (m_expanded[next])
-      pushChildren(next);
-  }
+  m_tree->appendSubtree(node, rows, [this](NodeId next) { return bool(m_expanded[next]); });
 }
 
 int TDirTreeModel::shownDescendants(int row) const {

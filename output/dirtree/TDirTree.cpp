@@ -63,19 +63,7 @@ void TDirTree::finish() {
 
 void TDirTree::listInTreeOrder() {
   m_treeOrder.reserve(m_nodes.size());
-  // The stack holds the siblings still to visit, last one first.
-  std::vector<NodeId> stack;
-  const auto pushChildren = [&](NodeId node) {
-    const std::span<const NodeId> kids = children(node);
-    stack.insert(stack.end(), kids.rbegin(), kids.rend());
-  };
-  pushChildren(kRoot);
-  while (!stack.empty()) {
-    const NodeId node = stack.back();
-    stack.pop_back();
-    m_treeOrder.push_back(node);
-    pushChildren(node);
-  }
+  appendSubtree(kRoot, m_treeOrder, [](NodeId) { return true; });
 }
 
 void TDirTree::sortChildren(std::span<NodeId> siblings) {

@@ -57,6 +57,25 @@ public:
   // The same nodes as one list, made by finish(): the rows of the tree fully expanded,
   // ready when the tree is handed to the window.
   [[nodiscard]] std::span<const NodeId> treeOrder() const { return m_treeOrder; }
+  // Appends the nodes below `node` to `out` in tree order, going below a node only where
+  // `descends(node)` says so (a view's expanded nodes). After finish().
+  template <typename Descends>
+  void appendSubtree(NodeId node, std::vector<NodeId>& out, Descends descends) const {
+    // The stack holds the siblings still to visit, last one first.
+    std::vector<NodeId> stack;
+    const auto pushChildren = [&](NodeId parent) {
+      const std::span<const NodeId> kids = children(parent);
+      stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    };
+    pushChildren(node);
+    while (!stack.empty()) {
+      const NodeId next = stack.back();
+      stack.pop_back();
+      out.push_back(next);
+      if (descends(next))
+        pushChildren(next);
+    }
+  }
 
 private:
   struct Node {

@@ -142,6 +142,15 @@ int helpersRunning() {
   return running;
 }
 
+// What a helper reads of `key` in `file`, with time enough for a busy machine.
+TPropertySet readInHelper(TPropertyHelpers& helpers, TPropertyLibraries::Index index, const TPropertyFile& file,
+                          const TPropertyKey& key) {
+  TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
+  TPropertySet out;
+  EXPECT_EQ(helpers.read(index, file, {key}, out, budget), TPropertyHelpers::Outcome::Read);
+  return out;
+}
+
 // A folder read kind after kind: the helper of the kind no longer asked for is ended once
 // other files have had their turn and some time has passed, so no helper keeps every kind's
 // libraries; kinds that take turns share one helper.
@@ -161,10 +170,7 @@ TEST(PropertyHelpers, AHelperKeepsOnlyTheKindsStillAskedFor) {
   TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
                            std::chrono::hours(1));
   const auto readOne = [&](TPropertyLibraries::Index index, const TPropertyFile& file, const TPropertyKey& key) {
-    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
-    TPropertySet out;
-    EXPECT_EQ(helpers.read(index, file, {key}, out, budget), TPropertyHelpers::Outcome::Read);
-    EXPECT_FALSE(out.empty());
+    EXPECT_FALSE(readInHelper(helpers, index, file, key).empty());
   };
   for (int i = 0; i < 4; ++i) {
     readOne(TPropertyLibraries::kMusic, song, K.title);
@@ -198,10 +204,7 @@ TEST(PropertyHelpers, IdleHelpersAreCutDownToABareOneThatReadsTheNextFile) {
   TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
                            std::chrono::milliseconds(0));
   const auto readOne = [&](TPropertyLibraries::Index index, const TPropertyFile& file, const TPropertyKey& key) {
-    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1));
-    TPropertySet out;
-    EXPECT_EQ(helpers.read(index, file, {key}, out, budget), TPropertyHelpers::Outcome::Read);
-    return out.value(key).displayText();
+    return readInHelper(helpers, index, file, key).value(key).displayText();
   };
   EXPECT_EQ(readOne(TPropertyLibraries::kMusic, song, K.title), "Song");
   ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
