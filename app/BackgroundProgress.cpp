@@ -22,11 +22,12 @@ constexpr int kProgressIntervalMs = 50;
 
 // A Cancel on the progress dialog while a background work runs: it asks the work to stop
 // and leaves the dialog up until the work has stopped (the dialog's own cancel would hide
-// it, and the window would take input while the work still runs).
+// it, and the window would take input while the work still runs). `showing`: the dialog
+// is about to be shown, with the button.
 class BackgroundCancel {
 public:
-  BackgroundCancel(QProgressDialog* progress, TBackgroundWork& work) : m_progress(progress) {
-    if (m_progress == nullptr || !m_progress->isVisible()) {
+  BackgroundCancel(QProgressDialog* progress, TBackgroundWork& work, bool showing) : m_progress(progress) {
+    if (m_progress == nullptr || !(showing || m_progress->isVisible())) {
       m_progress = nullptr;
       return;
     }
@@ -64,6 +65,14 @@ bool RunInBackgroundWithProgress(TForm1& form, const std::function<void(TBackgro
   std::exception_ptr failure;
   std::atomic<bool> stopped{false};
   QObject wake;
+  // The Cancel is in place before the dialog shows and before the work begins: the dialog
+  // shows once, whole, and the Cancel stops the work from its first call on (a save whose
+  // first create hangs on a share).
+  QProgressDialog* dialog = progress.show ? form.madeProgressDialog() : form.progressDialog();
+  std::optional<BackgroundCancel> cancel;
+  cancel.emplace(dialog, state, progress.show && !dialog->isVisible());
+  if (progress.show && !dialog->isVisible())
+    progress.show();
   std::optional<std::thread> worker = tryStartThread([&] {
     try {
       ended = RunWork(work, state);
@@ -75,10 +84,10 @@ bool RunInBackgroundWithProgress(TForm1& form, const std::function<void(TBackgro
     QMetaObject::invokeMethod(&wake, [] {}, Qt::QueuedConnection);
   });
   if (!worker) {
+    cancel.reset();  // nothing to stop: the work runs here
     TBackgroundWork here({progress.started, progress.moved});
     return RunWork(work, here);
   }
-  const BackgroundCancel cancel(form.progressDialog(), state);
   // The progress follows the work from a timer, so that it moves in any event loop.
   int stretch = 0;
   QTimer tick;

@@ -298,9 +298,9 @@ void TForm1::StopSearchButtonClick() {
   m_taskbar->stopRequested();
 }
 
-void TForm1::showProgress(int maximum) {
+QProgressDialog* TForm1::madeProgressDialog() {
   if (m_progress == nullptr) {
-    m_progress = new QProgressDialog(tr("Processing. Please Wait..."), QString(), 0, maximum, this);
+    m_progress = new QProgressDialog(tr("Processing. Please Wait..."), QString(), 0, 1, this);
     m_progress->setObjectName("aProgress");
     m_progress->setWindowTitle(QStringLiteral("FoliantPro"));
     // Not modal for Qt: a window that Qt holds blocked hands a focus it gets on to the
@@ -316,6 +316,11 @@ void TForm1::showProgress(int maximum) {
     m_progress->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     m_progress->setAttribute(Qt::WA_ShowWithoutActivating);
   }
+  return m_progress;
+}
+
+void TForm1::showProgress(int maximum) {
+  madeProgressDialog();
   // The dialog takes the keyboard focus while it shows; it goes back where it was.
   if (!m_progress->isVisible())
     m_focusBeforeProgress = QApplication::focusWidget();

@@ -106,6 +106,8 @@ public:
   void setProgressPosition(int position);
   void hideProgress();
   [[nodiscard]] QProgressDialog* progressDialog() const { return m_progress; }
+  // The progress dialog, made (hidden) where it was not yet.
+  QProgressDialog* madeProgressDialog();
 
   // Shows the help topic of a context in the help window (F1 shows CurrentHelpContext).
   void showHelp(int helpContext);

@@ -218,7 +218,7 @@ void TDirTreeFrame::setProgress(int position) { m_form.setProgressPosition(posit
 void TDirTreeFrame::hideProgress() { m_form.hideProgress(); }
 
 bool TDirTreeFrame::runInBackground(const std::function<void(TBackgroundWork&)>& work) {
-  return RunInBackgroundWithProgress(m_form, work, {{}, [this](int position) { setProgress(position); }});
+  return RunInBackgroundWithProgress(m_form, work, {{}, [this](int position) { setProgress(position); }, {}});
 }
 
 std::optional<std::filesystem::path> TDirTreeFrame::askSaveFileName(const TDirTreeSaveDialog& dialog) {

@@ -470,10 +470,9 @@ void TFormOutputs::setProgress(int position) {
 
 bool TFormOutputs::runInBackground(const std::function<void(TBackgroundWork&)>& work) {
   // The work is followed on the progress dialog, shown again where a question hid it.
-  if (m_form.progressDialog() == nullptr || !m_form.progressDialog()->isVisible())
-    showProgress(1);
-  return RunInBackgroundWithProgress(m_form, work, {[this](int maximum) { startProgressStep(maximum); },
-                                                    [this](int position) { setProgress(position); }});
+  return RunInBackgroundWithProgress(m_form, work,
+                                     {[this](int maximum) { startProgressStep(maximum); },
+                                      [this](int position) { setProgress(position); }, [this] { showProgress(1); }});
 }
 
 // ---- The host's dialogs, files and devices --------------------------------------------

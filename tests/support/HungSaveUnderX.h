@@ -106,11 +106,15 @@ public:
     return true;
   }
 
+  // The program: the launcher's only child; 0 once it is gone.
+  [[nodiscard]] long programPid() const {
+    return std::atol(
+        readFile("/proc/" + std::to_string(m_run.pid()) + "/task/" + std::to_string(m_run.pid()) + "/children").c_str());
+  }
+
   // Whether a thread of the program waits on the share in `kind`'s call.
   [[nodiscard]] bool waitsInHungCall(const HungCallKind& kind) const {
-    // The program: the launcher's only child.
-    const long pid = std::atol(
-        readFile("/proc/" + std::to_string(m_run.pid()) + "/task/" + std::to_string(m_run.pid()) + "/children").c_str());
+    const long pid = programPid();
     if (pid <= 0)
       return false;
     std::error_code error;
@@ -161,9 +165,14 @@ public:
       m_run.forget();
       return took.count();
     }
+    m_diagnosis = whereTheProgramWaits();
     m_run.kill();
     return -1;
   }
+
+  // What a run that did not end showed: the visible windows and where each of the
+  // program's threads waits.
+  [[nodiscard]] const std::string& diagnosis() const { return m_diagnosis; }
 
   // Waits for a run of the answering share to end by itself; its exit status or -1.
   int waitForTheEnd() {
@@ -187,24 +196,49 @@ private:
     return false;
   }
 
-  // A visible window matching `pattern` other than `other`; empty when none.
-  static std::string secondWindow(const std::string& pattern, const std::string& other) {
-    const std::string ids = runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null");
+  // The windows shown, which lies where, and the stacks of the program's threads.
+  [[nodiscard]] std::string whereTheProgramWaits() const {
+    std::string found = "visible windows:\n";
+    for (const std::string& id : lines(runCommand("xdotool search --onlyvisible --name '.' 2>/dev/null")))
+      found += id + ": " + runCommand("xdotool getwindowname " + id + " 2>&1") +
+               runCommand("xdotool getwindowgeometry " + id + " 2>&1");
+    found += "stacking, bottom first, and the active window:\n" +
+             runCommand("xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW 2>&1") +
+             "the pointer:\n" + runCommand("xdotool getmouselocation --shell 2>&1");
+    const long pid = programPid();
+    if (pid <= 0)
+      return found + "the program is gone; the launcher waits\n";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+      found += "thread " + task.path().filename().string() + " " + readFile(task.path() / "comm") +
+               readFile(task.path() / "stack");
+    return found + runCommand("timeout 60 gdb -p " + std::to_string(pid) +
+                              " -batch -ex 'thread apply all bt 30' 2>&1 | grep -v '^\\[New LWP'");
+  }
+
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
     std::size_t at = 0;
-    while (at < ids.size()) {
-      const std::size_t end = std::min(ids.find('\n', at), ids.size());
-      const std::string id = ids.substr(at, end - at);
-      if (!id.empty() && id != other)
-        return id;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      if (end > at)
+        all.push_back(text.substr(at, end - at));
       at = end + 1;
     }
+    return all;
+  }
+
+  // A visible window matching `pattern` other than `other`; empty when none.
+  static std::string secondWindow(const std::string& pattern, const std::string& other) {
+    for (const std::string& id : lines(runCommand("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null")))
+      if (id != other)
+        return id;
     return {};
   }
 
   // The progress dialog's Cancel button, at its lower right (the dialog takes no focus, so
-  // no key reaches it): a click as the user gives it, once the dialog has taken the size
-  // that the button, added as the save began, gives it.
-  // The time of the click.
+  // no key reaches it): a click as the user gives it, once the window manager has placed the
+  // dialog (it shows with its Cancel already in). The time of the click.
   std::chrono::steady_clock::time_point pressCancel() {
     const std::string progress = waitForWindow(kProgressWindow);
     std::string geometry;
@@ -235,6 +269,7 @@ private:
   SpawnedProgram m_run;
   std::string m_mainWindow;
   std::string m_why;
+  std::string m_diagnosis;
   int m_exitStatus = -1;
 };
 

@@ -1,5 +1,6 @@
 // The main window's output commands with the real listing, headless: the buttons, actions
 // and the command-line run write, show and copy the listed folder as a user would see it.
+#include "app/BackgroundProgress.h"
 #include "app/SaveDialogFilter.h"
 #include "app/TForm1.h"
 #include "app/TFormListing.h"
@@ -262,6 +263,29 @@ TEST_F(OutputCommandsTest, ACancelledCopyLeavesTheClipboardAsItWas) {
   }
   EXPECT_TRUE(m_messages->errors.isEmpty()) << m_messages->errors.join("\n").toStdString();
   m_outputs->grid().Events().OnSaveCell = nullptr;
+  form->close();
+}
+
+// A work that shows the progress where a question hid it shows the dialog with its Cancel
+// already in: the dialog appears once, whole, and a click where the button shows finds it
+// however late the window's thread comes to the resize that a button added later brings.
+TEST_F(OutputCommandsTest, AHiddenProgressShowsForABackgroundWorkWithItsCancelIn) {
+  auto form = makeForm();
+  showListing(*form);
+  form->hideProgress();
+  class CancelAtShow : public QObject {
+  public:
+    std::vector<bool> held;  // per show of the dialog
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        held.push_back(watched->findChild<QPushButton*>("btnCancelOutput") != nullptr);
+      return false;
+    }
+  } shows;
+  form->madeProgressDialog()->installEventFilter(&shows);
+  EXPECT_TRUE(RunInBackgroundWithProgress(*form, [](TBackgroundWork&) {}, {{}, {}, [&] { form->showProgress(1); }}));
+  EXPECT_EQ(shows.held, std::vector<bool>{true}) << "the progress showed without its Cancel";
   form->close();
 }
 

@@ -311,7 +311,7 @@ TEST(HungSaveUnderX, ACloseOrCancelEndsASaveThatWaitsOnTheShare) {
       ASSERT_TRUE(save.startSave(kind, false)) << save.why();
       ASSERT_TRUE(save.waitForTheHang(kind)) << save.why();
       const double took = save.stopAndTimeTheEnd(stop, kEndGuard);
-      EXPECT_GE(took, 0) << "the program did not end\n" << test::readFile(save.stderrFile());
+      EXPECT_GE(took, 0) << "the program did not end\n" << test::readFile(save.stderrFile()) << save.diagnosis();
       EXPECT_EQ(save.exitStatus(), 0) << test::readFile(save.stderrFile());
       EXPECT_EQ(test::readFile(save.savedList(kind)), test::HungSaveUnderX::kOldList);
 
