@@ -132,7 +132,7 @@ void TFormListing::stopSearch() {
   m_controller->stopSearch();
   // An abandoned search never reaches its end: the window goes idle here.
   if (wasSearching)
-    m_form._ProcessCompleted();
+    processCompleted();
 }
 
 void TFormListing::clearLists() { m_controller->shutDown(); }
@@ -203,9 +203,15 @@ bool TFormListing::sizeColumnShown() const {
 void TFormListing::processStarted() {
   m_form._ProcessStarted();
   m_form.state().StopRequested = false;
+  if (m_columnValuesFeed != nullptr)
+    m_columnValuesFeed->listingBegins();
 }
 
-void TFormListing::processCompleted() { m_form._ProcessCompleted(); }
+void TFormListing::processCompleted() {
+  m_form._ProcessCompleted();
+  if (m_columnValuesFeed != nullptr)
+    m_columnValuesFeed->listingEnded();
+}
 
 void TFormListing::setStatusText(int panel, const QString& text) {
   m_form.setStatusText(panel, text);

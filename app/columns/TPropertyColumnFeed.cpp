@@ -48,6 +48,15 @@ void TPropertyColumnFeed::restart() {
   if (m_list.rowCount() > 0) m_slicer.start();
 }
 
+void TPropertyColumnFeed::listingEnded() {
+  m_listingEnded = true;
+  restWhenAllRead();
+}
+
+void TPropertyColumnFeed::restWhenAllRead() {
+  if (m_listingEnded && !busy()) m_reader->rest();
+}
+
 void TPropertyColumnFeed::rowsAdded(int, int) {
   if (!m_list.valueKeys().empty() && !m_slicer.isActive()) m_slicer.start();
 }
@@ -96,6 +105,7 @@ void TPropertyColumnFeed::drain() {
       m_list.sort(column, m_list.sortOrder());
     }
     emit allRead();
+    restWhenAllRead();
   }
 }
 

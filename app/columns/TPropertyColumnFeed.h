@@ -4,7 +4,8 @@
 // slice of paths at once), takes finished values when the reader signals them and gives
 // them to the list in one change per delivery. A new listing or a change of columns
 // starts over; when everything is read and the list is sorted by a property column, it is
-// sorted once more.
+// sorted once more. Once the listing has ended and every entry has its values, the reader
+// rests (its helpers go at once, not after their idle grace).
 
 #include <QObject>
 #include <QElapsedTimer>
@@ -37,6 +38,9 @@ public:
   // slice or taking a delivery), in milliseconds.
   [[nodiscard]] double longestStepMs() const { return static_cast<double>(m_longestStepNs) / 1e6; }
   [[nodiscard]] TPropertyReader& reader() { return *m_reader; }
+  // The listing began, or ended (finished or stopped).
+  void listingBegins() { m_listingEnded = false; }
+  void listingEnded();
 
 signals:
   // Every listed entry so far has its values.
@@ -50,12 +54,14 @@ private:
   void submitSlice();
   void drain();
   void measure(const QElapsedTimer& step);
+  void restWhenAllRead();
 
   TFileListModel& m_list;
   std::unique_ptr<TPropertyReader> m_reader;
   QTimer m_slicer;
   std::uint32_t m_nextEntry = 0;  // entries before it are handed over
   std::uint64_t m_delivered = 0;
+  bool m_listingEnded = false;
   qint64 m_longestStepNs = 0;
 };
 

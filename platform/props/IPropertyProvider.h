@@ -59,6 +59,9 @@ public:
       progress.done(i);
     }
   }
+  // The reader's owner has every value it asked for and asks for nothing more for now (its
+  // listing is whole): what is kept only to read the next files sooner may go.
+  virtual void rest() const {}
 };
 
 } // namespace foliant

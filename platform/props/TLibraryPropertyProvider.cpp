@@ -58,6 +58,8 @@ void TLibraryPropertyProvider::readBatch(std::span<TBatchFile> files, IBatchProg
   }
 }
 
+void TLibraryPropertyProvider::rest() const { m_libraries->helpers().rest(); }
+
 void TLibraryPropertyProvider::readHere(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted,
                                         TPropertySet& out, TReadBudget& budget) const {
   // The first read in this process loads the libraries: their load is the program's cost,

@@ -20,6 +20,7 @@ public:
             TReadBudget& budget) const override;
   [[nodiscard]] bool readsInBatches() const override { return true; }
   void readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const override;
+  void rest() const override;
 
   // The program's four: documents, pictures, music and video, sharing one module load.
   [[nodiscard]] static std::vector<std::shared_ptr<const IPropertyProvider>> all(

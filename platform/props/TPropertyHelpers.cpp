@@ -209,6 +209,7 @@ void TPropertyHelpers::asked(std::uint32_t provider, bool begins) {
   if (begins) {
     m_lastAsked[provider] = {++m_requests, TReadBudget::Clock::now()};
     ++m_inFlight[provider];
+    m_resting = false;
   } else {
     --m_inFlight[provider];
     readsEnded();
@@ -229,6 +230,14 @@ void TPropertyHelpers::readsEnded() {
   if (!busy()) m_idleWake.notify_one();
 }
 
+void TPropertyHelpers::rest() {
+  m_resting = true;
+  // The lock only orders the flag before the watch's wait, and is never waited for (the
+  // window's thread rests): missed, the cut-down comes after the idle grace as before.
+  { const std::unique_lock ordered(m_lock, std::try_to_lock); }
+  m_idleWake.notify_one();
+}
+
 void TPropertyHelpers::watchIdle() {
   std::unique_lock lock(m_lock);
   while (!m_closing) {
@@ -236,7 +245,7 @@ void TPropertyHelpers::watchIdle() {
       m_idleWake.wait(lock);
       continue;
     }
-    const auto due = m_lastReadEnded + m_idleGrace;
+    const auto due = m_resting ? m_lastReadEnded : m_lastReadEnded + m_idleGrace;
     if (TReadBudget::Clock::now() < due) {
       m_idleWake.wait_until(lock, due);
       continue;

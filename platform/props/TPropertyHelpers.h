@@ -27,10 +27,11 @@
 // kind that comes now and then costs at most one new helper each kWarmTime.
 //
 // Once no file has been read for the idle grace (far longer than the pauses between the
-// window's hand-ins of one listing, a few milliseconds), the helpers that hold a kind's libraries are ended and a single
-// bare helper is kept warm: what the user's machine holds while they look at the list is
-// the program and one small helper, and the next listing starts no more helpers than a
-// first one.
+// window's hand-ins of one listing, a few milliseconds), or at once when the owner rests
+// (its listing has all its values), the helpers that hold a kind's libraries are ended and
+// a single bare helper is kept warm: what the user's machine holds while they look at the
+// list is the program and one small helper, and the next listing starts no more helpers
+// than a first one.
 //
 // Several files of a kind go to one helper at once (readBatch): it answers each as it is read,
 // a file whose time is up (or that kills its helper) is the only one lost, and the files of
@@ -117,8 +118,11 @@ public:
   [[nodiscard]] std::uint64_t started() const { return m_started.load(); }
   // Helper processes alive now: working, idle, or killed and not yet reaped.
   [[nodiscard]] unsigned alive() const;
-  // Times the helpers were cut down to a bare one after the idle grace.
+  // Times the helpers were cut down to a bare one after the idle grace or a rest.
   [[nodiscard]] std::uint64_t cutDownWhenIdle() const { return m_cutDown.load(); }
+  // No read is to come for now: unless one is in flight, the helpers are cut down to a bare
+  // one at once, without the idle grace. Never waits (the cut-down runs on the idle watch).
+  void rest();
   // Helpers are not started any more this session.
   [[nodiscard]] bool unavailable() const { return m_unavailable.load(); }
 
@@ -209,6 +213,7 @@ private:
   std::condition_variable m_idleWake;
   TReadBudget::Clock::time_point m_lastReadEnded{};  // guarded by m_lock
   bool m_idleWatched = false;  // its thread runs (started with the first helper); guarded
+  std::atomic<bool> m_resting{false};  // rest() since the last read began
   std::atomic<bool> m_closing{false};
   std::thread m_idleWatch;
   std::atomic<std::uint64_t> m_cutDown{0};

@@ -215,6 +215,10 @@ std::uint64_t TPropertyReader::ticket() const { return m_state->ticket.load(); }
 
 void TPropertyReader::clearCache() { m_state->cache.clear(); }
 
+void TPropertyReader::rest() {
+  for (const auto& provider : m_state->providers) provider->rest();
+}
+
 std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
   State& s = *m_state;
   std::lock_guard lock(s.lock);

@@ -94,6 +94,10 @@ public:
   [[nodiscard]] bool settled() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
   void clearCache();
+  // The owner has every value it asked for and asks for nothing more for now (its listing
+  // is whole): the providers let go of what they keep for the next files (the property
+  // helpers end but a bare one) at once instead of after their idle grace. Never waits.
+  void rest();
 
   // The providers of the program, most specific first: short names, documents, pictures,
   // music, video (these four from the property module, TPropertyLibraries), then the

@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <memory>
+
 #include "app/columns/TColumnChoice.h"
 #include "app/columns/TFileListColumnSet.h"
 #include "app/columns/TMyShellColumns.h"
@@ -67,6 +70,44 @@ TEST(PropertyColumns, TickedColumnsShowWhatTheTagsHold) {
   // Sorting by a property column: empty cells first, then by value.
   list.sort(list.propertyColumnOf(TMyShellColumns::Length()), Qt::DescendingOrder);
   EXPECT_EQ(list.caption(0), "song.wav");
+}
+
+// Reads nothing; counts the reader's rests.
+class RestCounter : public IPropertyProvider {
+public:
+  [[nodiscard]] std::string_view name() const override { return "rest counter"; }
+  [[nodiscard]] bool provides(const TPropertyKey&) const override { return true; }
+  [[nodiscard]] bool accepts(const TPropertyFile&) const override { return true; }
+  void read(const TPropertyFile&, const std::vector<TPropertyKey>&, TPropertySet&, TReadBudget&) const override {}
+  void rest() const override { ++rests; }
+  mutable std::atomic<int> rests{0};
+};
+
+// The reader rests (its helpers go at once) when the listing has ended and every entry has
+// its values; values that catch up with a listing still going on leave it reading.
+TEST(PropertyColumns, TheReaderRestsOnceTheEndedListingHasAllItsValues) {
+  test::TempDir dir;
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) test::writeBytes(dir.path() + "/" + name, 5);
+  test::FakeColumnHost host;
+  TFileListModel list;
+  TFileListColumnSet columns(list);
+  TColumnChoice choice(host, columns);
+  auto counter = std::make_shared<RestCounter>();
+  TPropertyColumnFeed feed(list, {counter});
+  choice.SFLCreateColumns(nullptr);
+  click(choice.clbAudio(), "Artist", true);
+
+  feed.listingBegins();
+  list.appendBatch(test::batchOf(dir.path(), {{"a.mp3"}, {"b.mp3"}}));
+  ASSERT_TRUE(test::waitUntil([&] { return !feed.busy(); }));
+  EXPECT_EQ(counter->rests, 0) << "rested while the listing went on";
+  TSearchBatch more = test::batchOf(dir.path(), {{"c.mp3"}});
+  more.folders.clear();  // announced with the first batch
+  list.appendBatch(std::move(more));
+  feed.listingEnded();
+  ASSERT_TRUE(test::waitUntil([&] { return counter->rests > 0; }));
+  EXPECT_FALSE(feed.busy());
+  EXPECT_EQ(feed.filesDelivered(), 3u);
 }
 
 } // namespace

@@ -219,6 +219,25 @@ TEST(PropertyHelpers, IdleHelpersAreCutDownToABareOneThatReadsTheNextFile) {
   EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
 }
 
+// A rest (the listing has all its values) cuts the helpers down at once, without the idle
+// grace; the next read, after it, goes to the bare helper.
+TEST(PropertyHelpers, ARestCutsTheHelpersDownAtOnce) {
+  const std::string program = TPropertyHelpers::locate();
+  ASSERT_FALSE(program.empty()) << "run through ctest (FOLIANT_PROPERTY_HELPER)";
+  test::TempDir dir;
+  samples::writeMp3(dir.path() + "/song.mp3", "Song", 20);
+  const TPropertyFile song = fileAt(dir.path() + "/song.mp3");
+  TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
+                           std::chrono::hours(1));
+  for (const std::uint64_t cut : {1u, 2u}) {
+    EXPECT_EQ(readInHelper(helpers, TPropertyLibraries::kMusic, song, K.title).value(K.title).displayText(), "Song");
+    helpers.rest();
+    ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= cut; }));
+    EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
+  }
+  EXPECT_EQ(helpers.started(), 3u) << "the second song went to the bare helper";
+}
+
 // A read in flight keeps every helper: a listing's files handed in while another is read
 // find the helpers of their kind.
 TEST(PropertyHelpers, NoHelperIsCutDownWhileAReadIsInFlight) {
