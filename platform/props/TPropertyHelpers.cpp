@@ -206,12 +206,17 @@ bool TPropertyHelpers::holdsCold(unsigned kinds, TReadBudget::Clock::time_point 
 void TPropertyHelpers::asked(std::uint32_t provider, bool begins) {
   if (provider >= kKinds) return;
   std::lock_guard lock(m_lock);
-  if (begins) {
-    m_lastAsked[provider] = {++m_requests, TReadBudget::Clock::now()};
-    ++m_inFlight[provider];
+  countReads(provider, begins, 1);
+}
+
+void TPropertyHelpers::countReads(std::uint32_t provider, bool begin, unsigned count) {
+  if (begin) {
+    m_requests += count;
+    m_lastAsked[provider] = {m_requests, TReadBudget::Clock::now()};
+    m_inFlight[provider] += count;
     m_resting = false;
   } else {
-    --m_inFlight[provider];
+    m_inFlight[provider] -= count;
     readsEnded();
   }
 }
@@ -528,24 +533,25 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
       if (at >= until) break;
       m_batchEnded.wait_until(lock, std::min(until, at + kStopCheck));
     }
-    if (provider < kKinds) ++m_batchesReading[provider];
+    if (provider < kKinds) {
+      ++m_batchesReading[provider];
+      countReads(provider, true, static_cast<unsigned>(batch.size()));
+    }
   }
-  for (std::size_t n = 0; n < batch.size(); ++n) asked(provider, true);
   struct BatchEnd {
     TPropertyHelpers& helpers;
     std::uint32_t provider;
-    std::size_t count;
+    unsigned count;
     ~BatchEnd() {
-      for (std::size_t n = 0; n < count; ++n) helpers.asked(provider, false);
       if (provider >= kKinds) return;
       {
         std::lock_guard lock(helpers.m_lock);
         --helpers.m_batchesReading[provider];
-        helpers.readsEnded();
+        helpers.countReads(provider, false, count);
       }
       helpers.m_batchEnded.notify_one();
     }
-  } batchEnd{*this, provider, batch.size()};
+  } batchEnd{*this, provider, static_cast<unsigned>(batch.size())};
   Helper helper;
   bool fresh = false, lost = false;
   if (!helperFor(provider, helper, fresh, *first.budget, *first.file, false, lost)) {

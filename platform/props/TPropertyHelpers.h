@@ -84,8 +84,8 @@ public:
   // time), so a kind whose libraries start heavy takes fewer helpers than one that starts
   // light (music: TagLib), which reads a folder of small files at the program's pace only
   // with more (pictures: three keep Exiv2's start cost down but fall behind the program's
-  // pace, five cost more processor time than they save). A batch waits at most a third of its first file's time for
-  // one of them to come free; past that it takes another helper.
+  // pace, five cost more processor time than they save). A batch waits at most a third of
+  // its first file's time for one of them to come free; past that it takes another helper.
   [[nodiscard]] static unsigned busyPerKind(std::uint32_t provider);
   static constexpr std::chrono::milliseconds kIdleGrace{1000};
 
@@ -150,14 +150,17 @@ private:
   [[nodiscard]] bool holdsCold(unsigned kinds, TReadBudget::Clock::time_point now) const;
   // A read of `provider` begins or ends.
   void asked(std::uint32_t provider, bool begins);
+  // `count` reads of `provider` (below kKinds) begin or end; m_lock held.
+  void countReads(std::uint32_t provider, bool begin, unsigned count);
   // Providers below kKinds are told apart; a helper's loaded kinds are a bit each.
   static constexpr std::uint32_t kKinds = 32;
   static unsigned kindBit(std::uint32_t provider) { return provider < kKinds ? 1u << provider : 0u; }
   // Whether a read or batch is in flight or waits for a helper; m_lock held.
   [[nodiscard]] bool busy() const;
-  // Whether more than one bare helper is kept; m_lock held.
+  // Whether the idle helpers are more than one bare helper; m_lock held.
   [[nodiscard]] bool holdsMoreThanBare() const;
-  // The idle watch's thread: cuts the helpers down once the idle grace passed with no read.
+  // The idle watch's thread: cuts the helpers down once the idle grace passed with no read,
+  // or at once after a rest.
   void watchIdle();
   void cutDownToBare();
   // A read or batch ended: the idle grace counts from now.
