@@ -15,6 +15,22 @@ endfunction()
 cmake_path(SET FOLIANT_STAND_IN_FOLDER NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../tests/tools/stand-ins")
 set(FOLIANT_TEST_ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${FOLIANT_STAND_IN_FOLDER}")
 
+# A test's time limit is only a guard against a hang. Under the sanitizers a test runs several
+# times slower, and a machine that others share (three times as much work as cores) slows it as
+# much again, so there each limit is scaled up; the test's own waits follow the same factor
+# (tests/support/EventGuard.h).
+if(FOLIANT_SANITIZE OR FOLIANT_SANITIZE_THREAD)
+  set(FOLIANT_TEST_TIME_SCALE 3)
+else()
+  set(FOLIANT_TEST_TIME_SCALE 1)
+endif()
+
+# foliant_scaled_timeout(VAR SECONDS): SECONDS as this build's time limit for one test.
+function(foliant_scaled_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${FOLIANT_TEST_TIME_SCALE}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # foliant_add_gtest(NAME SOURCES ... LINK ... [LABELS ...] [ENV ...]): one GoogleTest program,
 # its cases registered with CTest. Tests run headless unless they ask for a display.
 function(foliant_add_gtest name)
@@ -67,6 +83,7 @@ function(foliant_add_x11_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  foliant_scaled_timeout(ARG_TIMEOUT ${ARG_TIMEOUT})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest)
   target_compile_definitions(${name} PRIVATE

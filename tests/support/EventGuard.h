@@ -8,9 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/Sanitizers.h"
+
 namespace foliant::test {
 
-inline constexpr std::chrono::seconds kEventGuard{120};
+// Three times as long under the sanitizers, as the test runner's limits are
+// (cmake/FoliantHelpers.cmake): the same wait must hold there on a machine that others share.
+inline constexpr std::chrono::seconds kEventGuard{UnderSanitizers() ? 360 : 120};
 inline constexpr int kEventGuardMs = static_cast<int>(std::chrono::milliseconds(kEventGuard).count());
 
 // Checks `done` again and again, a few milliseconds apart, until it holds: for a state that
