@@ -6,6 +6,7 @@
 #include <taglib/mpegheader.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/vorbisproperties.h>
 #include <taglib/tag.h>
 
 #include <mutex>
@@ -26,10 +27,12 @@ public:
   void printMessage(const TagLib::String&) override {}
 };
 
-// Text tags by TagLib's unified property names (their keys are filekind::isMusicKey's).
+// Text tags by TagLib's unified property names (their keys are filekind::isMusicKey's), then
+// the names Vorbis comments use for the same (TagLib passes those on as they are).
 struct TextTag {
   TPropertyKey pkey::Keys::*key;
   const char* property;
+  const char* vorbisName = nullptr;
 };
 constexpr TextTag kTextTags[] = {
     {&pkey::Keys::artist, "ARTIST"},         {&pkey::Keys::albumTitle, "ALBUM"},
@@ -37,9 +40,9 @@ constexpr TextTag kTextTags[] = {
     {&pkey::Keys::albumArtist, "ALBUMARTIST"}, {&pkey::Keys::composer, "COMPOSER"},
     {&pkey::Keys::mood, "MOOD"},             {&pkey::Keys::partOfSet, "DISCNUMBER"},
     {&pkey::Keys::copyright, "COPYRIGHT"},   {&pkey::Keys::encodedBy, "ENCODEDBY"},
-    {&pkey::Keys::producer, "PRODUCER"},     {&pkey::Keys::publisher, "LABEL"},
+    {&pkey::Keys::producer, "PRODUCER"},     {&pkey::Keys::publisher, "LABEL", "ORGANIZATION"},
     {&pkey::Keys::writer, "LYRICIST"},       {&pkey::Keys::subtitle, "SUBTITLE"},
-    {&pkey::Keys::title, "TITLE"},           {&pkey::Keys::comment, "COMMENT"},
+    {&pkey::Keys::title, "TITLE"},           {&pkey::Keys::comment, "COMMENT", "DESCRIPTION"},
 };
 
 std::string firstValue(const TagLib::PropertyMap& map, const char* name) {
@@ -52,8 +55,14 @@ std::string firstValue(const TagLib::PropertyMap& map, const char* name) {
 // every frame header; TagLib's figure is the average over the bytes its encoder's tag
 // counts, tag frame included, which reads 129 kbps for a 128 kbps file. Only a stream
 // marked variable ("Xing", "VBRI") keeps the average, the one rate it has.
+//
+// A Vorbis stream states its nominal rate (the encoder's target) in its identification header:
+// that is the rate it was encoded at, where TagLib's average counts the stream's pages.
 std::int64_t bitsPerSecond(const TagLib::FileRef& ref, const TagLib::AudioProperties& audio) {
   const std::int64_t average = static_cast<std::int64_t>(audio.bitrate()) * 1000;
+  if (const auto* vorbis = dynamic_cast<const TagLib::Vorbis::Properties*>(&audio)) {
+    return vorbis->bitrateNominal() > 0 ? vorbis->bitrateNominal() : average;
+  }
   auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file());
   if (mpeg == nullptr) return average;
   const long offset = mpeg->firstFrameOffset();
@@ -89,8 +98,12 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
   for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
+    // Embedded pictures are cut out by their lengths: the tags never need them.
+    const TTagView view = TTagView::withoutPictures(opened.size(), [&](std::uint64_t offset, std::size_t length) {
+      return budget.readBytes(opened.fd(), offset, length);
+    });
     // The tags first, alone: they are cheap, and a budget spent on the audio later keeps them.
-    TReadOnlyTagStream tagStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
+    TReadOnlyTagStream tagStream(file.name, opened.fd(), view, budget);
     const TagLib::FileRef tags(&tagStream, false);
     if (tags.isNull()) return;
     TagLib::PropertyMap map;
@@ -98,12 +111,15 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     // The length and rate may cost a walk over the whole file: once the budget is spent
     // each step of it costs a flag test (an exception would leak what the library's
     // constructors hold).
-    TReadOnlyTagStream audioStream(file.name, opened.fd(), static_cast<long>(opened.size()), budget);
+    TReadOnlyTagStream audioStream(file.name, opened.fd(), view, budget);
     std::optional<TagLib::FileRef> audio;
     if (wantsAudio && !budget.exhausted()) audio.emplace(&audioStream, true, TagLib::AudioProperties::Fast);
     const auto value = [&](const TPropertyKey& key) -> TPropertyValue {
       for (const TextTag& t : kTextTags) {
-        if (k.*t.key == key) return trimmedText(firstValue(map, t.property));
+        if (k.*t.key != key) continue;
+        std::string text = firstValue(map, t.property);
+        if (text.empty() && t.vorbisName != nullptr) text = firstValue(map, t.vorbisName);
+        return trimmedText(std::move(text));
       }
       if (key == k.year) return media::yearValue(firstValue(map, "DATE"));
       if (key == k.trackNumber) return media::leadingNumber(firstValue(map, "TRACKNUMBER"));
