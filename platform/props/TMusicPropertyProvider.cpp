@@ -7,6 +7,7 @@
 #include <taglib/tdebuglistener.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisproperties.h>
+#include <taglib/wavfile.h>
 #include <taglib/tag.h>
 
 #include <mutex>
@@ -75,6 +76,15 @@ std::int64_t bitsPerSecond(const TagLib::FileRef& ref, const TagLib::AudioProper
   return static_cast<std::int64_t>(first.bitrate()) * 1000;
 }
 
+// A WAV file's INFO entries that TagLib's property names leave out (it maps only the basic
+// ones): ICOP, the copyright.
+void addRiffInfo(const TagLib::FileRef& ref, TagLib::PropertyMap& map) {
+  auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(ref.file());
+  if (wav == nullptr || !wav->hasInfoTag() || map.contains("COPYRIGHT")) return;
+  const TagLib::String copyright = wav->InfoTag()->fieldText("ICOP");
+  if (!copyright.isEmpty()) map.insert("COPYRIGHT", TagLib::StringList(copyright));
+}
+
 } // namespace
 
 TMusicPropertyProvider::TMusicPropertyProvider() {
@@ -108,6 +118,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     if (tags.isNull()) return;
     TagLib::PropertyMap map;
     if (tags.tag() != nullptr) map = tags.file()->properties();
+    addRiffInfo(tags, map);
     // The length and rate may cost a walk over the whole file: once the budget is spent
     // each step of it costs a flag test (an exception would leak what the library's
     // constructors hold).

@@ -17,6 +17,7 @@
 #include "platform/props/LibraryFileKinds.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TFileCopy.h"
+#include "platform/props/THeifItems.h"
 #include "platform/props/TImageHeader.h"
 
 namespace foliant {
@@ -45,6 +46,15 @@ std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", v);
   return text;
+}
+
+// At most one decimal, none for a whole number: "2.8", "50", "14.4".
+std::string oneDecimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  std::string s = text;
+  if (s.ends_with(".0")) s.resize(s.size() - 2);
+  return s;
 }
 
 // An EXIF date ("2021:07:04 15:30:00", local time of the camera) as a point in time.
@@ -92,14 +102,9 @@ public:
         const std::string text = v < 1 ? "1/" + number(std::round(1 / v)) : number(v);
         return TPropertyValue::text(text + " sec.", v);
       }
-      case kFNumber: {
-        char text[32];
-        std::snprintf(text, sizeof text, "f/%.1f", v);
-        std::string s = text;
-        if (s.ends_with(".0")) s.resize(s.size() - 2);
-        return std::isfinite(v) && v > 0 ? TPropertyValue::text(s, v) : TPropertyValue();
-      }
-      case kFocalLength: return std::isfinite(v) ? TPropertyValue::text(number(v) + " mm", v) : TPropertyValue();
+      // A stop of 0 is what the file says (a lens without contacts), shown as such.
+      case kFNumber: return std::isfinite(v) && v >= 0 ? TPropertyValue::text("f/" + oneDecimal(v), v) : TPropertyValue();
+      case kFocalLength: return std::isfinite(v) ? TPropertyValue::text(oneDecimal(v) + " mm", v) : TPropertyValue();
       case kIsoSpeed: {
         // A speed is a whole positive number; NaN, infinities and the rest are none.
         const std::optional<std::int64_t> speed = wholeNumberOf<std::int64_t>(v);
@@ -110,8 +115,9 @@ public:
         if (!std::isfinite(v)) return {};
         return TPropertyValue::text((v > 0 ? "+" : "") + number(v) + " step", v);
       case kFocalLength35: {
+        // 0 stands for "unknown".
         const std::optional<std::int64_t> millimetres = wholeNumberOf<std::int64_t>(v);
-        return millimetres ? TPropertyValue::text(std::to_string(*millimetres) + " mm", static_cast<double>(*millimetres))
+        return millimetres && *millimetres > 0 ? TPropertyValue::text(std::to_string(*millimetres) + " mm", static_cast<double>(*millimetres))
                            : TPropertyValue();
       }
       case kExifVersion: {
@@ -178,6 +184,21 @@ TPropertyValue xmpDateTaken(const Exiv2::XmpData& xmp) {
     return ns ? TPropertyValue::time(*ns) : TPropertyValue();
   }
   return {};
+}
+
+// A HEIF picture's size and EXIF from its item tables: Exiv2 sizes a photo made of tiles by
+// its first tile and finds no EXIF in it.
+void readHeifItems(std::string_view file, Exiv2::ExifData& exif, std::uint32_t& width, std::uint32_t& height) {
+  const std::optional<THeifItems> items = THeifItems::parse(file);
+  if (!items) return;
+  if (items->width > 0 && items->height > 0) {
+    width = items->width;
+    height = items->height;
+  }
+  if (exif.empty() && !items->exif.empty()) {
+    Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(items->exif.data()),
+                              static_cast<std::uint32_t>(items->exif.size()));
+  }
 }
 
 } // namespace
@@ -250,6 +271,7 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
           height = static_cast<std::uint32_t>(std::max(0, image->pixelHeight()));
         }
       }
+      if (copy) readHeifItems(bytes, exif, width, height);
     } catch (const std::exception&) {
       // Unknown or damaged images keep what the header gave.
     }

@@ -1,9 +1,10 @@
 // The first bytes of a picture, as the Dimensions, Width, Height, Bit Depth and resolution
 // columns read them without decoding pixels; a JPEG's segments past the head walked by
-// their lengths. Every input gives a header or none.
+// their lengths; a HEIF picture's item tables. Every input gives a header or none.
 //
 // Input: byte 0 sets the head's length (times 64 bytes), then the file.
 
+#include "platform/props/THeifItems.h"
 #include "platform/props/TImageHeader.h"
 
 #include <cstddef>
@@ -23,5 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)TImageHeader::parse(file);
   (void)TImageHeader::parse(head, beyond);
   if (TImageHeader::isJpeg(head)) (void)TImageHeader::jpegWholeSegments(head);
+  if (const auto items = THeifItems::parse(file); items && !items->exif.empty()) {
+    // The EXIF bytes lie inside the file.
+    if (items->exif.data() < file.data() || items->exif.data() + items->exif.size() > file.data() + file.size()) {
+      __builtin_trap();
+    }
+  }
   return 0;
 }

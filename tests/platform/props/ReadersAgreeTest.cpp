@@ -348,5 +348,38 @@ TEST(ReadersAgree, PictureTextsAndDatesFromExifOrXmp) {
   EXPECT_EQ(fromXmp.value(pkey::photo(36867)).integer(), std::int64_t{1556698830} * 1'000'000'000);
 }
 
+// Lens values as stored: a focal length to one decimal (exiftool shows the same), an unknown
+// 35 mm equivalent (0) as none, a stop of 0 as 0.
+TEST(ReadersAgree, LensValuesAsTheFileSaysThem) {
+  FOLIANT_REQUIRE_TOOLS("libimage-exiftool-perl");
+  test::TempDir dir;
+  const std::string path = dir.path() + "/lens.jpg";
+  samples::writeJpeg(path, 8, 8,
+                     {{"Exif.Photo.FocalLength", "14368/1000"},
+                      {"Exif.Photo.FocalLengthIn35mmFilm", "0"},
+                      {"Exif.Photo.FNumber", "0/1"}});
+  const TPropertySet set =
+      readWith(TPicturePropertyProvider(), path, {pkey::photo(37386), K.focalLength35, pkey::photo(33437)});
+  EXPECT_EQ(text(set, pkey::photo(37386)), exiftool(path, "FocalLength"));
+  EXPECT_EQ(text(set, pkey::photo(37386)), "14.4 mm");
+  EXPECT_EQ(exiftool(path, "FocalLengthIn35mmFormat", true), "0");
+  EXPECT_EQ(set.find(K.focalLength35), nullptr);
+  EXPECT_EQ(exiftool(path, "FNumber", true), "0");
+  EXPECT_EQ(text(set, pkey::photo(33437)), "f/0");
+}
+
+// A WAV's copyright as its INFO list keeps it (ICOP).
+TEST(ReadersAgree, WavCopyrightFromItsInfoList) {
+  FOLIANT_REQUIRE_TOOLS("ffmpeg", "libimage-exiftool-perl");
+  test::TempDir dir;
+  const std::string path = dir.path() + "/chime.wav";
+  run("ffmpeg -v error -f lavfi -i sine=duration=0.7 -metadata copyright='(c) 2020 Chimes' -metadata title=Chime " +
+      test::shellQuoted(path));
+  const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.copyright, K.title});
+  EXPECT_EQ(text(set, K.copyright), exiftool(path, "Copyright"));
+  EXPECT_EQ(text(set, K.copyright), "(c) 2020 Chimes");
+  EXPECT_EQ(text(set, K.title), exiftool(path, "Title"));
+}
+
 } // namespace
 } // namespace foliant
