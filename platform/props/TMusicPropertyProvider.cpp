@@ -108,10 +108,14 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
   for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
-    // Embedded pictures are cut out by their lengths: the tags never need them.
-    const TTagView view = TTagView::withoutPictures(opened.size(), [&](std::uint64_t offset, std::size_t length) {
-      return budget.readBytes(opened.fd(), offset, length);
-    });
+    // Embedded pictures are cut out by their lengths: the tags never need them. Other kinds
+    // keep theirs elsewhere, or none, and are read as they are.
+    const bool mayHoldPictures =
+        file.mimeType == "audio/mpeg" || file.mimeType == "audio/flac" || file.mimeType == "audio/x-flac";
+    const TTagView view = !mayHoldPictures ? TTagView(opened.size())
+                                           : TTagView::withoutPictures(opened.size(), [&](std::uint64_t at, std::size_t n) {
+                                               return budget.readBytes(opened.fd(), at, n);
+                                             });
     // The tags first, alone: they are cheap, and a budget spent on the audio later keeps them.
     TReadOnlyTagStream tagStream(file.name, opened.fd(), view, budget);
     const TagLib::FileRef tags(&tagStream, false);

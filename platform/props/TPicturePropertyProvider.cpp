@@ -149,6 +149,7 @@ private:
 // An XMP property's text: a language alternative's default (else first) text, an array's
 // items joined, else the value as it is.
 std::string xmpText(const Exiv2::XmpData& xmp, const char* name) {
+  if (xmp.empty()) return {};
   const auto it = xmp.findKey(Exiv2::XmpKey(name));
   if (it == xmp.end()) return {};
   if (const auto* alternatives = dynamic_cast<const Exiv2::LangAltValue*>(&it->value())) {

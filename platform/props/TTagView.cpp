@@ -7,19 +7,21 @@
 namespace foliant {
 namespace {
 
-// Headers are read a window at a time: the small frames of a tag share one read.
-constexpr std::size_t kWindow = 4096;
+// An ID3v2 tag's frame headers are read a window at a time: its small frames share one read.
+constexpr std::size_t kId3Window = 4096;
 
 class HeaderReader {
 public:
-  explicit HeaderReader(const TTagView::ReadAt& readAt) : m_readAt(readAt) {}
+  // Reads of `window` bytes at least after the first (which reads no more than it needs):
+  // an ID3v2 tag's frames are many and small, a FLAC file's blocks few.
+  HeaderReader(const TTagView::ReadAt& readAt, std::size_t window) : m_readAt(readAt), m_nextWindow(window) {}
 
   // `n` bytes at `at`; empty where the file (or the budget) ends first.
   std::string_view get(std::uint64_t at, std::size_t n) {
     if (at < m_start || at + n > m_start + m_window.size()) {
       m_start = at;
       m_window = m_readAt(at, std::max(n, m_windowBytes));
-      m_windowBytes = kWindow;
+      m_windowBytes = m_nextWindow;
     }
     if (at + n > m_start + m_window.size()) return {};
     return std::string_view(m_window).substr(static_cast<std::size_t>(at - m_start), n);
@@ -29,8 +31,8 @@ private:
   const TTagView::ReadAt& m_readAt;
   std::uint64_t m_start = 0;
   std::string m_window;
-  // The first look (is there a tag to cut?) reads no more than it needs.
   std::size_t m_windowBytes = 16;
+  std::size_t m_nextWindow;
 };
 
 std::uint32_t byteAt(std::string_view s, std::size_t at) { return static_cast<std::uint8_t>(s[at]); }
@@ -153,9 +155,12 @@ public:
 };
 
 TTagView TTagView::withoutPictures(std::uint64_t fileSize, const ReadAt& readAt) {
-  HeaderReader in(readAt);
-  std::vector<Cut> cuts = id3v2Pictures(in);
-  if (cuts.empty()) cuts = flacPictures(in, fileSize);
+  HeaderReader id3(readAt, kId3Window);
+  std::vector<Cut> cuts = id3v2Pictures(id3);
+  if (cuts.empty()) {
+    HeaderReader flac(readAt, 0);
+    cuts = flacPictures(flac, fileSize);
+  }
   if (cuts.empty()) return TTagView(fileSize);
   return TTagViewBuilder::build(fileSize, cuts);
 }

@@ -34,7 +34,8 @@ public:
   using ReadFile = std::function<std::size_t(char* into, std::size_t length, std::uint64_t fileOffset)>;
   std::size_t read(char* into, std::size_t length, std::uint64_t offset, const ReadFile& readFile) const;
 
-  // Tags smaller than this are read as they are: a cut would save less than its look costs.
+  // ID3v2 tags smaller than this are read as they are: a cut would save less than its look
+  // at every frame costs.
   static constexpr std::uint64_t kMinTagToCut = 256 * 1024;
 
 private:
