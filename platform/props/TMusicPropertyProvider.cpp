@@ -105,7 +105,11 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
                                   TPropertySet& out, TReadBudget& budget) const {
   const pkey::Keys& k = pkey::keys();
   bool wantsAudio = false;
-  for (const TPropertyKey& key : wanted) wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
+  bool wantsCopyright = false;
+  for (const TPropertyKey& key : wanted) {
+    wantsAudio = wantsAudio || key == k.length || key == k.bitRate;
+    wantsCopyright = wantsCopyright || key == k.copyright;
+  }
   try {
     const OutsideFile opened = OutsideFile::open(file.path);
     // Embedded pictures are cut out by their lengths: the tags never need them. Other kinds
@@ -122,7 +126,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     if (tags.isNull()) return;
     TagLib::PropertyMap map;
     if (tags.tag() != nullptr) map = tags.file()->properties();
-    addRiffInfo(tags, map);
+    if (wantsCopyright) addRiffInfo(tags, map);
     // The length and rate may cost a walk over the whole file: once the budget is spent
     // each step of it costs a flag test (an exception would leak what the library's
     // constructors hold).

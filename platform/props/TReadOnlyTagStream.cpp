@@ -23,12 +23,15 @@ TagLib::ByteVector TReadOnlyTagStream::readBlock(unsigned long length) {
   // frame of a long zero tail asks for every KiB of it.
   if (wanted == 0) return {};
   TagLib::ByteVector bytes(static_cast<unsigned int>(wanted));
-  const auto readFile = [this](char* into, std::size_t n, std::uint64_t offset) {
-    return m_budget.read(m_fd, into, n, offset);
-  };
-  const std::size_t got = m_view != nullptr
-                              ? m_view->read(bytes.data(), wanted, static_cast<std::uint64_t>(m_position), readFile)
-                              : readFile(bytes.data(), wanted, static_cast<std::uint64_t>(m_position));
+  const auto position = static_cast<std::uint64_t>(m_position);
+  std::size_t got = 0;
+  if (m_view != nullptr && m_view->cutsAnything()) {
+    got = m_view->read(bytes.data(), wanted, position, [this](char* into, std::size_t n, std::uint64_t offset) {
+      return m_budget.read(m_fd, into, n, offset);
+    });
+  } else {
+    got = m_budget.read(m_fd, bytes.data(), wanted, position);
+  }
   bytes.resize(static_cast<unsigned int>(got));
   m_position += static_cast<long>(got);
   return bytes;
