@@ -10,11 +10,13 @@
 #include <taglib/wavfile.h>
 #include <taglib/tag.h>
 
+#include <cmath>
 #include <mutex>
 #include <optional>
 
 #include "platform/props/LibraryFileKinds.h"
 #include "platform/props/MediaText.h"
+#include "platform/props/OggTheoraLength.h"
 #include "platform/os/OutsideFile.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TReadOnlyTagStream.h"
@@ -85,6 +87,22 @@ void addRiffInfo(const TagLib::FileRef& ref, TagLib::PropertyMap& map) {
   if (!copyright.isEmpty()) map.insert("COPYRIGHT", TagLib::StringList(copyright));
 }
 
+// A Theora video named as Ogg sound (".ogg"), which TagLib does not read: its length.
+void readTheoraLength(const OutsideFile& opened, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+                      TReadBudget& budget) {
+  const pkey::Keys& k = pkey::keys();
+  const std::string head = budget.readBytes(opened.fd(), 0, 4096);
+  if (!head.starts_with("OggS")) return;
+  const std::uint64_t size = opened.size();
+  const std::uint64_t tailAt = size > ogg::kLastPageBytes ? size - ogg::kLastPageBytes : 0;
+  const std::optional<double> seconds =
+      ogg::theoraSeconds(head, budget.readBytes(opened.fd(), tailAt, static_cast<std::size_t>(size - tailAt)));
+  if (!seconds) return;
+  for (const TPropertyKey& key : wanted) {
+    if (key == k.length) out.set(key, media::lengthValue(std::llround(*seconds)));
+  }
+}
+
 } // namespace
 
 TMusicPropertyProvider::TMusicPropertyProvider() {
@@ -123,7 +141,10 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     // The tags first, alone: they are cheap, and a budget spent on the audio later keeps them.
     TReadOnlyTagStream tagStream(file.name, opened.fd(), view, budget);
     const TagLib::FileRef tags(&tagStream, false);
-    if (tags.isNull()) return;
+    if (tags.isNull()) {
+      if (wantsAudio) readTheoraLength(opened, wanted, out, budget);
+      return;
+    }
     TagLib::PropertyMap map;
     if (tags.tag() != nullptr) map = tags.file()->properties();
     if (wantsCopyright) addRiffInfo(tags, map);

@@ -1,13 +1,16 @@
 // A music file's view without its embedded pictures: the ID3v2 frames and FLAC blocks walked
 // by their headers' lengths, then the view read in pieces. Every input gives a view whose
-// reads stay inside it.
+// reads stay inside it. The same input as an Ogg Theora film: its length from its first and
+// last pages.
 //
 // Input: the file.
 
+#include "platform/props/OggTheoraLength.h"
 #include "platform/props/TTagView.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -31,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (got > into.size()) std::abort();
   }
+  const std::size_t tail = std::min(file.size(), ogg::kLastPageBytes);
+  (void)ogg::theoraSeconds(file.substr(0, 4096), file.substr(file.size() - tail));
   return 0;
 }

@@ -381,5 +381,20 @@ TEST(ReadersAgree, WavCopyrightFromItsInfoList) {
   EXPECT_EQ(text(set, K.title), exiftool(path, "Title"));
 }
 
+// A Theora film named .ogg is read as sound by its name; its length is the film's.
+TEST(ReadersAgree, ATheoraFilmNamedAsOggSound) {
+  FOLIANT_REQUIRE_TOOLS("ffmpeg");
+  test::TempDir dir;
+  const std::string path = dir.path() + "/film.ogg";
+  run("ffmpeg -v error -f lavfi -i testsrc=duration=3.7:size=32x24:rate=10 -c:v libtheora " + test::shellQuoted(path));
+  // ffprobe: the stream's duration.
+  const std::string seconds = trimmed(test::runCommand(
+      "ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 " +
+      test::shellQuoted(path)));
+  EXPECT_EQ(seconds.substr(0, 3), "3.7");
+  const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.length, K.artist});
+  EXPECT_EQ(text(set, K.length), "00:00:04");
+}
+
 } // namespace
 } // namespace foliant
