@@ -103,7 +103,8 @@ public:
         return TPropertyValue::text(text + " sec.", v);
       }
       // A stop of 0 is what the file says (a lens without contacts), shown as such.
-      case kFNumber: return std::isfinite(v) && v >= 0 ? TPropertyValue::text("f/" + oneDecimal(v), v) : TPropertyValue();
+      case kFNumber:
+        return std::isfinite(v) && v >= 0 ? TPropertyValue::text("f/" + oneDecimal(v), v) : TPropertyValue();
       case kFocalLength: return std::isfinite(v) ? TPropertyValue::text(oneDecimal(v) + " mm", v) : TPropertyValue();
       case kIsoSpeed: {
         // A speed is a whole positive number; NaN, infinities and the rest are none.
@@ -117,8 +118,8 @@ public:
       case kFocalLength35: {
         // 0 stands for "unknown".
         const std::optional<std::int64_t> millimetres = wholeNumberOf<std::int64_t>(v);
-        return millimetres && *millimetres > 0 ? TPropertyValue::text(std::to_string(*millimetres) + " mm", static_cast<double>(*millimetres))
-                           : TPropertyValue();
+        if (!millimetres || *millimetres <= 0) return {};
+        return TPropertyValue::text(std::to_string(*millimetres) + " mm", static_cast<double>(*millimetres));
       }
       case kExifVersion: {
         std::string bytes(static_cast<std::size_t>(d->size()), '\0');
@@ -202,6 +203,34 @@ void readHeifItems(std::string_view file, Exiv2::ExifData& exif, std::uint32_t& 
   }
 }
 
+// One column's value of the picture; none where Exiv2 cannot convert its text.
+TPropertyValue pictureValue(const TPropertyKey& key, const ExifView& view, const Exiv2::XmpData& xmp,
+                            const std::optional<TImageHeader>& header, std::uint32_t width, std::uint32_t height) {
+  const pkey::Keys& k = pkey::keys();
+  try {
+    if (key == k.width && width > 0) return TPropertyValue::text(std::to_string(width) + " pixels", width);
+    if (key == k.height && height > 0) return TPropertyValue::text(std::to_string(height) + " pixels", height);
+    if (key == k.dimensions && width > 0 && height > 0) {
+      return TPropertyValue::text(std::to_string(width) + " x " + std::to_string(height),
+                                  static_cast<double>(width) * height);
+    }
+    if (key == k.bitDepth && header && header->bitDepth > 0) return TPropertyValue::number(header->bitDepth);
+    if (key == k.horizontalResolution) return view.resolution(kXResolution, header ? header->xDpi : 0);
+    if (key == k.verticalResolution) return view.resolution(kYResolution, header ? header->yDpi : 0);
+    if (key == k.exifVersion) return view.value(kExifVersion);
+    if (key == k.focalLength35) return view.value(kFocalLength35);
+    if (key == k.lensMaker) return view.value(kLensMake);
+    if (key == k.lensModel) return view.value(kLensModel);
+    if (key == k.title) return describedBy(view, kImageDescription, xmp, "Xmp.dc.title");
+    if (key == k.authors) return describedBy(view, kArtist, xmp, "Xmp.dc.creator");
+    if (key == k.comment) return describedBy(view, kUserComment, xmp, "Xmp.dc.description");
+    if (key == pkey::photo(kDateTimeOriginal) && view.find(kDateTimeOriginal) == nullptr) return xmpDateTaken(xmp);
+    if (pkey::isPhotoKey(key)) return view.value(key.pid);
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
 } // namespace
 
 TPicturePropertyProvider::TPicturePropertyProvider() {
@@ -241,8 +270,8 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
 
   bool wantsExif = false;
   for (const TPropertyKey& key : wanted) {
-    wantsExif = wantsExif || pkey::isPhotoKey(key) || key == k.title || key == k.authors || key == k.comment || key == k.horizontalResolution || key == k.verticalResolution ||
-                key == k.exifVersion || key == k.focalLength35 || key == k.lensMaker || key == k.lensModel ||
+    wantsExif = wantsExif || pkey::isPhotoKey(key) || key == k.title || key == k.authors || key == k.comment ||
+                key == k.horizontalResolution || key == k.verticalResolution || key == k.exifVersion || key == k.focalLength35 || key == k.lensMaker || key == k.lensModel ||
                 (!header && (key == k.width || key == k.height || key == k.dimensions));
   }
   Exiv2::ExifData exif;
@@ -279,25 +308,7 @@ void TPicturePropertyProvider::read(const TPropertyFile& file, const std::vector
   }
   const ExifView view(exif);
   for (const TPropertyKey& key : wanted) {
-    TPropertyValue value;
-    if (key == k.width && width > 0) value = TPropertyValue::text(std::to_string(width) + " pixels", width);
-    else if (key == k.height && height > 0) value = TPropertyValue::text(std::to_string(height) + " pixels", height);
-    else if (key == k.dimensions && width > 0 && height > 0) {
-      value = TPropertyValue::text(std::to_string(width) + " x " + std::to_string(height),
-                                   static_cast<double>(width) * height);
-    } else if (key == k.bitDepth && header && header->bitDepth > 0) value = TPropertyValue::number(header->bitDepth);
-    else if (key == k.horizontalResolution) value = view.resolution(kXResolution, header ? header->xDpi : 0);
-    else if (key == k.verticalResolution) value = view.resolution(kYResolution, header ? header->yDpi : 0);
-    else if (key == k.exifVersion) value = view.value(kExifVersion);
-    else if (key == k.focalLength35) value = view.value(kFocalLength35);
-    else if (key == k.lensMaker) value = view.value(kLensMake);
-    else if (key == k.lensModel) value = view.value(kLensModel);
-    else if (key == k.title) value = describedBy(view, kImageDescription, xmp, "Xmp.dc.title");
-    else if (key == k.authors) value = describedBy(view, kArtist, xmp, "Xmp.dc.creator");
-    else if (key == k.comment) value = describedBy(view, kUserComment, xmp, "Xmp.dc.description");
-    else if (key == pkey::photo(kDateTimeOriginal) && view.find(kDateTimeOriginal) == nullptr) value = xmpDateTaken(xmp);
-    else if (pkey::isPhotoKey(key)) value = view.value(key.pid);
-    out.set(key, std::move(value));
+    out.set(key, pictureValue(key, view, xmp, header, width, height));
   }
 }
 
