@@ -154,6 +154,14 @@ TEST(ReadersAgree, AHeicPhoto) {
   EXPECT_EQ(text(set, pkey::photo(271)), exiftool(path, "Make"));
   EXPECT_EQ(text(set, pkey::photo(34855)), "ISO-" + exiftool(path, "ISO"));
   EXPECT_EQ(text(set, pkey::photo(271)), "Pixelmaker");
+  // Every name such photos go by is a picture's.
+  for (const char* name : {"a.heic", "a.HEIF", "a.hif", "a.avif"}) {
+    TPropertyFile named;
+    ASSERT_TRUE(named.stat(path));
+    named.name = name;
+    named.mimeType = TMimeDatabase::system().typeForName(name);
+    EXPECT_TRUE(TPicturePropertyProvider().accepts(named)) << name << " " << named.mimeType;
+  }
 }
 
 // An ID3v2.4 frame.
