@@ -59,7 +59,8 @@ bool isPictureKey(const TPropertyKey& key) {
   using K = pkey::Keys;
   return pkey::isPhotoKey(key) ||
          isOneOf(key, {&K::width, &K::height, &K::dimensions, &K::bitDepth, &K::horizontalResolution,
-                       &K::verticalResolution, &K::exifVersion, &K::focalLength35, &K::lensMaker, &K::lensModel});
+                       &K::verticalResolution, &K::exifVersion, &K::focalLength35, &K::lensMaker, &K::lensModel,
+                       &K::title, &K::authors, &K::comment});
 }
 
 bool isDocumentKey(const TPropertyKey& key) {

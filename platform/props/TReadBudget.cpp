@@ -89,4 +89,10 @@ std::size_t TReadBudget::read(int fd, char* into, std::size_t length, std::uint6
   return got;
 }
 
+std::string TReadBudget::readBytes(int fd, std::uint64_t offset, std::size_t length) {
+  std::string bytes(length, '\0');
+  bytes.resize(read(fd, bytes.data(), length, offset));
+  return bytes;
+}
+
 } // namespace foliant

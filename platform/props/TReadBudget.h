@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 namespace foliant {
 
@@ -69,6 +70,8 @@ public:
   // 0 at the end of the file, on an error or when the budget is spent. A slow file gives
   // what came before the budget ran out.
   std::size_t read(int fd, char* into, std::size_t length, std::uint64_t offset);
+  // The same into a string of the bytes read.
+  std::string readBytes(int fd, std::uint64_t offset, std::size_t length);
 
 private:
   static Clock::duration clamped(Clock::duration maxTime);

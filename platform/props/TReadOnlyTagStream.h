@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/props/TReadBudget.h"
+#include "platform/props/TTagView.h"
 
 namespace foliant {
 
@@ -15,6 +16,8 @@ class TReadOnlyTagStream : public TagLib::IOStream {
 public:
   // `name` picks TagLib's reader by its extension; `fd` stays owned by the caller.
   TReadOnlyTagStream(std::string name, int fd, long size, TReadBudget& budget);
+  // The same over `view` of the file (its pictures cut out), which must outlive the stream.
+  TReadOnlyTagStream(std::string name, int fd, const TTagView& view, TReadBudget& budget);
 
   TagLib::FileName name() const override { return m_name.c_str(); }
   TagLib::ByteVector readBlock(unsigned long length) override;
@@ -34,6 +37,7 @@ private:
   long m_size;
   long m_position = 0;
   TReadBudget& m_budget;
+  const TTagView* m_view = nullptr;
 };
 
 } // namespace foliant

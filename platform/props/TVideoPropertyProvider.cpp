@@ -2,6 +2,8 @@
 
 #include <MediaInfo/MediaInfo.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Utf8.h"
@@ -21,20 +23,42 @@ std::string fromWide(const std::wstring& text) {
   return out;
 }
 
+// MediaInfo's own name of a field, then the name its tag goes by in the file's container
+// where MediaInfo passes that on as stored: Matroska tags as ffmpeg writes them ("ARTIST"),
+// QuickTime metadata keys ("composer"), and an AVI's INFO entries that MediaInfo names for
+// what they mean in a film (IART, the artist, as the director; IPRD, the product or album,
+// as the original source; IMUS as the music's author).
+enum Container { kMatroska, kQuickTime, kRiff, kOtherContainer };
 struct TextField {
   TPropertyKey pkey::Keys::*key;
   const wchar_t* field;
+  std::array<const wchar_t*, kOtherContainer> tagIn;  // by Container
 };
 constexpr TextField kTextFields[] = {
-    {&pkey::Keys::encodedBy, L"EncodedBy"},    {&pkey::Keys::producer, L"Producer"},
-    {&pkey::Keys::publisher, L"Publisher"},    {&pkey::Keys::subtitle, L"Subtitle"},
-    {&pkey::Keys::writer, L"Written_By"},      {&pkey::Keys::parentalRating, L"LawRating"},
-    {&pkey::Keys::copyright, L"Copyright"},    {&pkey::Keys::artist, L"Performer"},
-    {&pkey::Keys::albumTitle, L"Album"},       {&pkey::Keys::genre, L"Genre"},
-    {&pkey::Keys::composer, L"Composer"},      {&pkey::Keys::conductor, L"Conductor"},
-    {&pkey::Keys::title, L"Title"},            {&pkey::Keys::comment, L"Comment"},
-    {&pkey::Keys::dateEncoded, L"Encoded_Date"},
+    {&pkey::Keys::encodedBy, L"EncodedBy", {L"ENCODED_BY"}},
+    {&pkey::Keys::producer, L"Producer", {L"PRODUCER", L"producer"}},
+    {&pkey::Keys::publisher, L"Publisher", {L"PUBLISHER", L"publisher"}},
+    {&pkey::Keys::subtitle, L"Subtitle", {L"SUBTITLE"}},
+    {&pkey::Keys::writer, L"Written_By", {L"WRITTEN_BY"}},
+    {&pkey::Keys::parentalRating, L"LawRating", {L"LAW_RATING"}},
+    {&pkey::Keys::copyright, L"Copyright", {L"COPYRIGHT", L"copyright"}},
+    {&pkey::Keys::artist, L"Performer", {L"ARTIST", L"artist", L"Director"}},
+    {&pkey::Keys::albumTitle, L"Album", {L"ALBUM", L"album", L"OriginalSourceForm/Name"}},
+    {&pkey::Keys::genre, L"Genre", {L"GENRE", L"genre"}},
+    {&pkey::Keys::composer, L"Composer", {L"COMPOSER", L"composer", L"MusicBy"}},
+    {&pkey::Keys::conductor, L"Conductor", {L"CONDUCTOR", L"conductor"}},
+    {&pkey::Keys::title, L"Title", {L"TITLE"}},
+    {&pkey::Keys::comment, L"Comment", {L"COMMENT", L"comment"}},
+    {&pkey::Keys::dateEncoded, L"Encoded_Date", {}},
+    {&pkey::Keys::year, L"Recorded_Date", {L"DATE", L"date"}},
 };
+
+Container containerOf(const std::string& format) {
+  if (format == "Matroska" || format == "WebM") return kMatroska;
+  if (format == "MPEG-4") return kQuickTime;
+  if (format == "AVI") return kRiff;
+  return kOtherContainer;
+}
 
 // Feeds the file to MediaInfo from our own descriptor, following its seek requests, as far
 // as the read budget goes.
@@ -77,6 +101,14 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     parse(info, opened.fd(), file.size, budget);
     const pkey::Keys& k = pkey::keys();
     const auto get = [&](const wchar_t* field) { return fromWide(info.Get(Stream_General, 0, field)); };
+    std::optional<Container> container;  // asked for only where a field is empty
+    const auto text = [&](const TextField& f) {
+      std::string own = get(f.field);
+      if (!own.empty()) return own;
+      if (!container) container = containerOf(get(L"Format"));
+      const wchar_t* tag = *container == kOtherContainer ? nullptr : f.tagIn[*container];
+      return tag != nullptr ? get(tag) : std::string();
+    };
     const auto number = [&](const wchar_t* field) -> std::int64_t {
       const std::string text = get(field);
       return text.empty() ? 0 : std::atoll(text.c_str());
@@ -84,9 +116,8 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
     for (const TPropertyKey& key : wanted) {
       TPropertyValue value;
       for (const TextField& f : kTextFields) {
-        if (k.*f.key == key) value = trimmedText(get(f.field));
+        if (k.*f.key == key) value = key == k.year ? media::yearValue(text(f)) : trimmedText(text(f));
       }
-      if (key == k.year) value = media::yearValue(get(L"Recorded_Date"));
       if (key == k.length) value = media::lengthValue(number(L"Duration") / 1000);
       if (key == k.bitRate) value = media::bitRateValue(number(L"OverallBitRate"));
       if (key == k.rating) value = media::leadingNumber(get(L"Rating"));

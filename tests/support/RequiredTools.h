@@ -62,6 +62,8 @@ inline std::string missingFromPackage(std::string_view package) {
       {"exfat-fuse", "mount.exfat-fuse", ""},
       {"desktop-file-utils", "desktop-file-validate", ""},
       {"dpkg-dev", "dpkg-shlibdeps", ""},
+      {"libimage-exiftool-perl", "exiftool", ""},
+      {"libheif-examples", "heif-enc", ""},
   };
   std::string program = name;
   std::string library;
