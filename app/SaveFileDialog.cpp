@@ -38,8 +38,14 @@ public:
     if (nameBox != nullptr && !nameBox->text().isEmpty() && !nameBox->text().contains(u'"')) {
       const QString typed = nameBox->text();
       const QString path = directory().absoluteFilePath(typed);
-      // Asked off the window's thread: a folder on a share that died is no folder.
-      if (askFileSystem([path] { return QFileInfo(path).isDir(); }).value_or(false)) {
+      // Asked off the window's thread. On a share that does not answer nothing is known:
+      // neither whether the name is a folder nor whether a save would replace linked files.
+      const TAnswer<bool> folder = askFileSystemAbout(QFile::encodeName(path).toStdString(), [path] { return QFileInfo(path).isDir(); });
+      if (!folder.known()) {
+        tellNotAnswering();
+        return;
+      }
+      if (*folder) {
         // Enter on a folder's name opens the folder, as in Qt's own dialog.
         setDirectory(path);
         nameBox->clear();
@@ -49,9 +55,14 @@ public:
       if (named != typed)
         nameBox->setText(named);
       const QString target = directory().absoluteFilePath(named);
-      if (const QString question = askFileSystem([target] { return ReplaceLinkedFileQuestion(target); }).value_or(QString());
-          !question.isEmpty()) {
-        if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes)
+      const TAnswer<QString> question =
+          askFileSystemAbout(QFile::encodeName(target).toStdString(), [target] { return ReplaceLinkedFileQuestion(target); });
+      if (!question.known()) {
+        tellNotAnswering();
+        return;
+      }
+      if (!question->isEmpty()) {
+        if (QMessageBox::question(this, windowTitle(), *question) != QMessageBox::Yes)
           return;
         // Asked here with what Qt's own question would not say.
         setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -64,6 +75,11 @@ public:
   }
 
 private:
+  void tellNotAnswering() {
+    QMessageBox::warning(this, windowTitle(),
+                         tr("A disk did not answer in time (a network share that stopped?): nothing was saved."));
+  }
+
   QString m_offered;
 };
 

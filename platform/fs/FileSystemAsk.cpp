@@ -1,16 +1,11 @@
 #include "platform/fs/FileSystemAsk.h"
 
-namespace foliant::detail {
-namespace {
+#include "platform/fs/TMountTable.h"
 
-std::atomic<int> g_asksLeftBehind{0};
+namespace foliant {
 
-} // namespace
+THungCalls::Place askPlaceOf(const std::string& path) {
+  return THungCalls::Place{TMountTable::deviceHoldingNow(path), {}};
+}
 
-bool mayLeaveAnotherAskBehind() { return g_asksLeftBehind.load(std::memory_order_relaxed) < kMaxAsksLeftBehind; }
-
-void askLeftBehind() { g_asksLeftBehind.fetch_add(1, std::memory_order_relaxed); }
-
-void leftBehindAskReturned() { g_asksLeftBehind.fetch_sub(1, std::memory_order_relaxed); }
-
-} // namespace foliant::detail
+} // namespace foliant
