@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,19 +126,22 @@ TEST(SaveFileDialog, ReplacingAFileWithOtherNamesSaysThatTheyKeepTheOldContent) 
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace);
     QString asked;
+    QPointer<QDialog> saveDialog;
+    // The dialog asks about the name off the window's thread: the question comes later, and
+    // after a "No" the dialog is still open.
     const test::WhenShown question(
         [&](QWidget& box) {
           auto& message = static_cast<QMessageBox&>(box);
           asked = message.text();
           message.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+          if (!replace && saveDialog)
+            QMetaObject::invokeMethod(saveDialog.data(), &QDialog::reject, Qt::QueuedConnection);
         },
         test::WhenShown::windowOf<QMessageBox>());
     const test::WhenShown dialog(
         [&](QWidget& shown) {
-          auto& saveDialog = static_cast<QDialog&>(shown);
-          saveDialog.accept();
-          if (saveDialog.isVisible())
-            saveDialog.reject();
+          saveDialog = static_cast<QDialog*>(&shown);
+          saveDialog->accept();
         },
         test::WhenShown::windowOf<QFileDialog>());
     const std::optional<std::filesystem::path> chosen =
