@@ -3,9 +3,25 @@
 #include "platform/fs/TMountTable.h"
 
 namespace foliant {
+namespace {
 
-THungCalls::Place askPlaceOf(const std::string& path) {
-  return THungCalls::Place{TMountTable::deviceHoldingNow(path), {}};
+// The process's mount table, read again once it is a second old: the folder sizes ask for
+// every folder of a listing, and mounts come and go far more rarely.
+std::uint64_t deviceHolding(const std::string& path) {
+  static std::mutex mutex;
+  static TMountTable table;
+  static std::optional<std::chrono::steady_clock::time_point> readAt;
+  const auto now = std::chrono::steady_clock::now();
+  const std::lock_guard lock(mutex);
+  if (!readAt || now - *readAt > std::chrono::seconds(1)) {
+    table = TMountTable::parse(TMountTable::ownMountInfo());
+    readAt = now;
+  }
+  return table.deviceHolding(path);
 }
+
+} // namespace
+
+THungCalls::Place askPlaceOf(const std::string& path) { return THungCalls::Place{deviceHolding(path), {}}; }
 
 } // namespace foliant

@@ -118,11 +118,11 @@ std::uint64_t TMountTable::deviceHolding(std::string_view path) const {
   return deepest == seen.end() ? 0 : (*deepest)->device;
 }
 
-std::uint64_t TMountTable::deviceHoldingNow(std::string_view path) {
+std::string TMountTable::ownMountInfo() {
   try {
-    return parse(readOutsideFile("/proc/self/mountinfo", kMaxMountTableBytes)).deviceHolding(path);
+    return readOutsideFile("/proc/self/mountinfo", kMaxMountTableBytes);
   } catch (const OutsideFileError&) {
-    return 0;
+    return {};
   }
 }
 

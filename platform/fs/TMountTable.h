@@ -37,9 +37,9 @@ public:
   // are not followed), a mount over an earlier one's point hiding it and those below it; 0 when
   // none holds it.
   [[nodiscard]] std::uint64_t deviceHolding(std::string_view path) const;
-  // The same in the process's own mount table (/proc/self/mountinfo, never a test's stand-in:
-  // the devices are what the kernel's calls meet). Reads no other file system.
-  [[nodiscard]] static std::uint64_t deviceHoldingNow(std::string_view path);
+  // The text of the process's own mount table, /proc/self/mountinfo (never a test's stand-in:
+  // its devices are what the kernel's calls meet); empty when it cannot be read.
+  [[nodiscard]] static std::string ownMountInfo();
 
   // The volumes as entries of the "Computer" folder.
   [[nodiscard]] std::vector<TShellItem> computerItems() const;
