@@ -186,7 +186,9 @@ QString ReplaceLinkedFileQuestion(const QString& path) {
 }
 
 std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request) {
-  static SaveDialog* const dialog = new SaveDialog;  // never destroyed (see SaveDialog)
+  // Never destroyed by us (see SaveDialog); made again only if its window took it along.
+  static QPointer<SaveDialog> dialog;
+  if (!dialog) dialog = new SaveDialog;
   dialog->prepare(request.title.isEmpty() ? QObject::tr("Save As") : request.title,
                   QString::fromStdString(request.fileName));
   const QStringList filters = QtNameFilters(request.filter);
