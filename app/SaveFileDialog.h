@@ -32,7 +32,10 @@ struct SaveDialogRequest {
 // replaces the name, so they keep the old content. Empty for any other path.
 [[nodiscard]] QString ReplaceLinkedFileQuestion(const QString& path);
 
-// The chosen file, or nullopt when the dialog was cancelled.
+// The chosen file, or nullopt when the dialog was cancelled. The window's thread never waits
+// on the file system meanwhile: what the typed name is (a folder, a file with other names) is
+// asked through the file system's gate, and a share that does not answer is said, not waited
+// for.
 [[nodiscard]] std::optional<std::filesystem::path> RunSaveDialog(QWidget* parent, const SaveDialogRequest& request);
 
 } // namespace foliant

@@ -25,6 +25,8 @@
 namespace foliant {
 namespace {
 
+constexpr int kProgressPanel = 1;
+
 // The command line's folder as an absolute path without a trailing "/", so that the
 // tree finds it and listed paths read cleanly ("." or "dir/" are fine to type).
 std::string absoluteFolder(const std::string& folder) {
@@ -87,6 +89,10 @@ void TFormListing::connectControls() {
   TListingController* context = m_controller.get();
   const auto relist = m_form.guarded([this](bool) { ready().RefreshFileList(); });
   QObject::connect(m_tree, &TShellTree::folderSelected, context, m_form.guarded([this] { ready().SHTChange(); }));
+  QObject::connect(m_tree, &TShellTree::folderNotAnswering, context, [this](const QString& path) {
+    m_form.setStatusText(kProgressPanel,
+                         QStringLiteral("A disk did not answer in time (a network share that stopped?): ") + path);
+  });
   QObject::connect(ui.edMask, &QLineEdit::returnPressed, context,
                    m_form.guarded([this] { ready().edMaskEnterPressed(); }));
   QObject::connect(ui.btnGoFilter, &QToolButton::clicked, context, relist);

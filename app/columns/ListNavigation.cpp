@@ -23,12 +23,13 @@ std::optional<std::string> SHLDblClick(const TShellListModel& list, int row) {
 std::optional<std::string> SFLSelectItem(const TFileListModel& list, int row, bool selected) {
   if (!selected || row < 0 || row >= list.rowCount()) return std::nullopt;
   std::string path = list.fullPath(row);
-  // Asked off the window's thread: a file on a share that stopped answering is as gone.
-  const bool exists = askFileSystem([path] {
-                        struct stat info {};
-                        return stat(path.c_str(), &info) == 0;
-                      }).value_or(false);
-  if (!exists) return std::nullopt;
+  // Asked off the window's thread. A file on a share that stopped answering is not known,
+  // not gone: it is still the selection (its picture is asked for, and given up, off this thread).
+  const TAnswer<bool> exists = askFileSystemAbout(path, [path] {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+  });
+  if (exists.known() && !*exists) return std::nullopt;
   return path;
 }
 

@@ -88,7 +88,11 @@ struct TShellThumbnail::Loader {
       // A picture on a share that stopped answering is given up and its thread left behind:
       // later pictures are still shown.
       std::optional<Picture> loaded;
-      if (latest->load() == request.number) loaded = askFileSystem([path = request.path] { return load(path); });
+      if (latest->load() == request.number) {
+        if (TAnswer<Picture> answer = askFileSystemAbout(request.path, [path = request.path] { return load(path); });
+            answer.known())
+          loaded = *std::move(answer);
+      }
       if (loaded && latest->load() == request.number) {
         Picture picture = std::move(*loaded);
         QMetaObject::invokeMethod(

@@ -59,13 +59,13 @@ CommandLinePathKind CommandLinePathKindOf(const std::string& path) {
   if (path.empty()) return CommandLinePathKind::Missing;
   // Asked off the window's thread. A path on a share that does not answer is taken as the
   // folder it was given as: the listing meets it once and says it is unreadable.
-  return askFileSystem([path] {
-           struct stat info {};
-           if (::stat(path.c_str(), &info) != 0) return CommandLinePathKind::Missing;
-           if (S_ISDIR(info.st_mode)) return CommandLinePathKind::Folder;
-           return isZipFile(path) ? CommandLinePathKind::ZipFile : CommandLinePathKind::NotAFolder;
-         })
-      .value_or(CommandLinePathKind::Folder);
+  const TAnswer<CommandLinePathKind> kind = askFileSystemAbout(path, [path] {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return CommandLinePathKind::Missing;
+    if (S_ISDIR(info.st_mode)) return CommandLinePathKind::Folder;
+    return isZipFile(path) ? CommandLinePathKind::ZipFile : CommandLinePathKind::NotAFolder;
+  });
+  return kind.known() ? *kind : CommandLinePathKind::Folder;
 }
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -91,11 +91,18 @@ void TFolderTreeModel::setShowHidden(bool show) {
 }
 
 void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, TCallWatch& watch,
-                                      const std::function<void(Subfolder)>& found) {
+                                      const std::function<void(Subfolder)>& found,
+                                      const std::function<void()>& namesRead) {
+  const auto allNamesRead = [&namesRead] {
+    if (namesRead) namesRead();
+  };
   watch.begins();
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
   watch.ends();
-  if (!dir) return;
+  if (!dir) {
+    allNamesRead();  // an unreadable folder: known to show nothing
+    return;
+  }
   // Entries whose kind takes a lookup wait until the plain ones are found: a link to a
   // share that does not answer must not hide the folders beside it.
   struct Pending {
@@ -118,6 +125,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
       found({std::string(name), entry->d_type != DT_DIR});
     }
   }
+  allNamesRead();
   for (Pending& entry : lookUp) {
     // The tree may step through a link to a folder: it never walks on by itself.
     struct stat st {};
@@ -132,28 +140,38 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   }
 }
 
-std::vector<TFolderTreeModel::Subfolder> TFolderTreeModel::readSubfolders(const std::string& path, bool showHidden) {
-  // Shared with the worker: what it found by the time it was given up is what the tree shows.
+TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolders(const std::string& path,
+                                                                                     bool showHidden) {
+  // Shared with the worker: once every name was read, what it found by the time it was given
+  // up is what the tree shows (the lookup that hung costs its own entry only).
   struct Scan {
     std::mutex mutex;
     std::vector<Subfolder> found;
+    bool namesRead = false;
   };
   auto scan = std::make_shared<Scan>();
-  (void)askFileSystemWatched<bool>([scan, path, showHidden](TCallWatch& watch) {
-    scanSubfolders(path, showHidden, watch, [&scan](Subfolder child) {
-      const std::lock_guard lock(scan->mutex);
-      scan->found.push_back(std::move(child));
-    });
+  (void)askFileSystemAboutWatched<bool>(path, [scan, path, showHidden](TCallWatch& watch) {
+    scanSubfolders(
+        path, showHidden, watch,
+        [&scan](Subfolder child) {
+          const std::lock_guard lock(scan->mutex);
+          scan->found.push_back(std::move(child));
+        },
+        [&scan] {
+          const std::lock_guard lock(scan->mutex);
+          scan->namesRead = true;
+        });
     return true;
   });
   std::vector<Subfolder> children;
   {
     const std::lock_guard lock(scan->mutex);
+    if (!scan->namesRead) return TAnswer<std::vector<Subfolder>>::notKnown();
     children.swap(scan->found);
   }
   std::sort(children.begin(), children.end(),
             [](const Subfolder& a, const Subfolder& b) { return caseBlindLess(a.name, b.name); });
-  return children;
+  return TAnswer<std::vector<Subfolder>>(std::move(children));
 }
 
 void TFolderTreeModel::insertChildren(Node* node, std::vector<Subfolder> children) {
@@ -176,10 +194,22 @@ void TFolderTreeModel::insertChildren(Node* node, std::vector<Subfolder> childre
   emit folderLoaded(parentIndex);
 }
 
-void TFolderTreeModel::loadNow(Node* node) {
-  if (node->state == Node::State::Unread) {
-    insertChildren(node, readSubfolders(node->location.path, m_showHidden));
+void TFolderTreeModel::notAnswering(Node* node) {
+  // Nothing is kept of it: the folder is read again when next expanded or asked for. Its
+  // expander stays as it was, so the view has nothing to lay out again.
+  node->state = Node::State::Unread;
+  emit folderNotAnswering(indexOf(node));
+}
+
+bool TFolderTreeModel::loadNow(Node* node) {
+  if (node->state != Node::State::Unread) return true;
+  TAnswer<std::vector<Subfolder>> children = readSubfolders(node->location.path, m_showHidden);
+  if (!children.known()) {
+    notAnswering(node);
+    return false;
   }
+  insertChildren(node, *std::move(children));
+  return true;
 }
 
 bool TFolderTreeModel::canFetchMore(const QModelIndex& parent) const {
@@ -198,12 +228,13 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   // A thread of its own rather than Qt's pool: one left waiting on a share that does not
   // answer must not hold up the pool's other work (painting among it).
   std::optional<std::thread> reader = tryStartThread([self, node, path, hidden, epoch] {
-    auto names = std::make_shared<std::vector<Subfolder>>(readSubfolders(path, hidden));
+    auto names = std::make_shared<TAnswer<std::vector<Subfolder>>>(readSubfolders(path, hidden));
     if (!self) return;
     QMetaObject::invokeMethod(self.data(), [self, node, names, epoch] {
       // A rebuild since the request freed `node`: the result is dropped unread.
-      if (!self || epoch != self->m_epoch) return;
-      if (node->state == Node::State::Reading) self->insertChildren(node, std::move(*names));
+      if (!self || epoch != self->m_epoch || node->state != Node::State::Reading) return;
+      if (names->known()) self->insertChildren(node, *std::move(*names));
+      else self->notAnswering(node);
     }, Qt::QueuedConnection);
   });
   if (reader) {
@@ -214,7 +245,8 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent) {
   }
 }
 
-QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {
+QModelIndex TFolderTreeModel::indexForPath(const std::string& path, bool* notKnown) {
+  if (notKnown != nullptr) *notKnown = false;
   if (path.empty() || path.front() != '/') return {};
   // The deepest place whose path is a prefix of `path`: Home, Desktop or a volume.
   Node* best = nullptr;
@@ -240,7 +272,10 @@ QModelIndex TFolderTreeModel::indexForPath(const std::string& path) {
     rest.remove_prefix(component.size());
     // Read here and now; the worker's result will find it read.
     if (node->state == Node::State::Reading) node->state = Node::State::Unread;
-    loadNow(node);
+    if (!loadNow(node)) {
+      if (notKnown != nullptr) *notKnown = true;
+      return {};
+    }
     const auto it = std::find_if(node->children.begin(), node->children.end(), [&](const auto& c) {
       return c->location.path == childPath(node->location.path, component);
     });

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "app/listing/TFolderLocation.h"
+#include "platform/fs/FileSystemAsk.h"
 
 namespace foliant {
-
-class TCallWatch;
 
 class TFolderTreeModel : public QAbstractItemModel {
   Q_OBJECT
@@ -32,8 +31,9 @@ public:
 
   [[nodiscard]] TFolderLocation location(const QModelIndex& index) const;
   // The node of a file-system folder (raw bytes), its ancestors read at once on the way;
-  // invalid when the path cannot be reached.
-  QModelIndex indexForPath(const std::string& path);
+  // invalid when the path cannot be reached, and then `notKnown` (when given) says whether
+  // that is because a folder on the way did not answer: such a path may well exist.
+  QModelIndex indexForPath(const std::string& path, bool* notKnown = nullptr);
   // The top-level node of a place (the first of its kind: FileSystem gives Home).
   [[nodiscard]] QModelIndex placeIndex(TFolderLocation::Kind kind) const;
 
@@ -43,13 +43,15 @@ public:
     bool zip = false;
   };
   // Reads the subfolders of `path` (raw bytes) on a worker, sorted case-blind. A call of
-  // the file system that hangs is given up as the listing's are: the subfolders found by
-  // then are the answer (a link whose target does not answer is left out).
-  static std::vector<Subfolder> readSubfolders(const std::string& path, bool showHidden);
+  // the file system that hangs is given up as the listing's are: once every name was read,
+  // the subfolders found by then are the answer (a link whose target does not answer is left
+  // out); before that, the folder is not known.
+  static TAnswer<std::vector<Subfolder>> readSubfolders(const std::string& path, bool showHidden);
   // What the worker does: reports each subfolder as it is found, the plain ones first,
-  // marking each call of the file system on `watch`.
+  // marking each call of the file system on `watch`; `namesRead` once every name is known.
   static void scanSubfolders(const std::string& path, bool showHidden, TCallWatch& watch,
-                             const std::function<void(Subfolder)>& found);
+                             const std::function<void(Subfolder)>& found,
+                             const std::function<void()>& namesRead = {});
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -63,6 +65,9 @@ public:
 signals:
   // The children of `parent` have been read and inserted.
   void folderLoaded(const QModelIndex& parent);
+  // Reading `folder` was given up (its share did not answer): it keeps its expander and is
+  // read again when asked for.
+  void folderNotAnswering(const QModelIndex& folder);
 
 private:
   struct Node;
@@ -72,7 +77,9 @@ private:
   Node* nodeOf(const QModelIndex& index) const;
   QModelIndex indexOf(Node* node) const;
   void insertChildren(Node* node, std::vector<Subfolder> children);
-  void loadNow(Node* node);
+  // False when the folder did not answer.
+  bool loadNow(Node* node);
+  void notAnswering(Node* node);
 
   std::unique_ptr<Node> m_root;
   bool m_showHidden = false;

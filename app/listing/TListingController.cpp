@@ -143,8 +143,10 @@ void TListingController::listShellFolder(const TFolderLocation& location,
     const bool mayMeetAShare = location.kind != TFolderLocation::Kind::Fonts;
     if (!mayMeetAShare) {
       items = placeItems(location);
-    } else if (std::optional<std::vector<TShellItem>> listed = askFileSystem([location] { return placeItems(location); })) {
-      items = std::move(*listed);
+    } else if (TAnswer<std::vector<TShellItem>> listed =
+                   askFileSystemAbout(location.path, [location] { return placeItems(location); });
+               listed.known()) {
+      items = *std::move(listed);
     } else {
       m_window.showMessage(QStringLiteral("A disk did not answer in time (a network share that stopped?): nothing is listed."));
     }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "app/listing/ListingText.h"
 #include "app/listing/TFolderTreeModel.h"
 
 namespace foliant {
@@ -46,10 +47,15 @@ void TShellTree::selectIndex(const QModelIndex& index, bool notify) {
 
 bool TShellTree::selectFolder(const std::string& path, bool notify) {
   for (std::string candidate = path; !candidate.empty(); candidate = parentPath(candidate)) {
-    const QModelIndex index = m_model->indexForPath(candidate);
+    bool notKnown = false;
+    const QModelIndex index = m_model->indexForPath(candidate, &notKnown);
     if (index.isValid()) {
       selectIndex(index, notify);
       return true;
+    }
+    if (notKnown) {
+      emit folderNotAnswering(shownFileName(path));
+      return false;
     }
   }
   return false;

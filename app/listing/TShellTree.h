@@ -23,7 +23,9 @@ public:
   [[nodiscard]] TFolderLocation selectedLocation() const;
 
   // Chooses a file-system folder (raw bytes). When the tree cannot reach it, the deepest
-  // ancestor it can reach is chosen instead; false when not even that is found.
+  // ancestor it can reach is chosen instead; false when not even that is found. A folder on
+  // the way that does not answer chooses nothing (never an ancestor in its place: the path
+  // may well be there) and emits folderNotAnswering(); false then too.
   // `notify` false chooses without emitting folderSelected().
   bool selectFolder(const std::string& path, bool notify = true);
   // Chooses the top-level node of a place; the first file-system place is Home.
@@ -40,6 +42,8 @@ signals:
   void folderSelected();
   // The chosen folder changed, silently or not (the folder combo follows it).
   void currentFolderChanged(const QModelIndex& current);
+  // selectFolder() met a folder that did not answer on its way to `path`.
+  void folderNotAnswering(const QString& path);
 
 private:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -1,16 +1,27 @@
 #include "platform/fs/FileSystemAsk.h"
 
-namespace foliant::detail {
+#include "platform/fs/TMountTable.h"
+
+namespace foliant {
 namespace {
 
-std::atomic<int> g_asksLeftBehind{0};
+// The process's mount table, read again once it is a second old: the folder sizes ask for
+// every folder of a listing, and mounts come and go far more rarely.
+std::uint64_t deviceHolding(const std::string& path) {
+  static std::mutex mutex;
+  static TMountTable table;
+  static std::optional<std::chrono::steady_clock::time_point> readAt;
+  const auto now = std::chrono::steady_clock::now();
+  const std::lock_guard lock(mutex);
+  if (!readAt || now - *readAt > std::chrono::seconds(1)) {
+    table = TMountTable::parse(TMountTable::ownMountInfo());
+    readAt = now;
+  }
+  return table.deviceHolding(path);
+}
 
 } // namespace
 
-bool mayLeaveAnotherAskBehind() { return g_asksLeftBehind.load(std::memory_order_relaxed) < kMaxAsksLeftBehind; }
+THungCalls::Place askPlaceOf(const std::string& path) { return THungCalls::Place{deviceHolding(path), {}}; }
 
-void askLeftBehind() { g_asksLeftBehind.fetch_add(1, std::memory_order_relaxed); }
-
-void leftBehindAskReturned() { g_asksLeftBehind.fetch_sub(1, std::memory_order_relaxed); }
-
-} // namespace foliant::detail
+} // namespace foliant

@@ -2,8 +2,13 @@
 // Asking the file system from a thread that must not wait on it (the window's): the question
 // runs on a worker, and the asker gives it up once a call of the file system has not
 // returned `kHungCallLimit` after it began, as the listing does with a hung share. The
-// worker is then left behind in its call; at most kMaxAsksLeftBehind are, after which new
-// questions are given up at once until one of them returns.
+// worker is then left behind in its call, counted in `THungCalls` (the listing's count) at
+// the device the question is about: a device that holds its bound of hung calls is not
+// asked again until one of them returns, while questions about other devices go on.
+//
+// A question given up is "not known" (`TAnswer::known()` false): never an answer, so never
+// taken as false, empty, gone or "/"; nothing is saved or cached from it, and the same
+// question is asked again later (it is answered once its device answers).
 
 #include <atomic>
 #include <chrono>
@@ -19,13 +24,16 @@
 #include <utility>
 
 #include "platform/base/ThreadStart.h"
+#include "platform/fs/THungCalls.h"
 
 namespace foliant {
 
 // A call of the file system that has not returned this long after it began is hung (the
 // listing's own limit, TFileSearch::Config::hungCallLimit).
 inline constexpr std::chrono::milliseconds kHungCallLimit{2'750};
-inline constexpr int kMaxAsksLeftBehind = 8;
+// Given-up questions left in their calls on one device (with the listing's calls hung there)
+// before that device is no longer asked.
+inline constexpr int kMaxAsksLeftBehind = static_cast<int>(THungCalls::kDefaultBound);
 
 // When the call of the file system a worker is in began, for whoever judges it from another
 // thread. Between calls (work of its own) a worker is never hung.
@@ -47,23 +55,42 @@ private:
   std::atomic<Clock::rep> m_began{kNone};
 };
 
-namespace detail {
+// The answer to a question of the file system, or "not known": it was given up, its call
+// hung or its device holds its bound of hung calls. There is deliberately no way to read a
+// default out of it: each caller says what it does while the answer is not known.
+template <class Result>
+class [[nodiscard]] TAnswer {
+public:
+  static TAnswer notKnown() { return TAnswer(); }
+  explicit TAnswer(Result answer) : m_answer(std::move(answer)) {}
 
-// Workers of given-up questions still in their call.
-[[nodiscard]] bool mayLeaveAnotherAskBehind();
-void askLeftBehind();
-void leftBehindAskReturned();
+  [[nodiscard]] bool known() const noexcept { return m_answer.has_value(); }
+  // Only when known().
+  [[nodiscard]] const Result& operator*() const& { return *m_answer; }
+  [[nodiscard]] Result&& operator*() && { return std::move(*m_answer); }
+  [[nodiscard]] const Result* operator->() const { return &*m_answer; }
+  // The answer as an optional, for the questions asked without a place.
+  [[nodiscard]] std::optional<Result> takeOptional() && { return std::move(m_answer); }
 
-} // namespace detail
+private:
+  TAnswer() = default;
+  std::optional<Result> m_answer;
+};
+
+// Where a question about `path` is counted: the device of the mount holding it (links are
+// not followed), read from the process's mount table, which never hangs; paths no mount
+// holds share one place.
+[[nodiscard]] THungCalls::Place askPlaceOf(const std::string& path);
 
 // Runs `ask` on a worker and waits for its answer (what it throws is thrown here as a
-// std::runtime_error of the same text: the exception itself stays on its thread); nullopt
+// std::runtime_error of the same text: the exception itself stays on its thread); not known
 // once a call it marks on its watch (the whole question until it marks one) has lasted
-// `limit`, or at once when too many given-up workers are still stuck. Where no thread can
-// be started the question is answered on the calling thread.
+// `limit`, or at once, unasked, when `place` holds the bound of hung calls in `hung`. Where
+// no thread can be started the question is answered on the calling thread.
 template <class Result>
-std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> ask,
-                                    std::chrono::nanoseconds limit = kHungCallLimit) {
+TAnswer<Result> askFileSystemAtWatched(const THungCalls::Place& place, std::function<Result(TCallWatch&)> ask,
+                                       std::chrono::nanoseconds limit = kHungCallLimit,
+                                       std::shared_ptr<THungCalls> hung = THungCalls::processWide()) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable answered;
@@ -72,10 +99,10 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
     bool givenUp = false;
     TCallWatch watch;
   };
-  if (!detail::mayLeaveAnotherAskBehind()) return std::nullopt;
+  if (!hung->admits(place)) return TAnswer<Result>::notKnown();
   auto shared = std::make_shared<Shared>();
   shared->watch.begins();
-  std::optional<std::thread> worker = tryStartThread([shared, ask] {
+  std::optional<std::thread> worker = tryStartThread([shared, ask, hung, place] {
     std::optional<Result> answer;
     std::optional<std::string> failure;
     try {
@@ -87,14 +114,14 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
     }
     std::lock_guard lock(shared->mutex);
     if (shared->givenUp) {
-      detail::leftBehindAskReturned();
+      hung->noteReturned(place);  // its device answers again
       return;
     }
     shared->answer = std::move(answer);
     shared->failure = failure;
     shared->answered.notify_all();
   });
-  if (!worker) return ask(shared->watch);
+  if (!worker) return TAnswer<Result>(ask(shared->watch));
   worker->detach();
   std::unique_lock lock(shared->mutex);
   while (!shared->answer) {
@@ -102,24 +129,47 @@ std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> as
     const std::optional<TCallWatch::Clock::time_point> hungAt = shared->watch.hungAt(limit);
     if (hungAt && TCallWatch::Clock::now() >= *hungAt) {
       shared->givenUp = true;
-      detail::askLeftBehind();
-      return std::nullopt;
+      hung->noteHung(place);
+      return TAnswer<Result>::notKnown();
     }
     // Between calls the worker is not judged: look again a little later.
     shared->answered.wait_until(lock, hungAt ? *hungAt : TCallWatch::Clock::now() + limit / 8);
   }
-  return std::move(shared->answer);
+  return TAnswer<Result>(std::move(*shared->answer));
 }
 
-// A question judged as one call.
+// A question about `path` (a file or folder, raw bytes), judged as one call.
+template <class Ask>
+auto askFileSystemAbout(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
+    -> TAnswer<decltype(ask())> {
+  using Result = decltype(ask());
+  return askFileSystemAtWatched<Result>(
+      askPlaceOf(path),
+      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
+}
+
+// The same, marking its calls on the watch itself.
+template <class Result>
+TAnswer<Result> askFileSystemAboutWatched(const std::string& path, std::function<Result(TCallWatch&)> ask,
+                                          std::chrono::nanoseconds limit = kHungCallLimit) {
+  return askFileSystemAtWatched<Result>(askPlaceOf(path), std::move(ask), limit);
+}
+
+// Questions asked without saying what they are about: counted together in a place of their
+// own, so a dead share they meet still stops only them. nullopt is "not known", never false
+// or empty; prefer the forms above, which keep other devices apart.
+template <class Result>
+std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> ask,
+                                           std::chrono::nanoseconds limit = kHungCallLimit) {
+  return askFileSystemAtWatched<Result>(THungCalls::Place{}, std::move(ask), limit).takeOptional();
+}
+
 template <class Ask>
 auto askFileSystem(Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
     -> std::optional<decltype(ask())> {
   using Result = decltype(ask());
-  return askFileSystemWatched<Result>(std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) {
-                                 return ask();
-                               }),
-                               limit);
+  return askFileSystemWatched<Result>(
+      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
 }
 
 } // namespace foliant

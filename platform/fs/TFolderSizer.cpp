@@ -23,6 +23,7 @@ struct TFolderSizer::State {
     TCallWatch watch;
     bool busy = false;        // on a request; guarded by mutex
     bool leftBehind = false;  // given up in a hung call; guarded by mutex
+    THungCalls::Place place;  // the device of its request; guarded by mutex
   };
   static void poolLoop(const std::shared_ptr<State>& state, const std::shared_ptr<Worker>& worker);
   static void watchLoop(const std::shared_ptr<State>& state);
@@ -33,6 +34,7 @@ struct TFolderSizer::State {
 
   ResultCallback onResult;
   std::shared_ptr<IFolderReader> reader;
+  std::shared_ptr<THungCalls> hungCalls;
   std::chrono::milliseconds hungCallLimit{kHungCallLimit};
   unsigned poolSize = 0;  // the threads asked for
   mutable std::mutex mutex;
@@ -60,10 +62,11 @@ bool TFolderSizer::State::startWorker(const std::shared_ptr<State>& state) {
 }
 
 TFolderSizer::TFolderSizer(ResultCallback onResult, unsigned threads, std::shared_ptr<IFolderReader> reader,
-                           std::chrono::milliseconds hungCallLimit)
+                           std::chrono::milliseconds hungCallLimit, std::shared_ptr<THungCalls> hungCalls)
     : m_state(std::make_shared<State>()) {
   m_state->onResult = std::move(onResult);
   m_state->reader = reader ? std::move(reader) : posixFolderReader();
+  m_state->hungCalls = hungCalls ? std::move(hungCalls) : THungCalls::processWide();
   m_state->hungCallLimit = hungCallLimit;
   m_state->poolSize = std::max(threads, 1u);
   std::lock_guard lock(m_state->mutex);
@@ -124,7 +127,16 @@ void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const st
       if (s.quit) break;
       request = std::move(s.queue.front());
       s.queue.pop_front();
+    }
+    // A device that holds its bound of hung calls is not asked: its folder gets no size,
+    // and the folders of other devices queued behind it go on.
+    const THungCalls::Place place = askPlaceOf(request.path);
+    if (!s.hungCalls->admits(place)) continue;
+    {
+      std::lock_guard lock(s.mutex);
+      if (s.quit) break;
       worker->busy = true;
+      worker->place = place;
       worker->watch.begins();
       s.watchWake.notify_all();
     }
@@ -139,9 +151,10 @@ void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const st
     std::unique_lock lock(s.mutex);
     worker->busy = false;
     if (worker->leftBehind) {
-      // Its folder was given up. Back from the hung call, it works again where the pool
-      // has room for it, else it ends.
+      // Its folder was given up. Back from the hung call (its device answers again), it
+      // works again where the pool has room for it, else it ends.
       --s.leftBehind;
+      s.hungCalls->noteReturned(worker->place);
       if (s.quit || s.workers.size() >= s.poolSize) break;
       worker->leftBehind = false;
       s.workers.push_back(worker);
@@ -163,12 +176,13 @@ void TFolderSizer::State::leaveHungWorkersBehind(const std::shared_ptr<State>& s
   for (std::size_t i = 0; i < workers.size();) {
     const std::shared_ptr<Worker> worker = workers[i];
     const auto hungAt = worker->watch.hungAt(hungCallLimit);
-    if (!worker->busy || !hungAt || now < *hungAt || leftBehind >= kMaxLeftBehind) {
+    if (!worker->busy || !hungAt || now < *hungAt) {
       ++i;
       continue;
     }
     worker->leftBehind = true;
     ++leftBehind;
+    hungCalls->noteHung(worker->place);
     workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
     (void)startWorker(state);  // appended: looked at in its turn, idle
   }

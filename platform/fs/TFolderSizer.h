@@ -3,8 +3,10 @@
 // threads. Symbolic links are not followed; unreadable subfolders add nothing. A call of the
 // file system that has not returned `hungCallLimit` after it began (a hung share) gives its
 // folder up: it gets no size, its thread is left behind and another takes its place, so the
-// folders after it are sized; at most kMaxLeftBehind threads are left so at once. The
-// destructor waits at most kStopWait: a thread stuck in a call of a hung file system is
+// folders after it are sized. Threads left so are counted in `THungCalls` at the device of
+// their folder (the mount holding it): once a device holds its bound, its folders are given
+// up unasked until one of them returns, and folders of other devices are sized as before.
+// The destructor waits at most kStopWait: a thread stuck in a call of a hung file system is
 // left behind and reports nothing more.
 
 #include <chrono>
@@ -27,10 +29,10 @@ public:
 
   explicit TFolderSizer(ResultCallback onResult, unsigned threads = 2,
                         std::shared_ptr<IFolderReader> reader = {},
-                        std::chrono::milliseconds hungCallLimit = kHungCallLimit);
+                        std::chrono::milliseconds hungCallLimit = kHungCallLimit,
+                        std::shared_ptr<THungCalls> hungCalls = {});  // default: the process's
   ~TFolderSizer();
   static constexpr std::chrono::milliseconds kStopWait{250};
-  static constexpr unsigned kMaxLeftBehind = 4;
   TFolderSizer(const TFolderSizer&) = delete;
   TFolderSizer& operator=(const TFolderSizer&) = delete;
 

@@ -1,6 +1,7 @@
 #include "platform/fs/TMountTable.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
@@ -44,12 +45,30 @@ std::vector<std::string_view> splitBlanks(std::string_view line) {
   return fields;
 }
 
+// Thousands of mounts (containers, snaps) still come to well under this.
+constexpr std::uint64_t kMaxMountTableBytes = 64u << 20;
+
 bool isPseudoFileSystem(std::string_view type) {
   static constexpr std::array<std::string_view, 24> kPseudo = {
       "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2", "securityfs",
       "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf",
       "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs", "overlay", "ramfs"};
   return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
+}
+
+// mountinfo's "major:minor" as a stat gives the device; 0 when malformed.
+std::uint64_t deviceOf(std::string_view numbers) {
+  const std::size_t colon = numbers.find(':');
+  if (colon == std::string_view::npos) return 0;
+  const std::string high(numbers.substr(0, colon));
+  const std::string low(numbers.substr(colon + 1));
+  return makedev(std::strtoul(high.c_str(), nullptr, 10), std::strtoul(low.c_str(), nullptr, 10));
+}
+
+// `point` holds `path`: the same path, or a folder above it.
+bool holds(std::string_view point, std::string_view path) {
+  if (path.substr(0, point.size()) != point) return false;
+  return path.size() == point.size() || point.ends_with('/') || path[point.size()] == '/';
 }
 
 } // namespace
@@ -62,7 +81,7 @@ TMountTable TMountTable::parse(std::string_view text) {
     const std::vector<std::string_view> f = splitBlanks(line);
     const auto dash = std::find(f.begin(), f.end(), "-");
     if (f.size() < 10 || dash == f.end() || f.end() - dash < 3 || dash - f.begin() < 6) continue;
-    table.m_mounts.push_back({unescapeOctal(f[4]), unescapeOctal(dash[2]), std::string(dash[1])});
+    table.m_mounts.push_back({unescapeOctal(f[4]), unescapeOctal(dash[2]), std::string(dash[1]), deviceOf(f[2])});
   }
   return table;
 }
@@ -73,12 +92,37 @@ std::string TMountTable::currentFile() {
 }
 
 TMountTable TMountTable::current() {
-  // Thousands of mounts (containers, snaps) still come to well under this.
-  constexpr std::uint64_t kMaxMountTableBytes = 64u << 20;
   try {
     return parse(readOutsideFile(currentFile(), kMaxMountTableBytes));
   } catch (const OutsideFileError&) {
     return {};  // no /proc: no volumes beyond the home folder
+  }
+}
+
+std::uint64_t TMountTable::deviceHolding(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return 0;
+  // A mount over an earlier one's point hides it and those below it. (Other mounts are not
+  // listed in the order they were made: the root may come after the mounts inside it.)
+  std::vector<const TMount*> seen;
+  for (const TMount& m : m_mounts) {
+    if (!holds(m.mountPoint, path)) continue;
+    const bool over = std::any_of(seen.begin(), seen.end(),
+                                  [&](const TMount* earlier) { return earlier->mountPoint == m.mountPoint; });
+    if (over)
+      std::erase_if(seen, [&](const TMount* earlier) { return holds(m.mountPoint, earlier->mountPoint); });
+    seen.push_back(&m);
+  }
+  const auto deepest = std::max_element(seen.begin(), seen.end(), [](const TMount* a, const TMount* b) {
+    return a->mountPoint.size() < b->mountPoint.size();
+  });
+  return deepest == seen.end() ? 0 : (*deepest)->device;
+}
+
+std::string TMountTable::ownMountInfo() {
+  try {
+    return readOutsideFile("/proc/self/mountinfo", kMaxMountTableBytes);
+  } catch (const OutsideFileError&) {
+    return {};
   }
 }
 

@@ -2,6 +2,7 @@
 // The mounted file systems, from /proc/self/mountinfo: the "Computer" folder and the file
 // system places of the folder tree, and the tops where per-volume trash folders live.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ struct TMount {
   std::string mountPoint;  // raw bytes, escapes (\040 ...) undone
   std::string source;
   std::string fsType;
+  std::uint64_t device = 0;  // as a stat's st_dev gives it (makedev of mountinfo's major:minor)
 };
 
 class TMountTable {
@@ -31,6 +33,14 @@ public:
   // Mounts that hold files a user keeps: kernel pseudo file systems and snap/loop
   // squashfs images are left out.
   [[nodiscard]] std::vector<TMount> volumes() const;
+  // The device of the deepest mount holding the absolute path `path` (taken as written: links
+  // are not followed), a mount over an earlier one's point hiding it and those below it; 0 when
+  // none holds it.
+  [[nodiscard]] std::uint64_t deviceHolding(std::string_view path) const;
+  // The text of the process's own mount table, /proc/self/mountinfo (never a test's stand-in:
+  // its devices are what the kernel's calls meet); empty when it cannot be read.
+  [[nodiscard]] static std::string ownMountInfo();
+
   // The volumes as entries of the "Computer" folder.
   [[nodiscard]] std::vector<TShellItem> computerItems() const;
 

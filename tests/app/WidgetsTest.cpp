@@ -4,7 +4,11 @@
 #include "app/TFlowLayout.h"
 #include "app/TUpDown.h"
 #include "app/UnityLauncherEntry.h"
+#include "app/listing/TFolderTreeModel.h"
+#include "app/listing/TShellTree.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "tests/support/EventGuard.h"
+#include "tests/support/HeldDevice.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WindowWatch.h"
 
@@ -19,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,19 +130,22 @@ TEST(SaveFileDialog, ReplacingAFileWithOtherNamesSaysThatTheyKeepTheOldContent) 
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace);
     QString asked;
+    QPointer<QDialog> saveDialog;
+    // The dialog asks about the name off the window's thread: the question comes later, and
+    // after a "No" the dialog is still open.
     const test::WhenShown question(
         [&](QWidget& box) {
           auto& message = static_cast<QMessageBox&>(box);
           asked = message.text();
           message.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+          if (!replace && saveDialog)
+            QMetaObject::invokeMethod(saveDialog.data(), &QDialog::reject, Qt::QueuedConnection);
         },
         test::WhenShown::windowOf<QMessageBox>());
     const test::WhenShown dialog(
         [&](QWidget& shown) {
-          auto& saveDialog = static_cast<QDialog&>(shown);
-          saveDialog.accept();
-          if (saveDialog.isVisible())
-            saveDialog.reject();
+          saveDialog = static_cast<QDialog*>(&shown);
+          saveDialog->accept();
         },
         test::WhenShown::windowOf<QFileDialog>());
     const std::optional<std::filesystem::path> chosen =
@@ -148,6 +156,33 @@ TEST(SaveFileDialog, ReplacingAFileWithOtherNamesSaysThatTheyKeepTheOldContent) 
                                    "replace it?");
     EXPECT_EQ(chosen, replace ? std::optional(file) : std::nullopt);
   }
+}
+
+// Going to a folder (a favourite, a row's double-click, the command line's folder) while
+// stuck calls hold a device: a folder of another device is chosen itself; one of the held
+// device is not known, so nothing is chosen in its place (never a parent or "/"), the user is
+// told, and the folder itself is chosen once its device answers.
+TEST(TShellTree, AFolderThatDoesNotAnswerIsNeverReplacedByItsParent) {
+  const test::TempFolder temp;
+  const std::string folder = (temp.path() / "chosen" / "inner").string();
+  std::filesystem::create_directories(folder);
+  TShellTree tree;
+  const auto chosen = [&] { return tree.selectedLocation().path; };
+  {
+    const test::HeldDevice otherDevice(THungCalls::Place{~std::uint64_t{0}, {}});
+    ASSERT_TRUE(tree.selectFolder(folder, false));
+    EXPECT_EQ(chosen(), folder);
+  }
+  TShellTree again;
+  QSignalSpy told(&again, &TShellTree::folderNotAnswering);
+  test::HeldDevice thisDevice(askPlaceOf(folder));
+  EXPECT_FALSE(again.selectFolder(folder, false));
+  EXPECT_NE(again.selectedLocation().path, temp.path().string());
+  EXPECT_NE(again.selectedLocation().path, "/");
+  EXPECT_EQ(told.count(), 1);
+  thisDevice.release();
+  ASSERT_TRUE(again.selectFolder(folder, false));
+  EXPECT_EQ(again.selectedLocation().path, folder);
 }
 
 TEST(TCheckListBoxEx, MapsTheThreeStatesBothWays) {

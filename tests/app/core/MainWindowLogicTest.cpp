@@ -1,10 +1,14 @@
 #include "app/core/CommandLine.h"
 #include "app/core/ErrorText.h"
+#include "app/core/SaveFolder.h"
+#include "platform/fs/FileSystemAsk.h"
+#include "prefs/TAppXMLFileStorage.h"
 #include "app/core/TaskbarProgress.h"
 #include "prefs/HelpTopics.h"
 #include "prefs/ProductInfo.h"
 #include "prefs/TabStatus.h"
 
+#include "tests/support/HeldDevice.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +192,27 @@ TEST(ErrorText, CarriesTheReason) {
   EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(std::runtime_error("Unable to write \"/x\": No space"))),
             "The operation could not be completed:\n\nUnable to write \"/x\": No space");
   EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(42)), "The operation could not be completed:\n\nunknown error");
+}
+
+// The folder last saved to, on a device that does not answer (held as a dead share's stuck
+// calls hold it), is not known: the dialog opens in the documents folder meanwhile, the
+// settings keep the last folder, and it is offered again once its device answers.
+TEST(SaveFolder, ALastFolderThatDoesNotAnswerIsKeptAndOfferedAgainOnceItAnswers) {
+  test::TempFolder temp;
+  test::ScopedEnvironment env;
+  test::useHomeBelow(env, temp.path());
+  const fs::path documents = temp.path() / "home" / "Documents";
+  fs::create_directories(documents);
+  TAppXMLFileStorage storage(temp.path() / "settings.xml");
+  // A folder of a device of its own beside the test's folder: the process's file system.
+  const std::string last = "/proc/self";
+  RememberSaveFolder(&storage, last + "/status");
+  ASSERT_EQ(InitialSaveFolder(&storage), last);
+  {
+    test::HeldDevice dead(askPlaceOf(last));
+    EXPECT_EQ(InitialSaveFolder(&storage), documents);
+    RememberSaveFolder(&storage, last + "/fd/0");  // not known: nothing written
+    EXPECT_EQ(storage.readString("DlgSave", "InitialDir"), last);
+  }
+  EXPECT_EQ(InitialSaveFolder(&storage), last);
 }

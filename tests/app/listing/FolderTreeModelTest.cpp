@@ -5,6 +5,7 @@
 #include "app/listing/TFolderTreeModel.h"
 #include "platform/fs/FileSystemAsk.h"
 #include "tests/app/listing/FakeListingWindow.h"
+#include "tests/support/HeldDevice.h"
 #include "tests/platform/fs/FsFixtures.h"
 
 namespace foliant {
@@ -63,6 +64,42 @@ TEST(FolderTreeModel, FoldersAreFoundBeforeTheLinksBesideThemAreLookedUp) {
                                    [&](TFolderTreeModel::Subfolder child) { found.push_back(child.name); });
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found.back(), "a-link");
+}
+
+// Stuck questions about one device cost its own folders only, and cost them nothing kept:
+// a folder of that device is "not known" (neither empty nor missing, so no parent is taken
+// for it), keeps its expander, and is read again once its device answers.
+TEST(FolderTreeModel, AFolderThatDoesNotAnswerIsNotKnownAndReadAgainOnceItsDeviceAnswers) {
+  test::TempDir dir;
+  mkdir((dir.path() + "/sub").c_str(), 0755);
+  mkdir((dir.path() + "/sub/inner").c_str(), 0755);
+  {
+    const test::HeldDevice otherDevice(THungCalls::Place{~std::uint64_t{0}, {}});
+    TFolderTreeModel model;
+    bool notKnown = true;
+    EXPECT_TRUE(model.indexForPath(dir.path() + "/sub/inner", &notKnown).isValid()) << "a healthy disk lists itself";
+    EXPECT_FALSE(notKnown);
+  }
+  TFolderTreeModel model;
+  test::HeldDevice thisDevice(askPlaceOf(dir.path()));
+  QSignalSpy notAnswering(&model, &TFolderTreeModel::folderNotAnswering);
+  bool notKnown = false;
+  EXPECT_FALSE(model.indexForPath(dir.path() + "/sub", &notKnown).isValid());
+  EXPECT_TRUE(notKnown);
+  EXPECT_FALSE(notAnswering.isEmpty());
+  const QModelIndex stopped = qvariant_cast<QModelIndex>(notAnswering.first().at(0));
+  EXPECT_TRUE(model.hasChildren(stopped)) << "not read as a folder without subfolders";
+  EXPECT_TRUE(model.canFetchMore(stopped));
+  // Not even a missing name is taken as gone while its folder does not answer.
+  EXPECT_FALSE(model.indexForPath(dir.path() + "/no-such", &notKnown).isValid());
+  EXPECT_TRUE(notKnown);
+
+  thisDevice.release();
+  const QModelIndex inner = model.indexForPath(dir.path() + "/sub/inner", &notKnown);
+  ASSERT_TRUE(inner.isValid());
+  EXPECT_EQ(model.location(inner).path, dir.path() + "/sub/inner");
+  EXPECT_FALSE(model.indexForPath(dir.path() + "/no-such", &notKnown).isValid());
+  EXPECT_FALSE(notKnown) << "a missing name in a folder that answered is gone";
 }
 
 } // namespace

@@ -82,5 +82,34 @@ TEST(FileSystemAsk, BoundsTheWorkersLeftBehind) {
   EXPECT_TRUE(test::pollUntil([&] { return askFileSystem([] { return true; }, kLimit).value_or(false); }, 1ms));
 }
 
+// The bound is per device: with one device holding it, its questions are not known at once,
+// unasked, while another device is asked and answers; the device is asked again once one of
+// its stuck calls returns.
+TEST(FileSystemAsk, BoundsTheWorkersLeftBehindPerDevice) {
+  auto hung = std::make_shared<THungCalls>();
+  const THungCalls::Place dead{1, {}};
+  const THungCalls::Place healthy{2, {}};
+  auto gate = std::make_shared<test::Gate>();
+  const auto stuckQuestion = [gate](TCallWatch&) {
+    gate->wait();
+    return 0;
+  };
+  for (unsigned i = 0; i < hung->bound(); ++i)
+    EXPECT_FALSE(askFileSystemAtWatched<int>(dead, stuckQuestion, kLimit, hung).known());
+  EXPECT_EQ(hung->hungAt(dead), hung->bound());
+  bool asked = false;
+  const auto question = [&asked](TCallWatch&) { return asked = true; };
+  EXPECT_FALSE(askFileSystemAtWatched<bool>(dead, question, kLimit, hung).known());
+  EXPECT_FALSE(asked);
+  const TAnswer<bool> answer = askFileSystemAtWatched<bool>(healthy, question, kLimit, hung);
+  ASSERT_TRUE(answer.known());
+  EXPECT_TRUE(*answer);
+  gate->open();
+  ASSERT_TRUE(test::pollUntil([&] { return hung->hungAt(dead) == 0; }, 1ms));
+  asked = false;
+  EXPECT_TRUE(askFileSystemAtWatched<bool>(dead, question, kLimit, hung).known());
+  EXPECT_TRUE(asked);
+}
+
 } // namespace
 } // namespace foliant

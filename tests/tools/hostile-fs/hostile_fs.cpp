@@ -33,6 +33,8 @@
 //   hang-create*  (a folder) every create of a file inside never returns
 //                 These four answer (do what was asked) from SIGUSR2 on, and with
 //                 --answering from the start: a share that answers again.
+//   comes-back*   (a folder) reading it and every lookup of a name inside never return until
+//                 the share answers again, as above
 // Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -78,7 +80,7 @@ constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate, ComesBack };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -92,6 +94,7 @@ Kind kindOf(std::string_view name) {
       {"same-inode", Kind::SameInode},
       {"hang-write", Kind::HangWrite},   {"hang-fsync", Kind::HangFsync},   {"hang-rename", Kind::HangRename},
       {"hang-create", Kind::HangCreate},
+      {"comes-back", Kind::ComesBack},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -145,6 +148,21 @@ bool deadShareAnswers(std::string_view path) {
   return !g_shareDied || !inDyingFolder(path) || waitOrInterrupted(-1);
 }
 
+// Whether the folder holding `path` is of `kind`.
+bool inFolderOf(const char* path, Kind kind) { return kindOf(baseName(parentOf(path))) == kind; }
+
+// For the call kinds that hang until the share answers again: false when the caller was
+// interrupted first.
+bool waitUntilAnswering(const char* path, Kind kind) {
+  if (!inFolderOf(path, kind)) return true;
+  while (!g_answering) {
+    if (!g_ignoreInterrupts && fuse_interrupted()) return false;
+    const timespec step{0, 20'000'000};
+    ::nanosleep(&step, nullptr);
+  }
+  return true;
+}
+
 int getattrOf(const char* path, struct stat* st) {
   if (!deadShareAnswers(path)) return -EINTR;
   const std::string_view parent = parentOf(path);
@@ -155,6 +173,9 @@ int getattrOf(const char* path, struct stat* st) {
       break;
     case Kind::SlowLookup:
       if (!waitOrInterrupted(g_lookupSeconds)) return -EINTR;
+      break;
+    case Kind::ComesBack:
+      if (!waitUntilAnswering(path, Kind::ComesBack)) return -EINTR;
       break;
     default:
       break;
@@ -263,6 +284,8 @@ int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_
 
 int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*) {
   if (!deadShareAnswers(path)) return -EINTR;
+  if (kindOf(baseName(path)) == Kind::ComesBack && !waitUntilAnswering((std::string(path) + "/.").c_str(), Kind::ComesBack))
+    return -EINTR;
   if (kindOf(baseName(path)) == Kind::HangReaddir) {
     waitOrInterrupted(-1);
     return -EINTR;
@@ -283,21 +306,6 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
   if (kindOf(baseName(path)) == Kind::SelfChild && ::lstat(sourcePath(path).c_str(), &self) == 0)
     fill(buffer, std::string(baseName(path)).c_str(), &self, 0);
   return 0;
-}
-
-// Whether the folder holding `path` is of `kind`.
-bool inFolderOf(const char* path, Kind kind) { return kindOf(baseName(parentOf(path))) == kind; }
-
-// For the call kinds that hang until the share answers again: false when the caller was
-// interrupted first.
-bool waitUntilAnswering(const char* path, Kind kind) {
-  if (!inFolderOf(path, kind)) return true;
-  while (!g_answering) {
-    if (!g_ignoreInterrupts && fuse_interrupted()) return false;
-    const timespec step{0, 20'000'000};
-    ::nanosleep(&step, nullptr);
-  }
-  return true;
 }
 
 int createOf(const char* path, mode_t mode, fuse_file_info* fi) {

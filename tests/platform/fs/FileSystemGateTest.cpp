@@ -1,0 +1,56 @@
+// The gate's questions and the folder sizes over the misbehaving file system of
+// tests/tools/hostile-fs, in a program of its own (fs_gate_probe) inside its mount namespace:
+// a share whose calls hang costs its own questions only, and is asked again once it answers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/HostileFs.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestProcess.h"
+
+namespace foliant {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ten questions about a stuck share, then one about the local disk; eight hung folders to
+// size, then four local ones (sizes off the block size); then the share comes back.
+TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAnswers) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  test::TempFolder temp;
+  const fs::path source = temp.path() / "source";
+  const fs::path disk = temp.path() / "disk";
+  fs::create_directories(disk);
+  test::writeFile(source / "comes-back" / "a.txt", "x");
+  for (int i = 0; i < 8; ++i) test::writeFile(source / "dead" / ("comes-back-" + std::to_string(i)) / "a.txt", "x");
+  const std::vector<std::pair<std::string, std::size_t>> local = {{"a", 1}, {"b", 4095}, {"c", 4097}, {"d", 0}};
+  for (const auto& [name, bytes] : local) test::writeFile(temp.path() / "local" / name / "f.bin", std::string(bytes, 'z'));
+  test::writeFile(temp.path() / "plain.txt", "plain");
+
+  const test::HostileFs share{source, disk};
+  std::string command = test::shellQuoted(test::HostileFs::launcher());
+  for (const std::string& argument :
+       share.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/fs_gate_probe",
+                       {(disk / "comes-back" / "a.txt").string(), (temp.path() / "plain.txt").string(),
+                        (disk / "dead").string(), (temp.path() / "local").string()}))
+    command += " " + test::shellQuoted(argument);
+  const test::CommandResult run = test::runCommandCapturing(command);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line.substr(0, line.rfind(" in ")));
+  // The stuck share's questions: not known, the last two given up unasked once its device
+  // holds the bound of eight; the local file is still known at once.
+  EXPECT_EQ(lines, (std::vector<std::string>{"stuck: 10 not known, 2 unasked", "healthy: file", "sizes: 4 of 4",
+                                             "size a: 1", "size b: 4095", "size c: 4097", "size d: 0",
+                                             "stuck again: known"}))
+      << run.out;
+}
+
+} // namespace
+} // namespace foliant
