@@ -53,6 +53,7 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
     bool abandoned = false;  // left behind: its file was delivered without values
     std::uint64_t ticket = 0;
     std::uint32_t entry = 0;
+    TReadBudget::Clock::time_point waitBegan{};  // of its file
     TReadBudget::Clock::time_point giveUpAt{};
     pid_t tid = 0;  // the thread's, for its state in /proc
     const std::string* path = nullptr;  // the file's, while busy
@@ -228,6 +229,9 @@ std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
   s.notified = false;
   m_keys = keys;
   s.workerKeys = std::move(keys);
+  // A new listing tries the devices that stopped answering once more: a share that came back
+  // gives its values.
+  TDeviceHealth::session().tryAgain();
   return ++s.ticket;
 }
 
@@ -381,15 +385,16 @@ private:
     // On a device that does not answer, a file costs nothing but for the one that tries it.
     TDeviceHealth& health = TDeviceHealth::session();
     std::uint64_t deadDevice = 0;
-    const TDeviceHealth::Admission admission = health.admitPath(job.request.path, deadDevice);
+    TReadBudget::Clock::time_point probeUntil{};
+    const TDeviceHealth::Admission admission =
+        health.admitPath(job.request.path, deadDevice, m_state.readDeadline(waitBegan), &probeUntil);
     if (admission == TDeviceHealth::Admission::GiveUp) return false;
     const bool statted = f.file.stat(job.request.path);
     if (admission == TDeviceHealth::Admission::Probe) {
-      if (TReadBudget::Clock::now() < TReadBudget::waitDeadlineFrom(waitBegan, m_state.budgetTime)) {
-        health.answered(deadDevice);
-      } else {
-        health.returnedLate(deadDevice);
-      }
+      // A stat in time says nothing of the device's reads (a share whose reads hang answers
+      // stats): the read that follows tries them.
+      health.probeEnded(deadDevice, TReadBudget::Clock::now() < probeUntil ? TDeviceHealth::Verdict::None
+                                                                          : TDeviceHealth::Verdict::Failed);
     }
     if (!statted) return false;  // gone or unreadable: empty cells
     f.file.mimeType = m_state.mime.typeForEntry(f.file.mode, f.file.name);
@@ -524,6 +529,7 @@ bool TPropertyReader::State::focusOn(Slot& slot, std::size_t index, TReadBudget:
   slot.focus = index;
   slot.ticket = job.ticket;
   slot.entry = job.request.entry;
+  slot.waitBegan = waitBegan;
   slot.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
   slot.path = &job.request.path;
   return true;
@@ -587,7 +593,7 @@ void TPropertyReader::State::watch() {
       }
       // Stuck in a call of the file system: its device's other files are given up at once.
       if (slot.tid != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.tid))) {
-        TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.stuckOn);
+        TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.waitBegan, slot.stuckOn);
       }
     }
     // Replacements only once the look is done: a start may add a slot.

@@ -9,6 +9,7 @@
 // a system call per step. Whether the read was cut short (cutShort) decides whether its
 // values may stand for the file.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -53,6 +54,8 @@ public:
     m_waitDeadline = waitDeadline;
     startWorkClock(maxTime);
   }
+  // The read must end by `at` if that is sooner (it tries whether a device answers again).
+  void capWaitDeadline(Clock::time_point at) { m_waitDeadline = std::min(m_waitDeadline, at); }
   // The wall-clock deadline of a read of processor time `maxTime` whose wait began at `began`.
   [[nodiscard]] static Clock::time_point waitDeadlineFrom(Clock::time_point began, Clock::duration maxTime) {
     return began + kWaitFactor * clamped(maxTime);
