@@ -246,13 +246,22 @@ void TPropertyHelpers::rest() {
 void TPropertyHelpers::watchIdle() {
   std::unique_lock lock(m_lock);
   while (!m_closing) {
+    // A killed helper stuck in a share is reaped as soon as it is gone, not at the next read:
+    // its device's count of waiting calls drops then, and a new listing may try the device.
+    if (!m_ended.empty()) {
+      lock.unlock();
+      reapEnded();
+      lock.lock();
+    }
+    const auto reapBy = m_ended.empty() ? TReadBudget::Clock::time_point::max() : TReadBudget::Clock::now() + kReapWait;
     if (busy() || !holdsMoreThanBare()) {
-      m_idleWake.wait(lock);
+      if (reapBy == TReadBudget::Clock::time_point::max()) m_idleWake.wait(lock);
+      else m_idleWake.wait_until(lock, reapBy);
       continue;
     }
     const auto due = m_resting ? m_lastReadEnded : m_lastReadEnded + m_idleGrace;
     if (TReadBudget::Clock::now() < due) {
-      m_idleWake.wait_until(lock, due);
+      m_idleWake.wait_until(lock, std::min(due, reapBy));
       continue;
     }
     lock.unlock();
