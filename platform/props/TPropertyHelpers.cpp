@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 
+#include "platform/os/OutsideFile.h"
 #include "platform/props/PropertyHelperWire.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/props/TPropertyLibraries.h"
@@ -57,8 +59,31 @@ bool sendAll(int socket, std::string_view bytes) {
 
 // The helper's next reply, or nothing when it died, sent garbage, the deadline passed or the
 // reader stopped. `buffer` keeps what came after it (the replies of a batch come together).
-std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget) {
+// A helper's file read that may go on past its deadline while each of its calls answers
+// within `perCall` (a slow share), at most to `latest`; `goesOn` is told each later deadline.
+struct SlowCalls {
+  pid_t helper;
+  TReadBudget::Clock::duration perCall;
+  TReadBudget::Clock::time_point latest;
+  std::function<void(TReadBudget::Clock::time_point)> goesOn;
+};
+
+// The call the process `pid` is in now, with its arguments (/proc/PID/syscall): it changes as
+// one call ends and another begins.
+std::string callOf(pid_t pid) {
+  try {
+    return readOutsideFile("/proc/" + std::to_string(pid) + "/syscall", 4096);
+  } catch (const OutsideFileError&) {
+    return {};
+  }
+}
+
+std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget,
+                                            const SlowCalls* slow = nullptr) {
   char chunk[16384];
+  auto deadline = budget.waitDeadline();
+  std::string call;
+  auto callBegan = TReadBudget::Clock::now(), looked = callBegan;
   for (;;) {
     std::size_t used = 0;
     bool bad = false;
@@ -69,8 +94,20 @@ std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TRe
     }
     if (bad || budget.stopRequested()) return std::nullopt;
     const auto now = TReadBudget::Clock::now();
-    if (now >= budget.waitDeadline()) return std::nullopt;
-    const auto wait = std::min<TReadBudget::Clock::duration>(budget.waitDeadline() - now, kStopCheck);
+    if (slow != nullptr && now - looked >= kStopCheck) {
+      looked = now;
+      if (std::string current = callOf(slow->helper); current != call) {
+        call = std::move(current);
+        callBegan = now;
+      }
+    }
+    if (now >= deadline) {
+      // The helper's calls still answer, each in its time: the file goes on.
+      if (slow == nullptr || now >= slow->latest || now >= callBegan + slow->perCall) return std::nullopt;
+      deadline = std::min(slow->latest, callBegan + slow->perCall);
+      if (slow->goesOn) slow->goesOn(deadline);
+    }
+    const auto wait = std::min<TReadBudget::Clock::duration>(deadline - now, kStopCheck);
     pollfd p{socket, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     if (ready < 0 && errno != EINTR) return std::nullopt;
@@ -600,8 +637,11 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
       progress.begins(batch[n]);
       turnBegan = TReadBudget::Clock::now();
     }
+    const SlowCalls slow{helper.pid, answerWithin + kAnswerMargin,
+                         turnBegan + TReadBudget::kSlowCallsFactor * answerWithin + kAnswerMargin,
+                         [&progress, index = batch[n]](TReadBudget::Clock::time_point until) { progress.goesOn(index, until); }};
     std::optional<helperwire::Reply> reply;
-    if (sent) reply = awaitReply(helper.socket, buffer, *f.budget);
+    if (sent) reply = awaitReply(helper.socket, buffer, *f.budget, &slow);
     if (!reply) {
       // The file the helper was on is lost, as when read alone; the others go again.
       const bool stopped = f.budget->stopRequested();

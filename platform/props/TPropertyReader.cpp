@@ -353,6 +353,15 @@ public:
     if (advance(k)) finish(k);
   }
 
+  void goesOn(std::size_t index, TReadBudget::Clock::time_point until) override {
+    std::lock_guard guard(m_state.lock);
+    if (m_slot.abandoned || m_slot.focus != m_itemFile[index]) return;
+    // The watch gives it up with the time for the hand-over after its new deadline.
+    const auto handOver = m_state.readDeadline({}) - TReadBudget::Clock::time_point{};
+    const auto wait = TReadBudget::waitDeadlineFrom({}, m_state.budgetTime) - TReadBudget::Clock::time_point{};
+    m_slot.giveUpAt = std::max(m_slot.giveUpAt, until + (wait - handOver));
+  }
+
   [[nodiscard]] TReadBudget::Clock::time_point freeSince() const { return m_freeSince; }
 
 private:

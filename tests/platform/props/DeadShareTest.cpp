@@ -247,6 +247,9 @@ TEST(DeadShare, EveryHealthyFileKeepsItsValue) {
       {"five reads hang, spread out", "plain", 40, {3, 11, 19, 27, 35}, "block-", 0, false},
       {"one file's lookups hang once listed", "plain", 40, {13}, "hang-stat-", 0, false},
       {"five files' lookups hang", "plain", 40, {3, 11, 19, 27, 35}, "hang-stat-", 0, false},
+      {"slow share, 0.5 s a call", "slow-share", 12, {}, "", 0.5, false},
+      {"slow share, 1 s a call", "slow-share", 8, {}, "", 1, false},
+      {"slow share, 2 s a call", "slow-share", 4, {}, "", 2, false},
       {"dies after 10 reads, comes back", "comes-back", 40, {}, "", 0, true},
   };
   for (const auto& c : cases) {
