@@ -116,11 +116,17 @@ TDeviceHealth::Admission TDeviceHealth::admitLocked(std::unique_lock<std::mutex>
     if (record.probing) {
       // A probe that is late says the device does not answer; one still in its time may.
       const auto wait = std::min(record.probeUntil, until);
-      if (now >= wait) return Admission::GiveUp;
+      if (now >= wait) {
+        ++record.leftOut;
+        return Admission::GiveUp;
+      }
       m_verdict.wait_until(lock, wait);
       continue;  // the verdict, or a call that answered, may have come
     }
-    if (record.waiting > 0 || !record.mayProbe || now >= until) return Admission::GiveUp;
+    if (record.waiting > 0 || !record.mayProbe || now >= until) {
+      ++record.leftOut;
+      return Admission::GiveUp;
+    }
     record.probing = true;
     record.mayProbe = false;
     record.probeUntil = now + (until - now) / 2;
@@ -184,6 +190,7 @@ void TDeviceHealth::passedDeadline(std::uint64_t device, Clock::time_point began
   std::lock_guard lock(m_lock);
   Record& record = m_devices[device];
   ++record.waiting;
+  ++record.leftOut;
   // Another call answered meanwhile: this file is slow, the device is not.
   if (record.lastAnswer < began) markLocked(device, record);
 }
@@ -221,6 +228,28 @@ void TDeviceHealth::tryAgain() {
   if (m_notAnswering.load(std::memory_order_acquire) == 0) return;
   std::lock_guard lock(m_lock);
   for (auto& [device, record] : m_devices) record.mayProbe = !record.answering;
+}
+
+std::vector<std::pair<std::string, unsigned>> TDeviceHealth::takeLeftOut() {
+  std::vector<std::pair<std::uint64_t, unsigned>> counts;
+  {
+    std::lock_guard lock(m_lock);
+    for (auto& [device, record] : m_devices) {
+      if (record.leftOut > 0) counts.emplace_back(device, std::exchange(record.leftOut, 0));
+    }
+  }
+  std::vector<std::pair<std::string, unsigned>> leftOut;
+  if (counts.empty()) return leftOut;
+  const std::string mountInfo = procText("/proc/self/mountinfo");
+  for (const auto& [device, count] : counts) {
+    std::string where;
+    forEachMount(mountInfo, [&](std::uint64_t mounted, const std::string& point) {
+      if (mounted == device) where = point;  // the last mount of it is the one seen
+    });
+    if (where.empty()) where = std::to_string(device >> 32) + ":" + std::to_string(device & 0xffffffffu);
+    leftOut.emplace_back(std::move(where), count);
+  }
+  return leftOut;
 }
 
 bool TDeviceHealth::answering(std::uint64_t device) const {

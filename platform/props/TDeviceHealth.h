@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace foliant {
@@ -73,6 +74,11 @@ public:
   // A new listing: each device that does not answer may be probed once more.
   void tryAgain();
 
+  // The files whose values were left out because their device did not answer in time (given
+  // up, or past their deadline), per device since the last call: where it is mounted, and
+  // how many.
+  [[nodiscard]] std::vector<std::pair<std::string, unsigned>> takeLeftOut();
+
   [[nodiscard]] bool answering(std::uint64_t device) const;
   // Calls past their deadline that have not returned.
   [[nodiscard]] unsigned waiting(std::uint64_t device) const;
@@ -92,6 +98,7 @@ private:
     unsigned waiting = 0;
     bool probing = false;
     bool mayProbe = false;  // a listing began since the last probe failed
+    unsigned leftOut = 0;  // files given up since the last takeLeftOut
     Clock::time_point probeUntil{};
     Clock::time_point lastAnswer{};
     std::vector<std::string> mountPoints;  // where the device is mounted (once it did not answer)

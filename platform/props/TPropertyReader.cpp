@@ -17,6 +17,7 @@
 #include "platform/props/TGeneralPropertyProvider.h"
 #include "platform/props/TLibraryPropertyProvider.h"
 #include "platform/props/TPropertyCache.h"
+#include "platform/props/TPropertyNotices.h"
 #include "platform/props/TShortNameProvider.h"
 
 namespace foliant {
@@ -98,6 +99,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   // `from`: the slot whose batch file `index` it is: nothing is delivered once the watch gave
   // that file up or handed it back.
   void deliver(std::uint64_t ticket, Result result, Slot* from = nullptr, std::size_t index = 0);
+  // Tells the user, once for each device, how many files' values were left out since the
+  // last time and why.
+  static void sayLeftOut();
 
   const Providers providers;
   const Notify notify;
@@ -647,6 +651,8 @@ void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, 
     }
     --pending;
     if (resultTicket != ticket.load() || stopping) return;
+    // The last file read: what was left out is said before the owner takes the result.
+    if (pending == 0) sayLeftOut();
     results.push_back(std::move(result));
     tell = !notified;
     notified = true;
@@ -654,6 +660,15 @@ void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, 
   if (!tell || !notify) return;
   const std::lock_guard guard(notifying);
   if (!stopping) notify();
+}
+
+void TPropertyReader::State::sayLeftOut() {
+  static std::atomic<std::uint64_t> said{0};
+  for (const auto& [where, count] : TDeviceHealth::session().takeLeftOut()) {
+    TPropertyNotices::session().say("values-left-out " + std::to_string(++said),
+                                    "The values of " + std::to_string(count) + (count == 1 ? " file" : " files") + " on " +
+                                        where + " were left out: the disk did not answer in time.");
+  }
 }
 
 TPropertyReader::Providers TPropertyReader::standardProviders(std::shared_ptr<const IOleSummaryReader> ole) {

@@ -26,6 +26,7 @@
 
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TPropertyHelpers.h"
+#include "platform/props/TPropertyNotices.h"
 #include "platform/props/TPropertyReader.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/support/EventGuard.h"
@@ -111,6 +112,12 @@ void readTheDeadShare(const std::string& folder) {
   sampler.join();
   ::testing::Test::RecordProperty("MostHelpersAlive", std::to_string(mostAlive.load()));
   EXPECT_LE(mostAlive.load(), TPropertyHelpers::kMaxAlive);
+  // The user is told which disk left values out, how many and why.
+  const std::string share = fs::path(folder).parent_path().string();
+  const std::vector<std::string> said = TPropertyNotices::session().said();
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& text) {
+    return text.find(" on " + share + " were left out: the disk did not answer in time.") != std::string::npos;
+  })) << (said.empty() ? "nothing said" : said.back());
 }
 
 // Inside the namespace with a verdict asked for: runs `inside` on the folder and writes
