@@ -36,7 +36,8 @@
 // With --dead-share: instead, "/y" with every column ticked of a folder of 50, 200 and 1,000
 // files on a share that stops answering (hostile-fs: files whose reads block; a folder whose
 // every call hangs once its first file is opened), served once honouring kills and once
-// ignoring them (a hard mount): from the listing's end (the wait's map) to the Save dialog,
+// ignoring them (a hard mount): from the start and from the listing's end (the wait's map) to
+// the Save dialog (the goal: within 6 s of the start, whatever the count),
 // the helper processes alive at most, the resident memory summed over the program and its
 // helpers at most, and the processes of the program left 0.5 s after it ended (the dialog
 // closed). The before program runs only up to 200 files unless --before-all: it spent a

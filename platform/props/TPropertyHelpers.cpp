@@ -82,8 +82,9 @@ std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TRe
                                             const SlowCalls* slow = nullptr) {
   char chunk[16384];
   auto deadline = budget.waitDeadline();
-  std::string call;
-  auto callBegan = TReadBudget::Clock::now(), looked = callBegan;
+  // The call seen first counts from the file's turn, the ones after from when they were seen.
+  std::optional<std::string> call;
+  auto callBegan = TReadBudget::Clock::now(), looked = callBegan - kStopCheck;
   for (;;) {
     std::size_t used = 0;
     bool bad = false;
@@ -96,10 +97,9 @@ std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TRe
     const auto now = TReadBudget::Clock::now();
     if (slow != nullptr && now - looked >= kStopCheck) {
       looked = now;
-      if (std::string current = callOf(slow->helper); current != call) {
-        call = std::move(current);
-        callBegan = now;
-      }
+      std::string current = callOf(slow->helper);
+      if (call && current != *call) callBegan = now;
+      call = std::move(current);
     }
     if (now >= deadline) {
       // The helper's calls still answer, each in its time: the file goes on.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/props/ShellPropertyKeys.h"
+#include "platform/props/TDeviceHealth.h"
 #include "platform/props/TPropertyHelpers.h"
 #include "platform/props/TPropertyNotices.h"
 #include "platform/props/TPropertyReader.h"
@@ -51,9 +52,8 @@ constexpr int kFiles = 200;
 // Each file's deadline is 3 s; with every file costing its own, 200 took minutes.
 constexpr auto kBound = std::chrono::seconds(45);
 
-// This process's children that are property helpers, zombies included; with `onlyGoing`, only
-// those killed and not yet reaped (zombies, or stuck in a call of the file system).
-unsigned helpersAlive(bool onlyGoing = false) {
+// This process's children that are property helpers, zombies included.
+unsigned helpersAlive() {
   unsigned count = 0;
   const std::string self = std::to_string(::getpid());
   DIR* proc = ::opendir("/proc");
@@ -69,10 +69,7 @@ unsigned helpersAlive(bool onlyGoing = false) {
     std::istringstream rest(stat.substr(close + 2));
     std::string state, parent;
     rest >> state >> parent;
-    if (parent == self && std::string(TPropertyHelpers::kProgramName).starts_with(name) &&
-        (!onlyGoing || state == "Z" || state == "D")) {
-      ++count;
-    }
+    if (parent == self && std::string(TPropertyHelpers::kProgramName).starts_with(name)) ++count;
   }
   ::closedir(proc);
   return count;
@@ -220,8 +217,11 @@ void readTheHealthyFiles(const std::string& folder) {
   std::vector<std::string> titles = titlesOf(reader, requests);
   if (std::getenv(kRescanVariable) != nullptr) {
     ::kill(::getppid(), SIGUSR2);  // hostile_fs: the share answers again
-    // The helpers killed while stuck in it can go now, as the user's Rescan finds them gone.
-    EXPECT_TRUE(test::pollUntil([] { return helpersAlive(true) == 0; }));
+    // What hung in it (killed helpers, stat threads left behind) comes back, as it has by the
+    // time the user asks for a Rescan.
+    TPropertyFile share;
+    ASSERT_TRUE(share.stat(folder));
+    EXPECT_TRUE(test::pollUntil([&] { return TDeviceHealth::session().waiting(share.device) == 0; }));
     titles = titlesOf(reader, requests);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
