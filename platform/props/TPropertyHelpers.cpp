@@ -18,6 +18,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <sstream>
 
 #include "platform/os/OutsideFile.h"
 #include "platform/props/PropertyHelperWire.h"
@@ -78,12 +79,24 @@ std::string callOf(pid_t pid) {
   }
 }
 
+// Whether `call` (as callOf gives it) is a call on a file: an open, or a read of a descriptor
+// other than the helper's socket (its standard input).
+bool isFileCall(const std::string& call) {
+  std::istringstream fields(call);
+  long number = -1;
+  std::string descriptor;
+  if (!(fields >> number >> descriptor)) return false;
+  if (number == SYS_openat) return true;
+  return (number == SYS_pread64 || number == SYS_read) && descriptor != "0x0";
+}
+
 std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget,
                                             const SlowCalls* slow = nullptr) {
   char chunk[16384];
   auto deadline = budget.waitDeadline();
-  // The call seen first counts from the file's turn, the ones after from when they were seen.
-  std::optional<std::string> call;
+  // Until a call of the file system is seen to end, the file has its own deadline (a read
+  // that hangs from the start costs no more); after, each call its time from when it was seen.
+  std::string call;
   auto callBegan = TReadBudget::Clock::now(), looked = callBegan - kStopCheck;
   for (;;) {
     std::size_t used = 0;
@@ -98,7 +111,7 @@ std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TRe
     if (slow != nullptr && now - looked >= kStopCheck) {
       looked = now;
       std::string current = callOf(slow->helper);
-      if (call && current != *call) callBegan = now;
+      if (current != call && isFileCall(call)) callBegan = now;
       call = std::move(current);
     }
     if (now >= deadline) {
