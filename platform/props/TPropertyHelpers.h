@@ -37,7 +37,10 @@
 // Several files of a kind go to one helper at once (readBatch): it answers each as it is read,
 // a file whose time is up (or that kills its helper) is the only one lost, and the files of
 // the batch not yet answered go to another helper (or this process) as a file does whose
-// helper dies. Each file's time counts from when the helper comes to it.
+// helper dies. Each file's time counts from when the helper comes to it; on a slow share
+// whose calls each answer (the helper's /proc/PID/syscall changes after a call of the file
+// system ended), each call gets that time from when it began, up to
+// TReadBudget::kSlowCallsFactor times the file's.
 //
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
