@@ -2,13 +2,15 @@
 # tsan-tests.sh [BUILD_DIR]: builds the threaded parts' tests with ThreadSanitizer and runs
 # them: the listing (the file search, its controller and the listing window), the previews
 # (grid and report, which lay out pages on a worker), the summary report (which sorts, groups
-# and lays out on a worker) and the property reader. Qt's own threads are suppressed
+# and lays out on a worker), the property reader with its helpers and device health, the
+# file system's gate and the threads that make a file's calls. Qt's own threads are suppressed
 # (tools/tsan.supp); a report in our code fails the test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build-tsan}
 targets=(test_platform_fs fs_search_probe test_app_listing test_app_listing_window test_app_gridpreview
-         test_app_reportpreview test_app_outputs test_platform_props)
+         test_app_reportpreview test_app_outputs test_platform_props test_platform_os property_helper_stand_in
+         foliant_props_helper)
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLIANT_SANITIZE_THREAD=ON \
     -DFOLIANT_BUILD_BENCH=OFF -DFOLIANT_LINE_TABLES_ONLY=ON
@@ -25,4 +27,5 @@ suites+='|TrashFolder|ZipDirectory|DateTimeTexts|FolderTreeModel|ListingControll
 suites+='|ShellListModel|ListingWindowTest|GridPreview|PreviewForm|PreviewMenus|PreviewView|SummaryReportWindowTest'
 suites+='|MimeDatabase|PropertyKey|PropertyReader|DocumentProvider|GeneralProvider|ImageHeader|MusicProvider'
 suites+='|OlePropertySet|PermissionText|PictureProvider|Providers|VideoProvider|ShortNames'
+suites+='|DeviceHealth|PropertyHelpers|FileSystemAsk|FileCallThreadTest|AtomicFileTest'
 ctest --test-dir "$dir" --output-on-failure -j "${FOLIANT_CTEST_JOBS:-4}" --timeout 900 -R "^($suites)\."

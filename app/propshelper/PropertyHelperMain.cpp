@@ -160,8 +160,11 @@ helperwire::Reply answer(const IPropertyProvider* provider, const helperwire::Re
   helperwire::Reply reply;
   // The program's stat of the file stands, as it does for a read in the program.
   const auto wait = std::chrono::nanoseconds(request.waitNs);
-  TReadBudget budget(request.budgetBytes, std::chrono::nanoseconds(request.workNs), TReadBudget::Clock::now() + wait,
-                     nullptr);
+  const auto now = TReadBudget::Clock::now();
+  TReadBudget budget(request.budgetBytes, std::chrono::nanoseconds(request.workNs), now + wait, nullptr);
+  // On a slow share whose calls each answer, the file's time is one per call (the program
+  // waits as long, seeing the calls change).
+  budget.allowSlowCalls(wait, now + TReadBudget::kSlowCallsFactor * wait);
   if (provider != nullptr && provider->accepts(request.file)) provider->read(request.file, request.keys, reply.values, budget);
   reply.cutShort = budget.cutShort();
   return reply;
@@ -177,7 +180,8 @@ int main() {
   while (const std::optional<helperwire::Request> request = nextRequest()) {
     if (request->provider >= helperkind::kCount) ::_exit(2);
     // SIGALRM ends the process, even inside a read that blocks in the kernel.
-    const auto wait = std::chrono::ceil<std::chrono::seconds>(std::chrono::nanoseconds(request->waitNs));
+    const auto wait =
+        std::chrono::ceil<std::chrono::seconds>(TReadBudget::kSlowCallsFactor * std::chrono::nanoseconds(request->waitNs));
     ::alarm(static_cast<unsigned>(std::clamp<std::int64_t>(wait.count(), 0, 86400)) + kOverdueSeconds);
     const helperwire::Reply reply = answer(providers.at(request->provider), *request);
     ::alarm(0);

@@ -36,7 +36,8 @@
 // With --dead-share: instead, "/y" with every column ticked of a folder of 50, 200 and 1,000
 // files on a share that stops answering (hostile-fs: files whose reads block; a folder whose
 // every call hangs once its first file is opened), served once honouring kills and once
-// ignoring them (a hard mount): from the listing's end (the wait's map) to the Save dialog,
+// ignoring them (a hard mount): from the start and from the listing's end (the wait's map) to
+// the Save dialog (the goal: within 6 s of the start, whatever the count),
 // the helper processes alive at most, the resident memory summed over the program and its
 // helpers at most, and the processes of the program left 0.5 s after it ended (the dialog
 // closed). The before program runs only up to 200 files unless --before-all: it spent a
@@ -815,6 +816,7 @@ bool isRunning(pid_t pid) {
 }
 
 struct DeadShareRun {
+  double fromStart = -1;  // the start to the Save dialog's map
   double fromListingEnd = -1;  // the wait's map to the Save dialog's
   unsigned mostHelpers = 0;
   double mostMegabytes = 0;  // resident, summed over the program and its helpers
@@ -870,6 +872,7 @@ DeadShareRun runOnDeadShare(xcb_connection_t* x, const std::string& program, con
     }
     std::free(event);
   }
+  run.fromStart = dialogAt;
   if (dialogAt >= 0 && waitAt >= 0) run.fromListingEnd = dialogAt - waitAt;
   // The dialog closed, the run ends: what of it is left once it has (or 10 s later, a process
   // whose threads are stuck in a share that ignores kills never ends)?
@@ -910,9 +913,9 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
   std::ofstream(settings) << "<?xml version=\"1.0\"?><Configuration><Form1>" << test::everyColumnTicked()
                           << "</Form1></Configuration>";
   std::filesystem::create_directories(home + "/Documents");
-  std::printf("\n\"/y\" with every column on a share that stops answering (best / median of %d): listing's end to\n"
-              "the Save dialog; helper processes alive at most; resident MB summed over the program and its\n"
-              "helpers at most; processes of the program left 0.5 s after it ended (worst)\n", runs);
+  std::printf("\n\"/y\" with every column on a share that stops answering (best / median of %d): the start and the\n"
+              "listing's end to the Save dialog; helper processes alive at most; resident MB summed over the\n"
+              "program and its helpers at most; processes of the program left 0.5 s after it ended (worst)\n", runs);
   const struct {
     std::string name, folder, prefix;
   } kinds[] = {{"reads block", "files", "block-"}, {"every call hangs", "dies-on-open", ""}};
@@ -930,12 +933,13 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
           write(path);
         }
         std::filesystem::create_directories(mount);
-        std::map<std::string, std::vector<double>> fromEnd, helpers, megabytes;
+        std::map<std::string, std::vector<double>> fromStart, fromEnd, helpers, megabytes;
         std::map<std::string, int> left;
         for (int round = 0; round < runs; ++round) {
           for (const auto& [label, program] : programs) {
             if (label == "before" && count > 200 && !beforeAll) continue;
             const DeadShareRun run = runOnDeadShare(x, program, home, source, mount, kind.folder, ignoreKills);
+            if (run.fromStart >= 0) fromStart[label].push_back(run.fromStart);
             if (run.fromListingEnd >= 0) fromEnd[label].push_back(run.fromListingEnd);
             helpers[label].push_back(run.mostHelpers);
             megabytes[label].push_back(run.mostMegabytes);
@@ -947,8 +951,9 @@ void measureDeadShare(xcb_connection_t* x, const std::map<std::string, std::stri
           const auto& t = fromEnd[label];
           const auto& h = helpers[label];
           const auto& m = megabytes[label];
-          std::printf("  %-38s %-6s to dialog %s (%zu of %zu ended); helpers %.0f / %.0f; MB %.0f / %.0f; left %d\n",
-                      name.c_str(), label.c_str(),
+          std::printf("  %-38s %-6s from start %s, from listing's end %s (%zu of %zu ended); helpers %.0f / %.0f; "
+                      "MB %.0f / %.0f; left %d\n",
+                      name.c_str(), label.c_str(), bestAndMedian(fromStart[label]).c_str(),
                       bestAndMedian(t).c_str(),
                       t.size(), h.size(), *std::min_element(h.begin(), h.end()), median(h),
                       *std::min_element(m.begin(), m.end()), median(m), left[label]);

@@ -30,6 +30,9 @@ class IBatchProgress {
 public:
   virtual void begins(std::size_t index) = 0;
   virtual void done(std::size_t index) = 0;
+  // The file's read goes on past its deadline, to `until`: its calls each answer, slowly (a
+  // slow share), and it is not to be given up before then.
+  virtual void goesOn(std::size_t index, std::chrono::steady_clock::time_point until) {}
 
 protected:
   ~IBatchProgress() = default;

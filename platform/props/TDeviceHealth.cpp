@@ -3,9 +3,9 @@
 #include <sys/syscall.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "platform/os/OutsideFile.h"
 
 namespace foliant {
 namespace {
@@ -34,11 +34,6 @@ bool holds(std::string_view root, std::string_view path) {
   return path.substr(0, root.size()) == root && (path.size() == root.size() || path[root.size()] == '/');
 }
 
-std::string ownMountInfo() {
-  std::ifstream in("/proc/self/mountinfo");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Calls every `(device, mount point)` of `mountInfo` in its order (later mounts over earlier).
 template <class Visit>
 void forEachMount(std::string_view mountInfo, Visit&& visit) {
@@ -58,18 +53,28 @@ void forEachMount(std::string_view mountInfo, Visit&& visit) {
   }
 }
 
+// The text of a file of /proc; empty when it cannot be read.
+std::string procText(const std::string& path) {
+  // Far more than a task's stat or the mount table of any system holds.
+  constexpr std::uint64_t kMostBytes = 64u << 20;
+  try {
+    return readOutsideFile(path, kMostBytes);
+  } catch (const OutsideFileError&) {
+    return {};
+  }
+}
+
 } // namespace
 
 bool TDeviceHealth::waitsInFileCall(const std::string& task) {
-  std::ifstream statFile(task + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  const std::string stat = procText(task + "/stat");
   const std::size_t nameEnd = stat.rfind(')');
   if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return false;
   const char state = stat[nameEnd + 2];
   if (state != 'S' && state != 'D') return false;
-  std::ifstream syscallFile(task + "/syscall");
+  std::istringstream syscallText(procText(task + "/syscall"));
   long number = -1;
-  if (!(syscallFile >> number)) return state == 'D';  // "running", or not readable
+  if (!(syscallText >> number)) return state == 'D';  // "running", or not readable
   const long waits[] = {
       SYS_futex, SYS_ppoll, SYS_pselect6, SYS_clock_nanosleep, SYS_wait4, SYS_waitid, SYS_epoll_pwait,
 #ifdef SYS_poll
@@ -83,8 +88,10 @@ bool TDeviceHealth::waitsInFileCall(const std::string& task) {
 }
 
 TDeviceHealth& TDeviceHealth::session() {
-  static TDeviceHealth health;
-  return health;
+  // Never destroyed: a thread left behind in a hung call may come back after the static
+  // destructors ran.
+  static TDeviceHealth* const health = new TDeviceHealth;
+  return *health;
 }
 
 std::uint64_t TDeviceHealth::deviceOfMount(std::string_view mountInfo, std::string_view path) {
@@ -99,87 +106,162 @@ std::uint64_t TDeviceHealth::deviceOfMount(std::string_view mountInfo, std::stri
   return device;
 }
 
-TDeviceHealth::Admission TDeviceHealth::admitLocked(std::uint64_t device) {
-  const auto dead = m_dead.find(device);
-  if (dead == m_dead.end()) return Admission::Go;
-  if (dead->second.waiting > 0) return Admission::GiveUp;
-  ++dead->second.waiting;
-  return Admission::Probe;
+TDeviceHealth::Admission TDeviceHealth::admitLocked(std::unique_lock<std::mutex>& lock, std::uint64_t device,
+                                                    Clock::time_point until, Clock::time_point* probeUntil) {
+  for (;;) {
+    const auto found = m_devices.find(device);
+    if (found == m_devices.end() || found->second.answering) return Admission::Go;
+    Record& record = found->second;
+    const auto now = Clock::now();
+    if (record.probing) {
+      // A probe that is late says the device does not answer; one still in its time may.
+      const auto wait = std::min(record.probeUntil, until);
+      if (now >= wait) {
+        ++record.leftOut;
+        return Admission::GiveUp;
+      }
+      m_verdict.wait_until(lock, wait);
+      continue;  // the verdict, or a call that answered, may have come
+    }
+    if (record.waiting > 0 || !record.mayProbe || now >= until) {
+      ++record.leftOut;
+      return Admission::GiveUp;
+    }
+    record.probing = true;
+    record.mayProbe = false;
+    record.probeUntil = now + (until - now) / 2;
+    if (probeUntil != nullptr) *probeUntil = record.probeUntil;
+    return Admission::Probe;
+  }
 }
 
-TDeviceHealth::Admission TDeviceHealth::admit(std::uint64_t device) {
-  if (!m_anyDead.load(std::memory_order_acquire)) return Admission::Go;
-  std::lock_guard lock(m_lock);
-  return admitLocked(device);
+TDeviceHealth::Admission TDeviceHealth::admit(std::uint64_t device, Clock::time_point until,
+                                              Clock::time_point* probeUntil) {
+  if (m_notAnswering.load(std::memory_order_acquire) == 0) return Admission::Go;
+  std::unique_lock lock(m_lock);
+  return admitLocked(lock, device, until, probeUntil);
 }
 
-TDeviceHealth::Admission TDeviceHealth::admitPath(std::string_view path, std::uint64_t& device) {
-  if (!m_anyDead.load(std::memory_order_acquire)) return Admission::Go;
-  std::lock_guard lock(m_lock);
+TDeviceHealth::Admission TDeviceHealth::admitPath(std::string_view path, std::uint64_t& device,
+                                                  Clock::time_point until, Clock::time_point* probeUntil) {
+  if (m_notAnswering.load(std::memory_order_acquire) == 0) return Admission::Go;
+  std::unique_lock lock(m_lock);
   // The deepest mount point of a device not answering that holds the path: a path there
   // is reached through that device.
   std::size_t longest = 0;
   std::uint64_t found = 0;
-  for (const auto& [dead, record] : m_dead) {
+  for (const auto& [mounted, record] : m_devices) {
+    if (record.answering) continue;
     for (const std::string& point : record.mountPoints) {
       if (holds(point, path) && point.size() >= longest) {
         longest = point.size();
-        found = dead;
+        found = mounted;
       }
     }
   }
   if (found == 0) return Admission::Go;
   device = found;
-  return admitLocked(found);
+  return admitLocked(lock, found, until, probeUntil);
 }
 
 void TDeviceHealth::answered(std::uint64_t device) {
-  if (!m_anyDead.load(std::memory_order_acquire)) return;
   std::lock_guard lock(m_lock);
-  m_dead.erase(device);
-  m_anyDead = !m_dead.empty();
+  Record& record = m_devices[device];
+  record.lastAnswer = Clock::now();
+  if (record.answering) return;
+  record.answering = true;
+  --m_notAnswering;
+  m_verdict.notify_all();
 }
 
-void TDeviceHealth::markLocked(std::uint64_t device, bool probe) {
-  const auto inserted = m_dead.try_emplace(device);
-  const auto dead = inserted.first;  // named apart: clang 14 lets no lambda take a structured binding
-  const bool added = inserted.second;
-  if (added) {
-    forEachMount(ownMountInfo(), [&](std::uint64_t mounted, const std::string& point) {
-      if (mounted == device) dead->second.mountPoints.push_back(point);
+void TDeviceHealth::markLocked(std::uint64_t device, Record& record) {
+  if (!record.answering) return;
+  record.answering = false;
+  record.mayProbe = false;
+  if (record.mountPoints.empty()) {
+    forEachMount(procText("/proc/self/mountinfo"), [&](std::uint64_t mounted, const std::string& point) {
+      if (mounted == device) record.mountPoints.push_back(point);
     });
   }
-  if (!probe || added) ++dead->second.waiting;
-  m_anyDead = true;
+  ++m_notAnswering;
 }
 
-void TDeviceHealth::passedDeadline(std::uint64_t device, bool probe) {
+void TDeviceHealth::passedDeadline(std::uint64_t device, Clock::time_point began) {
   std::lock_guard lock(m_lock);
-  markLocked(device, probe);
+  Record& record = m_devices[device];
+  ++record.waiting;
+  ++record.leftOut;
+  // Another call answered meanwhile: this file is slow, the device is not.
+  if (record.lastAnswer < began) markLocked(device, record);
 }
 
-bool TDeviceHealth::passedDeadlineAt(std::string_view path, std::uint64_t& device) {
-  device = deviceOfMount(ownMountInfo(), path);
+bool TDeviceHealth::passedDeadlineAt(std::string_view path, Clock::time_point began, std::uint64_t& device) {
+  device = deviceOfMount(procText("/proc/self/mountinfo"), path);
   if (device == 0) return false;
-  passedDeadline(device, false);
+  passedDeadline(device, began);
   return true;
 }
 
 void TDeviceHealth::returnedLate(std::uint64_t device) {
   std::lock_guard lock(m_lock);
-  const auto dead = m_dead.find(device);
-  if (dead != m_dead.end() && dead->second.waiting > 0) --dead->second.waiting;
+  const auto found = m_devices.find(device);
+  if (found != m_devices.end() && found->second.waiting > 0) --found->second.waiting;
+}
+
+void TDeviceHealth::probeEnded(std::uint64_t device, Verdict verdict) {
+  std::lock_guard lock(m_lock);
+  Record& record = m_devices[device];
+  record.probing = false;
+  if (verdict == Verdict::Answered) {
+    record.lastAnswer = Clock::now();
+    if (!record.answering) {
+      record.answering = true;
+      --m_notAnswering;
+    }
+  } else if (verdict == Verdict::None) {
+    record.mayProbe = true;  // the next call tries
+  }
+  m_verdict.notify_all();
+}
+
+void TDeviceHealth::tryAgain() {
+  if (m_notAnswering.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard lock(m_lock);
+  for (auto& [device, record] : m_devices) record.mayProbe = !record.answering;
+}
+
+std::vector<std::pair<std::string, unsigned>> TDeviceHealth::takeLeftOut() {
+  std::vector<std::pair<std::uint64_t, unsigned>> counts;
+  {
+    std::lock_guard lock(m_lock);
+    for (auto& [device, record] : m_devices) {
+      if (record.leftOut > 0) counts.emplace_back(device, std::exchange(record.leftOut, 0));
+    }
+  }
+  std::vector<std::pair<std::string, unsigned>> leftOut;
+  if (counts.empty()) return leftOut;
+  const std::string mountInfo = procText("/proc/self/mountinfo");
+  for (const auto& [device, count] : counts) {
+    std::string where;
+    forEachMount(mountInfo, [&](std::uint64_t mounted, const std::string& point) {
+      if (mounted == device) where = point;  // the last mount of it is the one seen
+    });
+    if (where.empty()) where = std::to_string(device >> 32) + ":" + std::to_string(device & 0xffffffffu);
+    leftOut.emplace_back(std::move(where), count);
+  }
+  return leftOut;
 }
 
 bool TDeviceHealth::answering(std::uint64_t device) const {
   std::lock_guard lock(m_lock);
-  return !m_dead.contains(device);
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() || found->second.answering;
 }
 
 unsigned TDeviceHealth::waiting(std::uint64_t device) const {
   std::lock_guard lock(m_lock);
-  const auto dead = m_dead.find(device);
-  return dead == m_dead.end() ? 0 : dead->second.waiting;
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? 0 : found->second.waiting;
 }
 
 } // namespace foliant

@@ -15,9 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
+#include <sstream>
 
+#include "platform/os/OutsideFile.h"
 #include "platform/props/PropertyHelperWire.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/props/TPropertyLibraries.h"
@@ -57,8 +60,44 @@ bool sendAll(int socket, std::string_view bytes) {
 
 // The helper's next reply, or nothing when it died, sent garbage, the deadline passed or the
 // reader stopped. `buffer` keeps what came after it (the replies of a batch come together).
-std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget) {
+// A helper's file read that may go on past its deadline while each of its calls answers
+// within `perCall` (a slow share), at most to `latest`; `goesOn` is told each later deadline.
+struct SlowCalls {
+  pid_t helper;
+  TReadBudget::Clock::duration perCall;
+  TReadBudget::Clock::time_point latest;
+  std::function<void(TReadBudget::Clock::time_point)> goesOn;
+};
+
+// The call the process `pid` is in now, with its arguments (/proc/PID/syscall): it changes as
+// one call ends and another begins.
+std::string callOf(pid_t pid) {
+  try {
+    return readOutsideFile("/proc/" + std::to_string(pid) + "/syscall", 4096);
+  } catch (const OutsideFileError&) {
+    return {};
+  }
+}
+
+// Whether `call` (as callOf gives it) is a call on a file: an open, or a read of a descriptor
+// other than the helper's socket (its standard input).
+bool isFileCall(const std::string& call) {
+  std::istringstream fields(call);
+  long number = -1;
+  std::string descriptor;
+  if (!(fields >> number >> descriptor)) return false;
+  if (number == SYS_openat) return true;
+  return (number == SYS_pread64 || number == SYS_read) && descriptor != "0x0";
+}
+
+std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TReadBudget& budget,
+                                            const SlowCalls* slow = nullptr) {
   char chunk[16384];
+  auto deadline = budget.waitDeadline();
+  // Until a call of the file system is seen to end, the file has its own deadline (a read
+  // that hangs from the start costs no more); after, each call its time from when it was seen.
+  std::string call;
+  auto callBegan = TReadBudget::Clock::now(), looked = callBegan - kStopCheck;
   for (;;) {
     std::size_t used = 0;
     bool bad = false;
@@ -69,8 +108,19 @@ std::optional<helperwire::Reply> awaitReply(int socket, std::string& buffer, TRe
     }
     if (bad || budget.stopRequested()) return std::nullopt;
     const auto now = TReadBudget::Clock::now();
-    if (now >= budget.waitDeadline()) return std::nullopt;
-    const auto wait = std::min<TReadBudget::Clock::duration>(budget.waitDeadline() - now, kStopCheck);
+    if (slow != nullptr && now - looked >= kStopCheck) {
+      looked = now;
+      std::string current = callOf(slow->helper);
+      if (current != call && isFileCall(call)) callBegan = now;
+      call = std::move(current);
+    }
+    if (now >= deadline) {
+      // The helper's calls still answer, each in its time: the file goes on.
+      if (slow == nullptr || now >= slow->latest || now >= callBegan + slow->perCall) return std::nullopt;
+      deadline = std::min(slow->latest, callBegan + slow->perCall);
+      if (slow->goesOn) slow->goesOn(deadline);
+    }
+    const auto wait = std::min<TReadBudget::Clock::duration>(deadline - now, kStopCheck);
     pollfd p{socket, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     if (ready < 0 && errno != EINTR) return std::nullopt;
@@ -246,13 +296,22 @@ void TPropertyHelpers::rest() {
 void TPropertyHelpers::watchIdle() {
   std::unique_lock lock(m_lock);
   while (!m_closing) {
+    // A killed helper stuck in a share is reaped as soon as it is gone, not at the next read:
+    // its device's count of waiting calls drops then, and a new listing may try the device.
+    if (!m_ended.empty()) {
+      lock.unlock();
+      reapEnded();
+      lock.lock();
+    }
+    const auto reapBy = m_ended.empty() ? TReadBudget::Clock::time_point::max() : TReadBudget::Clock::now() + kReapWait;
     if (busy() || !holdsMoreThanBare()) {
-      m_idleWake.wait(lock);
+      if (reapBy == TReadBudget::Clock::time_point::max()) m_idleWake.wait(lock);
+      else m_idleWake.wait_until(lock, reapBy);
       continue;
     }
     const auto due = m_resting ? m_lastReadEnded : m_lastReadEnded + m_idleGrace;
     if (TReadBudget::Clock::now() < due) {
-      m_idleWake.wait_until(lock, due);
+      m_idleWake.wait_until(lock, std::min(due, reapBy));
       continue;
     }
     lock.unlock();
@@ -377,14 +436,25 @@ bool TPropertyHelpers::mayStart() {
   }
   if (m_unavailable) return false;
   std::lock_guard lock(m_lock);
-  // Past the bound (helpers stuck in shares that ignore kills) no other is started.
-  return m_alive < kMaxAlive && TReadBudget::Clock::now() >= m_retryAt;
+  // Past the bound (helpers stuck in shares that ignore kills) no other is started. The one
+  // to start is counted now, so that readers starting at once never pass the bound.
+  if (m_alive >= kMaxAlive || TReadBudget::Clock::now() < m_retryAt) return false;
+  ++m_alive;
+  return true;
+}
+
+void TPropertyHelpers::notStarted() {
+  std::lock_guard lock(m_lock);
+  --m_alive;
 }
 
 bool TPropertyHelpers::start(Helper& helper) {
   if (!mayStart()) return false;
   int sockets[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return false;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+    notStarted();
+    return false;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   ::posix_spawn_file_actions_init(&actions);
@@ -405,6 +475,7 @@ bool TPropertyHelpers::start(Helper& helper) {
   ::close(sockets[1]);
   if (error != 0) {
     ::close(sockets[0]);
+    notStarted();
     const std::string reason = std::strerror(error);
     if (passes(error)) {
       std::lock_guard lock(m_lock);
@@ -425,7 +496,6 @@ bool TPropertyHelpers::start(Helper& helper) {
   bool watchIdleNow = false;
   {
     std::lock_guard lock(m_lock);
-    ++m_alive;
     m_retryPause = {};
     m_lastReadEnded = TReadBudget::Clock::now();
     watchIdleNow = !std::exchange(m_idleWatched, true);
@@ -449,11 +519,13 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
   }
   // A device that does not answer costs each of its files nothing, but for the one that
   // tries whether it answers again.
-  const TDeviceHealth::Admission admission = m_health.admit(file.device);
+  TReadBudget::Clock::time_point probeUntil{};
+  const TDeviceHealth::Admission admission = m_health.admit(file.device, budget.waitDeadline(), &probeUntil);
   if (admission == TDeviceHealth::Admission::GiveUp) {
     budget.markCutShort();
     return Outcome::Lost;
   }
+  if (admission == TDeviceHealth::Admission::Probe) budget.capWaitDeadline(probeUntil);
   return readAdmitted(provider, file, keys, out, budget, admission == TDeviceHealth::Admission::Probe);
 }
 
@@ -463,8 +535,6 @@ TPropertyHelpers::Outcome TPropertyHelpers::readAdmitted(std::uint32_t provider,
   asked(provider, true);
   const Outcome outcome = readWithHelper(provider, file, keys, out, budget, probe);
   asked(provider, false);
-  // Read here, the probe is the reader's own call: its watch notices one that never returns.
-  if (probe && outcome == Outcome::Unavailable) m_health.returnedLate(file.device);
   return outcome;
 }
 
@@ -475,10 +545,6 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
   std::iota(left.begin(), left.end(), std::size_t{0});
   if (m_unavailable) return left;  // all are read in this process
   std::vector<std::size_t> unavailable;
-  // Devices that let a call of this batch pass its deadline: their other files here are
-  // given up, not each tried in turn.
-  std::vector<std::uint64_t> failed;
-  const auto hasFailed = [&](std::uint64_t device) { return std::find(failed.begin(), failed.end(), device) != failed.end(); };
   while (!left.empty()) {
     std::vector<std::size_t> batch, later;
     std::int64_t bytes = 0;
@@ -490,25 +556,26 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
       }
       // As read() does for one file: a device that does not answer costs nothing, and the one
       // file that tries such a device goes alone. (A file's time counts from its turn.)
-      const TDeviceHealth::Admission admission = f.budget->stopRequested() || hasFailed(f.file->device)
+      TReadBudget::Clock::time_point probeUntil{};
+      const TDeviceHealth::Admission admission = f.budget->stopRequested()
                                                      ? TDeviceHealth::Admission::GiveUp
-                                                     : m_health.admit(f.file->device);
+                                                     : m_health.admit(f.file->device, f.budget->waitDeadline(), &probeUntil);
       if (admission == TDeviceHealth::Admission::GiveUp) {
         f.budget->markCutShort();
         progress.done(i);
       } else if (admission == TDeviceHealth::Admission::Probe) {
         progress.begins(i);
+        f.budget->capWaitDeadline(probeUntil);
         const Outcome outcome = readAdmitted(provider, *f.file, f.wanted, *f.out, *f.budget, true);
         if (outcome == Outcome::Unavailable) unavailable.push_back(i);
         else progress.done(i);
-        if (outcome == Outcome::Lost) failed.push_back(f.file->device);
       } else {
         batch.push_back(i);
         bytes += std::max<std::int64_t>(f.file->size, 0);
       }
     }
     if (!batch.empty()) {
-      std::vector<std::size_t> again = readWithOneHelper(provider, files, batch, progress, unavailable, failed);
+      std::vector<std::size_t> again = readWithOneHelper(provider, files, batch, progress, unavailable);
       later.insert(later.begin(), again.begin(), again.end());
     }
     left = std::move(later);
@@ -519,8 +586,7 @@ std::vector<std::size_t> TPropertyHelpers::readBatch(std::uint32_t provider, std
 std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
                                                              const std::vector<std::size_t>& batch,
                                                              IBatchProgress& progress,
-                                                             std::vector<std::size_t>& unavailable,
-                                                             std::vector<std::uint64_t>& failed) {
+                                                             std::vector<std::size_t>& unavailable) {
   TBatchFile& first = files[batch.front()];
   progress.begins(batch.front());
   {
@@ -554,7 +620,7 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
   } batchEnd{*this, provider, static_cast<unsigned>(batch.size())};
   Helper helper;
   bool fresh = false, lost = false;
-  if (!helperFor(provider, helper, fresh, *first.budget, *first.file, false, lost)) {
+  if (!helperFor(provider, helper, fresh, *first.budget, lost)) {
     for (const std::size_t i : batch) {
       if (!lost) {
         unavailable.push_back(i);
@@ -571,6 +637,7 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
   for (const std::size_t i : batch) {
     requests += framedRequest(provider, *files[i].file, files[i].wanted, *files[i].budget, answerWithin);
   }
+  auto turnBegan = TReadBudget::Clock::now();
   const bool sent = sendAll(helper.socket, requests);
   if (!sent && !fresh) {
     end(helper);
@@ -579,18 +646,21 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
   std::string buffer;
   for (std::size_t n = 0; n < batch.size(); ++n) {
     TBatchFile& f = files[batch[n]];
-    if (n > 0) progress.begins(batch[n]);
+    if (n > 0) {
+      progress.begins(batch[n]);
+      turnBegan = TReadBudget::Clock::now();
+    }
+    const SlowCalls slow{helper.pid, answerWithin + kAnswerMargin,
+                         turnBegan + TReadBudget::kSlowCallsFactor * answerWithin + kAnswerMargin,
+                         [&progress, index = batch[n]](TReadBudget::Clock::time_point until) { progress.goesOn(index, until); }};
     std::optional<helperwire::Reply> reply;
-    if (sent) reply = awaitReply(helper.socket, buffer, *f.budget);
+    if (sent) reply = awaitReply(helper.socket, buffer, *f.budget, &slow);
     if (!reply) {
       // The file the helper was on is lost, as when read alone; the others go again.
       const bool stopped = f.budget->stopRequested();
       const bool stuck = sent && !stopped && TReadBudget::Clock::now() >= f.budget->waitDeadline() &&
                          TDeviceHealth::waitsInFileCall("/proc/" + std::to_string(helper.pid));
-      if (stuck) {
-        m_health.passedDeadline(f.file->device, false);
-        failed.push_back(f.file->device);
-      }
+      if (stuck) m_health.passedDeadline(f.file->device, turnBegan);
       end(helper, stuck ? f.file->device : 0);
       std::vector<std::size_t> rest(batch.begin() + static_cast<std::ptrdiff_t>(n), batch.end());
       for (const std::size_t i : rest) {
@@ -613,7 +683,7 @@ std::vector<std::size_t> TPropertyHelpers::readWithOneHelper(std::uint32_t provi
 }
 
 bool TPropertyHelpers::helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget,
-                                 const TPropertyFile& file, bool probe, bool& lost) {
+                                 bool& lost) {
   // A helper kept from an earlier file may have gone meanwhile: a fresh one is tried then.
   fresh = !take(provider, helper);
   if (fresh && !start(helper)) return false;
@@ -635,7 +705,6 @@ bool TPropertyHelpers::helperFor(std::uint32_t provider, Helper& helper, bool& f
       giveBack(helper);  // still starting: ready for a later file
       if (budget.stopRequested()) {
         budget.markCutShort();
-        if (probe) m_health.returnedLate(file.device);
         lost = true;
         return false;
       }
@@ -653,9 +722,15 @@ bool TPropertyHelpers::helperFor(std::uint32_t provider, Helper& helper, bool& f
 TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provider, const TPropertyFile& file,
                                                            const std::vector<TPropertyKey>& keys,
                                                            TPropertySet& out, TReadBudget& budget, bool probe) {
+  using Verdict = TDeviceHealth::Verdict;
   Helper helper;
   bool fresh = false, lost = false;
-  if (!helperFor(provider, helper, fresh, budget, file, probe, lost)) return lost ? Outcome::Lost : Outcome::Unavailable;
+  if (!helperFor(provider, helper, fresh, budget, lost)) {
+    // Read here (or stopped), the probe tells nothing of the device: the next file tries.
+    if (probe) m_health.probeEnded(file.device, Verdict::None);
+    return lost ? Outcome::Lost : Outcome::Unavailable;
+  }
+  const auto began = TReadBudget::Clock::now();
   const bool sent = sendAll(helper.socket, framedRequest(provider, file, keys, budget, answerTime(budget)));
   if (!sent && !fresh) {
     end(helper);
@@ -669,13 +744,14 @@ TPropertyHelpers::Outcome TPropertyHelpers::readWithHelper(std::uint32_t provide
     // the helper waits on it until it is gone.
     const bool stuck = sent && !budget.stopRequested() && TReadBudget::Clock::now() >= budget.waitDeadline() &&
                        TDeviceHealth::waitsInFileCall("/proc/" + std::to_string(helper.pid));
-    if (stuck) m_health.passedDeadline(file.device, probe);
-    else if (probe) m_health.returnedLate(file.device);
+    if (stuck) m_health.passedDeadline(file.device, began);
+    if (probe) m_health.probeEnded(file.device, stuck ? Verdict::Failed : Verdict::None);
     end(helper, stuck ? file.device : 0);
     budget.markCutShort();
     return Outcome::Lost;
   }
   m_health.answered(file.device);
+  if (probe) m_health.probeEnded(file.device, Verdict::Answered);
   helper.kinds |= kindBit(provider);
   giveBack(helper);
   if (reply->cutShort) budget.markCutShort();

@@ -6,9 +6,10 @@
 // file's deadline (its read budget's wall clock), or that the reader's stop reaches, is
 // killed and replaced; one that dies costs that file's values and nothing more.
 //
-// A helper that waits on a device past the file's deadline marks the device as not answering
-// (TDeviceHealth): its other files are given up at once, and one helper at a time still tries
-// it. Helpers alive (working, idle, or killed and not yet gone, as one stuck in a share that
+// A helper that waits on a device past the file's deadline, while no other call on the device
+// answered since its file's turn began, marks the device as not answering (TDeviceHealth):
+// its other files are given up at once until a new listing tries it again. A file past its
+// deadline while others answer costs that file only. Helpers alive (working, idle, or killed and not yet gone, as one stuck in a share that
 // ignores kills) are at most kMaxAlive; past it, files are read in this process. A killed
 // helper is reaped as soon as it is gone.
 //
@@ -36,7 +37,10 @@
 // Several files of a kind go to one helper at once (readBatch): it answers each as it is read,
 // a file whose time is up (or that kills its helper) is the only one lost, and the files of
 // the batch not yet answered go to another helper (or this process) as a file does whose
-// helper dies. Each file's time counts from when the helper comes to it.
+// helper dies. Each file's time counts from when the helper comes to it; on a slow share
+// whose calls each answer (the helper's /proc/PID/syscall changes after a call of the file
+// system ended), each call gets that time from when it began, up to
+// TReadBudget::kSlowCallsFactor times the file's.
 //
 // The helper is looked for beside the program, then in "../lib/foliantpro/" from it, and
 // where FOLIANT_PROPERTY_HELPER names it (the build's tests and benchmarks).
@@ -173,8 +177,10 @@ private:
   void reapEnded();
   // A helper that died at its start, or never said it was ready.
   void startFailed(const char* how);
-  // Whether a helper may be started now; says why not, once.
+  // Whether a helper may be started now, counted as alive if so; says why not, once.
   bool mayStart();
+  // The helper counted by mayStart() did not start after all.
+  void notStarted();
   // read() past the device's admission; `probe`: the file tries whether its device answers again.
   Outcome readAdmitted(std::uint32_t provider, const TPropertyFile& file, const std::vector<TPropertyKey>& keys,
                        TPropertySet& out, TReadBudget& budget, bool probe);
@@ -182,15 +188,12 @@ private:
                          TPropertySet& out, TReadBudget& budget, bool probe);
   // A helper for `provider`, started if need be and waited for within `budget`'s share;
   // false when the file is to be read in this process (or was lost: `lost` set).
-  bool helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget, const TPropertyFile& file,
-                 bool probe, bool& lost);
+  bool helperFor(std::uint32_t provider, Helper& helper, bool& fresh, TReadBudget& budget, bool& lost);
   // Sends `batch` (indices into `files`) to one helper and takes its replies; the files not
-  // answered when the helper fails are returned, to be sent again. A device that let the
-  // helper pass a file's deadline is added to `failed`.
+  // answered when the helper fails are returned, to be sent again.
   std::vector<std::size_t> readWithOneHelper(std::uint32_t provider, std::span<TBatchFile> files,
                                              const std::vector<std::size_t>& batch, IBatchProgress& progress,
-                                             std::vector<std::size_t>& unavailable,
-                                             std::vector<std::uint64_t>& failed);
+                                             std::vector<std::size_t>& unavailable);
 
   const std::string m_program;
   const Spawn m_spawn;

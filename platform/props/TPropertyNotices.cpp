@@ -3,8 +3,10 @@
 namespace foliant {
 
 TPropertyNotices& TPropertyNotices::session() {
-  static TPropertyNotices notices;
-  return notices;
+  // Never destroyed: a reader's thread left behind in a hung call may come back after the
+  // static destructors ran.
+  static TPropertyNotices* const notices = new TPropertyNotices;
+  return *notices;
 }
 
 void TPropertyNotices::say(std::string_view condition, std::string text) {

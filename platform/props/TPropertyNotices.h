@@ -1,6 +1,7 @@
 #pragma once
 // What property reading has to tell the user, each thing once per session: the helper
-// program missing, failing to start, or starting again after a passing failure. The
+// program missing, failing to start, or starting again after a passing failure; and after a
+// reading, for each device that did not answer in time, how many files' values were left out. The
 // readers record it from their threads; the window takes what is new and shows it.
 
 #include <atomic>

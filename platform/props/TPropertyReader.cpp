@@ -17,6 +17,7 @@
 #include "platform/props/TGeneralPropertyProvider.h"
 #include "platform/props/TLibraryPropertyProvider.h"
 #include "platform/props/TPropertyCache.h"
+#include "platform/props/TPropertyNotices.h"
 #include "platform/props/TShortNameProvider.h"
 
 namespace foliant {
@@ -53,6 +54,7 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
     bool abandoned = false;  // left behind: its file was delivered without values
     std::uint64_t ticket = 0;
     std::uint32_t entry = 0;
+    TReadBudget::Clock::time_point waitBegan{};  // of its file
     TReadBudget::Clock::time_point giveUpAt{};
     pid_t tid = 0;  // the thread's, for its state in /proc
     const std::string* path = nullptr;  // the file's, while busy
@@ -97,6 +99,9 @@ struct TPropertyReader::State : std::enable_shared_from_this<State> {
   // `from`: the slot whose batch file `index` it is: nothing is delivered once the watch gave
   // that file up or handed it back.
   void deliver(std::uint64_t ticket, Result result, Slot* from = nullptr, std::size_t index = 0);
+  // Tells the user, once for each device, how many files' values were left out since the
+  // last time and why.
+  static void sayLeftOut();
 
   const Providers providers;
   const Notify notify;
@@ -228,6 +233,9 @@ std::uint64_t TPropertyReader::restart(std::vector<TPropertyKey> keys) {
   s.notified = false;
   m_keys = keys;
   s.workerKeys = std::move(keys);
+  // A new listing tries the devices that stopped answering once more: a share that came back
+  // gives its values.
+  TDeviceHealth::session().tryAgain();
   return ++s.ticket;
 }
 
@@ -349,6 +357,15 @@ public:
     if (advance(k)) finish(k);
   }
 
+  void goesOn(std::size_t index, TReadBudget::Clock::time_point until) override {
+    std::lock_guard guard(m_state.lock);
+    if (m_slot.abandoned || m_slot.focus != m_itemFile[index]) return;
+    // The watch gives it up with the time for the hand-over after its new deadline.
+    const auto handOver = m_state.readDeadline({}) - TReadBudget::Clock::time_point{};
+    const auto wait = TReadBudget::waitDeadlineFrom({}, m_state.budgetTime) - TReadBudget::Clock::time_point{};
+    m_slot.giveUpAt = std::max(m_slot.giveUpAt, until + (wait - handOver));
+  }
+
   [[nodiscard]] TReadBudget::Clock::time_point freeSince() const { return m_freeSince; }
 
 private:
@@ -381,15 +398,16 @@ private:
     // On a device that does not answer, a file costs nothing but for the one that tries it.
     TDeviceHealth& health = TDeviceHealth::session();
     std::uint64_t deadDevice = 0;
-    const TDeviceHealth::Admission admission = health.admitPath(job.request.path, deadDevice);
+    TReadBudget::Clock::time_point probeUntil{};
+    const TDeviceHealth::Admission admission =
+        health.admitPath(job.request.path, deadDevice, m_state.readDeadline(waitBegan), &probeUntil);
     if (admission == TDeviceHealth::Admission::GiveUp) return false;
     const bool statted = f.file.stat(job.request.path);
     if (admission == TDeviceHealth::Admission::Probe) {
-      if (TReadBudget::Clock::now() < TReadBudget::waitDeadlineFrom(waitBegan, m_state.budgetTime)) {
-        health.answered(deadDevice);
-      } else {
-        health.returnedLate(deadDevice);
-      }
+      // A stat in time says nothing of the device's reads (a share whose reads hang answers
+      // stats): the read that follows tries them.
+      health.probeEnded(deadDevice, TReadBudget::Clock::now() < probeUntil ? TDeviceHealth::Verdict::None
+                                                                          : TDeviceHealth::Verdict::Failed);
     }
     if (!statted) return false;  // gone or unreadable: empty cells
     f.file.mimeType = m_state.mime.typeForEntry(f.file.mode, f.file.name);
@@ -524,6 +542,7 @@ bool TPropertyReader::State::focusOn(Slot& slot, std::size_t index, TReadBudget:
   slot.focus = index;
   slot.ticket = job.ticket;
   slot.entry = job.request.entry;
+  slot.waitBegan = waitBegan;
   slot.giveUpAt = TReadBudget::waitDeadlineFrom(waitBegan, budgetTime);
   slot.path = &job.request.path;
   return true;
@@ -587,7 +606,7 @@ void TPropertyReader::State::watch() {
       }
       // Stuck in a call of the file system: its device's other files are given up at once.
       if (slot.tid != 0 && TDeviceHealth::waitsInFileCall("/proc/self/task/" + std::to_string(slot.tid))) {
-        TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.stuckOn);
+        TDeviceHealth::session().passedDeadlineAt(*slot.path, slot.waitBegan, slot.stuckOn);
       }
     }
     // Replacements only once the look is done: a start may add a slot.
@@ -632,6 +651,8 @@ void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, 
     }
     --pending;
     if (resultTicket != ticket.load() || stopping) return;
+    // The last file read: what was left out is said before the owner takes the result.
+    if (pending == 0) sayLeftOut();
     results.push_back(std::move(result));
     tell = !notified;
     notified = true;
@@ -639,6 +660,15 @@ void TPropertyReader::State::deliver(std::uint64_t resultTicket, Result result, 
   if (!tell || !notify) return;
   const std::lock_guard guard(notifying);
   if (!stopping) notify();
+}
+
+void TPropertyReader::State::sayLeftOut() {
+  static std::atomic<std::uint64_t> said{0};
+  for (const auto& [where, count] : TDeviceHealth::session().takeLeftOut()) {
+    TPropertyNotices::session().say("values-left-out " + std::to_string(++said),
+                                    "The values of " + std::to_string(count) + (count == 1 ? " file" : " files") + " on " +
+                                        where + " were left out: the disk did not answer in time.");
+  }
 }
 
 TPropertyReader::Providers TPropertyReader::standardProviders(std::shared_ptr<const IOleSummaryReader> ole) {

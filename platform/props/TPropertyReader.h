@@ -17,7 +17,8 @@
 //
 // No file holds the owner up past its deadline: a worker still on a file then (a stat or a
 // library call that never returns, on a hung share) is left behind, the file is delivered
-// without values, and a new worker takes its place. Threads left behind are bounded
+// without values, and a new worker takes its place. Only a file read in a helper on a slow
+// share whose calls each answer goes on, a deadline per call (IBatchProgress::goesOn). Threads left behind are bounded
 // (Config::maxStuck): each may hold a descriptor and a thread of the process. Past the
 // bound they are not replaced, and with every worker stuck, files that wait past their
 // deadline are given up the same way. A thread that comes back is no longer stuck: it

@@ -81,6 +81,9 @@ std::size_t TReadBudget::read(int fd, char* into, std::size_t length, std::uint6
     const ssize_t n = ::pread(fd, into + got, static_cast<std::size_t>(granted) - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    if (static_cast<std::size_t>(n) == static_cast<std::size_t>(granted) - got && m_perCall > Clock::duration::zero()) {
+      m_waitDeadline = std::max(m_waitDeadline, std::min(m_latest, Clock::now() + m_perCall));
+    }
     got += static_cast<std::size_t>(n);
     // A file that trickles in (a slow network share) is read only while the time lasts.
     if (got < granted && exhausted()) break;

@@ -9,6 +9,7 @@
 // a system call per step. Whether the read was cut short (cutShort) decides whether its
 // values may stand for the file.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -26,6 +27,8 @@ public:
   // slow disks.
   static constexpr std::chrono::milliseconds kDefaultTime{300};
   static constexpr int kWaitFactor = 10;
+  // With slow calls allowed, a read goes on at most this many times its wall-clock time.
+  static constexpr int kSlowCallsFactor = 10;
 
   explicit TReadBudget(std::uint64_t maxBytes = kDefaultBytes, Clock::duration maxTime = kDefaultTime,
                        const std::atomic<bool>* stop = nullptr)
@@ -54,6 +57,15 @@ public:
     m_waitDeadline = waitDeadline;
     startWorkClock(maxTime);
   }
+  // Each read that gets all it asked for, however slowly (a slow share whose calls each
+  // answer), gives the file `perCall` more from then on, up to `latest`: the deadline is one
+  // per call. A read that trickles in (short reads) does not.
+  void allowSlowCalls(Clock::duration perCall, Clock::time_point latest) {
+    m_perCall = perCall;
+    m_latest = latest;
+  }
+  // The read must end by `at` if that is sooner (it tries whether a device answers again).
+  void capWaitDeadline(Clock::time_point at) { m_waitDeadline = std::min(m_waitDeadline, at); }
   // The wall-clock deadline of a read of processor time `maxTime` whose wait began at `began`.
   [[nodiscard]] static Clock::time_point waitDeadlineFrom(Clock::time_point began, Clock::duration maxTime) {
     return began + kWaitFactor * clamped(maxTime);
@@ -84,6 +96,8 @@ private:
   Clock::time_point m_waitDeadline;
   Clock::time_point m_nextWorkCheck{};
   const std::atomic<bool>* m_stop;
+  Clock::duration m_perCall{};  // zero: one deadline for the file
+  Clock::time_point m_latest{};
   bool m_spent = false;
   bool m_cutShort = false;
 };

@@ -26,8 +26,8 @@ TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAns
   const fs::path source = temp.path() / "source";
   const fs::path disk = temp.path() / "disk";
   fs::create_directories(disk);
-  test::writeFile(source / "comes-back" / "a.txt", "x");
-  for (int i = 0; i < 8; ++i) test::writeFile(source / "dead" / ("comes-back-" + std::to_string(i)) / "a.txt", "x");
+  test::writeFile(source / "hung-until-back" / "a.txt", "x");
+  for (int i = 0; i < 8; ++i) test::writeFile(source / "dead" / ("hung-until-back-" + std::to_string(i)) / "a.txt", "x");
   const std::vector<std::pair<std::string, std::size_t>> local = {{"a", 1}, {"b", 4095}, {"c", 4097}, {"d", 0}};
   for (const auto& [name, bytes] : local) test::writeFile(temp.path() / "local" / name / "f.bin", std::string(bytes, 'z'));
   test::writeFile(temp.path() / "plain.txt", "plain");
@@ -36,7 +36,7 @@ TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAns
   std::string command = test::shellQuoted(test::HostileFs::launcher());
   for (const std::string& argument :
        share.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/fs_gate_probe",
-                       {(disk / "comes-back" / "a.txt").string(), (temp.path() / "plain.txt").string(),
+                       {(disk / "hung-until-back" / "a.txt").string(), (temp.path() / "plain.txt").string(),
                         (disk / "dead").string(), (temp.path() / "local").string()}))
     command += " " + test::shellQuoted(argument);
   const test::CommandResult run = test::runCommandCapturing(command);

@@ -3,7 +3,7 @@
 //
 //   fs_gate_probe STUCK HEALTHY_FILE DEAD_FOLDERS HEALTHY_FOLDERS
 //
-// STUCK is a path inside a comes-back folder (its lookups hang until the share answers
+// STUCK is a path inside a hung-until-back folder (its lookups hang until the share answers
 // again). Asks about it ten times, then about HEALTHY_FILE (on another device); sizes the
 // folders in DEAD_FOLDERS (which hang) and then those in HEALTHY_FOLDERS; then has the
 // share answer again (SIGUSR2 to hostile_fs, its parent) and asks about STUCK until it is

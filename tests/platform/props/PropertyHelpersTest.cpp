@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <latch>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -266,6 +267,46 @@ TEST(PropertyHelpers, NoHelperIsCutDownWhileAReadIsInFlight) {
   hanging.join();
   ASSERT_TRUE(test::pollUntil([&] { return helpers.cutDownWhenIdle() >= 1; }));
   EXPECT_TRUE(test::pollUntil([] { return helpersRunning() == 1; })) << helpersRunning();
+}
+
+// Readers that all start helpers at once: the bound of helpers alive holds, and the files
+// past it are left to the program.
+TEST(PropertyHelpers, ReadersStartingAtOnceNeverPassTheBoundOfHelpersAlive) {
+  test::TempDir dir;
+  test::writeBytes(dir.path() + "/sleep.mp3", 10);
+  const TPropertyFile file = fileAt(dir.path() + "/sleep.mp3");
+  constexpr unsigned kReaders = TPropertyHelpers::kMaxAlive + 8;
+  TPropertyHelpers helpers(FOLIANT_PROPERTY_HELPER_STAND_IN);
+  std::atomic<bool> stop{false}, sampling{true};
+  std::atomic<unsigned> leftHere{0}, mostAlive{0}, mostRunning{0};
+  std::thread sampler([&] {
+    while (sampling) {
+      mostAlive = std::max(mostAlive.load(), helpers.alive());
+      mostRunning = std::max(mostRunning.load(), static_cast<unsigned>(helpersRunning()));
+      std::this_thread::yield();
+    }
+  });
+  std::latch together(kReaders);
+  std::vector<std::thread> readers;
+  for (unsigned r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&] {
+      TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::hours(1), &stop);
+      TPropertySet out;
+      together.arrive_and_wait();
+      if (helpers.read(TPropertyLibraries::kMusic, file, {K.title}, out, budget) == TPropertyHelpers::Outcome::Unavailable) {
+        ++leftHere;
+      }
+    });
+  }
+  // Each reader has its helper, or was told to read here.
+  EXPECT_TRUE(test::pollUntil([&] { return leftHere + helpers.alive() >= kReaders; }));
+  stop = true;
+  for (std::thread& t : readers) t.join();
+  sampling = false;
+  sampler.join();
+  EXPECT_LE(mostAlive.load(), TPropertyHelpers::kMaxAlive);
+  EXPECT_LE(mostRunning.load(), TPropertyHelpers::kMaxAlive);
+  EXPECT_GE(leftHere.load(), kReaders - TPropertyHelpers::kMaxAlive);
 }
 
 // pdfinfo's "Key: value" lines.

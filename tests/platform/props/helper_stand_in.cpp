@@ -1,7 +1,8 @@
 // A property helper for tests: answers each request at once with the file's name as its
 // title, but loops without end on a file named "hang*" (a parse that never ends, not a
-// share that does not answer), dies on one named "crash*" and answers a file named
-// "nonsense*" with bytes that are no reply.
+// share that does not answer), sleeps without end on one named "sleep*" (costing no
+// processor time), dies on one named "crash*" and answers a file named "nonsense*" with
+// bytes that are no reply.
 #include <signal.h>
 #include <unistd.h>
 
@@ -49,6 +50,9 @@ int main() {
     if (name.starts_with("hang")) {
       volatile unsigned spin = 0;
       for (;;) spin = spin + 1u;
+    }
+    if (name.starts_with("sleep")) {
+      for (;;) ::pause();
     }
     if (name.starts_with("crash")) ::kill(::getpid(), SIGBUS);
     if (name.starts_with("nonsense")) {

@@ -1,7 +1,7 @@
 // hostile_fs: a file system that misbehaves as hung network shares, downloads in progress and
 // lying drivers do, for the tests. Root only (it mounts).
 //
-//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] SOURCE MOUNTPOINT -- COMMAND [ARG...]
+//   hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] [--dies-after N] SOURCE MOUNTPOINT -- COMMAND [ARG...]
 //
 // Mirrors the folder SOURCE, writable, at MOUNTPOINT in a mount namespace of its own (nothing
 // outside sees the mount), runs COMMAND in that namespace and exits with its exit status
@@ -33,8 +33,14 @@
 //   hang-create*  (a folder) every create of a file inside never returns
 //                 These four answer (do what was asked) from SIGUSR2 on, and with
 //                 --answering from the start: a share that answers again.
-//   comes-back*   (a folder) reading it and every lookup of a name inside never return until
-//                 the share answers again, as above
+//   hang-stat*    every lookup (stat) of it never returns; it is listed as usual
+//   slow-share*   (a folder) every open and read of a file inside takes --lookup-seconds: a
+//                 share that is slow but answers
+//   comes-back*   (a folder) from the --dies-after'th read of a file inside on (default 30)
+//                 every call about it or inside it never returns, until SIGUSR2: a share that
+//                 dies part-way and comes back
+//   hung-until-back* (a folder) reading it and every lookup of a name inside never return
+//                 until SIGUSR2 (or with --answering): a share that is dead, then answers again
 // Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -75,12 +81,14 @@ double g_lingerSeconds = 0;
 std::atomic<bool> g_shareDied{false};  // a file of a dies-on-open folder was opened
 // The share answers again: the hang-write/fsync/rename/create kinds do what is asked.
 std::atomic<bool> g_answering{false};
+long g_diesAfterReads = 30;
+std::atomic<long> g_comingBackReads{0};  // reads of files inside comes-back folders so far
 
 constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate, ComesBack };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate, HangStat, SlowShare, ComesBack, HungUntilBack };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -94,7 +102,8 @@ Kind kindOf(std::string_view name) {
       {"same-inode", Kind::SameInode},
       {"hang-write", Kind::HangWrite},   {"hang-fsync", Kind::HangFsync},   {"hang-rename", Kind::HangRename},
       {"hang-create", Kind::HangCreate},
-      {"comes-back", Kind::ComesBack},
+      {"hang-stat", Kind::HangStat},     {"slow-share", Kind::SlowShare},   {"comes-back", Kind::ComesBack},
+      {"hung-until-back", Kind::HungUntilBack},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -116,13 +125,15 @@ std::string sourcePath(const char* path) {
   return mirrored;
 }
 
-// `path` is a dies-on-open folder or lies inside one.
-bool inDyingFolder(std::string_view path) {
+// `path` is a folder of `kind` or lies inside one.
+bool inFolderKind(std::string_view path, Kind kind) {
   for (std::string_view rest = path; !rest.empty(); rest = parentOf(rest)) {
-    if (kindOf(baseName(rest)) == Kind::DiesOnOpen) return true;
+    if (kindOf(baseName(rest)) == kind) return true;
   }
   return false;
 }
+
+bool inDyingFolder(std::string_view path) { return inFolderKind(path, Kind::DiesOnOpen); }
 
 // Waits `seconds` (for ever when negative); false when the caller was interrupted first.
 bool waitOrInterrupted(double seconds) {
@@ -143,18 +154,8 @@ off_t grownBy(const std::string& path) {
   return g_growth[path];
 }
 
-// Waits for ever (or until interrupted) once the share died, for a call about `path`.
-bool deadShareAnswers(std::string_view path) {
-  return !g_shareDied || !inDyingFolder(path) || waitOrInterrupted(-1);
-}
-
-// Whether the folder holding `path` is of `kind`.
-bool inFolderOf(const char* path, Kind kind) { return kindOf(baseName(parentOf(path))) == kind; }
-
-// For the call kinds that hang until the share answers again: false when the caller was
-// interrupted first.
-bool waitUntilAnswering(const char* path, Kind kind) {
-  if (!inFolderOf(path, kind)) return true;
+// Waits until SIGUSR2 (or until interrupted); false when interrupted.
+bool waitForAnswering() {
   while (!g_answering) {
     if (!g_ignoreInterrupts && fuse_interrupted()) return false;
     const timespec step{0, 20'000'000};
@@ -163,8 +164,21 @@ bool waitUntilAnswering(const char* path, Kind kind) {
   return true;
 }
 
+// Waits for ever (or until interrupted) once the share died, for a call about `path`; until
+// it comes back for a call inside a comes-back folder.
+bool deadShareAnswers(std::string_view path) {
+  if (g_comingBackReads >= g_diesAfterReads && inFolderKind(path, Kind::ComesBack) && !waitForAnswering()) return false;
+  return !g_shareDied || !inDyingFolder(path) || waitOrInterrupted(-1);
+}
+
+// A slow share's call about `path` takes its time; false when interrupted.
+bool slowShareAnswers(std::string_view path) {
+  return !inFolderKind(path, Kind::SlowShare) || waitOrInterrupted(g_lookupSeconds);
+}
+
 int getattrOf(const char* path, struct stat* st) {
   if (!deadShareAnswers(path)) return -EINTR;
+  if (kindOf(baseName(path)) == Kind::HangStat && !waitOrInterrupted(-1)) return -EINTR;
   const std::string_view parent = parentOf(path);
   if (!parent.empty()) {
     switch (kindOf(baseName(parent))) {
@@ -174,8 +188,8 @@ int getattrOf(const char* path, struct stat* st) {
     case Kind::SlowLookup:
       if (!waitOrInterrupted(g_lookupSeconds)) return -EINTR;
       break;
-    case Kind::ComesBack:
-      if (!waitUntilAnswering(path, Kind::ComesBack)) return -EINTR;
+    case Kind::HungUntilBack:
+      if (!waitForAnswering()) return -EINTR;
       break;
     default:
       break;
@@ -211,7 +225,7 @@ int readlinkOf(const char* path, char* buffer, size_t size) {
 
 int openOf(const char* path, fuse_file_info* fi) {
   if (inDyingFolder(path)) g_shareDied = true;
-  if (!deadShareAnswers(path)) return -EINTR;
+  if (!deadShareAnswers(path) || !slowShareAnswers(path)) return -EINTR;
   const int fd = ::open(sourcePath(path).c_str(), (fi->flags & (O_ACCMODE | O_TRUNC | O_APPEND)) | O_CLOEXEC);
   if (fd < 0) return -errno;
   fi->fh = static_cast<uint64_t>(fd);
@@ -233,7 +247,8 @@ int sourceBytesThenZeros(int fd, char* buffer, size_t size, off_t offset) {
 }
 
 int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-  if (!deadShareAnswers(path)) return -EINTR;
+  if (!deadShareAnswers(path) || !slowShareAnswers(path)) return -EINTR;
+  if (inFolderKind(path, Kind::ComesBack)) ++g_comingBackReads;
   const int fd = static_cast<int>(fi->fh);
   switch (kindOf(baseName(path))) {
   case Kind::Block:
@@ -284,8 +299,7 @@ int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_
 
 int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*) {
   if (!deadShareAnswers(path)) return -EINTR;
-  if (kindOf(baseName(path)) == Kind::ComesBack && !waitUntilAnswering((std::string(path) + "/.").c_str(), Kind::ComesBack))
-    return -EINTR;
+  if (kindOf(baseName(path)) == Kind::HungUntilBack && !waitForAnswering()) return -EINTR;
   if (kindOf(baseName(path)) == Kind::HangReaddir) {
     waitOrInterrupted(-1);
     return -EINTR;
@@ -307,6 +321,13 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
     fill(buffer, std::string(baseName(path)).c_str(), &self, 0);
   return 0;
 }
+
+// Whether the folder holding `path` is of `kind`.
+bool inFolderOf(const char* path, Kind kind) { return kindOf(baseName(parentOf(path))) == kind; }
+
+// For the call kinds that hang until the share answers again: false when the caller was
+// interrupted first.
+bool waitUntilAnswering(const char* path, Kind kind) { return !inFolderOf(path, kind) || waitForAnswering(); }
 
 int createOf(const char* path, mode_t mode, fuse_file_info* fi) {
   if (!waitUntilAnswering(path, Kind::HangCreate)) return -EINTR;
@@ -344,8 +365,8 @@ int chownOf(const char* path, uid_t uid, gid_t gid) {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] SOURCE "
-                       "MOUNTPOINT -- COMMAND [ARG...]\n");
+  std::fprintf(stderr, "usage: hostile_fs [--lookup-seconds N] [--ignore-interrupts] [--linger N] [--answering] "
+                       "[--dies-after N] SOURCE MOUNTPOINT -- COMMAND [ARG...]\n");
   std::exit(2);
 }
 
@@ -367,6 +388,8 @@ int main(int argc, char** argv) {
       g_lingerSeconds = std::atof(argv[++at]);
     else if (std::strcmp(argv[at], "--answering") == 0)
       g_answering = true;
+    else if (std::strcmp(argv[at], "--dies-after") == 0 && at + 1 < argc)
+      g_diesAfterReads = std::atol(argv[++at]);
     else
       usage();
   }
