@@ -112,7 +112,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       if (key == k.dateEncoded) return trimmedText(firstValue(map, "ENCODINGTIME"));
       const TagLib::AudioProperties* properties = audio ? audio->audioProperties() : nullptr;
       if (properties == nullptr) return {};
-      if (key == k.length) return media::lengthValue(properties->lengthInSeconds());
+      if (key == k.length) return media::lengthFromMilliseconds(properties->lengthInMilliseconds());
       if (key == k.bitRate) return media::bitRateValue(bitsPerSecond(*audio, *properties));
       return {};
     };

@@ -87,7 +87,7 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
         if (k.*f.key == key) value = trimmedText(get(f.field));
       }
       if (key == k.year) value = media::yearValue(get(L"Recorded_Date"));
-      if (key == k.length) value = media::lengthValue(number(L"Duration") / 1000);
+      if (key == k.length) value = media::lengthFromMilliseconds(number(L"Duration"));
       if (key == k.bitRate) value = media::bitRateValue(number(L"OverallBitRate"));
       if (key == k.rating) value = media::leadingNumber(get(L"Rating"));
       if (key == k.trackNumber) value = media::leadingNumber(get(L"Track/Position"));

@@ -91,7 +91,28 @@ TEST(MusicProvider, BitRateIsTheRateTheFileWasEncodedAt) {
     samples::writeMp3(path, 100, c.tag);
     const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.bitRate, K.length});
     EXPECT_EQ(text(set, K.bitRate), c.bitRate) << "tag " << c.tag;
-    EXPECT_EQ(text(set, K.length), "00:00:02") << "tag " << c.tag;
+    EXPECT_EQ(text(set, K.length), "00:00:03") << "tag " << c.tag;  // 2.61 s
+  }
+}
+
+// A length to the nearest second, as the file's samples and rate give it; a sound shorter
+// than a second has one too.
+TEST(MusicProvider, LengthIsRoundedToTheNearestSecond) {
+  test::TempDir dir;
+  const struct {
+    unsigned samples;
+    int rate;
+    const char* shown;
+  } cases[] = {
+      {0, 8000, ""},          {8, 8000, "00:00:00"},          {2400, 8000, "00:00:00"},
+      {4000, 8000, "00:00:01"}, {7992, 8000, "00:00:01"},     {11'992, 8000, "00:00:01"},
+      {12'000, 8000, "00:00:02"}, {20'800, 8000, "00:00:03"}, {359'950, 100, "01:00:00"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.path() + "/sound.wav";
+    samples::writeWavSamples(path, c.samples, c.rate);
+    const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.length});
+    EXPECT_EQ(text(set, K.length), c.shown) << c.samples << " samples at " << c.rate;
   }
 }
 
