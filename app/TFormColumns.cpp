@@ -119,6 +119,8 @@ void TFormColumns::wireColumnChoice() {
   m_choice = std::make_unique<TColumnChoice>(m_host, m_columns, lists);
   m_feed = std::make_unique<TPropertyColumnFeed>(fileList);
   m_listing.setColumnValuesFeed(m_feed.get());
+  connect(&m_listing.controller(), &TListingController::valuesToBeReadAgain, m_feed.get(),
+          &TPropertyColumnFeed::forgetValuesRead);
   // Said once a session, in the status bar (and the message log of scripted runs): a box
   // would hold a "/y" run up.
   connect(m_feed.get(), &TPropertyColumnFeed::notice, this, [this](const QString& text) {

@@ -38,6 +38,8 @@ public:
   // slice or taking a delivery), in milliseconds.
   [[nodiscard]] double longestStepMs() const { return static_cast<double>(m_longestStepNs) / 1e6; }
   [[nodiscard]] TPropertyReader& reader() { return *m_reader; }
+  // Every value is read again from now on (the user's Refresh).
+  void forgetValuesRead() { m_reader->clearCache(); }
   // The listing began, or ended (finished or stopped).
   void listingBegins() { m_listingEnded = false; }
   void listingEnded();

@@ -76,8 +76,9 @@ QString TDateTimeTexts::fullText(std::int64_t ns, const QLocale& locale) {
   return locale.toString(time, formatOf(locale));
 }
 
-QString TDateTimeTexts::fullText(TFileTime time, const QLocale& locale) {
-  return locale.toString(QDateTime::fromSecsSinceEpoch(time.seconds).toLocalTime(), formatOf(locale));
+QString TDateTimeTexts::fullText(TFileTime time, const QLocale& locale, bool asWritten) {
+  const QDateTime utc = QDateTime::fromSecsSinceEpoch(time.seconds, Qt::UTC);
+  return locale.toString(asWritten ? utc : utc.toLocalTime(), formatOf(locale));
 }
 
 // The parts are trusted only when they give the full text for times across the year (both
@@ -133,13 +134,18 @@ void TDateTimeTexts::appendUtf8(TFileTime time, std::string& out) const {
   appendSeconds(static_cast<std::time_t>(time.seconds), out);
 }
 
-void TDateTimeTexts::appendSeconds(std::time_t seconds, std::string& out) const {
+void TDateTimeTexts::appendWallClockUtf8(std::int64_t ns, std::string& out) const {
+  appendSeconds(secondsOf(millisecondsOf(ns)), out, true);
+}
+
+void TDateTimeTexts::appendSeconds(std::time_t seconds, std::string& out, bool asWritten) const {
   std::tm local {};
-  const bool usable = m_cached && localtime_r(&seconds, &local) != nullptr && local.tm_year + 1900 >= 1 &&
+  const bool converted = asWritten ? gmtime_r(&seconds, &local) != nullptr : localtime_r(&seconds, &local) != nullptr;
+  const bool usable = m_cached && converted && local.tm_year + 1900 >= 1 &&
                       local.tm_year + 1900 <= 9999 && local.tm_sec <= 59;
   const MinuteText* time = usable ? &minuteText(local.tm_hour, local.tm_min) : nullptr;
   if (time == nullptr || (m_timeShowsSeconds && time->secondsAt == std::string::npos)) {
-    out += fullText(TFileTime{static_cast<std::int64_t>(seconds), 0}, m_locale).toStdString();
+    out += fullText(TFileTime{static_cast<std::int64_t>(seconds), 0}, m_locale, asWritten).toStdString();
     return;
   }
   out += dayText(local);

@@ -32,10 +32,12 @@ public:
   void appendUtf8(std::int64_t ns, std::string& out) const;
   // A file system's time, whatever its year.
   void appendUtf8(TFileTime time, std::string& out) const;
+  // A time written without a zone (`ns` reckoned as if it were UTC), as written.
+  void appendWallClockUtf8(std::int64_t ns, std::string& out) const;
 
   // The text made the slow way, with no cache: what every text must equal.
   [[nodiscard]] static QString fullText(std::int64_t ns, const QLocale& locale);
-  [[nodiscard]] static QString fullText(TFileTime time, const QLocale& locale);
+  [[nodiscard]] static QString fullText(TFileTime time, const QLocale& locale, bool asWritten = false);
   // The date-time pattern of the texts ("dd.MM.yyyy HH:mm:ss" for German).
   [[nodiscard]] static QString formatOf(const QLocale& locale);
 
@@ -46,7 +48,8 @@ private:
     std::size_t secondsAt = std::string::npos; // npos: the seconds cannot be put in
   };
   [[nodiscard]] bool splitMatchesFullText() const;
-  void appendSeconds(std::time_t seconds, std::string& out) const;
+  // `asWritten`: the seconds are a wall-clock time reckoned as UTC, shown without conversion.
+  void appendSeconds(std::time_t seconds, std::string& out, bool asWritten = false) const;
   [[nodiscard]] const std::string& dayText(const std::tm& local) const;
   [[nodiscard]] const MinuteText& minuteText(int hour, int minute) const;
 

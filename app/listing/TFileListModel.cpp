@@ -175,6 +175,10 @@ void TFileListModel::appendPropertyText(std::uint32_t entry, const TPropertyKey&
     m_dateTexts.appendUtf8(v->integer(), out);
     return;
   }
+  if (v->kind() == TPropertyValue::Kind::WallClock) {
+    m_dateTexts.appendWallClockUtf8(v->integer(), out);
+    return;
+  }
   utf8::appendSanitized(out, v->displayText());
 }
 

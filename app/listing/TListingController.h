@@ -58,7 +58,11 @@ public:
   bool cbSizeinbytesClick(bool checked);
   void cbSearchFilesFoldersChange() { RefreshFileList(); }
   void edMaskEnterPressed() { RefreshFileList(); }
-  void btnRefreshClick() { RefreshFileList(); }
+  // The user's Refresh: the files are read again, not taken from what was read before.
+  void btnRefreshClick() {
+    emit valuesToBeReadAgain();
+    RefreshFileList();
+  }
   // Abandons a running file search (its remaining batches and its end are dropped) and
   // the folder sizes still being computed; the lists keep what they hold.
   void stopSearch();
@@ -72,6 +76,9 @@ public:
 signals:
   // A listing has ended and its end has been handled (file list or shell list).
   void listingFinished();
+  // The next listing reads its files' values again (a card swapped in the same place may
+  // hold files alike in name, size, times and inode).
+  void valuesToBeReadAgain();
 
 private:
   void searchBatch(std::uint64_t generation, TSearchBatch batch) override;

@@ -88,27 +88,52 @@ std::optional<std::int64_t> nsFromLocalTime(const TCivilTime& time) {
   return nsFromSeconds(static_cast<std::int64_t>(t));
 }
 
-std::optional<std::int64_t> nsFromIsoDateTime(std::string_view text, bool utcWithoutZone) {
+namespace {
+
+// The fields of an ISO 8601 date and time, and its zone where it names one.
+struct ParsedIso {
+  TCivilTime civil;
+  std::optional<std::int64_t> eastOfUtc;
+};
+
+std::optional<ParsedIso> parseIso(std::string_view text) {
   const std::string s(text);
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
   if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
                   &consumed) != 6) {
     return std::nullopt;
   }
-  const TCivilTime civil{year, month, day, hour, minute, second};
+  ParsedIso parsed{{year, month, day, hour, minute, second}, std::nullopt};
   std::size_t at = static_cast<std::size_t>(consumed);
   if (at < s.size() && s[at] == '.') {
     ++at;
     while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
   }
   const bool zoned = at < s.size() && (s[at] == 'Z' || s[at] == '+' || s[at] == '-');
-  if (!zoned) return utcWithoutZone ? nsFromUtc(civil) : nsFromLocalTime(civil);
+  if (!zoned) return parsed;
   int hours = 0, minutes = 0;
-  std::int64_t eastOfUtc = 0;
+  parsed.eastOfUtc = 0;
   if (s[at] != 'Z' && std::sscanf(s.c_str() + at + 1, "%2d:%2d", &hours, &minutes) >= 1) {
-    eastOfUtc = (s[at] == '+' ? 1 : -1) * (hours * 60LL + minutes) * 60;
+    parsed.eastOfUtc = (s[at] == '+' ? 1 : -1) * (hours * 60LL + minutes) * 60;
   }
-  return nsFromUtc(civil, eastOfUtc);
+  return parsed;
+}
+
+} // namespace
+
+std::optional<std::int64_t> nsFromIsoDateTime(std::string_view text, bool utcWithoutZone) {
+  const std::optional<ParsedIso> parsed = parseIso(text);
+  if (!parsed) return std::nullopt;
+  if (parsed->eastOfUtc) return nsFromUtc(parsed->civil, *parsed->eastOfUtc);
+  return utcWithoutZone ? nsFromUtc(parsed->civil) : nsFromLocalTime(parsed->civil);
+}
+
+std::optional<TIsoTime> isoTimeAsWritten(std::string_view text) {
+  const std::optional<ParsedIso> parsed = parseIso(text);
+  if (!parsed) return std::nullopt;
+  const std::optional<std::int64_t> ns = nsFromUtc(parsed->civil, parsed->eastOfUtc.value_or(0));
+  if (!ns) return std::nullopt;
+  return TIsoTime{*ns, parsed->eastOfUtc.has_value()};
 }
 
 } // namespace foliant

@@ -54,5 +54,13 @@ struct TFileTime {
 // second and a zone "Z" or "+01:00" allowed). A time without a zone is local time, or UTC
 // when `utcWithoutZone`. None when the text holds no such date or it lies outside the span.
 [[nodiscard]] std::optional<std::int64_t> nsFromIsoDateTime(std::string_view text, bool utcWithoutZone = false);
+// The same as written: a time with a zone as its point in time (`zoned`), one without as its
+// wall-clock time reckoned as if it were UTC, which a view shows unchanged in any zone (a
+// local time in a daylight-saving gap or fold has no one point in time).
+struct TIsoTime {
+  std::int64_t ns = 0;
+  bool zoned = false;
+};
+[[nodiscard]] std::optional<TIsoTime> isoTimeAsWritten(std::string_view text);
 
 } // namespace foliant

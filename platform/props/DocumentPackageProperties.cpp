@@ -48,9 +48,10 @@ TPropertyValue count(const std::string& text) { return media::leadingNumber(text
 } // namespace
 
 TPropertyValue isoDateTime(std::string_view text) {
-  // Dates outside what the column can show are no date.
-  const std::optional<std::int64_t> ns = nsFromIsoDateTime(text);
-  return ns ? TPropertyValue::time(*ns) : TPropertyValue();
+  // Dates outside what the column can show are no date; one without a zone shows as written.
+  const std::optional<TIsoTime> time = isoTimeAsWritten(text);
+  if (!time) return {};
+  return time->zoned ? TPropertyValue::time(time->ns) : TPropertyValue::wallClock(time->ns);
 }
 
 TPropertyValue isoDuration(std::string_view text) {

@@ -6,14 +6,24 @@
 namespace foliant::media {
 namespace {
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string clockText(std::int64_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
 } // namespace
 
 TPropertyValue lengthValue(std::int64_t seconds) {
   if (seconds <= 0) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-  return TPropertyValue::text(text, static_cast<double>(seconds));
+  return TPropertyValue::text(clockText(seconds), static_cast<double>(seconds));
+}
+
+TPropertyValue lengthFromMilliseconds(std::int64_t milliseconds) {
+  if (milliseconds <= 0) return {};
+  return TPropertyValue::text(clockText(milliseconds / 1000 + (milliseconds % 1000 >= 500 ? 1 : 0)),
+                              static_cast<double>(milliseconds) / 1000);
 }
 
 TPropertyValue bitRateValue(std::int64_t bitsPerSecond) {

@@ -10,6 +10,9 @@ namespace foliant::media {
 
 // "00:03:25", ordered by seconds; empty for 0 or less.
 [[nodiscard]] TPropertyValue lengthValue(std::int64_t seconds);
+// A sound's or a film's length, to the nearest second ("00:00:00" for one shorter than half
+// a second: it has a length), ordered by the milliseconds; empty for 0 or less.
+[[nodiscard]] TPropertyValue lengthFromMilliseconds(std::int64_t milliseconds);
 // "128kbps", ordered by bits per second; empty for 0 or less.
 [[nodiscard]] TPropertyValue bitRateValue(std::int64_t bitsPerSecond);
 // The year of a date text ("2019", "2019-05-01", "UTC 2019-05-01 ..."): the first run of

@@ -155,6 +155,7 @@ std::optional<Reply> decodeReply(std::string_view bytes) {
         break;
       case TPropertyValue::Kind::Number: reply.values.set(key, TPropertyValue::number(integer)); break;
       case TPropertyValue::Kind::Time: reply.values.set(key, TPropertyValue::time(integer)); break;
+      case TPropertyValue::Kind::WallClock: reply.values.set(key, TPropertyValue::wallClock(integer)); break;
       default: return std::nullopt;
     }
   }

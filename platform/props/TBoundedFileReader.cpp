@@ -11,12 +11,27 @@ namespace foliant {
 TBoundedFileReader::TBoundedFileReader(int fd, std::uint64_t size, TReadBudget& budget)
     : m_fd(fd), m_size(size), m_budget(budget) {}
 
-bool TBoundedFileReader::inHole(std::uint64_t offset, std::size_t length) const {
+std::optional<std::uint64_t> TBoundedFileReader::dataFrom(std::uint64_t offset) const {
   // The descriptor is read only with pread, so moving its offset changes nothing. A file system
   // that knows no holes says the data starts here.
   const off_t data = ::lseek(m_fd, static_cast<off_t>(offset), SEEK_DATA);
-  if (data < 0) return errno == ENXIO;  // only a hole up to the end
-  return static_cast<std::uint64_t>(data) >= offset + length;
+  if (data >= 0) return static_cast<std::uint64_t>(data);
+  if (errno == ENXIO) return std::nullopt;  // only a hole up to the end
+  return offset;
+}
+
+std::size_t TBoundedFileReader::fill(std::uint64_t offset, char* storage, std::size_t wanted) {
+  const std::optional<std::uint64_t> data = dataFrom(offset);
+  if (!data) return 0;
+  // The hole before the data reads as zeros without a read, so it costs no budget; only time
+  // and the reader's stop still end it.
+  const auto zeros = static_cast<std::size_t>(std::min<std::uint64_t>(*data - offset, wanted));
+  if (zeros > 0) {
+    if (m_budget.exhausted()) return 0;
+    std::memset(storage, 0, zeros);
+  }
+  if (zeros == wanted) return zeros;
+  return zeros + m_budget.read(m_fd, storage + zeros, wanted - zeros, offset + zeros);
 }
 
 const TBoundedFileReader::Block& TBoundedFileReader::blockAt(std::uint64_t offset, const char*& bytes) {
@@ -34,8 +49,7 @@ const TBoundedFileReader::Block& TBoundedFileReader::blockAt(std::uint64_t offse
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, m_size - offset));
     // A block that comes short (the budget ran out, the file was cut meanwhile) is kept as it
     // is: asking again would bring no more.
-    const std::size_t got = inHole(offset, wanted) ? 0 : m_budget.read(m_fd, storage, wanted, offset);
-    *chosen = {offset, got, 0, true};
+    *chosen = {offset, fill(offset, storage, wanted), 0, true};
   }
   chosen->lastUse = ++m_uses;
   bytes = storage;

@@ -5,13 +5,16 @@
 // get nothing, so a library ends its read there; a few recent blocks are kept, so the library
 // going back and forth over one region costs neither system calls nor budget again.
 //
-// A hole of a sparse file (a download preallocated and never written, a file extended by a
-// seek) reads as the end of the file: its zeros hold nothing a library looks for, yet a parser
-// that skips them as white space would spend the whole budget on them.
+// A hole of a sparse file (a file preallocated and written later, extended by a seek) reads as
+// the zeros it stands for, up to the data after it, and costs no bytes of the budget: a PDF's
+// last kilobyte may begin in one. A hole that runs to the end (a download preallocated and
+// never written) reads as the end of the file: its zeros hold nothing a library looks for,
+// yet a parser that skips them as white space would spend the whole budget on them.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/props/TReadBudget.h"
 
@@ -40,8 +43,11 @@ private:
   };
   // The block holding `offset` (a multiple of kBlockBytes), read in if need be.
   const Block& blockAt(std::uint64_t offset, const char*& bytes);
-  // Whether the block at `offset` lies wholly in a hole of the file.
-  [[nodiscard]] bool inHole(std::uint64_t offset, std::size_t length) const;
+  // Where the data at or after `offset` begins; nothing when only a hole follows.
+  [[nodiscard]] std::optional<std::uint64_t> dataFrom(std::uint64_t offset) const;
+  // Reads the block at `offset` into `storage`: the bytes it holds (fewer at the end of what
+  // can be read).
+  std::size_t fill(std::uint64_t offset, char* storage, std::size_t wanted);
 
   int m_fd;
   std::uint64_t m_size;

@@ -99,7 +99,7 @@ void readTheoraLength(const OutsideFile& opened, const std::vector<TPropertyKey>
       ogg::theoraSeconds(head, budget.readBytes(opened.fd(), tailAt, static_cast<std::size_t>(size - tailAt)));
   if (!seconds) return;
   for (const TPropertyKey& key : wanted) {
-    if (key == k.length) out.set(key, media::lengthValue(std::llround(*seconds)));
+    if (key == k.length) out.set(key, media::lengthFromMilliseconds(std::llround(*seconds * 1000)));
   }
 }
 
@@ -168,7 +168,7 @@ void TMusicPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       if (key == k.dateEncoded) return trimmedText(firstValue(map, "ENCODINGTIME"));
       const TagLib::AudioProperties* properties = audio ? audio->audioProperties() : nullptr;
       if (properties == nullptr) return {};
-      if (key == k.length) return media::lengthValue(properties->lengthInSeconds());
+      if (key == k.length) return media::lengthFromMilliseconds(properties->lengthInMilliseconds());
       if (key == k.bitRate) return media::bitRateValue(bitsPerSecond(*audio, *properties));
       return {};
     };

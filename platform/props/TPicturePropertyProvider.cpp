@@ -57,15 +57,23 @@ std::string oneDecimal(double v) {
   return s;
 }
 
-// An EXIF date ("2021:07:04 15:30:00", local time of the camera) as a point in time.
+// A short time as the fraction cameras name it ("1/250 sec."); from a quarter of a second on,
+// where such fractions stray far from the time (0.769 s is no "1/1"), the seconds to a tenth.
+TPropertyValue exposureValue(double seconds) {
+  if (seconds <= 0 || !std::isfinite(seconds)) return {};
+  const std::string text = seconds < 0.25 ? "1/" + number(std::round(1 / seconds)) : oneDecimal(seconds);
+  return TPropertyValue::text(text + " sec.", seconds);
+}
+
+// An EXIF date ("2021:07:04 15:30:00", the camera's clock, no zone), shown as written.
 TPropertyValue exifDate(const std::string& text) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (std::sscanf(text.c_str(), "%d:%d:%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6 ||
       year < 1900) {
     return {};
   }
-  const std::optional<std::int64_t> ns = nsFromLocalTime({year, month, day, hour, minute, second});
-  return ns ? TPropertyValue::time(*ns) : TPropertyValue();
+  const std::optional<std::int64_t> ns = nsFromUtc({year, month, day, hour, minute, second});
+  return ns ? TPropertyValue::wallClock(*ns) : TPropertyValue();
 }
 
 // The first number of a tag; NaN where it holds none (a rational x/0 reads as 0, said only
@@ -97,11 +105,7 @@ public:
     const double v = numberOf(*d);
     switch (tag) {
       case kDateTimeOriginal: return exifDate(d->toString());
-      case kExposureTime: {
-        if (v <= 0 || !std::isfinite(v)) return {};
-        const std::string text = v < 1 ? "1/" + number(std::round(1 / v)) : number(v);
-        return TPropertyValue::text(text + " sec.", v);
-      }
+      case kExposureTime: return exposureValue(v);
       // A stop of 0 is what the file says (a lens without contacts), shown as such.
       case kFNumber:
         return std::isfinite(v) && v >= 0 ? TPropertyValue::text("f/" + oneDecimal(v), v) : TPropertyValue();

@@ -28,10 +28,12 @@ std::shared_ptr<const std::vector<TPropertyKey>> TPropertyCache::kept(const std:
   return m_lastKept;
 }
 
-void TPropertyCache::store(const std::string& path, const TFileVersion& version,
+void TPropertyCache::store(const std::string& path, const TFileVersion& version, std::uint64_t generation,
                            const std::vector<TPropertyKey>& attempted, const TPropertySet& values) {
   Shard& shard = shardOf(path);
   std::lock_guard lock(shard.lock);
+  // clear() counts up before it empties the shards, so a read from before it never lands after.
+  if (generation != m_generation.load()) return;
   auto it = shard.files.find(path);
   if (it == shard.files.end()) {
     // A full shard starts over rather than growing without bound.
@@ -58,6 +60,7 @@ void TPropertyCache::store(const std::string& path, const TFileVersion& version,
 }
 
 void TPropertyCache::clear() {
+  ++m_generation;
   for (Shard& shard : m_shards) {
     std::lock_guard lock(shard.lock);
     shard.files.clear();

@@ -20,6 +20,9 @@ struct TPropertyFile {
   std::int64_t createdNs = 0;  // valid when hasCreated
   std::uint64_t attributes = 0;      // stx_attributes
   std::uint64_t attributesMask = 0;  // stx_attributes_mask: which attributes the file system reports
+  // The mount holding the file: a volume mounted at the same place later (another card in
+  // the reader) has another, where its device and inode numbers may repeat. 0: not known.
+  std::uint64_t mountId = 0;
   std::uint32_t mode = 0;
   std::uint32_t uid = 0;
   bool hasCreated = false;

@@ -372,6 +372,7 @@ private:
   struct File {
     TPropertyFile file;
     TFileVersion version;
+    std::uint64_t cacheGeneration = 0;  // the cache's when the file was looked up in it
     std::vector<TPropertyKey> missing;
     TPropertySet found;
     Result result;
@@ -411,7 +412,8 @@ private:
     }
     if (!statted) return false;  // gone or unreadable: empty cells
     f.file.mimeType = m_state.mime.typeForEntry(f.file.mode, f.file.name);
-    f.version = {f.file.device, f.file.inode, f.file.size, f.file.modifiedNs, f.file.changedNs};
+    f.version = {f.file.device, f.file.inode, f.file.size, f.file.modifiedNs, f.file.changedNs, f.file.mountId};
+    f.cacheGeneration = m_state.cache.generation();
     if (auto cached = m_state.cache.find(f.file.path, f.version)) {
       for (const TPropertyKey& key : m_keys) {
         if (!cached->tried(key)) {
@@ -465,7 +467,7 @@ private:
     // A read cut short (the stop, the budget, a reader that never answered) is not what the
     // file holds: it is read again next time.
     if (f.budget && !m_state.stopping && !f.budget->cutShort()) {
-      m_state.cache.store(f.file.path, f.version, f.missing, f.found);
+      m_state.cache.store(f.file.path, f.version, f.cacheGeneration, f.missing, f.found);
     }
     for (const auto& [key, value] : f.found.values()) f.result.values.set(key, value);
     m_freeSince = TReadBudget::Clock::now();

@@ -94,6 +94,8 @@ public:
   // lock a worker holds while it hands over a result.)
   [[nodiscard]] bool settled() const;
   [[nodiscard]] std::vector<ProviderStats> stats() const;
+  // Forgets every value read (the user's Refresh): each file is read again, also one whose
+  // read is under way now.
   void clearCache();
   // The owner has every value it asked for and asks for nothing more for now (its listing
   // is whole): the providers let go of what they keep for the next files (the property

@@ -36,12 +36,15 @@ TPropertyValue TPropertyValue::count(std::int64_t value) { return value < 0 ? TP
 
 TPropertyValue TPropertyValue::time(std::int64_t ns) { return integral(Kind::Time, ns); }
 
+TPropertyValue TPropertyValue::wallClock(std::int64_t ns) { return integral(Kind::WallClock, ns); }
+
 std::string TPropertyValue::displayText() const {
   switch (m_kind) {
     case Kind::Text: return m_text;
     case Kind::Number: return std::to_string(m_integer);
     case Kind::Empty:
-    case Kind::Time: break;
+    case Kind::Time:
+    case Kind::WallClock: break;
   }
   return {};
 }

@@ -10,7 +10,7 @@ namespace foliant {
 
 class TPropertyValue {
 public:
-  enum class Kind : std::uint8_t { Empty, Text, Number, Time };
+  enum class Kind : std::uint8_t { Empty, Text, Number, Time, WallClock };
 
   TPropertyValue() = default;
   // A text with an optional number to order it by ("128kbps" orders as 128000). A number
@@ -23,10 +23,13 @@ public:
   static TPropertyValue count(std::int64_t value);
   // Nanoseconds since 1970-01-01 UTC; the view shows it as a local date and time.
   static TPropertyValue time(std::int64_t ns);
+  // A date and time written without a zone (a camera's clock): nanoseconds reckoned as if it
+  // were UTC; the view shows it as written, in any zone.
+  static TPropertyValue wallClock(std::int64_t ns);
 
   [[nodiscard]] Kind kind() const { return m_kind; }
   [[nodiscard]] bool empty() const { return m_kind == Kind::Empty; }
-  // The text of a Text value, the decimal digits of a Number; empty for Time (formatted by the view).
+  // The text of a Text value, the decimal digits of a Number; empty for times (formatted by the view).
   [[nodiscard]] std::string displayText() const;
   [[nodiscard]] std::int64_t integer() const { return m_integer; }
   [[nodiscard]] bool hasOrderNumber() const { return m_hasOrder; }

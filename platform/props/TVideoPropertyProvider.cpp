@@ -118,7 +118,7 @@ void TVideoPropertyProvider::read(const TPropertyFile& file, const std::vector<T
       for (const TextField& f : kTextFields) {
         if (k.*f.key == key) value = key == k.year ? media::yearValue(text(f)) : trimmedText(text(f));
       }
-      if (key == k.length) value = media::lengthValue(number(L"Duration") / 1000);
+      if (key == k.length) value = media::lengthFromMilliseconds(number(L"Duration"));
       if (key == k.bitRate) value = media::bitRateValue(number(L"OverallBitRate"));
       if (key == k.rating) value = media::leadingNumber(get(L"Rating"));
       if (key == k.trackNumber) value = media::leadingNumber(get(L"Track/Position"));

@@ -44,7 +44,18 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 } // namespace
 
 void writeWav(const std::string& path, int seconds, int sampleRate, const std::map<std::string, std::string>& tags) {
-  const unsigned dataBytes = static_cast<unsigned>(seconds * sampleRate * 2);
+  writeWavSamples(path, static_cast<unsigned>(seconds * sampleRate), sampleRate);
+  if (tags.empty()) return;
+  TagLib::RIFF::WAV::File file(path.c_str());
+  if (!file.isValid()) fail("TagLib cannot open the WAV it wrote", path);
+  TagLib::PropertyMap map;
+  for (const auto& [name, value] : tags) map.insert(name, TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
+  file.ID3v2Tag()->setProperties(map);
+  if (!file.save()) fail("TagLib cannot save", path);
+}
+
+void writeWavSamples(const std::string& path, unsigned samples, int sampleRate) {
+  const unsigned dataBytes = samples * 2;
   std::string wav = "RIFF";
   put32(wav, 36 + dataBytes);
   wav += "WAVEfmt ";
@@ -59,13 +70,6 @@ void writeWav(const std::string& path, int seconds, int sampleRate, const std::m
   put32(wav, dataBytes);
   wav.append(dataBytes, '\0');
   writeBytes(path, wav);
-  if (tags.empty()) return;
-  TagLib::RIFF::WAV::File file(path.c_str());
-  if (!file.isValid()) fail("TagLib cannot open the WAV it wrote", path);
-  TagLib::PropertyMap map;
-  for (const auto& [name, value] : tags) map.insert(name, TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
-  file.ID3v2Tag()->setProperties(map);
-  if (!file.save()) fail("TagLib cannot save", path);
 }
 
 void writeMp3(const std::string& path, int frames, const std::string& rateTag) {

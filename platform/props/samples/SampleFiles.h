@@ -15,6 +15,8 @@ namespace foliant::samples {
 
 // PCM WAV, 16-bit mono; `tags` by TagLib property name ("ARTIST", "DATE", ...).
 void writeWav(const std::string& path, int seconds, int sampleRate, const std::map<std::string, std::string>& tags);
+// The same untagged, `samples` long (a length of any milliseconds).
+void writeWavSamples(const std::string& path, unsigned samples, int sampleRate);
 // An MPEG-1 Layer III stream of `frames` silent 128 kbps frames at 44.1 kHz, the first of
 // them carrying an encoder's tag frame: "Info" (a constant rate, as LAME marks it), "Xing"
 // (a variable rate) or none (empty). The tag counts its own frame in the stream's bytes, as

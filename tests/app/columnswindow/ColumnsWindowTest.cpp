@@ -12,6 +12,8 @@
 #include "settings/TfrmSettings.h"
 #include "tests/app/listingwindow/ListingWindowFixture.h"
 #include "tests/platform/fs/FsFixtures.h"
+#include "tests/platform/os/MountedImage.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 using namespace foliant;
 
@@ -221,6 +229,87 @@ TEST_F(ColumnsWindowTest, ColumnChangesWaitForTheListing) {
   tick(ui.clbAudio, "Genre", true);
   EXPECT_FALSE(ticked(ui.clbAudio, "Genre"));
   EXPECT_EQ(m_messages->informations.last(), "Column Options only available to standard Folders");
+  form->close();
+}
+
+// Cards of a recorder taken in turn in one place, their files alike in name, size and times
+// (FAT keeps no change time and makes its inode numbers up, so device and inode repeat too):
+// each card shows its own values, when its folder is listed again and at the Refresh; and the
+// Refresh reads a file rewritten in place with its size and times kept.
+TEST_F(ColumnsWindowTest, ACardInTheSamePlaceAsAnotherShowsItsOwnValues) {
+  FOLIANT_REQUIRE_TOOLS("dosfstools", "fusefat");
+  ASSERT_EQ(::geteuid(), 0u) << "mounting an image needs root";
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  std::optional<test::MountedImage> card;
+  // A time FAT can hold (even seconds, before 2108).
+  const auto putTimeBack = [&](const char* name) {
+    const struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (card->root() / name).c_str(), times, 0), 0);
+  };
+  const auto insert = [&](const char* image, const char* artist, const char* title) {
+    card.reset();
+    card.emplace(test::MountedImage::Kind::Fat, dir.path(), image);
+    const fs::path root = card->root();
+    samples::writeWav((root / "REC0001.WAV").string(), 1, 8000, {{"ARTIST", artist}});
+    samples::writePdf((root / "NOTES.PDF").string(), 1, {{"Title", title}});
+    for (const char* name : {"REC0001.WAV", "NOTES.PDF"})
+      putTimeBack(name);
+  };
+  // What the program could tell the cards' files by, but the mount.
+  const auto looks = [&] {
+    std::string out;
+    for (const char* name : {"REC0001.WAV", "NOTES.PDF"}) {
+      struct stat st {};
+      EXPECT_EQ(::stat((card->root() / name).c_str(), &st), 0);
+      for (const auto field : {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                               std::uint64_t(st.st_mtime), std::uint64_t(st.st_ctime)})
+        out += std::to_string(field) + " ";
+    }
+    return out;
+  };
+  const auto shows = [&](const char* artist, const char* title) {
+    return test::waitUntil([&] { return cell("REC0001.WAV", "Artist") == artist && cell("NOTES.PDF", "Title") == title; });
+  };
+  const auto shown = [&] {
+    return (cell("REC0001.WAV", "Artist") + " | " + cell("NOTES.PDF", "Title")).toStdString();
+  };
+
+  insert("card-a.img", "Card A", "Notes A");
+  const std::string cardA = looks();
+  const std::string place = card->root().string();
+  auto form = showListingOf(place);
+  const TForm1Controls& ui = form->controls();
+  tick(ui.clbAudio, "Artist", true);
+  ASSERT_TRUE(waitForIdle(*form));
+  tick(ui.clbDocuments, "Title", true);
+  ASSERT_TRUE(waitForIdle(*form));
+  ASSERT_TRUE(shows("Card A", "Notes A")) << shown();
+
+  insert("card-b.img", "Card B", "Notes B");
+  ASSERT_EQ(looks(), cardA) << "the cards' files should look alike";
+  choose(*form, dir.path());
+  choose(*form, place);
+  EXPECT_TRUE(shows("Card B", "Notes B")) << shown();
+
+  // Rewritten in place (the volume cannot cut a file short), its times put back: only the
+  // Refresh tells.
+  samples::writeWav(dir.path() + "/retagged.wav", 1, 8000, {{"ARTIST", "Card C"}});
+  const std::string retagged = test::readFile(dir.path() + "/retagged.wav");
+  {
+    std::fstream over(card->root() / "REC0001.WAV", std::ios::binary | std::ios::in | std::ios::out);
+    ASSERT_TRUE(over.write(retagged.data(), static_cast<std::streamsize>(retagged.size())).flush());
+  }
+  putTimeBack("REC0001.WAV");
+  ASSERT_EQ(looks(), cardA);
+  ui.btnRefresh->click();
+  ASSERT_TRUE(waitForIdle(*form));
+  EXPECT_TRUE(shows("Card C", "Notes B")) << shown();
+
+  insert("card-a-again.img", "Card A", "Notes A");
+  ui.btnRefresh->click();
+  ASSERT_TRUE(waitForIdle(*form));
+  EXPECT_TRUE(shows("Card A", "Notes A")) << shown();
   form->close();
 }
 

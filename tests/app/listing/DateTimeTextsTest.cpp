@@ -74,5 +74,33 @@ TEST(DateTimeTexts, KeepCenturyAndSecondsInEveryLocale) {
   tzset();
 }
 
+// A time written without a zone shows as written in every zone, also one the zone skips (the
+// daylight-saving gap) or has twice.
+TEST(DateTimeTexts, TimesWithoutAZoneShowAsWritten) {
+  const struct {
+    TCivilTime written;
+    const char* shown;
+  } cases[] = {
+      {{2021, 3, 28, 2, 30, 0}, "28 Mar 2021 02:30:00"},
+      {{2021, 10, 31, 2, 30, 0}, "31 Oct 2021 02:30:00"},
+      {{2020, 6, 8, 11, 16, 13}, "8 Jun 2020 11:16:13"},
+      {{1969, 12, 31, 23, 59, 59}, "31 Dec 1969 23:59:59"},
+  };
+  for (const char* zone : {"Europe/Berlin", "America/New_York", "UTC"}) {
+    {
+      test::ScopedEnvironment environment;
+      environment.set("TZ", zone);
+      tzset();
+      const TDateTimeTexts texts{QLocale::c()};
+      for (const auto& c : cases) {
+        std::string utf8;
+        texts.appendWallClockUtf8(nsFromUtc(c.written).value(), utf8);
+        EXPECT_EQ(utf8, c.shown) << zone;
+      }
+    }
+    tzset();
+  }
+}
+
 } // namespace
 } // namespace foliant

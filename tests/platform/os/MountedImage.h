@@ -19,8 +19,11 @@ class MountedImage {
 public:
   enum class Kind { Fat, ExFat };
 
-  MountedImage(Kind kind, const std::filesystem::path& folder)
-      : m_image(folder / (kind == Kind::Fat ? "fat.img" : "exfat.img")), m_root(folder / "volume") {
+  // The image is `imageName` in `folder` (by default named after its kind); the volume is
+  // mounted at `folder`/volume, so images of other names take turns in one place.
+  MountedImage(Kind kind, const std::filesystem::path& folder, const std::string& imageName = {})
+      : m_image(folder / (!imageName.empty() ? imageName : kind == Kind::Fat ? "fat.img" : "exfat.img")),
+        m_root(folder / "volume") {
     std::filesystem::create_directories(m_root);
     std::filesystem::resize_file(createEmpty(m_image), 64u << 20);
     if (kind == Kind::Fat) {

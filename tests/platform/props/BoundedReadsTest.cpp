@@ -3,6 +3,7 @@
 // without being opened for writing; a stopped reader's budget ends the read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "platform/props/PdfOpenCost.h"
+#include "platform/props/TBoundedFileReader.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
 #include "platform/props/TMusicPropertyProvider.h"
@@ -258,6 +260,62 @@ TEST(MusicProvider, ReadsWithoutOpeningForWriting) {
   ::close(watch);
   EXPECT_EQ(closedAfterWriting, 0);
   EXPECT_GE(closedAfterReading, 2);
+}
+
+// A sparse file's hole reads as its zeros up to the data after it, whether a read starts in
+// it or runs through it, and costs no bytes of the budget; a hole up to the end reads as the
+// end. The data lies just past block boundaries and off the block size, so no shape passes
+// because its data happens to share a block with the read's start.
+TEST(BoundedReads, AHoleReadsAsZerosUpToTheDataAfterIt) {
+  constexpr std::uint64_t kBlock = TBoundedFileReader::kBlockBytes;
+  const std::string tail(300, 't');
+  const struct {
+    const char* what;
+    std::uint64_t size;
+    std::vector<std::pair<std::uint64_t, std::string>> data;
+    std::uint64_t readAt, readLength;
+    std::uint64_t expected;  // bytes the read gives
+  } cases[] = {
+      // A PDF's last kilobyte, beginning in a block that is wholly a hole.
+      {"starts in a hole block, runs into data", 5 * kBlock + 700, {{5 * kBlock + 400, tail}}, 5 * kBlock - 324, 1024,
+       1024},
+      {"starts in a data block after a hole", 5 * kBlock + 40'000, {{5 * kBlock + 39'700, tail}}, 5 * kBlock + 38'976,
+       1024, 1024},
+      {"runs through a hole in the middle", 6 * kBlock + 123,
+       {{0, "%head"}, {3 * kBlock + 5, "middle"}, {6 * kBlock, tail.substr(0, 123)}}, 2, 6 * kBlock + 121,
+       6 * kBlock + 121},
+      {"a hole up to the end", 4 * kBlock, {{0, "%head"}}, 2 * kBlock + 7, 100, 0},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.path() + "/sparse.bin";
+    std::string whole(c.size, '\0');
+    {
+      std::ofstream(path, std::ios::binary).flush();
+      std::filesystem::resize_file(path, c.size);
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      for (const auto& [at, bytes] : c.data) {
+        out.seekp(static_cast<std::streamoff>(at));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        whole.replace(at, bytes.size(), bytes);
+      }
+    }
+    const OutsideFile opened = OutsideFile::open(path);
+    ASSERT_LT(::lseek(opened.fd(), 0, SEEK_HOLE), static_cast<off_t>(c.size))
+        << "the test folder's file system keeps no holes";
+    TReadBudget budget(TReadBudget::kDefaultBytes, std::chrono::seconds(30),
+                       TReadBudget::Clock::now() + std::chrono::minutes(2), nullptr);
+    TBoundedFileReader reader(opened.fd(), opened.size(), budget);
+    std::string got(c.readLength, 'x');
+    got.resize(reader.read(c.readAt, got.data(), got.size()));
+    EXPECT_EQ(got.size(), c.expected);
+    EXPECT_TRUE(got == whole.substr(c.readAt, c.expected)) << "the bytes differ from the file's";
+    // A block with data costs what is read from its data on; a block wholly in a hole, nothing.
+    EXPECT_LE(TReadBudget::kDefaultBytes - budget.bytesLeft(), c.data.size() * kBlock);
+    EXPECT_FALSE(budget.cutShort());
+    ::unlink(path.c_str());
+  }
 }
 
 } // namespace

@@ -334,6 +334,11 @@ TEST(PropertyHelpers, ABigPdfGivesItsPropertiesWhereverItsObjectsLie) {
   } cases[] = {
       {"info-in-the-middle.pdf", 300 * kMiB, 9, 150 * kMiB},
       {"all-in-the-last-kilobyte.pdf", 2'440'000'000, 2'440'000'000 - 1024, 2'440'000'000 - 1024},
+      // The last kilobyte, where the library looks for the trailer, begins in a block of the
+      // file's reader that lies wholly in a hole; the table itself sits just past the block.
+      {"tail-begins-in-a-hole.pdf", 40 * kMiB + 700, 9, 9},
+      {"tail-in-a-block-with-data.pdf", 40 * kMiB + 40'000, 9, 9},
+      {"tail-and-info-past-holes.pdf", 40 * kMiB + 700, 9, 20 * kMiB + 100},
   };
   TPropertyHelpers helpers(TPropertyHelpers::locate());
   for (const auto& c : cases) {

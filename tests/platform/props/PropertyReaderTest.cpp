@@ -177,6 +177,33 @@ TEST(PropertyReader, ReadsInParallelAndDropsEarlierTickets) {
   EXPECT_TRUE(reader.takeResults().empty());
 }
 
+// The user's Refresh forgets every value read, also the one of a read under way at that
+// moment: the file is read again, not served what was read before it.
+TEST(PropertyReader, AClearedCacheKeepsNoValueOfAReadBegunBefore) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/f.txt";
+  test::writeBytes(path, 1);
+  auto provider = std::make_shared<CountingProvider>("", kAnyKey);
+  TPropertyReader reader({provider}, {}, {1, nullptr});
+  reader.restart({kAnyKey});
+  test::Gate gate;
+  provider->beforeRead = [&] { gate.wait(); };
+  reader.submit({{0, path}});
+  ASSERT_TRUE(gate.waitUntilReached());
+  reader.clearCache();
+  gate.open();
+  std::vector<TPropertyReader::Result> first;
+  ASSERT_TRUE(test::pollUntil([&] {
+    first = reader.takeResults();
+    return !first.empty();
+  }));
+  EXPECT_EQ(valueOf(first, 0, kAnyKey), "f.txt:1");
+  ASSERT_TRUE(test::pollUntil([&] { return reader.idle(); }));
+  provider->beforeRead = nullptr;
+  EXPECT_EQ(valueOf(readAll(reader, {{0, path}}), 0, kAnyKey), "f.txt:2");
+  EXPECT_EQ(valueOf(readAll(reader, {{0, path}}), 0, kAnyKey), "f.txt:2");  // kept from then on
+}
+
 // A read the budget cut short (a slow disk, a library that never answered) gives what it
 // found, but a later listing reads the file again: once it reads fast, it shows all.
 class CutShortProvider : public IPropertyProvider {

@@ -13,6 +13,7 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include "platform/base/TimeNs.h"
 #include "platform/props/PermissionText.h"
 #include "platform/props/ShellPropertyKeys.h"
 #include "platform/props/TDocumentPropertyProvider.h"
@@ -25,6 +26,7 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
 #include "tests/platform/props/PropsTestSupport.h"
+#include "tests/support/TestFolders.h"
 
 namespace foliant {
 namespace {
@@ -34,17 +36,8 @@ using test::text;
 
 const pkey::Keys& K = pkey::keys();
 
-std::int64_t localNs(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm)) * 1'000'000'000;
-}
+// A time written without a zone, as the column keeps it.
+TPropertyValue asWritten(const TCivilTime& time) { return TPropertyValue::wallClock(nsFromUtc(time).value()); }
 
 TEST(MusicProvider, ReadsTheTagsTagLibWrote) {
   test::TempDir dir;
@@ -91,7 +84,28 @@ TEST(MusicProvider, BitRateIsTheRateTheFileWasEncodedAt) {
     samples::writeMp3(path, 100, c.tag);
     const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.bitRate, K.length});
     EXPECT_EQ(text(set, K.bitRate), c.bitRate) << "tag " << c.tag;
-    EXPECT_EQ(text(set, K.length), "00:00:02") << "tag " << c.tag;
+    EXPECT_EQ(text(set, K.length), "00:00:03") << "tag " << c.tag;  // 2.61 s
+  }
+}
+
+// A length to the nearest second, as the file's samples and rate give it; a sound shorter
+// than a second has one too.
+TEST(MusicProvider, LengthIsRoundedToTheNearestSecond) {
+  test::TempDir dir;
+  const struct {
+    unsigned samples;
+    int rate;
+    const char* shown;
+  } cases[] = {
+      {0, 8000, ""},          {8, 8000, "00:00:00"},          {2400, 8000, "00:00:00"},
+      {4000, 8000, "00:00:01"}, {7992, 8000, "00:00:01"},     {11'992, 8000, "00:00:01"},
+      {12'000, 8000, "00:00:02"}, {20'800, 8000, "00:00:03"}, {359'950, 100, "01:00:00"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.path() + "/sound.wav";
+    samples::writeWavSamples(path, c.samples, c.rate);
+    const TPropertySet set = readWith(TMusicPropertyProvider(), path, {K.length});
+    EXPECT_EQ(text(set, K.length), c.shown) << c.samples << " samples at " << c.rate;
   }
 }
 
@@ -140,7 +154,7 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(text(set, K.lensModel), "Lenso 50mm");
   EXPECT_EQ(text(set, pkey::photo(271)), "Canon");
   EXPECT_EQ(text(set, pkey::photo(272)), "EOS 5");
-  EXPECT_EQ(set.value(pkey::photo(36867)).integer(), localNs(2021, 7, 4, 15, 30, 0));
+  EXPECT_EQ(set.value(pkey::photo(36867)), asWritten({2021, 7, 4, 15, 30, 0}));
   EXPECT_EQ(text(set, pkey::photo(33437)), "f/2.8");
   EXPECT_EQ(text(set, pkey::photo(33434)), "1/250 sec.");
   EXPECT_EQ(text(set, pkey::photo(34855)), "ISO-200");
@@ -149,6 +163,68 @@ TEST(PictureProvider, ReadsExifAndTheHeader) {
   EXPECT_EQ(text(set, pkey::photo(37383)), "Multi-segment");  // Exiv2's name of metering mode 5
   EXPECT_FALSE(text(set, pkey::photo(274)).empty());
   EXPECT_EQ(set.find(pkey::photo(37385)), nullptr);  // no flash tag written
+}
+
+// Exposure times as the file's rational gives them: a fraction while it is one a camera names,
+// from a quarter of a second on the seconds.
+TEST(PictureProvider, ExposureTimesShowTheTimeTheFileHolds) {
+  test::TempDir dir;
+  const struct {
+    const char* rational;
+    const char* shown;
+  } cases[] = {
+      {"1/378", "1/378 sec."}, {"10/2500", "1/250 sec."}, {"1/5", "1/5 sec."},  {"2/5", "0.4 sec."},
+      {"10/13", "0.8 sec."},   {"1/1", "1 sec."},         {"5/2", "2.5 sec."},  {"30/1", "30 sec."},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.path() + "/exposure.jpg";
+    samples::writeJpeg(path, 8, 8, {{"Exif.Photo.ExposureTime", c.rational}});
+    const TPropertySet set = readWith(TPicturePropertyProvider(), path, {pkey::photo(33434)});
+    EXPECT_EQ(text(set, pkey::photo(33434)), c.shown) << c.rational;
+  }
+}
+
+void readTimesUnderBerlinTime() {
+  test::ScopedEnvironment environment;
+  environment.set("TZ", "Europe/Berlin");
+  tzset();
+  test::TempDir dir;
+  const struct {
+    const char* exif;
+    const char* iso;
+    TPropertyValue expected;
+  } cases[] = {
+      {"2021:03:28 02:30:00", "2021-03-28T02:30:00", asWritten({2021, 3, 28, 2, 30, 0})},  // in the gap
+      {"2021:10:31 02:30:00", "2021-10-31T02:30:00.5", asWritten({2021, 10, 31, 2, 30, 0})},  // twice that night
+      {"2020:06:08 11:16:13", "2020-06-08T11:16:13", asWritten({2020, 6, 8, 11, 16, 13})},
+      {nullptr, "2021-03-28T02:30:00+02:00", TPropertyValue::time(nsFromUtc({2021, 3, 28, 0, 30, 0}).value())},
+      {nullptr, "2021-03-28T02:30:00Z", TPropertyValue::time(nsFromUtc({2021, 3, 28, 2, 30, 0}).value())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iso);
+    if (c.exif != nullptr) {
+      const std::string photo = dir.path() + "/photo.jpg";
+      samples::writeJpeg(photo, 8, 8, {{"Exif.Photo.DateTimeOriginal", c.exif}});
+      EXPECT_EQ(readWith(TPicturePropertyProvider(), photo, {pkey::photo(36867)}).value(pkey::photo(36867)),
+                c.expected);
+    }
+    const std::string document = dir.path() + "/notes.odt";
+    samples::writeZip(document, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                 {"meta.xml", std::string("<?xml version=\"1.0\"?><office:document-meta "
+                                                          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                                                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><office:meta>"
+                                                          "<dc:date>") +
+                                                  c.iso + "</dc:date></office:meta></office:document-meta>"}});
+    EXPECT_EQ(readWith(TDocumentPropertyProvider(), document, {K.lastSaved}).value(K.lastSaved), c.expected);
+  }
+}
+
+// A camera's clock and a document's date without a zone are kept as written, also where the
+// local zone has no such time (the daylight-saving gap) or has it twice; a date with a zone
+// is its point in time.
+TEST(Providers, TimesWithoutAZoneAreKeptAsWritten) {
+  readTimesUnderBerlinTime();
+  tzset();  // the zone the environment had again
 }
 
 TEST(PictureProvider, DatesTheColumnCannotShowAreNone) {
