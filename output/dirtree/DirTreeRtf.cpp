@@ -1,12 +1,39 @@
 #include "output/dirtree/DirTreeRtf.h"
 
 #include "output/dirtree/DirTreeLines.h"
+#include "report/TextIndent.h"
 #include "rtf/TRTFEngine.h"
+#include "rtf/TRTFPage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace foliant {
 namespace {
+
+// A blank of the tree's font (Arial, 10 pt: 569/2048 of the size) in twips.
+constexpr double kBlankTwips = 569.0 / 2048 * kDirTreeFontSize * 20;
+
+// Each line sets its paragraph's left indent (a paragraph keeps the one before it), so that
+// a name too long for its line goes on under itself. An indent of more than half the line
+// is given as the paragraph's, its blanks left out: as blanks it would fill lines of its own
+// and the entry would start at the margin.
+std::string_view IndentParagraph(TRTFEngine& rtf, std::string_view line, std::string& lastIndent) {
+  const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
+  const double width = TRTFPage{}.TextWidth(); // readers' default page: no page is set
+  const double natural = static_cast<double>(blanks) * kBlankTwips;
+  const double shown = IndentOnLine(natural, width);
+  const bool asBlanks = natural <= shown;
+  const std::string twips = std::to_string(std::lround(shown));
+  std::string indent = asBlanks && blanks > 0 ? "\\fi-" + twips + "\\li" + twips : "\\fi0\\li" + twips;
+  if (indent != lastIndent) {
+    rtf.AddText(indent, TRTFEngine::kParagraphFormat);
+    lastIndent = std::move(indent);
+  }
+  return asBlanks ? line : line.substr(blanks);
+}
 
 std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLinesDone& linesDone = {}) {
   auto rtf = std::make_unique<TRTFEngine>();
@@ -15,6 +42,7 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLin
   rtf->SetColor(font.color);
   rtf->SetFontSize(kDirTreeFontSize * 2);
   // Tabs and line breaks of names become \tab and \line (see RTFText.h).
+  std::string lastIndent = "\\fi0\\li0";
   ForEachDirTreeLine(text, ControlChars::KeepAll, [&](std::string_view line, TDirTreeLineStyle style) {
     // The writer writes every switch it is given: only changes are passed on.
     const bool bold = style != TDirTreeLineStyle::File;
@@ -23,7 +51,7 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLin
     const bool underline = style == TDirTreeLineStyle::Heading;
     if (underline)
       rtf->SetUnderline(true);
-    rtf->AddText(line);
+    rtf->AddText(IndentParagraph(*rtf, line, lastIndent));
     // The underline ends with the heading's text, before its paragraph mark.
     if (underline)
       rtf->SetUnderline(false);
@@ -31,6 +59,8 @@ std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLin
   }, linesDone);
   // The totals, bold after an empty line, as the report pages end.
   if (!text.empty()) {
+    if (lastIndent != "\\fi0\\li0")
+      rtf->AddText("\\fi0\\li0", TRTFEngine::kParagraphFormat);
     rtf->NewParagraph();
     if (!rtf->Bold())
       rtf->SetBold(true);
