@@ -3,8 +3,8 @@
 // longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
-// the keys "-", "+" and "*" on the first folder, a letter no name starts with (the keyboard
-// search reads every row), a rescan, and a switch to another tab and back; then each
+// the keys "-", "+" and "*" on the first folder, a letter no name starts with, ASCII and not
+// (the keyboard search reads every row), a resize of the window, a rescan, and a switch to another tab and back; then each
 // output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF preview up to its
 // window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they take minutes).
 // Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
@@ -100,9 +100,9 @@ template <class View> void expandFirstRecursively(View& view) {
 // A key typed on the tree view with its first row current, as the keyboard gives it.
 void typeOnFirstRow(QAbstractItemView& view, Qt::Key key, const char* text) {
   view.setCurrentIndex(view.model()->index(0, 0));
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
   QCoreApplication::sendEvent(&view, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromUtf8(text));
   QCoreApplication::sendEvent(&view, &release);
 }
 
@@ -193,6 +193,15 @@ int main(int argc, char** argv) {
       {"key * on the first folder", [&] { return key(Qt::Key_Asterisk, "*"); }},
       // No name starts with it: the keyboard search looks at every row.
       {"key q (search, no match)", [&] { return key(Qt::Key_Q, "q"); }},
+      // A letter outside ASCII, which no name starts with.
+      {"key \u00e9 (search, no match)", [&] { return key(Qt::Key_Eacute, "\u00e9"); }},
+      // Wider and narrower by turns, as a drag of the window's edge gives steps.
+      {"resize the window",
+       [&] {
+         static int step = 0;
+         const int change = (step++ % 2 == 0) ? 60 : -60;
+         return measure([&] { form.resize(form.width() + change, form.height()); }, [] { return true; });
+       }},
       {"rescan (Hidden Files)",
        [&] {
          return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });

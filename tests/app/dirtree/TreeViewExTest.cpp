@@ -287,5 +287,34 @@ TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
   EXPECT_TRUE(tree->child(0)->state().collapsed);
 }
 
+// A long name deep in the tree, in a pane narrower than its level: the rows scroll sideways
+// as far as the widest row shown, so the whole name can be seen.
+TEST(TreeViewExWideRowsTest, ALongNameDeepDownIsReachedByScrollingSideways) {
+  auto tree = std::make_shared<TDirTree>();
+  TDirTree::NodeId node = TDirTree::kRoot;
+  for (int level = 0; level < 30; ++level)
+    node = tree->addNode(node, "level" + std::to_string(level), true);
+  const std::string longName(200, 'w');
+  tree->addNode(node, longName, false);
+  tree->finish();
+  TDirTreeModel model;
+  model.setTree(tree);
+  TTreeViewEx view;
+  view.setDirTreeModel(&model);
+  view.resize(255, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, test::kEventGuardMs));
+  const int last = model.rowCount() - 1;
+  ASSERT_EQ(model.index(last).data().toString().size(), 200);
+  view.scrollTo(model.index(last));
+  QScrollBar* sideways = view.horizontalScrollBar();
+  const int nameEnd = 31 * view.indentation() + view.fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sideways->maximum() + view.viewport()->width() >= nameEnd; }, test::kEventGuardMs));
+  sideways->setValue(sideways->maximum());
+  const QRect row = view.visualRect(model.index(last));
+  EXPECT_LE(row.left() + nameEnd, view.viewport()->width()) << "the name's end is in the pane";
+  EXPECT_EQ(view.indexAt(QPoint(view.viewport()->width() - 2, row.center().y())), model.index(last));
+}
+
 } // namespace
 } // namespace foliant
