@@ -95,6 +95,7 @@ TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   // The scroll bar counts rows, as a tree view's does.
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
+  setAccessibleName(tr("Dir Tree"));
   TTreeViewAccessible::install();
 }
 

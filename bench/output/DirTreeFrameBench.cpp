@@ -4,7 +4,8 @@
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
 // the keys "-", "+" and "*" on the first folder, a letter no name starts with, ASCII and not
-// (the keyboard search reads every row), a resize of the window, a rescan, and a switch to another tab and back; then each
+// (the keyboard search reads every row), a resize of the window, a screen reader's walk of
+// the tree's children, a rescan, and a switch to another tab and back; then each
 // output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF preview up to its
 // window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they take minutes).
 // Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
@@ -30,6 +31,7 @@
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/TaskbarProgressSink.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -201,6 +203,22 @@ int main(int argc, char** argv) {
          static int step = 0;
          const int change = (step++ % 2 == 0) ? 60 : -60;
          return measure([&] { form.resize(form.width() + change, form.height()); }, [] { return true; });
+       }},
+      // What a screen reader asks of the tree: its children, each one's name, level and states.
+      {"screen reader's walk",
+       [&] {
+         return measure(
+             [&] {
+               QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(frame.FileTree);
+               const int children = tree->childCount();
+               for (int i = 0; i < children; ++i) {
+                 QAccessibleInterface* row = tree->child(i);
+                 (void)row->text(QAccessible::Name);
+                 (void)row->text(QAccessible::Description);
+                 (void)row->state();
+               }
+             },
+             [] { return true; });
        }},
       {"rescan (Hidden Files)",
        [&] {
