@@ -95,8 +95,9 @@ TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   // The scroll bar counts rows, as a tree view's does.
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
-  setAccessibleName(tr("Dir Tree"));
+  // The factory first: naming the view makes its interface.
   TTreeViewAccessible::install();
+  setAccessibleName(tr("Dir Tree"));
 }
 
 void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {

@@ -16,23 +16,20 @@ namespace {
 // A blank of the tree's font (Arial, 10 pt: 569/2048 of the size) in twips.
 constexpr double kBlankTwips = 569.0 / 2048 * kDirTreeFontSize * 20;
 
-// Each line sets its paragraph's left indent (a paragraph keeps the one before it), so that
-// a name too long for its line goes on under itself. An indent of more than half the line
-// is given as the paragraph's, its blanks left out: as blanks it would fill lines of its own
-// and the entry would start at the margin.
+// A line's blanks become its paragraph's left indent (a paragraph keeps the one before it, so
+// only changes are written): a name too long for its line goes on under itself, and however
+// deep, an entry starts right of its parent (IndentOnLine). As blanks the indent was as wide
+// as the reader's blank, and deep down it filled lines of its own, the entry starting at the
+// margin.
 std::string_view IndentParagraph(TRTFEngine& rtf, std::string_view line, std::string& lastIndent) {
   const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
   const double width = TRTFPage{}.TextWidth(); // readers' default page: no page is set
-  const double natural = static_cast<double>(blanks) * kBlankTwips;
-  const double shown = IndentOnLine(natural, width);
-  const bool asBlanks = natural <= shown;
-  const std::string twips = std::to_string(std::lround(shown));
-  std::string indent = asBlanks && blanks > 0 ? "\\fi-" + twips + "\\li" + twips : "\\fi0\\li" + twips;
+  std::string indent = "\\fi0\\li" + std::to_string(std::lround(IndentOnLine(static_cast<double>(blanks) * kBlankTwips, width)));
   if (indent != lastIndent) {
     rtf.AddText(indent, TRTFEngine::kParagraphFormat);
     lastIndent = std::move(indent);
   }
-  return asBlanks ? line : line.substr(blanks);
+  return line.substr(blanks);
 }
 
 std::unique_ptr<TRTFEngine> BuildRtf(const TDirTreeText& text, const TDirTreeLinesDone& linesDone = {}) {

@@ -121,6 +121,28 @@ bool TDirTreeScanner::watched(Call call, Work&& work) {
 
 THungCalls::Place TDirTreeScanner::placeOf(std::size_t index) const { return {m_frames[index].device, {}}; }
 
+bool TDirTreeScanner::openRoot(TDirTreeScanResult& result) {
+  Frame root;
+  root.name = m_options.folder;
+  int error = ETIMEDOUT;
+  bool identified = false;
+  const bool made = watched({CallKind::Root, {0, m_options.folder}, nullptr, 0, {}}, [&](auto&) {
+    root.name = RootPath(m_options.folder);
+    root.handle = m_reader->openFolder(nullptr, root.name.c_str(), error);
+    identified = root.handle && recordIdentity(root);
+    if (root.handle && !identified)
+      error = errno;
+  });
+  if (!made || !identified) {
+    noteUnreadable(result, root.name, error);
+    return false;
+  }
+  m_ancestors.clear();
+  m_ancestors.insert({root.device, root.inode});
+  m_frames.push_back(std::move(root));
+  return true;
+}
+
 void TDirTreeScanner::enterNextSubfolder(TDirTreeScanResult& result) {
   const std::size_t top = m_frames.size() - 1;
   const Subfolder sub = std::move(m_frames[top].subfolders[m_frames[top].next++]);

@@ -68,7 +68,7 @@ TEST_F(DirTreeOutputsTest, RtfHasTheHeadingUnderlinedAndFolderLinesBold) {
   tree->finish();
   EXPECT_EQ(DirTreeToRtf({tree, "/home/me", 1, 1}),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl \\red0\\green0\\blue0;}"
-            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0\\fi-333\\li333       +-a\\{b\\}.txt"
+            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0\\fi0\\li333 +-a\\{b\\}.txt"
             "\\par\\pard\\fi0\\li0\\par\\b Folders: 1  Files: 1\\par\\par}");
 }
 
@@ -76,8 +76,8 @@ TEST_F(DirTreeOutputsTest, UnrtfShowsEveryName) {
   const fs::path file = m_temp / "tree.rtf";
   SaveDirTreeRtf(file, m_text);
   const std::string text = runCommand("unrtf --text " + test::shellQuoted(file) + " 2>/dev/null");
-  // unrtf's text collapses each run of blanks into one.
-  for (const char* name : {"\n+-alpha\n", "\n +-a.TXT\n", "\n+-Beta\n", "\n +-Deep\n", "\n +-z.txt\n", "\n+-locked\n",
+  // The levels are the paragraphs' indents, which unrtf's text leaves out.
+  for (const char* name : {"\n+-alpha\n", "\n+-a.TXT\n", "\n+-Beta\n", "\n+-Deep\n", "\n+-z.txt\n", "\n+-locked\n",
                            "\n+-loop\n", "\n+-A.txt2\n", "\n+-broken\n"})
     EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
   EXPECT_NE(text.find("+-" + kMarkupName), std::string::npos) << text;

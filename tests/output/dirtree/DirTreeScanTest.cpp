@@ -439,7 +439,8 @@ TEST_F(DirTreeHungScanTest, CallsLeftBehindAreBoundedPerDevice) {
   for (int scan = 0; scan < 3; ++scan) {
     TDirTreeScanJob job(rootScan(), m_reader, config(std::chrono::milliseconds(30)));
     const TDirTreeScanResult result = job.take();
-    EXPECT_EQ(result.firstUnreadableFolder, (m_root / "Beta").string());
+    // Later scans are refused at once on that device, from its first call: not known.
+    EXPECT_EQ(result.firstUnreadableFolder, scan == 0 ? (m_root / "Beta").string() : m_root.string());
     EXPECT_EQ(result.firstUnreadableError, ETIMEDOUT);
   }
   EXPECT_EQ(m_reader->hangs, 1) << "a device that holds its bound of hung calls is not asked again";
