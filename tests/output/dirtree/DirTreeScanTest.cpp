@@ -375,6 +375,9 @@ protected:
     config.hungCalls = m_hungCalls;
     return config;
   }
+  // Long enough that no healthy call of the fixture lasts it on a loaded machine; the hung
+  // ones wait at a gate that opens only at the end.
+  static constexpr std::chrono::seconds kHung{1};
   TDirTreeScanOptions rootScan() const {
     TDirTreeScanOptions options = recursive();
     options.folder = m_root.string();
@@ -406,7 +409,7 @@ TEST_F(DirTreeHungScanTest, AHungCallCostsItsFolderWhichIsReportedNotRead) {
     SCOPED_TRACE(c.what);
     m_reader->hangingFolder = c.folder;
     m_reader->hangingEntry = c.entry;
-    TDirTreeScanJob job(rootScan(), m_reader, config(std::chrono::milliseconds(30)));
+    TDirTreeScanJob job(rootScan(), m_reader, config(kHung));
     const TDirTreeScanResult result = job.take();
     EXPECT_EQ(linesOf(result), c.lines + files);
     EXPECT_EQ(result.unreadableFolders, c.unreadable);
@@ -437,7 +440,7 @@ TEST_F(DirTreeHungScanTest, CallsLeftBehindAreBoundedPerDevice) {
   m_hungCalls = std::make_shared<THungCalls>(1);
   m_reader->hangingFolder = "Beta";
   for (int scan = 0; scan < 3; ++scan) {
-    TDirTreeScanJob job(rootScan(), m_reader, config(std::chrono::milliseconds(30)));
+    TDirTreeScanJob job(rootScan(), m_reader, config(kHung));
     const TDirTreeScanResult result = job.take();
     // Later scans are refused at once on that device, from its first call: not known.
     EXPECT_EQ(result.firstUnreadableFolder, scan == 0 ? (m_root / "Beta").string() : m_root.string());
