@@ -15,7 +15,7 @@
 // usage: bench_dirtree_frame [TREE [REPEATS [FILES_PER_FOLDER [PDF_OUTPUTS [ONLY]]]]]
 //        (defaults /tmp/foliant-dirtree-tree, 3, 1, 1, all paths; offscreen)
 // ONLY: the paths whose names hold one of these comma-separated words (the Enter always runs
-// first, as it makes the tab).
+// first, as it makes the tab). FOLIANT_BENCH_DEAD_FOLDER adds a folder that does not answer.
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
@@ -42,6 +42,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -239,6 +240,26 @@ int main(int argc, char** argv) {
       {"Save as text", [&] { return save(dtText); }},
       {"Save as XML", [&] { return save(dtXML); }},
   };
+  // A folder on a share that stopped answering (FOLIANT_BENCH_DEAD_FOLDER, e.g. one whose
+  // reading hangs under tests/tools/hostile-fs): typed into the box until the scan has given
+  // up on it, and typed then cancelled after 0.3 s (the time less 0.3 s is the Cancel's).
+  if (const char* dead = std::getenv("FOLIANT_BENCH_DEAD_FOLDER")) {
+    const QString folder = QString::fromUtf8(dead);
+    const auto scanEnded = [&] { return !frame.controller().scanning(); };
+    paths.emplace_back("dead folder typed", [&, folder] {
+      frame.peDir->clear();
+      return measure([&] { frame.peDir->setText(folder); }, scanEnded);
+    });
+    paths.emplace_back("dead folder, Cancel at 0.3 s", [&, folder] {
+      frame.peDir->clear();
+      return measure(
+          [&] {
+            frame.peDir->setText(folder);
+            QTimer::singleShot(300, [&] { frame.btnCancel->click(); });
+          },
+          [&] { return stalls.elapsedSeconds() > 0.3 && scanEnded(); });
+    });
+  }
   if (pdfOutputs) {
     paths.emplace_back("Save as PDF", [&] { return save(dtPDF); });
     paths.emplace_back("Preview as PDF", [&] {
