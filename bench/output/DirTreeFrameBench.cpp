@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -198,12 +199,18 @@ int main(int argc, char** argv) {
       {"key q (search, no match)", [&] { return key(Qt::Key_Q, "q"); }},
       // A letter outside ASCII, which no name starts with.
       {"key \u00e9 (search, no match)", [&] { return key(Qt::Key_Eacute, "\u00e9"); }},
-      // Wider and narrower by turns, as a drag of the window's edge gives steps.
+      // Wider and narrower by turns, as a drag of the window's edge gives steps (the text
+      // pane itself: a window manager may hold the window's size).
       {"resize the window",
        [&] {
          static int step = 0;
          const int change = (step++ % 2 == 0) ? 60 : -60;
-         return measure([&] { form.resize(form.width() + change, form.height()); }, [] { return true; });
+         return measure(
+             [&] {
+               form.resize(form.width() + change, form.height());
+               frame.reTree->resize(frame.reTree->width() + change, frame.reTree->height());
+             },
+             [] { return true; });
        }},
       // What a screen reader asks of the tree: its children, each one's name, level and states.
       {"screen reader's walk",
