@@ -1,4 +1,5 @@
 // The Dir Tree's files: text, RTF, XML and PDF, read back by outside readers.
+#include "DeepTreeShape.h"
 #include "DirTreeFixture.h"
 
 #include "output/dirtree/DirTreeLines.h"
@@ -10,7 +11,6 @@
 #include "platform/base/TextMeasurer.h"
 #include "platform/print/FakePrinter.h"
 #include "report/pdfexport/TReportPdfExport.h"
-#include "tests/support/PdfWordBoxes.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 
@@ -168,63 +168,12 @@ protected:
   PrinterOrientation m_orientation = PrinterOrientation::Portrait;
 };
 
-// A chain of 40 folders and a 204-letter name: in the PDF and in the RTF as LibreOffice prints
-// it, every entry starts right of its parent and a name too long for its line wraps under
-// itself, never at the margin.
+// A chain of 40 folders and a 204-letter name in the PDF: every entry starts right of its
+// parent and a name too long for its line wraps under itself, never at the margin.
 TEST_F(DirTreeReportTest, DeepEntriesAndLongNamesStayBelowTheirParents) {
-  FOLIANT_REQUIRE_TOOLS("poppler-utils", "libreoffice-writer-nogui");
-  auto tree = std::make_shared<TDirTree>();
-  std::vector<std::string> chain;
-  TDirTree::NodeId node = TDirTree::kRoot;
-  for (int level = 1; level <= 40; ++level) {
-    chain.push_back("level" + std::to_string(level));
-    node = tree->addNode(node, chain.back(), true);
-  }
-  chain.push_back("leaf.txt");
-  tree->addNode(node, chain.back(), false);
-  const TDirTree::NodeId top = tree->addNode(TDirTree::kRoot, "top", true);
-  const std::string longName(204, 'q');
-  tree->addNode(tree->addNode(top, "inner", true), longName, false);
-  tree->finish();
-  const TDirTreeText text{tree, "/chain", 42, 2};
-
-  const auto check = [&](const fs::path& pdf) {
-    SCOPED_TRACE(pdf.filename().string());
-    std::vector<test::PdfWord> words;
-    for (int page = 1; page <= test::pdfPages(pdf).count; ++page)
-      for (test::PdfWord& word : test::pdfWordBoxes(pdf, page))
-        words.push_back(std::move(word));
-    const auto xOf = [&](const std::string& entry) {
-      const auto found = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == "+-" + entry; });
-      return found == words.end() ? -1.0 : found->xMin;
-    };
-    double parent = xOf("level1");
-    ASSERT_GT(parent, 0) << "no level1";
-    for (std::size_t k = 1; k < chain.size(); ++k) {
-      const double x = xOf(chain[k]);
-      EXPECT_GT(x, parent + 0.5) << chain[k];
-      parent = x;
-    }
-    const double inner = xOf("inner");
-    std::size_t letters = 0;
-    for (const test::PdfWord& word : words) {
-      const std::string piece = word.text.rfind("+-", 0) == 0 ? word.text.substr(2) : word.text;
-      if (piece.empty() || piece.find_first_not_of('q') != std::string::npos)
-        continue;
-      letters += piece.size();
-      EXPECT_GT(word.xMin, inner + 0.5) << "a piece of the long name left of its parent";
-    }
-    EXPECT_EQ(letters, longName.size());
-  };
-  check(exportPdf(text, 42, 2));
-  const fs::path rtf = m_temp / "tree.rtf";
-  SaveDirTreeRtf(rtf, text);
-  const auto converted = test::runCommandCapturing("HOME=" + test::shellQuoted(m_temp.path()) +
-                                                   " soffice -env:UserInstallation=file://" + m_temp.path().string() +
-                                                   "/profile --headless --norestore --convert-to pdf --outdir " +
-                                                   test::shellQuoted(m_temp / "office") + " " + test::shellQuoted(rtf));
-  ASSERT_TRUE(fs::exists(m_temp / "office/tree.pdf")) << converted.out << converted.err;
-  check(m_temp / "office/tree.pdf");
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  const dirtreetest::DeepTree deep = dirtreetest::MakeDeepTree();
+  dirtreetest::ExpectTheTreesShape(exportPdf(deep.text, 42, 2), deep);
 }
 
 // The tree is laid out on the printer's paper as Print Setup turned it, and the printer is
