@@ -5,6 +5,7 @@
 #include "platform/gfx/SizedFont.h"
 #include "report/ReportText.h"
 #include "report/ReportUnits.h"
+#include "report/TextIndent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +42,14 @@ public:
     for (std::size_t r = 0; r < paragraph.Runs.size(); ++r)
       for (const Utf8Char& c : DecodeUtf8(paragraph.Runs[r].Text))
         m_chars.push_back({c.cp, r, c.at});
+    while (m_indentEnd < m_chars.size() && m_chars[m_indentEnd].cp == U' ')
+      ++m_indentEnd;
+    if (m_indentEnd == m_chars.size())
+      m_indentEnd = 0; // blanks only: drawn as they are
   }
 
   struct Line {
+    double indent = 0;       // where its first character is drawn
     std::size_t begin = 0;
     std::size_t drawEnd = 0; // trailing blanks are not drawn
     std::size_t next = 0;    // where the next line starts
@@ -79,11 +85,18 @@ public:
   }
 
   // The line that starts at `begin` in `width` pixels: it ends after the last blank that
-  // fits, or where the width runs out when a word fills the whole line.
+  // fits, or where the width runs out when a word fills the whole line. A paragraph's
+  // leading blanks are its indent: every line of it starts under its first word (a tree's
+  // deep entry wraps under itself, never at the margin); an indent past half the width is
+  // drawn narrower, the deeper the narrower, so that a deeper indent still starts further
+  // right and the words keep room (IndentOnLine).
   Line breakLine(std::size_t begin, int width) {
     Line line;
+    if (begin < m_indentEnd)
+      begin = m_indentEnd;
     line.begin = begin;
-    double x = 0;
+    line.indent = m_indentEnd > 0 ? drawnIndent(width) : 0;
+    double x = line.indent;
     std::size_t end = m_chars.size();
     std::size_t lastBreak = 0;
     for (std::size_t i = begin; i < m_chars.size(); ++i) {
@@ -109,7 +122,7 @@ public:
 
   // Draws the line with its top at `top` from `left`; links placed go to `links`.
   void drawLine(Canvas& canvas, const Line& line, int left, int top, std::vector<TRichTextDocument::TPlacedLink>& links) {
-    double x = 0;
+    double x = line.indent;
     std::size_t i = line.begin;
     while (i < line.drawEnd) {
       const std::size_t run = m_chars[i].run;
@@ -127,6 +140,17 @@ public:
   }
 
 private:
+  // Where the words of an indented paragraph start in `width`.
+  double drawnIndent(int width) {
+    if (!m_indent) {
+      double indent = 0;
+      for (std::size_t i = 0; i < m_indentEnd; ++i)
+        indent += advance(i, indent);
+      m_indent = indent;
+    }
+    return IndentOnLine(*m_indent, width);
+  }
+
   void measureHeight(Line& line) {
     int ascent = 0;
     int descent = 0;
@@ -175,6 +199,8 @@ private:
   int m_dpiX;
   int m_dpiY;
   std::vector<ParaChar> m_chars;
+  std::size_t m_indentEnd = 0; // the leading blanks
+  std::optional<double> m_indent;
   std::vector<std::optional<SizedFont>> m_fonts;
   std::optional<SizedFont> m_emptyFont;
 };

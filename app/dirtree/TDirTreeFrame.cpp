@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "app/dirtree/TDirTreeModel.h"
 #include "app/dirtree/TDirTreeTextBuild.h"
+#include "app/dirtree/TDirTreeTextPane.h"
 #include "app/dirtree/TTreeViewEx.h"
 #include "app/reportpreview/TReportPreviewUi.h"
 #include "output/dirtree/TDirTreeController.h"
@@ -114,10 +115,7 @@ void TDirTreeFrame::buildControls() {
   FileTree = named(new TTreeViewEx, "FileTree");
   m_model = new TDirTreeModel(this);
   FileTree->setDirTreeModel(m_model);
-  reTree = named(new QPlainTextEdit, "reTree");
-  reTree->setReadOnly(true);
-  reTree->setLineWrapMode(QPlainTextEdit::NoWrap);
-  reTree->setUndoRedoEnabled(false);
+  reTree = named(new TDirTreeTextPane, "reTree");
   tbTree = named(new QSlider(Qt::Horizontal), "tbTree");
   tbTree->setRange(10, 200);
   tbTree->setValue(100);

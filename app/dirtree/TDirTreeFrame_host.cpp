@@ -40,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -172,7 +173,8 @@ void TDirTreeFrame::showUnreadableFolders(std::int64_t count, const std::string&
   lblUnreadable->setText(tr("Folders that could not be read: %1 (the first: %2: %3)")
                              .arg(count)
                              .arg(QFile::decodeName(firstPath.c_str()))
-                             .arg(QString::fromLocal8Bit(std::strerror(error))));
+                             .arg(error == ETIMEDOUT ? tr("did not answer") // a share that stopped answering
+                                                     : QString::fromLocal8Bit(std::strerror(error))));
 }
 
 bool TDirTreeFrame::tabShown() const { return m_form.controls().PageControl1->currentWidget() == m_form.controls().tsDirTree; }

@@ -1,5 +1,7 @@
 #include "app/dirtree/TDirTreeModel.h"
 
+#include "platform/base/Utf8.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -191,6 +193,18 @@ bool TDirTreeModel::nameStartsWith(int row, const QString& prefix) const {
           QChar::toCaseFolded(prefix[static_cast<qsizetype>(i)].unicode()))
         return false;
     return true;
+  }
+  // Other prefixes: a name whose first character shows as it is and differs is passed over
+  // without making its text (at 10^6 rows that took a quarter of a second a key).
+  if (!raw.empty() && !prefix.isEmpty()) {
+    const utf8::Step first = utf8::decode(raw);
+    const char32_t shown = first.codePoint;
+    const bool ordinary = first.valid && ((shown > 0x20 && shown < 0x7F && shown != '\\') ||
+                                          (shown >= 0xA0 && !(shown >= 0x2000 && shown < 0x2070) && shown < 0xFE00));
+    const char32_t wanted =
+        prefix[0].isHighSurrogate() && prefix.size() > 1 ? QChar::surrogateToUcs4(prefix[0], prefix[1]) : prefix[0].unicode();
+    if (ordinary && QChar::toCaseFolded(shown) != QChar::toCaseFolded(wanted))
+      return false;
   }
   return QString::fromStdString(m_tree->displayName(node)).startsWith(prefix, Qt::CaseInsensitive);
 }

@@ -4,15 +4,65 @@
 #include "app/dirtree/TTreeViewEx.h"
 
 #include <QItemSelectionModel>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QPointer>
 
 namespace foliant {
 namespace {
 
-// One shown row, by its number.
-class TTreeRowAccessible final : public QAccessibleInterface {
+// The interfaces of rows kept at most: past it those scrolled out of sight are dropped.
+constexpr int kRowsKept = 512;
+
+// One shown row, by its number: its name, its level in the tree as its description, its
+// states and the tree's actions on it (expand, collapse, select).
+class TTreeRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
   TTreeRowAccessible(TTreeViewEx* view, int row) : m_view(view), m_row(row) {}
+
+  static const QString& expandAction() {
+    static const QString name = QStringLiteral("expand");
+    return name;
+  }
+  static const QString& collapseAction() {
+    static const QString name = QStringLiteral("collapse");
+    return name;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override {
+    if (!isValid())
+      return {};
+    QStringList names{pressAction()};
+    const TDirTreeModel& model = *m_view->dirTreeModel();
+    if (model.hasChildNodes(m_row))
+      names << (model.isExpanded(m_row) ? collapseAction() : expandAction());
+    return names;
+  }
+  QString localizedActionName(const QString& name) const override {
+    if (name == expandAction())
+      return TTreeViewEx::tr("Expand");
+    if (name == collapseAction())
+      return TTreeViewEx::tr("Collapse");
+    if (name == pressAction())
+      return TTreeViewEx::tr("Select");
+    return QAccessibleActionInterface::localizedActionName(name);
+  }
+  void doAction(const QString& name) override {
+    if (!isValid())
+      return;
+    if (name == expandAction())
+      m_view->expandRow(m_row);
+    else if (name == collapseAction())
+      m_view->collapseRow(m_row);
+    else if (name == pressAction())
+      m_view->setCurrentIndex(index());
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   bool isValid() const override {
     return m_view != nullptr && m_view->dirTreeModel() != nullptr && m_row < m_view->dirTreeModel()->rowCount();
@@ -25,7 +75,11 @@ public:
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text kind) const override {
-    if (!isValid() || kind != QAccessible::Name)
+    if (!isValid())
+      return {};
+    if (kind == QAccessible::Description)
+      return TTreeViewEx::tr("Level %1").arg(m_view->dirTreeModel()->depth(m_row) + 1);
+    if (kind != QAccessible::Name)
       return {};
     return index().data().toString();
   }
@@ -97,35 +151,63 @@ void TTreeViewAccessible::forgetRows() {
 
 TTreeViewEx* TTreeViewAccessible::view() const { return static_cast<TTreeViewEx*>(widget()); }
 
+// Its children are the rows in sight, as a tree widget's are: a reader that asks for every
+// child gets a screenful, whatever the tree holds.
+int TTreeViewAccessible::firstShownRow() const { return view()->topRow(); }
+
 int TTreeViewAccessible::childCount() const {
   const TDirTreeModel* model = view()->dirTreeModel();
-  return model != nullptr ? model->rowCount() : 0;
+  if (model == nullptr)
+    return 0;
+  const int shown = view()->viewport()->height() / view()->rowHeight() + 1;
+  return std::clamp(model->rowCount() - firstShownRow(), 0, shown);
 }
 
 QAccessibleInterface* TTreeViewAccessible::child(int index) const {
   if (index < 0 || index >= childCount())
     return nullptr;
-  if (const auto known = m_rows.constFind(index); known != m_rows.cend())
+  return rowInterface(firstShownRow() + index);
+}
+
+QAccessibleInterface* TTreeViewAccessible::rowInterface(int row) const {
+  if (const auto known = m_rows.constFind(row); known != m_rows.cend())
     return QAccessible::accessibleInterface(*known);
-  auto* row = new TTreeRowAccessible(view(), index);
-  m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
-  return row;
+  if (m_rows.size() >= kRowsKept) {
+    // Rows out of sight go; the current row stays, a reader may hold it.
+    const int first = firstShownRow();
+    const int last = first + childCount();
+    const int current = view()->currentIndex().row();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+      if ((it.key() < first || it.key() >= last) && it.key() != current) {
+        QAccessible::deleteAccessibleInterface(it.value());
+        it = m_rows.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  auto* interface = new TTreeRowAccessible(view(), row);
+  m_rows.insert(row, QAccessible::registerAccessibleInterface(interface));
+  return interface;
 }
 
 int TTreeViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
   const auto* row = dynamic_cast<const TTreeRowAccessible*>(child);
-  return row != nullptr && row->parent() == this && row->isValid() ? row->row() : -1;
+  if (row == nullptr || row->parent() != this || !row->isValid())
+    return -1;
+  const int index = row->row() - firstShownRow();
+  return index >= 0 && index < childCount() ? index : -1;
 }
 
 QAccessibleInterface* TTreeViewAccessible::childAt(int x, int y) const {
   const QPoint point = view()->viewport()->mapFromGlobal(QPoint(x, y));
   const QModelIndex index = view()->indexAt(point);
-  return index.isValid() ? child(index.row()) : nullptr;
+  return index.isValid() ? rowInterface(index.row()) : nullptr;
 }
 
 QAccessibleInterface* TTreeViewAccessible::focusChild() const {
   const QModelIndex current = view()->currentIndex();
-  return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+  return view()->hasFocus() && current.isValid() ? rowInterface(current.row()) : nullptr;
 }
 
 } // namespace foliant

@@ -1,6 +1,8 @@
 #pragma once
-// What assistive technology sees of the Dir Tree's view: a tree whose items are the shown
-// rows, each with its name, place and states (selected, focused, expandable, expanded).
+// What assistive technology sees of the Dir Tree's view: a tree whose items are the rows in
+// sight (a reader walking the children gets a screenful, not 10^6 rows), each with its name,
+// level, place, states (selected, focused, expandable, expanded) and actions (expand,
+// collapse, select).
 // The view lays out no item per row, so Qt offers it none of an item view's own: the rows'
 // interfaces are made here as they are asked for and dropped when the rows change.
 
@@ -29,6 +31,9 @@ public:
 
 private:
   [[nodiscard]] TTreeViewEx* view() const;
+  [[nodiscard]] int firstShownRow() const;
+  // The interface of the row `row` (made when first asked for).
+  [[nodiscard]] QAccessibleInterface* rowInterface(int row) const;
 
   mutable QHash<int, QAccessible::Id> m_rows;
 };

@@ -95,7 +95,9 @@ TTreeViewEx::TTreeViewEx(QWidget* parent) : QAbstractItemView(parent) {
   // The scroll bar counts rows, as a tree view's does.
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setItemDelegate(new TBranchDelegate(*this));
+  // The factory first: naming the view makes its interface.
   TTreeViewAccessible::install();
+  setAccessibleName(tr("Dir Tree"));
 }
 
 void TTreeViewEx::setDirTreeModel(TDirTreeModel* model) {
@@ -141,7 +143,21 @@ QRect TTreeViewEx::rowsRect(int first, int last) const {
   const int shownLast = std::min(last, topRow() + viewport()->height() / height + 1);
   if (shownFirst > shownLast)
     return {};
-  return {0, (shownFirst - topRow()) * height, viewport()->width(), (shownLast - shownFirst + 1) * height};
+  return {-horizontalOffset(), (shownFirst - topRow()) * height, rowWidth(), (shownLast - shownFirst + 1) * height};
+}
+
+int TTreeViewEx::rowWidth() const { return std::max(viewport()->width(), m_widestRow); }
+
+void TTreeViewEx::fitRowWidthTo(int row, const QStyleOptionViewItem& option) {
+  const QString name = m_model->data(m_model->index(row), Qt::DisplayRole).toString();
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  const int width = (m_model->depth(row) + 1) * indentation() + option.decorationSize.width() + 2 * margin +
+                    option.fontMetrics.horizontalAdvance(name);
+  if (width <= m_widestRow)
+    return;
+  m_widestRow = width;
+  // Not from inside the painting: the scroll bar's range changes after it.
+  QMetaObject::invokeMethod(this, [this] { updateGeometries(); }, Qt::QueuedConnection);
 }
 
 QRect TTreeViewEx::visualRect(const QModelIndex& index) const {
@@ -150,7 +166,7 @@ QRect TTreeViewEx::visualRect(const QModelIndex& index) const {
   // Rows off the viewport are placed where they would be, without bound.
   const qint64 top = (qint64{index.row()} - topRow()) * rowHeight();
   const qint64 clamped = std::clamp<qint64>(top, -(qint64{1} << 30), qint64{1} << 30);
-  return {0, static_cast<int>(clamped), viewport()->width(), rowHeight()};
+  return {-horizontalOffset(), static_cast<int>(clamped), rowWidth(), rowHeight()};
 }
 
 void TTreeViewEx::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -186,7 +202,7 @@ QModelIndex TTreeViewEx::indexAt(const QPoint& point) const {
   return row < m_model->rowCount() ? m_model->index(static_cast<int>(row)) : QModelIndex();
 }
 
-int TTreeViewEx::horizontalOffset() const { return 0; }
+int TTreeViewEx::horizontalOffset() const { return horizontalScrollBar()->value(); }
 
 int TTreeViewEx::verticalOffset() const { return topRow() * rowHeight(); }
 
@@ -220,11 +236,13 @@ void TTreeViewEx::updateGeometries() {
   verticalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setPageStep(shown);
   verticalScrollBar()->setRange(0, std::max(0, rows - shown));
-  horizontalScrollBar()->setRange(0, 0);
+  horizontalScrollBar()->setSingleStep(std::max(1, indentation()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  horizontalScrollBar()->setRange(0, std::max(0, m_widestRow - viewport()->width()));
   QAbstractItemView::updateGeometries();
 }
 
-void TTreeViewEx::scrollContentsBy(int, int dy) { viewport()->scroll(0, dy * rowHeight()); }
+void TTreeViewEx::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy * rowHeight()); }
 
 void TTreeViewEx::paintEvent(QPaintEvent* event) {
   if (m_model == nullptr || m_model->rowCount() == 0)
@@ -242,7 +260,8 @@ void TTreeViewEx::paintEvent(QPaintEvent* event) {
   const int last = std::min(topRow() + area.bottom() / height, m_model->rowCount() - 1);
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = m_model->index(row);
-    option.rect = QRect(0, (row - topRow()) * height, viewport()->width(), height);
+    fitRowWidthTo(row, option);
+    option.rect = QRect(-horizontalOffset(), (row - topRow()) * height, rowWidth(), height);
     option.state = base;
     if (selectionModel() != nullptr && selectionModel()->isSelected(index))
       option.state |= QStyle::State_Selected;
@@ -269,6 +288,7 @@ void TTreeViewEx::rowsInserted(const QModelIndex& parent, int start, int end) {
 void TTreeViewEx::reset() {
   QAbstractItemView::reset();
   m_rowHeight = 0;
+  m_widestRow = 0;
   rowsChanged();
 }
 

@@ -4,8 +4,9 @@
 // expand and collapse controls and lines, as a tree view draws them) and handles the tree's
 // keys and clicks itself, asking the model to expand or collapse a node.
 //
-// It is a list of rows of one height, as wide as the view: a row's place follows from its
-// number, so a new tree or an expanded node costs the view no item per row. A tree view laid
+// It is a list of rows of one height: a row's place follows from its number, and the rows are
+// as wide as the widest row shown so far (measured as rows are painted, never row by row over
+// the tree), so that a deep or long name can be scrolled to sideways; so a new tree or an expanded node costs the view no item per row. A tree view laid
 // out an item per shown row on every reset, a third of a second at 10^6 rows, and its own
 // expanding held a persistent index per expanded node, which at 10^5 folders froze the window.
 
@@ -79,10 +80,16 @@ private:
   [[nodiscard]] QRect rowsRect(int first, int last) const;
   // The number of rows the viewport shows whole (at least 1).
   [[nodiscard]] int wholeRowsShown() const;
+  // Every row's rectangle is this wide at least: the view's width, or the widest row painted.
+  [[nodiscard]] int rowWidth() const;
+  // Widens the rows to hold `row` whole (its levels, icon and name).
+  void fitRowWidthTo(int row, const QStyleOptionViewItem& option);
 
   TDirTreeModel* m_model = nullptr;
   // The rows' height, measured on the first row when first needed (0: not yet).
   mutable int m_rowHeight = 0;
+  // The widest row painted since the last reset.
+  int m_widestRow = 0;
 };
 
 } // namespace foliant

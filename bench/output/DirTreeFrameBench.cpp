@@ -3,8 +3,9 @@
 // longest stall (a 5 ms timer on the window's thread) from typing the folder to a complete
 // tab (scan on its worker, tree view fully expanded, rich edit filled); the tree view's
 // collapse all and expand all, collapsing the first folder and expanding its subtree again,
-// the keys "-", "+" and "*" on the first folder, a letter no name starts with (the keyboard
-// search reads every row), a rescan, and a switch to another tab and back; then each
+// the keys "-", "+" and "*" on the first folder, a letter no name starts with, ASCII and not
+// (the keyboard search reads every row), a resize of the window, a screen reader's walk of
+// the tree's children, a rescan, and a switch to another tab and back; then each
 // output: "Copy Text", "Save" as RTF, text, XML and PDF, and the PDF preview up to its
 // window (PDF_OUTPUTS 0 leaves the two PDF paths out: at 10^6 lines they take minutes).
 // Each path runs REPEATS times, interleaved; best and median of the stall and of the time.
@@ -14,7 +15,7 @@
 // usage: bench_dirtree_frame [TREE [REPEATS [FILES_PER_FOLDER [PDF_OUTPUTS [ONLY]]]]]
 //        (defaults /tmp/foliant-dirtree-tree, 3, 1, 1, all paths; offscreen)
 // ONLY: the paths whose names hold one of these comma-separated words (the Enter always runs
-// first, as it makes the tab).
+// first, as it makes the tab). FOLIANT_BENCH_DEAD_FOLDER adds a folder that does not answer.
 
 #include "app/FoliantApplication.h"
 #include "app/TForm1.h"
@@ -30,16 +31,19 @@
 #include "output/dirtree/TDirTreeController.h"
 #include "platform/os/TaskbarProgressSink.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -100,9 +104,9 @@ template <class View> void expandFirstRecursively(View& view) {
 // A key typed on the tree view with its first row current, as the keyboard gives it.
 void typeOnFirstRow(QAbstractItemView& view, Qt::Key key, const char* text) {
   view.setCurrentIndex(view.model()->index(0, 0));
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
   QCoreApplication::sendEvent(&view, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromUtf8(text));
   QCoreApplication::sendEvent(&view, &release);
 }
 
@@ -193,6 +197,37 @@ int main(int argc, char** argv) {
       {"key * on the first folder", [&] { return key(Qt::Key_Asterisk, "*"); }},
       // No name starts with it: the keyboard search looks at every row.
       {"key q (search, no match)", [&] { return key(Qt::Key_Q, "q"); }},
+      // A letter outside ASCII, which no name starts with.
+      {"key \u00e9 (search, no match)", [&] { return key(Qt::Key_Eacute, "\u00e9"); }},
+      // Wider and narrower by turns, as a drag of the window's edge gives steps (the text
+      // pane itself: a window manager may hold the window's size).
+      {"resize the window",
+       [&] {
+         static int step = 0;
+         const int change = (step++ % 2 == 0) ? 60 : -60;
+         return measure(
+             [&] {
+               form.resize(form.width() + change, form.height());
+               frame.reTree->resize(frame.reTree->width() + change, frame.reTree->height());
+             },
+             [] { return true; });
+       }},
+      // What a screen reader asks of the tree: its children, each one's name, level and states.
+      {"screen reader's walk",
+       [&] {
+         return measure(
+             [&] {
+               QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(frame.FileTree);
+               const int children = tree->childCount();
+               for (int i = 0; i < children; ++i) {
+                 QAccessibleInterface* row = tree->child(i);
+                 (void)row->text(QAccessible::Name);
+                 (void)row->text(QAccessible::Description);
+                 (void)row->state();
+               }
+             },
+             [] { return true; });
+       }},
       {"rescan (Hidden Files)",
        [&] {
          return measure([&] { frame.cbDirTreeHidden->click(); }, [&] { return tabComplete(frame); });
@@ -212,6 +247,26 @@ int main(int argc, char** argv) {
       {"Save as text", [&] { return save(dtText); }},
       {"Save as XML", [&] { return save(dtXML); }},
   };
+  // A folder on a share that stopped answering (FOLIANT_BENCH_DEAD_FOLDER, e.g. one whose
+  // reading hangs under tests/tools/hostile-fs): typed into the box until the scan has given
+  // up on it, and typed then cancelled after 0.3 s (the time less 0.3 s is the Cancel's).
+  if (const char* dead = std::getenv("FOLIANT_BENCH_DEAD_FOLDER")) {
+    const QString folder = QString::fromUtf8(dead);
+    const auto scanEnded = [&] { return !frame.controller().scanning(); };
+    paths.emplace_back("dead folder typed", [&, folder] {
+      frame.peDir->clear();
+      return measure([&] { frame.peDir->setText(folder); }, scanEnded);
+    });
+    paths.emplace_back("dead folder, Cancel at 0.3 s", [&, folder] {
+      frame.peDir->clear();
+      return measure(
+          [&] {
+            frame.peDir->setText(folder);
+            QTimer::singleShot(300, [&] { frame.btnCancel->click(); });
+          },
+          [&] { return stalls.elapsedSeconds() > 0.3 && scanEnded(); });
+    });
+  }
   if (pdfOutputs) {
     paths.emplace_back("Save as PDF", [&] { return save(dtPDF); });
     paths.emplace_back("Preview as PDF", [&] {

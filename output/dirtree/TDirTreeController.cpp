@@ -4,7 +4,6 @@
 #include "output/dirtree/DirTreeMask.h"
 #include "output/dirtree/DirTreeReport.h"
 #include "output/dirtree/IDirTreeHost.h"
-#include "platform/os/FileChecks.h"
 #include "prefs/TabStatus.h"
 
 namespace foliant {
@@ -24,11 +23,12 @@ void TDirTreeController::peDirChange() {
   // A change while a scan runs replaces that scan.
   abandonScan();
   const std::string path = m_host.folderPath();
-  if (FolderExists(path)) {
-    startScan(path);
+  if (path.empty()) {
+    showSummary();
     return;
   }
-  showSummary();
+  // Whether it is a folder is asked on the scan's worker: the window never waits on a disk.
+  startScan(path);
 }
 
 void TDirTreeController::btnCancelClick() {
@@ -38,15 +38,8 @@ void TDirTreeController::btnCancelClick() {
 }
 
 void TDirTreeController::startScan(const std::string& path) {
-  m_text = {};
-  m_host.showTree(nullptr);
-  m_host.showText(m_text);
-  m_host.showUnreadableFolders(0, {}, 0);
-  m_folders = 0;
-  m_files = 0;
-  m_host.setStatusText(0, kDirTreeProcessing);
   m_host.setScanning(true);
-
+  m_scanShown = false;
   const TDirTreeScanControls controls = m_host.scanControls();
   TDirTreeScanOptions options;
   options.folder = path;
@@ -60,24 +53,54 @@ void TDirTreeController::startScan(const std::string& path) {
     m_settingMask = false;
   }
   m_scanHeading = m_host.folderText();
-  m_job = std::make_unique<TDirTreeScanJob>(std::move(options), m_reader);
+  m_job = std::make_unique<TDirTreeScanJob>(std::move(options), m_reader, m_scanConfig);
+}
+
+void TDirTreeController::showScanStart() {
+  // The last tree stays until the folder is known to be one.
+  m_scanShown = true;
+  m_text = {};
+  m_host.showTree(nullptr);
+  m_host.showText(m_text);
+  m_host.showUnreadableFolders(0, {}, 0);
+  m_folders = 0;
+  m_files = 0;
+  m_host.setStatusText(0, kDirTreeProcessing);
 }
 
 void TDirTreeController::abandonScan() {
-  // The destructor stops the worker and waits for it; its tree is not shown.
+  // The destructor stops the worker and waits for nothing; its tree is not shown.
   m_job.reset();
 }
 
 bool TDirTreeController::poll() {
-  if (!m_job || !m_job->finished())
+  if (!m_job)
     return false;
-  completeScan();
-  return true;
+  m_job->supervise();
+  if (m_job->stopped() && !m_job->scanning()) {
+    // Cancelled while the folder is asked about: nothing to show of it.
+    m_job.reset();
+    showSummary();
+    finishCancel();
+    return true;
+  }
+  if (m_job->finished()) {
+    completeScan();
+    return true;
+  }
+  if (!m_scanShown)
+    showScanStart();
+  return false;
 }
 
 void TDirTreeController::waitForScan() {
   if (m_job)
     completeScan();
+}
+
+void TDirTreeController::finishCancel() {
+  if (m_cancelRequested)
+    m_host.setFolderText({}); // its change handler reports the cancel
 }
 
 void TDirTreeController::completeScan() {
@@ -89,6 +112,13 @@ void TDirTreeController::completeScan() {
     showSummary();
     throw;
   }
+  if (job->noFolder()) {
+    showSummary();
+    finishCancel();
+    return;
+  }
+  if (!m_scanShown)
+    showScanStart();
   m_folders = result.folders;
   m_files = result.files;
   m_host.showTree(result.tree);
@@ -98,8 +128,7 @@ void TDirTreeController::completeScan() {
   m_host.showText(m_text);
   showSummary();
   m_host.showUnreadableFolders(result.unreadableFolders, result.firstUnreadableFolder, result.firstUnreadableError);
-  if (m_cancelRequested)
-    m_host.setFolderText({}); // its change handler reports the cancel
+  finishCancel();
 }
 
 void TDirTreeController::showSummary() {

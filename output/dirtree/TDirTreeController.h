@@ -55,8 +55,11 @@ public:
   void actDirTreePrintExecute();
 
   // --- The scan on its worker.
+  // How the scan gives up calls that hang (tests shorten the limit).
+  void setScanConfig(TDirTreeScanJob::Config config) { m_scanConfig = std::move(config); }
   [[nodiscard]] bool scanning() const { return m_job != nullptr; }
-  // Completes a scan whose worker has ended; true when it did.
+  // Gives up a call of the scan that hangs, completes a scan whose worker has ended (true
+  // when it did), or shows that a scan runs once its folder is not at once found no folder.
   bool poll();
   // Waits for the running scan and completes it (tests, closing the window).
   void waitForScan();
@@ -72,8 +75,10 @@ private:
   enum class ReportTarget { Print, Preview, SavePdf };
 
   void startScan(const std::string& path);
+  void showScanStart();
   void abandonScan();
   void completeScan();
+  void finishCancel();
   void showSummary();
   void Tree2PDF(ReportTarget target, const std::filesystem::path& file = {});
   // Writes a file of the tree, telling how many lines are done.
@@ -85,6 +90,8 @@ private:
   IDirTreeHost& m_host;
   std::shared_ptr<IFolderReader> m_reader;
   std::unique_ptr<TDirTreeScanJob> m_job;
+  TDirTreeScanJob::Config m_scanConfig;
+  bool m_scanShown = false;
   std::string m_scanHeading;
   TDirTreeText m_text;
   std::int64_t m_folders = 0;

@@ -105,14 +105,14 @@ TEST_F(ScreenReport, RichContentContinuesBelowTheNextPagesHeader) {
   ASSERT_NE(header, nullptr);
   int firstEntryY = 1 << 30;
   for (const testing::PageText& t : second.texts)
-    if (t.text.starts_with("      +-entry"))
+    if (t.text.starts_with("+-entry")) // the leading blanks are the line's indent, not drawn
       firstEntryY = std::min(firstEntryY, t.origin.y);
   // Text is drawn from its baseline: its top is the line's top below the header.
   EXPECT_GT(firstEntryY, header->origin.y + report().LineHeightPx());
   int entries = 0;
   for (int p = 0; p < report().PageCount(); ++p)
     for (const std::string& s : readPage(report(), p).strings())
-      entries += s.starts_with("      +-entry");
+      entries += s.starts_with("+-entry");
   EXPECT_EQ(entries, 120);
   const testing::PageContents last = readPage(report(), report().PageCount() - 1);
   EXPECT_NE(last.find("after the tree"), nullptr);

@@ -253,38 +253,89 @@ TEST_F(TreeViewExTest, TheSelectedRowIsPaintedWhereItIsShown) {
   EXPECT_EQ(colourAt(band.bottom() + m_view.rowHeight() / 2), base);
 }
 
-// Assistive technology sees the shown rows as the tree's items, also after they change.
+// Assistive technology sees the rows in sight as the named tree's items, with their level,
+// states and actions, also after they change; it never gets every row of the tree.
 TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
   QAccessible::setActive(true);
   QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&m_view);
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->role(), QAccessible::Tree);
-  EXPECT_EQ(tree->childCount(), kFolders * kRowsPerFolder);
+  EXPECT_EQ(tree->text(QAccessible::Name), "Dir Tree");
+  const int inSight = tree->childCount();
+  EXPECT_GE(inSight, m_view.viewport()->height() / m_view.rowHeight());
+  EXPECT_LE(inSight, m_view.viewport()->height() / m_view.rowHeight() + 1) << "of " << m_model.rowCount() << " rows";
   QAccessibleInterface* first = tree->child(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->text(QAccessible::Name), "Folder 000");
+  EXPECT_EQ(first->text(QAccessible::Description), "Level 1");
+  EXPECT_EQ(tree->child(2)->text(QAccessible::Description), "Level 3") << "a.txt";
   EXPECT_EQ(first->role(), QAccessible::TreeItem);
   EXPECT_TRUE(first->state().expandable && first->state().expanded);
   EXPECT_EQ(tree->indexOfChild(first), 0);
   EXPECT_EQ(first->parent(), tree);
   EXPECT_FALSE(tree->child(2)->state().expandable) << "a.txt";
+  EXPECT_EQ(tree->child(inSight), nullptr);
 
   const int row = folderRow(60);
   m_view.scrollTo(m_model.index(row), QAbstractItemView::PositionAtTop);
   m_view.setCurrentIndex(m_model.index(row));
-  QAccessibleInterface* item = tree->child(row);
+  QAccessibleInterface* item = tree->child(0);
+  EXPECT_EQ(item->text(QAccessible::Name), "Folder 060");
   EXPECT_TRUE(item->state().selected);
   EXPECT_TRUE(item->state().focused);
   EXPECT_FALSE(item->state().offscreen);
   EXPECT_TRUE(first->state().offscreen);
+  EXPECT_EQ(tree->indexOfChild(first), -1) << "out of sight";
   EXPECT_EQ(tree->focusChild(), item);
   const QPoint middle = item->rect().center();
   EXPECT_EQ(tree->childAt(middle.x(), middle.y()), item);
 
+  // The tree's actions on a row: collapse, expand, select.
+  QAccessibleActionInterface* actions = item->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_TRUE(actions->actionNames().contains("collapse"));
+  actions->doAction("collapse");
+  EXPECT_FALSE(m_model.isExpanded(row));
+  item = tree->child(0);
+  EXPECT_TRUE(item->state().collapsed);
+  item->actionInterface()->doAction("expand");
+  EXPECT_TRUE(m_model.isExpanded(row));
+  tree->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(currentName(), "Sub");
+
+  m_view.scrollTo(m_model.index(0), QAbstractItemView::PositionAtTop);
   m_view.collapseRow(0);
-  EXPECT_EQ(tree->childCount(), kFolders * kRowsPerFolder - (kRowsPerFolder - 1));
   EXPECT_EQ(tree->child(1)->text(QAccessible::Name), "Folder 001");
   EXPECT_TRUE(tree->child(0)->state().collapsed);
+}
+
+// A long name deep in the tree, in a pane narrower than its level: the rows scroll sideways
+// as far as the widest row shown, so the whole name can be seen.
+TEST(TreeViewExWideRowsTest, ALongNameDeepDownIsReachedByScrollingSideways) {
+  auto tree = std::make_shared<TDirTree>();
+  TDirTree::NodeId node = TDirTree::kRoot;
+  for (int level = 0; level < 30; ++level)
+    node = tree->addNode(node, "level" + std::to_string(level), true);
+  const std::string longName(200, 'w');
+  tree->addNode(node, longName, false);
+  tree->finish();
+  TDirTreeModel model;
+  model.setTree(tree);
+  TTreeViewEx view;
+  view.setDirTreeModel(&model);
+  view.resize(255, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, test::kEventGuardMs));
+  const int last = model.rowCount() - 1;
+  ASSERT_EQ(model.index(last).data().toString().size(), 200);
+  view.scrollTo(model.index(last));
+  QScrollBar* sideways = view.horizontalScrollBar();
+  const int nameEnd = 31 * view.indentation() + view.fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sideways->maximum() + view.viewport()->width() >= nameEnd; }, test::kEventGuardMs));
+  sideways->setValue(sideways->maximum());
+  const QRect row = view.visualRect(model.index(last));
+  EXPECT_LE(row.left() + nameEnd, view.viewport()->width()) << "the name's end is in the pane";
+  EXPECT_EQ(view.indexAt(QPoint(view.viewport()->width() - 2, row.center().y())), model.index(last));
 }
 
 } // namespace

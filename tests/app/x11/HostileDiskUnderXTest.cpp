@@ -205,6 +205,24 @@ TEST_F(HostileDiskUnderX, AFolderThatIsItsOwnChildIsListedOnceAndTheRunEnds) {
   EXPECT_EQ(rows("self-child/self-child/self-child"), 0u) << "entered below itself\n" << saved;
 }
 
+// The Dir Tree of a folder whose reading never returns: a close of the window while its scan
+// waits ends the program, the scan's thread left behind in the call. Closing used to wait for
+// that thread for ever.
+TEST_F(HostileDiskUnderX, ClosingWhileTheDirTreeWaitsOnAShareEndsTheProgram) {
+  makeSource({{"hang-readdir/a.txt", text}, {"plain.txt", text}});
+  test::HostileFs disk{source(), mountPoint(), 2};
+  ASSERT_TRUE(m_program.start(test::HostileFs::launcher(), disk.arguments(FOLIANT_BINARY_DIR "/foliantpro", {}),
+                              stderrFile()));
+  const std::string id = test::waitForWindow(kMainWindow);
+  ASSERT_FALSE(id.empty()) << test::readFile(stderrFile());
+  // The Dir Tree tab, next to Home, with its folder box first: the folder typed is scanned.
+  test::runCommand("xdotool windowactivate --sync " + id + " key --clearmodifiers ctrl+Tab");
+  test::runCommand("xdotool type --delay 2 " + test::shellQuoted((mountPoint() / "hang-readdir").string()));
+  ASSERT_TRUE(test::pollUntil([&] { return programWaitsOnTheDiskIn("iterate_dir"); }, std::chrono::milliseconds(20)))
+      << "the scan did not come to the folder";
+  closeAndExpectTheEnd(id);
+}
+
 // A folder whose reading, or each lookup inside, never returns (a hung network share): the
 // window still closes and the program ends; its thread stuck in the kernel is left behind.
 TEST_F(HostileDiskUnderX, ClosingWhileAFolderReadHangsEndsTheProgram) {

@@ -4,6 +4,7 @@
 #include "RecordingHost.h"
 
 #include "platform/base/TextMeasurer.h"
+#include "platform/fs/THungCalls.h"
 #include "platform/print/FakePrinter.h"
 #include "report/ReportError.h"
 #include "tests/support/RequiredTools.h"
@@ -91,14 +92,39 @@ TEST_F(DirTreeControllerTest, PollCompletesOnlyAFinishedScan) {
 
 TEST_F(DirTreeControllerTest, NoFolderNoScanAndTheLastCountsStay) {
   m_host.setFolderText((m_root / "missing").string());
+  m_controller->waitForScan();
   EXPECT_FALSE(m_controller->scanning());
   EXPECT_EQ(m_host.statuses, (std::vector<std::string>{"0:Ready...", "1:Folders: 0  Files: 0"}));
 
   scanFixture();
-  m_host.statuses.clear();
-  m_host.setFolderText("");
-  EXPECT_EQ(m_host.statuses, (std::vector<std::string>{"0:Ready...", "1:" + kFullSummary}));
-  EXPECT_EQ(m_host.shownTrees.back()->size(), 13u) << "the tree stays";
+  for (const std::string& noFolder : {std::string(), (m_root / "b.txt").string()}) {
+    m_host.statuses.clear();
+    m_host.setFolderText(noFolder);
+    m_controller->waitForScan();
+    EXPECT_EQ(m_host.statuses, (std::vector<std::string>{"0:Ready...", "1:" + kFullSummary}));
+    EXPECT_EQ(m_host.shownTrees.back()->size(), 13u) << "the tree stays";
+  }
+}
+
+TEST_F(DirTreeControllerTest, CancelEndsAScanWhoseCallHangsWithoutWaitingForIt) {
+  TDirTreeScanJob::Config config;
+  config.hungCallLimit = std::chrono::hours(1);
+  config.stopGrace = std::chrono::milliseconds(0);
+  config.hungCalls = std::make_shared<THungCalls>();
+  m_controller->setScanConfig(config);
+  m_reader->hangingFolder = "Beta";
+  m_host.setFolderText(m_root.string());
+  ASSERT_TRUE(m_reader->hang.waitUntilReached());
+  m_controller->btnCancelClick();
+  ASSERT_TRUE(test::pollUntil([&] { return m_controller->poll(); }));
+  EXPECT_FALSE(m_reader->hang.isOpen());
+  EXPECT_FALSE(m_controller->scanning());
+  EXPECT_EQ(m_host.folder, "");
+  EXPECT_NE(std::find(m_host.statuses.begin(), m_host.statuses.end(), "0:  Process Cancelled"), m_host.statuses.end());
+  EXPECT_GT(m_host.unreadableShown, 0) << "the folder that did not answer is reported";
+  m_reader->hang.open();
+  // The thread left behind returns and lets go of the scan.
+  EXPECT_TRUE(test::pollUntil([&] { return m_reader.use_count() == 2; }));
 }
 
 TEST_F(DirTreeControllerTest, ShortMaskBecomesAllWithoutASecondScan) {

@@ -78,7 +78,15 @@ public:
   // Opening a folder of this name inside another opens that other folder again, as a file
   // system that serves a folder as its own child does.
   std::string selfChildName;
+  // Opening a folder of this name waits at `hang` (a share that stopped answering), as does
+  // handing on an entry of `hangingEntry` (a lookup that hangs part-way through a folder).
+  std::string hangingFolder;
+  std::string hangingEntry;
+  test::Gate hang;
+  std::atomic<int> hangs{0};
   std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
+    if (name == hangingFolder)
+      waitAtTheHang();
     if (name == deniedName) {
       error = EACCES;
       return nullptr;
@@ -89,6 +97,8 @@ public:
   }
   int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
     const auto hand = [&](std::string_view name, unsigned char type) {
+      if (name == hangingEntry)
+        waitAtTheHang();
       if (beforeEntry)
         beforeEntry(name);
       return visit(name, type);
@@ -111,6 +121,10 @@ public:
   }
 
 private:
+  void waitAtTheHang() {
+    ++hangs;
+    hang.wait();
+  }
   TPosixFolderReader m_real;
 };
 

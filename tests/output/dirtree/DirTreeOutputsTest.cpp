@@ -1,4 +1,5 @@
 // The Dir Tree's files: text, RTF, XML and PDF, read back by outside readers.
+#include "DeepTreeShape.h"
 #include "DirTreeFixture.h"
 
 #include "output/dirtree/DirTreeLines.h"
@@ -10,6 +11,7 @@
 #include "platform/base/TextMeasurer.h"
 #include "platform/print/FakePrinter.h"
 #include "report/pdfexport/TReportPdfExport.h"
+#include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +68,16 @@ TEST_F(DirTreeOutputsTest, RtfHasTheHeadingUnderlinedAndFolderLinesBold) {
   tree->finish();
   EXPECT_EQ(DirTreeToRtf({tree, "/home/me", 1, 1}),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl \\red0\\green0\\blue0;}"
-            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0       +-a\\{b\\}.txt\\par"
-            "\\par\\b Folders: 1  Files: 1\\par\\par}");
+            "\\viewkind4\\uc1\\f0\\cf0\\fs20\\b\\ul /home/me\\ulnone\\par +-docs\\par\\b0\\fi0\\li333 +-a\\{b\\}.txt"
+            "\\par\\pard\\fi0\\li0\\par\\b Folders: 1  Files: 1\\par\\par}");
 }
 
 TEST_F(DirTreeOutputsTest, UnrtfShowsEveryName) {
   const fs::path file = m_temp / "tree.rtf";
   SaveDirTreeRtf(file, m_text);
   const std::string text = runCommand("unrtf --text " + test::shellQuoted(file) + " 2>/dev/null");
-  // unrtf's text collapses each run of blanks into one.
-  for (const char* name : {"\n+-alpha\n", "\n +-a.TXT\n", "\n+-Beta\n", "\n +-Deep\n", "\n +-z.txt\n", "\n+-locked\n",
+  // The levels are the paragraphs' indents, which unrtf's text leaves out.
+  for (const char* name : {"\n+-alpha\n", "\n+-a.TXT\n", "\n+-Beta\n", "\n+-Deep\n", "\n+-z.txt\n", "\n+-locked\n",
                            "\n+-loop\n", "\n+-A.txt2\n", "\n+-broken\n"})
     EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
   EXPECT_NE(text.find("+-" + kMarkupName), std::string::npos) << text;
@@ -165,6 +167,14 @@ protected:
   int m_pages = 0;
   PrinterOrientation m_orientation = PrinterOrientation::Portrait;
 };
+
+// A chain of 40 folders and a 204-letter name in the PDF: every entry starts right of its
+// parent and a name too long for its line wraps under itself, never at the margin.
+TEST_F(DirTreeReportTest, DeepEntriesAndLongNamesStayBelowTheirParents) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  const dirtreetest::DeepTree deep = dirtreetest::MakeDeepTree();
+  dirtreetest::ExpectTheTreesShape(exportPdf(deep.text, 42, 2), deep);
+}
 
 // The tree is laid out on the printer's paper as Print Setup turned it, and the printer is
 // left so.

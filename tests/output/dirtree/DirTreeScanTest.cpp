@@ -7,6 +7,8 @@
 #include "output/dirtree/FileTreeCompare.h"
 #include "output/dirtree/TDirTreeScanJob.h"
 #include "output/dirtree/TDirTreeScanner.h"
+#include "platform/fs/THungCalls.h"
+#include "tests/support/EventGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,104 @@ TEST_F(DirTreeScanTest, MissingFolderGivesAnEmptyTreeAndOneUnreadable) {
   EXPECT_TRUE(result.tree->empty());
   EXPECT_EQ(result.unreadableFolders, 1);
   EXPECT_EQ(result.firstUnreadableError, ENOENT);
+}
+
+// A share that stops answering: each call of the scan that hangs is given up, the folder it
+// was for is reported as not read, and nothing waits for the thread left in it.
+class DirTreeHungScanTest : public DirTreeScanTest {
+protected:
+  void SetUp() override {
+    DirTreeScanTest::SetUp();
+    m_reader->sortEntries = true;
+    struct stat info {};
+    ASSERT_EQ(::stat(m_root.c_str(), &info), 0);
+    m_place = {static_cast<std::uint64_t>(info.st_dev), {}};
+  }
+  void TearDown() override {
+    // The calls left behind return and go, touching nothing of the scans.
+    m_reader->hang.open();
+    EXPECT_TRUE(test::pollUntil([&] { return m_hungCalls->hungAt(m_place) == 0; }));
+  }
+  TDirTreeScanJob::Config config(std::chrono::nanoseconds limit, std::chrono::nanoseconds stopGrace = {}) const {
+    TDirTreeScanJob::Config config;
+    config.hungCallLimit = limit;
+    config.stopGrace = stopGrace;
+    config.hungCalls = m_hungCalls;
+    return config;
+  }
+  // Long enough that no healthy call of the fixture lasts it on a loaded machine; the hung
+  // ones wait at a gate that opens only at the end.
+  static constexpr std::chrono::seconds kHung{1};
+  TDirTreeScanOptions rootScan() const {
+    TDirTreeScanOptions options = recursive();
+    options.folder = m_root.string();
+    return options;
+  }
+
+  std::shared_ptr<THungCalls> m_hungCalls = std::make_shared<THungCalls>();
+  THungCalls::Place m_place;
+};
+
+TEST_F(DirTreeHungScanTest, AHungCallCostsItsFolderWhichIsReportedNotRead) {
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string entry;
+    std::string lines;
+    int unreadable;
+  } cases[] = {
+      // Only that folder: the scan goes on beside it.
+      {"a folder that does not answer when opened", "Beta", "",
+       "+-alpha\r\n      +-a.TXT\r\n+-Beta\r\n+-locked\r\n", 2},
+      // What was read before the hang stays; the device answers no more in this scan, so
+      // its other folders are not read either, and each is counted.
+      {"a lookup that hangs part-way through a folder", "", "inner.txt",
+       "+-alpha\r\n+-Beta\r\n      +-Deep\r\n+-locked\r\n", 4},
+  };
+  const std::string files = dirtreetest::kFixtureLines.substr(dirtreetest::kFixtureLines.find("+-A.txt2"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_reader->hangingFolder = c.folder;
+    m_reader->hangingEntry = c.entry;
+    TDirTreeScanJob job(rootScan(), m_reader, config(kHung));
+    const TDirTreeScanResult result = job.take();
+    EXPECT_EQ(linesOf(result), c.lines + files);
+    EXPECT_EQ(result.unreadableFolders, c.unreadable);
+    EXPECT_EQ(result.firstUnreadableFolder, (m_root / "Beta").string());
+    EXPECT_EQ(result.firstUnreadableError, ETIMEDOUT) << "not known, never empty";
+    EXPECT_FALSE(result.stopped);
+  }
+}
+
+TEST_F(DirTreeHungScanTest, AStopOrTheJobsEndNeverWaitsForAHungCall) {
+  m_reader->hangingFolder = "Beta";
+  const auto forEver = std::chrono::hours(1);
+  {
+    TDirTreeScanJob abandoned(rootScan(), m_reader, config(forEver, forEver));
+    ASSERT_TRUE(m_reader->hang.waitUntilReached());
+  }
+  TDirTreeScanJob job(rootScan(), m_reader, config(forEver));
+  ASSERT_TRUE(test::pollUntil([&] { return m_reader->hangs == 2; }));
+  job.stop();
+  const TDirTreeScanResult result = job.take();
+  EXPECT_FALSE(m_reader->hang.isOpen());
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(linesOf(result).substr(0, 17), "+-alpha\r\n+-Beta\r\n") << "the tree so far";
+  EXPECT_EQ(result.firstUnreadableError, ETIMEDOUT);
+}
+
+TEST_F(DirTreeHungScanTest, CallsLeftBehindAreBoundedPerDevice) {
+  m_hungCalls = std::make_shared<THungCalls>(1);
+  m_reader->hangingFolder = "Beta";
+  for (int scan = 0; scan < 3; ++scan) {
+    TDirTreeScanJob job(rootScan(), m_reader, config(kHung));
+    const TDirTreeScanResult result = job.take();
+    // Later scans are refused at once on that device, from its first call: not known.
+    EXPECT_EQ(result.firstUnreadableFolder, scan == 0 ? (m_root / "Beta").string() : m_root.string());
+    EXPECT_EQ(result.firstUnreadableError, ETIMEDOUT);
+  }
+  EXPECT_EQ(m_reader->hangs, 1) << "a device that holds its bound of hung calls is not asked again";
+  EXPECT_EQ(m_hungCalls->hungAt(m_place), 1u);
 }
 
 } // namespace
