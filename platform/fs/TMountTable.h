@@ -2,6 +2,7 @@
 // The mounted file systems, from /proc/self/mountinfo: the "Computer" folder and the file
 // system places of the folder tree, and the tops where per-volume trash folders live.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ struct TMount {
   std::string mountPoint;  // raw bytes, escapes (\040 ...) undone
   std::string source;
   std::string fsType;
+  std::uint64_t device = 0;  // st_dev of what is mounted there (major:minor); 0 when not told
 };
 
 class TMountTable {
