@@ -344,6 +344,7 @@ TSearchRun::Work TSearchRun::takeWork(WorkItem& item, std::shared_ptr<FolderRead
     if (slot != nullptr) {
       slot->read = read;
       slot->folder = &read->item.path;
+      slot->helping = true;
     }
     return Work::LookUps;
   }
@@ -550,6 +551,7 @@ void TSearchRun::leaveRead(FolderRead& read) {
   if (me != nullptr) {
     if (me->hungInRead) --read.hungHelpers;
     me->hungInRead = false;
+    me->helping = false;
     me->read.reset();
   }
   if (read.helpersInside == read.hungHelpers) m_lookUpCv.notify_all();
@@ -792,7 +794,8 @@ void TSearchRun::hungInRead(WorkerSlot& slot) {
     read.publisher = nullptr;
     m_takeOvers.push_back(slot.read);
     m_workCv.notify_all();
-  } else if (!slot.hungInRead) {
+  } else if (slot.helping && !slot.hungInRead) {
+    // A former publisher that came back and hung again is no helper: nobody waits for it.
     slot.hungInRead = true;
     ++read.hungHelpers;
     m_lookUpCv.notify_all();

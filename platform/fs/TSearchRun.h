@@ -141,6 +141,7 @@ private:
     std::atomic<std::int64_t> callBegan{0};
     const std::string* folder = nullptr;  // what it works on; guarded by m_workMutex
     std::shared_ptr<FolderRead> read;     // the folder read it works in; guarded by m_workMutex
+    bool helping = false;                 // in read's lookups as a helper; guarded by m_workMutex
     bool hungInRead = false;              // counted in read->hungHelpers; guarded by m_workMutex
     // Where its calls run; written by the worker only, read by others under placeMutex.
     std::mutex placeMutex;
