@@ -63,6 +63,14 @@ Listing runSearch(TSearchOptions options, TFileSearch::Config config = {}) {
   return listing;
 }
 
+// A recursive listing of `folder`.
+Listing listRecursively(const std::string& folder, TFileSearch::Config config = {}) {
+  TSearchOptions options;
+  options.folder = folder;
+  options.recursive = true;
+  return runSearch(std::move(options), std::move(config));
+}
+
 // Fails the opening of every folder with the given name, as a folder without read
 // permission does for a user other than root.
 class DenyingReader : public IFolderReader {
@@ -528,10 +536,7 @@ TEST(FileSearch, AFolderWhoseReadingHangsKeepsTheNamesItGaveAndTheListingEnds) {
         config.workers = workers;
         config.batchInterval = std::chrono::milliseconds(20);
         config.hungCallLimit = std::chrono::milliseconds(200);
-        TSearchOptions options;
-        options.folder = dir.path();
-        options.recursive = true;
-        const Listing listing = runSearch(options, config);
+        const Listing listing = listRecursively(dir.path(), config);
         std::set<std::string> expected = test::walkTree(dir.path(), false);
         std::erase_if(expected, [&](const std::string& path) {
           return path.starts_with("hung/") && path != "hung/" && !given.contains(path);
@@ -569,10 +574,7 @@ TEST(FileSearch, AHungLookupLeavesOutItsEntryOnlyAndSlowLookupsWithinTheLimitAre
       config.workers = 2;
       // Twelve slow lookups on two threads take longer than the limit together, each far less.
       config.hungCallLimit = std::chrono::milliseconds(600);
-      TSearchOptions options;
-      options.folder = dir.path();
-      options.recursive = true;
-      const Listing listing = runSearch(options, config);
+      const Listing listing = listRecursively(dir.path(), config);
       std::set<std::string> expected = test::walkTree(dir.path(), false);
       expected.erase("stuck/hung.txt");
       EXPECT_EQ(listing.paths, expected);
