@@ -257,13 +257,19 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
                   .arg(summary.partlyUnreadableFolders)
                   .arg(shownFileName(summary.firstPartlyUnreadableFolder));
   }
+  if (summary.unansweredFolders > 0) {
+    ending += QStringLiteral(" %1 folder(s) listed in part, the disk did not answer (%2 item(s) left out), first: %3")
+                  .arg(summary.unansweredFolders)
+                  .arg(summary.unansweredEntries)
+                  .arg(shownFileName(summary.firstUnansweredFolder));
+  }
   if (summary.loopedFolders > 0) {
     ending += QStringLiteral(" File system loop: %1 is %2, not entered")
                   .arg(shownFileName(summary.firstLoopedFolder))
                   .arg(shownFileName(summary.firstLoopedAncestor));
   }
   if (summary.cancelled || summary.unreadableFolders > 0 || summary.partlyUnreadableFolders > 0 ||
-      summary.loopedFolders > 0)
+      summary.unansweredFolders > 0 || summary.loopedFolders > 0)
     m_window.setStatusText(kProgressPanel, ending);
   if (m_commandLineRun) m_window.commandLineRunEnded();
   m_window.restoreReverseSort();

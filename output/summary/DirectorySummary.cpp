@@ -64,6 +64,8 @@ public:
       if (const std::string_view path = grid.Cells(columns.FullPath(), row); isFolderPath(path))
         m_folderRows[path].push_back(row);
     }
+    for (const auto& [path, rows] : m_folderRows)
+      m_listedSubfolders[FolderPartOf(path.substr(0, path.size() - 1))].push_back(path.substr(0, path.size() - 1));
   }
 
   // The folders that hold rows, in the grid's order.
@@ -85,6 +87,13 @@ public:
     return it == m_folderRows.end() ? nullptr : &it->second;
   }
 
+  // The full paths (no trailing "/") of the folder rows directly inside `folder`.
+  [[nodiscard]] std::vector<std::string> listedSubfoldersOf(std::string_view folder) const {
+    const auto it = m_listedSubfolders.find(folder);
+    return it == m_listedSubfolders.end() ? std::vector<std::string>{}
+                                          : std::vector<std::string>(it->second.begin(), it->second.end());
+  }
+
   [[nodiscard]] std::string_view path(int row) const { return m_grid.Cells(m_columns.FullPath(), row); }
   [[nodiscard]] std::string_view size(int row) const { return m_grid.Cells(m_columns.Size(), row); }
 
@@ -98,6 +107,7 @@ private:
   std::vector<Group> m_groups;
   std::unordered_map<std::string_view, std::size_t> m_groupOf;
   std::unordered_map<std::string_view, std::vector<int>> m_folderRows;
+  std::unordered_map<std::string_view, std::vector<std::string_view>> m_listedSubfolders;  // by parent
 };
 
 // The folders that get a section, in report order.
@@ -124,8 +134,18 @@ std::vector<std::string> sectionFolders(const RowIndex& index, const TSummarySco
   return folders;
 }
 
-void addSubfolders(TSummarySection& section, const RowIndex& index, bool includeHidden) {
-  const std::vector<std::string> subfolders = ListSubfolders(section.Folder, includeHidden);
+// The folder's subfolders: as on disk, or, where the disk did not answer, those listed.
+std::vector<std::string> subfoldersOf(const std::string& folder, const RowIndex& index, bool includeHidden,
+                                      const TSubfolderAsk& ask) {
+  if (std::optional<std::vector<std::string>> onDisk = ListSubfolders(folder, includeHidden, ask))
+    return std::move(*onDisk);
+  std::vector<std::string> listed = index.listedSubfoldersOf(isFolderPath(folder) ? folder : folder + '/');
+  std::sort(listed.begin(), listed.end(), NoCaseLess);
+  return listed;
+}
+
+void addSubfolders(TSummarySection& section, const RowIndex& index, bool includeHidden, const TSubfolderAsk& ask) {
+  const std::vector<std::string> subfolders = subfoldersOf(section.Folder, index, includeHidden, ask);
   section.HasSubfolders = !subfolders.empty();
   for (const std::string& subfolder : subfolders) {
     const std::vector<int>* rows = index.folderRowsOf(subfolder + '/');
@@ -198,7 +218,8 @@ std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(
 }
 
 TDirectorySummary SummarizeFolderOrderedGrid(const TCellGrid& grid, const TSummaryScope& scope,
-                                             const std::function<void(int sections, int total)>& progress) {
+                                             const std::function<void(int sections, int total)>& progress,
+                                             const TSubfolderAsk& ask) {
   const TSummaryColumns columns = SummaryColumnsOf(grid);
   TDirectorySummary summary;
   summary.ShownColumns = columns.Shown();
@@ -213,7 +234,7 @@ TDirectorySummary SummarizeFolderOrderedGrid(const TCellGrid& grid, const TSumma
   for (std::string& folder : folders) {
     TSummarySection& section = summary.Sections.emplace_back();
     section.Folder = std::move(folder);
-    addSubfolders(section, index, scope.Hidden);
+    addSubfolders(section, index, scope.Hidden, ask);
     addFiles(section, index, grid);
     summary.TotalFolders += section.FolderCount();
     summary.TotalFiles += section.FileCount();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "output/summary/ListSubfolders.h"
+
 namespace foliant {
 
 class TCellGrid;
@@ -79,10 +81,13 @@ struct TDirectorySummary {
 // neither changes the grid, so they may run while nothing else does:
 // - the rows below the captions (row 0) in folder order, without case as the grid sorts, to
 //   be put in place with TCellGrid::ReorderRows; `progress` as TCellGrid::SortedRowOrder's;
-// - the summary of a grid whose rows are in that order; `progress` as above.
+// - the summary of a grid whose rows are in that order; `progress` as above. Each section's
+//   subfolders are asked of the disk (ListSubfolders, with `ask`); a folder that does not
+//   answer in time, or once `ask.stop` is set, has those the grid lists.
 // Either progress may throw to stop the work.
 [[nodiscard]] std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(int rows)>& progress = {});
 [[nodiscard]] TDirectorySummary SummarizeFolderOrderedGrid(
-    const TCellGrid& grid, const TSummaryScope& scope, const std::function<void(int sections, int total)>& progress = {});
+    const TCellGrid& grid, const TSummaryScope& scope, const std::function<void(int sections, int total)>& progress = {},
+    const TSubfolderAsk& ask = {});
 
 } // namespace foliant

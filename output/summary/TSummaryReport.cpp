@@ -45,12 +45,16 @@ std::optional<TDirectorySummary> TSummaryReport::summarize(const TSummaryScope& 
   m_grid.ReorderRows(order);
   std::optional<TDirectorySummary> summary;
   if (!m_host.runInBackground([&](TBackgroundWork& work) {
-        summary = SummarizeFolderOrderedGrid(m_grid, scope, [&](int sections, int total) {
-          if (sections == 0)
-            work.start(total);
-          else
-            work.step(sections);
-        });
+        // A folder on a share that stopped answering costs the user no more than a Cancel.
+        summary = SummarizeFolderOrderedGrid(
+            m_grid, scope,
+            [&](int sections, int total) {
+              if (sections == 0)
+                work.start(total);
+              else
+                work.step(sections);
+            },
+            TSubfolderAsk{&work.stopFlag(), {}});
       }))
     return std::nullopt;
   return summary;

@@ -8,7 +8,10 @@
 // A folder that cannot be read is skipped, counted and named in the end summary; so is one
 // that is a folder it lies in (a loop a file system serves), which is listed, not entered. An entry
 // whose lookup fails with anything but "no such file" (gone meanwhile) is listed by name
-// without details, and its folder counted and named as partly unreadable.
+// without details, and its folder counted and named as partly unreadable. Where the disk
+// stops answering inside a folder, what it gave is listed: an entry whose lookup hangs is
+// left out, a reading that hangs keeps the names read before (by name, not entered), and the
+// folder is counted and named as listed in part (`unansweredFolders`, `unansweredEntries`).
 //
 // The search runs on a fixed pool (`workers` and one delivery thread); where threads cannot
 // be started it does with fewer, down to none: start() then lists on the calling thread and
@@ -34,8 +37,9 @@ public:
     unsigned workers = 0;                                 // 0: up to 4, by the machine
     std::chrono::milliseconds batchInterval{400};         // at most one batch this often
     std::shared_ptr<IFolderReader> reader;                // null: the real file system
-    // A folder whose reading or lookup has not returned for this long (a hung network share)
-    // is given up as unreadable once nothing else is left; the search then ends. As one
+    // A call of a folder's reading or lookups that has not returned for this long (a hung
+    // network share) is given up: the folder is listed without what did not answer, once
+    // nothing else is left the search ends, and a folder whose opening hung is unreadable. As one
     // file's read, a call of the file system costs the user at most 3 s: this, the delivery
     // thread's look every 50 ms, and handing the end over.
     std::chrono::milliseconds hungCallLimit{2'750};

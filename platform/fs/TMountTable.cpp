@@ -56,13 +56,17 @@ bool isPseudoFileSystem(std::string_view type) {
   return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
 }
 
-// mountinfo's "major:minor" as a stat gives the device; 0 when malformed.
-std::uint64_t deviceOf(std::string_view numbers) {
-  const std::size_t colon = numbers.find(':');
+// "major:minor" as st_dev gives it; 0 when malformed.
+std::uint64_t deviceNumber(std::string_view field) {
+  const std::size_t colon = field.find(':');
   if (colon == std::string_view::npos) return 0;
-  const std::string high(numbers.substr(0, colon));
-  const std::string low(numbers.substr(colon + 1));
-  return makedev(std::strtoul(high.c_str(), nullptr, 10), std::strtoul(low.c_str(), nullptr, 10));
+  char* end = nullptr;
+  const std::string majorText(field.substr(0, colon)), minorText(field.substr(colon + 1));
+  const unsigned long majorValue = std::strtoul(majorText.c_str(), &end, 10);
+  if (end == majorText.c_str() || *end != '\0') return 0;
+  const unsigned long minorValue = std::strtoul(minorText.c_str(), &end, 10);
+  if (end == minorText.c_str() || *end != '\0') return 0;
+  return makedev(majorValue, minorValue);
 }
 
 // `point` holds `path`: the same path, or a folder above it.
@@ -81,7 +85,7 @@ TMountTable TMountTable::parse(std::string_view text) {
     const std::vector<std::string_view> f = splitBlanks(line);
     const auto dash = std::find(f.begin(), f.end(), "-");
     if (f.size() < 10 || dash == f.end() || f.end() - dash < 3 || dash - f.begin() < 6) continue;
-    table.m_mounts.push_back({unescapeOctal(f[4]), unescapeOctal(dash[2]), std::string(dash[1]), deviceOf(f[2])});
+    table.m_mounts.push_back({unescapeOctal(f[4]), unescapeOctal(dash[2]), std::string(dash[1]), deviceNumber(f[2])});
   }
   return table;
 }

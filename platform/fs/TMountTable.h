@@ -15,7 +15,7 @@ struct TMount {
   std::string mountPoint;  // raw bytes, escapes (\040 ...) undone
   std::string source;
   std::string fsType;
-  std::uint64_t device = 0;  // as a stat's st_dev gives it (makedev of mountinfo's major:minor)
+  std::uint64_t device = 0;  // st_dev of what is mounted there (major:minor); 0 when not told
 };
 
 class TMountTable {

@@ -66,6 +66,12 @@ struct TSearchSummary {
   std::uint64_t partlyUnreadableFolders = 0;
   std::string firstPartlyUnreadableFolder;  // raw bytes of the first such path
   int firstPartlyUnreadableError = 0;       // the errno of its first failed lookup
+  // Folders listed in part because the disk stopped answering in them: the entries whose
+  // lookup did not answer are left out (`unansweredEntries`), and where the reading itself
+  // stopped answering, so are the names it had not given yet.
+  std::uint64_t unansweredFolders = 0;
+  std::uint64_t unansweredEntries = 0;
+  std::string firstUnansweredFolder;        // raw bytes of the first such path
   // Folders not entered because they are a folder they lie in (the same device and inode,
   // as a file system that serves a folder as its own child has): listed, never read again.
   std::uint64_t loopedFolders = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/ThreadStart.h"
+#include "platform/fs/TMountTable.h"
 
 namespace foliant {
 namespace {
@@ -233,14 +234,17 @@ bool TSearchRun::onDeliveryThread() const {
 void TSearchRun::workerLoop(WorkerSlot* slot) {
   WatchedCall::t_slot = slot;
   WorkItem item;
-  LookUpShare* share = nullptr;
-  for (Work work; (work = takeWork(item, share)) != Work::None;) {
+  std::shared_ptr<FolderRead> read;
+  for (Work work; (work = takeWork(item, read)) != Work::None;) {
     if (work == Work::Folder) {
-      finishWork(processFolder(item));
+      if (auto children = processFolder(item)) finishWork(std::move(*children));
+    } else if (work == Work::TakeOver) {
+      if (auto children = takeOver(read)) finishWork(std::move(*children));
     } else {
-      lookUpChunks(*share);
-      leaveShare(*share);
+      lookUpChunks(*read);
+      leaveRead(*read);
     }
+    read.reset();
   }
   WatchedCall::t_slot = nullptr;
   std::lock_guard lock(m_outMutex);
@@ -248,8 +252,15 @@ void TSearchRun::workerLoop(WorkerSlot* slot) {
   m_outCv.notify_all();
 }
 
-bool TSearchRun::LookUpShare::hasUnclaimedChunks() const {
-  return !givenUp.load(std::memory_order_relaxed) && nextChunk.load(std::memory_order_relaxed) * chunk < count;
+bool TSearchRun::FolderRead::hasUnclaimedChunks() const {
+  return lookUpsBegun && !givenUp.load(std::memory_order_relaxed) &&
+         nextChunk.load(std::memory_order_relaxed) * chunk < candidates.size();
+}
+
+const TSearchRun::Place& TSearchRun::FolderRead::placeOf(std::string_view name) const {
+  for (const auto& [mounted, place] : mountsInside)
+    if (mounted == name) return place;
+  return lineage->place;
 }
 
 template <class Call>
@@ -266,34 +277,82 @@ void TSearchRun::enterPlace(const Place& place) {
   slot->place = place;
 }
 
-TSearchRun::LookUpShare* TSearchRun::shareWithUnclaimedChunks() const {
-  for (LookUpShare* share : m_lookUps) {
-    if (share->hasUnclaimedChunks()) return share;
+void TSearchRun::readMountPoints() {
+  const TMountTable table = TMountTable::current();
+  for (const TMount& mount : table.mounts())
+    if (mount.device != 0) m_mountPoints.emplace_back(normalizedStart(mount.mountPoint), Place{mount.device, {}});
+  // Sorted by path; of a path mounted over twice the last mount is the one seen.
+  std::ranges::stable_sort(m_mountPoints, {}, &std::pair<std::string, Place>::first);
+}
+
+TSearchRun::Place TSearchRun::startFolderPlace() const {
+  // The deepest mount point at or above the start folder holds it.
+  for (auto at = m_mountPoints.rbegin(); at != m_mountPoints.rend(); ++at) {
+    const std::string& mounted = at->first;
+    if (m_root.starts_with(mounted) &&
+        (m_root.size() == mounted.size() || mounted.back() == '/' || m_root[mounted.size()] == '/'))
+      return at->second;
+  }
+  return Place{0, m_root};
+}
+
+std::vector<std::pair<std::string, TSearchRun::Place>> TSearchRun::mountsInside(const std::string& folder) const {
+  std::vector<std::pair<std::string, Place>> inside;
+  const std::string prefix = childPath(folder, "");
+  auto at = std::ranges::lower_bound(m_mountPoints, prefix, {}, &std::pair<std::string, Place>::first);
+  for (; at != m_mountPoints.end() && at->first.starts_with(prefix); ++at) {
+    const std::string_view name = std::string_view(at->first).substr(prefix.size());
+    if (name.empty() || name.find('/') != std::string_view::npos) continue;
+    std::erase_if(inside, [&](const auto& known) { return known.first == name; });  // mounted over again
+    inside.emplace_back(std::string(name), at->second);
+  }
+  return inside;
+}
+
+std::shared_ptr<TSearchRun::FolderRead> TSearchRun::readWithUnclaimedChunks() const {
+  for (const std::shared_ptr<FolderRead>& read : m_lookUps) {
+    if (read->hasUnclaimedChunks()) return read;
   }
   return nullptr;
 }
 
-TSearchRun::Work TSearchRun::takeWork(WorkItem& item, LookUpShare*& share) {
+TSearchRun::Work TSearchRun::takeWork(WorkItem& item, std::shared_ptr<FolderRead>& read) {
   std::unique_lock lock(m_workMutex);
   ++m_idle;
   m_workCv.wait(lock, [&] {
-    return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed) ||
-           shareWithUnclaimedChunks() != nullptr;
+    return !m_stack.empty() || m_workDone || m_cancel.load(std::memory_order_relaxed) || !m_takeOvers.empty() ||
+           readWithUnclaimedChunks() != nullptr;
   });
   --m_idle;
   if (m_cancel.load(std::memory_order_relaxed)) return Work::None;
+  WorkerSlot* const slot = WatchedCall::t_slot;
+  if (!m_takeOvers.empty()) {
+    // A folder whose publisher hung: what it read and what answered are published now.
+    read = std::move(m_takeOvers.back());
+    m_takeOvers.pop_back();
+    read->publisher = slot;
+    if (slot != nullptr) {
+      slot->read = read;
+      slot->folder = &read->item.path;
+    }
+    return Work::TakeOver;
+  }
   // A folder's lookups first: its entries are published as soon as they are done.
-  share = shareWithUnclaimedChunks();
-  if (share != nullptr) {
-    ++share->helpersInside;
-    if (WatchedCall::t_slot != nullptr) WatchedCall::t_slot->folder = share->path;
+  read = readWithUnclaimedChunks();
+  if (read != nullptr) {
+    ++read->helpersInside;
+    if (slot != nullptr) {
+      slot->read = read;
+      slot->folder = &read->item.path;
+      slot->helping = true;
+    }
     return Work::LookUps;
   }
   if (m_stack.empty()) return Work::None;
   item = std::move(m_stack.back());
   m_stack.pop_back();
   ++m_busy;
-  if (WatchedCall::t_slot != nullptr) WatchedCall::t_slot->folder = &item.path;
+  if (slot != nullptr) slot->folder = &item.path;
   return Work::Folder;
 }
 
@@ -309,12 +368,15 @@ void TSearchRun::finishWork(std::vector<WorkItem> children) {
   }
 }
 
-std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
+std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::processFolder(WorkItem& item) {
+  if (!item.parent) {
+    readMountPoints();
+    item.place = startFolderPlace();
+  }
   const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
   std::shared_ptr<TOpenFolder> folder;
-  const Place opening = item.lineage ? item.lineage->place : startFolderPlace();
-  enterPlace(opening);
-  const int error = callAt(opening, [&](const WatchedCall&) {
+  enterPlace(item.place);
+  const int error = callAt(item.place, [&](const WatchedCall&) {
     int failure = 0;
     folder = m_reader->openFolder(item.parent.get(), name, failure);
     return failure;
@@ -322,23 +384,55 @@ std::vector<TSearchRun::WorkItem> TSearchRun::processFolder(WorkItem& item) {
   item.parent.reset();
   if (!folder) {
     noteUnreadable(item.path, error);
-    return {};
+    return std::vector<WorkItem>{};
   }
   std::shared_ptr<const Lineage> lineage = lineageOf(item, *folder);
-  if (!lineage) return {};
-  FolderHarvest found;
-  harvest(*folder, *lineage, found);
-  return publish(item, std::move(folder), lineage, found);
+  if (!lineage) return std::vector<WorkItem>{};
+  auto read = std::make_shared<FolderRead>();
+  read->item = std::move(item);
+  read->folder = std::move(folder);
+  read->lineage = std::move(lineage);
+  read->mountsInside = mountsInside(read->item.path);
+  WorkerSlot* const slot = WatchedCall::t_slot;
+  {
+    std::lock_guard lock(m_workMutex);
+    read->publisher = slot;
+    if (slot != nullptr) {
+      slot->read = read;
+      slot->folder = &read->item.path;
+    }
+  }
+  if (!readNames(*read)) {
+    std::lock_guard lock(m_workMutex);
+    if (slot != nullptr) slot->read.reset();
+    return std::nullopt;
+  }
+  return lookUpAndPublish(read);
+}
+
+std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::takeOver(const std::shared_ptr<FolderRead>& read) {
+  // The owner may be between two names: it appends no more once the names are taken.
+  for (int state = FolderRead::kReading;;) {
+    if (read->reading.compare_exchange_weak(state, FolderRead::kTaken, std::memory_order_acquire)) {
+      std::lock_guard lock(m_workMutex);
+      read->readCutShort = true;
+      break;
+    }
+    if (state == FolderRead::kRead || state == FolderRead::kTaken) break;
+    if (state == FolderRead::kAppending) std::this_thread::yield();
+    state = FolderRead::kReading;
+  }
+  return lookUpAndPublish(read);
 }
 
 std::shared_ptr<const TSearchRun::Lineage> TSearchRun::lineageOf(const WorkItem& item, const TOpenFolder& folder) {
   auto lineage = std::make_shared<Lineage>();
   lineage->path = item.path;
   lineage->parent = item.lineage;
-  lineage->place = item.lineage ? item.lineage->place : startFolderPlace();
+  lineage->place = item.place;
   IFolderReader::FolderIdentity identity;
   if (callAt(lineage->place, [&](const WatchedCall&) { return m_reader->identifyFolder(folder, identity); }) != 0)
-    return lineage;  // its calls run where its parent's do; no loop is seen through it
+    return lineage;  // its calls run where it was opened; no loop is seen through it
   lineage->place = Place{identity.device, {}};
   lineage->inode = identity.inode;
   lineage->known = true;
@@ -352,13 +446,11 @@ std::shared_ptr<const TSearchRun::Lineage> TSearchRun::lineageOf(const WorkItem&
   return lineage;
 }
 
-void TSearchRun::harvest(TOpenFolder& folder, const Lineage& lineage, FolderHarvest& out) {
-  const std::string& path = lineage.path;
-  enterPlace(lineage.place);
+bool TSearchRun::readNames(FolderRead& read) {
+  const std::string& path = read.item.path;
+  enterPlace(read.lineage->place);
   // The names first, then their lookups: in one folder of many entries the lookups are
   // nearly all of the listing's time, and other threads can share them.
-  TMappedVector<Candidate> candidates;
-  TMappedString names;  // each followed by its NUL, for statEntry
   std::string text = childPath(path, "");
   const std::size_t base = text.size();
   const WatchedCall* reading = nullptr;  // the read under way: each entry shows it moves on
@@ -376,100 +468,150 @@ void TSearchRun::harvest(TOpenFolder& folder, const Lineage& lineage, FolderHarv
       nameMatches = m_mask.matches(name);
     }
     if (!nameMatches && !maybeFolder) return true;
-    candidates.push_back({names.size(), static_cast<std::uint32_t>(name.size()), type, nameMatches});
-    names.append(name);
-    names.push_back('\0');
+    int state = FolderRead::kReading;
+    if (!read.reading.compare_exchange_strong(state, FolderRead::kAppending, std::memory_order_acquire))
+      return false;  // taken over: the names are another worker's now
+    read.candidates.push_back({read.names.size(), static_cast<std::uint32_t>(name.size()), type, nameMatches});
+    read.names.append(name);
+    read.names.push_back('\0');
+    read.reading.store(FolderRead::kReading, std::memory_order_release);
     return true;
   };
-  const int error = callAt(lineage.place, [&](const WatchedCall& watch) {
+  const int error = callAt(read.lineage->place, [&](const WatchedCall& watch) {
     reading = &watch;
-    return m_reader->readFolder(folder, visit);
+    return m_reader->readFolder(*read.folder, visit);
   });
+  int state = FolderRead::kReading;
+  if (!read.reading.compare_exchange_strong(state, FolderRead::kRead, std::memory_order_acq_rel)) return false;
   if (error != 0 && !m_cancel.load(std::memory_order_relaxed)) noteUnreadable(path, error);
-
-  TMappedVector<TFileStat> stats(candidates.size());
-  TMappedVector<int> errors(candidates.size(), kNotLookedUp);
-  lookUp(path, lineage.place, folder, names, candidates, stats.data(), errors.data());
-
-  int firstLookUpError = 0;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const Candidate& candidate = candidates[i];
-    const int lookUpError = errors[i];
-    if (lookUpError == kNotLookedUp || lookUpError == ENOENT) continue;  // stopped, or gone meanwhile
-    if (lookUpError != 0) {
-      // Listed by name, as far as the folder tells its kind, and the folder reported.
-      stats[i] = TFileStat{};
-      stats[i].flags = TFileStat::kNoDetails;
-      if (candidate.type == DT_DIR) stats[i].flags |= TFileStat::kFolder;
-      if (candidate.type == DT_LNK) stats[i].flags |= TFileStat::kSymlink;
-      if (firstLookUpError == 0) firstLookUpError = lookUpError;
-    }
-    const std::string_view name(names.data() + candidate.nameOffset, candidate.nameLength);
-    if (m_options.recursive && stats[i].isFolder()) out.subfolders.emplace_back(name);
-    if (candidate.nameMatches && m_options.admits(stats[i])) {
-      TEntryRecord entry;
-      entry.stat = stats[i];
-      entry.nameLength = candidate.nameLength;
-      entry.nameOffset = out.found.addName(name);
-      out.found.entries.push_back(entry);
-    }
-  }
-  if (firstLookUpError != 0) notePartlyUnreadable(path, firstLookUpError);
+  return true;
 }
 
-void TSearchRun::lookUp(const std::string& path, const Place& place, const TOpenFolder& folder,
-                        const TMappedString& names, const TMappedVector<Candidate>& candidates, TFileStat* stats,
-                        int* errors) {
-  // A big folder in chunks, a small one entry by entry: a worker that is idle now, or becomes
-  // idle while the lookups are slow, takes what is left. Idle ones are woken only when there
-  // are some: otherwise a wake-up would cost and bring nothing.
-  const std::size_t chunk = candidates.size() > kLookUpChunk ? kLookUpChunk : 1;
-  LookUpShare share{&path, &place, &folder, names.data(), candidates.data(), candidates.size(), chunk, stats, errors};
-  if (share.count < 2 || m_workerCount < 2) {
-    lookUpChunks(share);
-    return;
-  }
+std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::lookUpAndPublish(const std::shared_ptr<FolderRead>& read) {
+  WorkerSlot* const me = WatchedCall::t_slot;
+  bool cutShort = false;
   {
     std::lock_guard lock(m_workMutex);
-    m_lookUps.push_back(&share);
-    if (m_idle.load(std::memory_order_relaxed) != 0) m_workCv.notify_all();
+    cutShort = read->readCutShort;
+    if (!read->lookUpsBegun && !cutShort) {
+      // A big folder in chunks, a small one entry by entry: a worker that is idle now, or
+      // becomes idle while the lookups are slow, takes what is left. Idle ones are woken only
+      // when there are some: otherwise a wake-up would cost and bring nothing.
+      const std::size_t count = read->candidates.size();
+      read->stats = TMappedVector<TFileStat>(count);
+      read->errors = TMappedVector<int>(count, kNotLookedUp);
+      read->chunk = count > kLookUpChunk ? kLookUpChunk : 1;
+      read->lookUpsBegun = true;
+      if (count >= 2 && m_workerCount >= 2) {
+        m_lookUps.push_back(read);
+        if (m_idle.load(std::memory_order_relaxed) != 0) m_workCv.notify_all();
+      }
+    }
   }
-  lookUpChunks(share);
+  // A folder whose reading hung is not asked again: its lookups wait behind the hung read
+  // on many file systems. Its names are listed as read.
+  if (!cutShort) lookUpChunks(*read);
   std::unique_lock lock(m_workMutex);
-  std::erase(m_lookUps, &share);
-  // What the helpers wrote is seen here: each left the share under this lock.
-  ++m_waitingForHelpers;
-  m_lookUpCv.wait(lock, [&] { return share.helpersInside == 0; });
-  --m_waitingForHelpers;
-  if (!share.givenUp.load(std::memory_order_relaxed)) return;
-  // Dropped because one of them hung (it may since have returned): listed by name.
-  for (std::size_t i = 0; i < share.count; ++i)
-    if (errors[i] == kNotLookedUp) errors[i] = ETIMEDOUT;
+  std::erase(m_lookUps, read);
+  // What the helpers wrote is seen here: each left the folder under this lock. Those stuck in
+  // a call are not waited for: their entries did not answer.
+  m_lookUpCv.wait(lock, [&] { return read->publisher != me || read->helpersInside == read->hungHelpers; });
+  if (me != nullptr) {
+    me->read.reset();
+    me->folder = nullptr;
+  }
+  if (read->publisher != me) return std::nullopt;  // taken over while this worker hung
+  lock.unlock();
+  FolderHarvest found = cutShort ? collectNames(*read) : collect(*read);
+  if ((found.unanswered > 0 || cutShort) && !m_cancel.load(std::memory_order_relaxed))
+    noteUnanswered(read->item.path, found.unanswered);
+  return publish(*read, found);
 }
 
-void TSearchRun::lookUpChunks(LookUpShare& share) {
-  enterPlace(*share.place);
-  while (!m_cancel.load(std::memory_order_relaxed) && !share.givenUp.load(std::memory_order_relaxed)) {
-    const std::size_t from = share.nextChunk.fetch_add(1, std::memory_order_relaxed) * share.chunk;
-    if (from >= share.count) return;
-    const std::size_t to = std::min(share.count, from + share.chunk);
+void TSearchRun::lookUpChunks(FolderRead& read) {
+  const std::size_t count = read.candidates.size();
+  while (!m_cancel.load(std::memory_order_relaxed) && !read.givenUp.load(std::memory_order_relaxed)) {
+    const std::size_t from = read.nextChunk.fetch_add(1, std::memory_order_relaxed) * read.chunk;
+    if (from >= count) return;
+    const std::size_t to = std::min(count, from + read.chunk);
     for (std::size_t i = from; i < to; ++i) {
-      share.errors[i] = callAt(*share.place, [&](const WatchedCall&) {
-        return m_reader->statEntry(*share.folder, share.names + share.candidates[i].nameOffset, share.stats[i]);
-      });
+      const char* name = read.names.data() + read.candidates[i].nameOffset;
+      const Place& place = read.mountsInside.empty() ? read.lineage->place : read.placeOf(name);
+      enterPlace(place);
+      const int error = callAt(place, [&](const WatchedCall&) { return m_reader->statEntry(*read.folder, name, read.stats[i]); });
+      std::atomic_ref(read.errors[i]).store(error, std::memory_order_release);
     }
   }
 }
 
-void TSearchRun::leaveShare(LookUpShare& share) {
+void TSearchRun::leaveRead(FolderRead& read) {
+  WorkerSlot* const me = WatchedCall::t_slot;
   std::lock_guard lock(m_workMutex);
-  if (--share.helpersInside == 0) m_lookUpCv.notify_all();
+  --read.helpersInside;
+  if (me != nullptr) {
+    if (me->hungInRead) --read.hungHelpers;
+    me->hungInRead = false;
+    me->helping = false;
+    me->read.reset();
+  }
+  if (read.helpersInside == read.hungHelpers) m_lookUpCv.notify_all();
 }
 
-std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
-                                                      std::shared_ptr<TOpenFolder> folder,
-                                                      const std::shared_ptr<const Lineage>& lineage,
-                                                      FolderHarvest& found) {
+TSearchRun::FolderHarvest TSearchRun::collect(FolderRead& read) {
+  FolderHarvest out;
+  int firstLookUpError = 0;
+  for (std::size_t i = 0; i < read.candidates.size(); ++i) {
+    // An entry whose lookup is still out (stuck, or never begun where one hung) or whose
+    // device was not asked is not known: it is left out, never listed from a guess.
+    const int lookUpError = std::atomic_ref(read.errors[i]).load(std::memory_order_acquire);
+    if (lookUpError == kNotLookedUp || lookUpError == ETIMEDOUT) {
+      ++out.unanswered;
+      continue;
+    }
+    if (lookUpError == ENOENT) continue;  // gone meanwhile
+    if (lookUpError != 0) {
+      // Listed by name, and the folder reported.
+      read.stats[i] = byNameOnly(read.candidates[i]);
+      if (firstLookUpError == 0) firstLookUpError = lookUpError;
+    }
+    harvestEntry(read, i, read.stats[i], out);
+  }
+  if (firstLookUpError != 0) notePartlyUnreadable(read.item.path, firstLookUpError);
+  return out;
+}
+
+TSearchRun::FolderHarvest TSearchRun::collectNames(FolderRead& read) {
+  FolderHarvest out;
+  // Its folders are listed, never entered: opening one would wait behind the hung read too.
+  for (std::size_t i = 0; i < read.candidates.size(); ++i) harvestEntry(read, i, byNameOnly(read.candidates[i]), out, false);
+  return out;
+}
+
+TFileStat TSearchRun::byNameOnly(const Candidate& candidate) {
+  // As far as the folder tells its kind.
+  TFileStat stat;
+  stat.flags = TFileStat::kNoDetails;
+  if (candidate.type == DT_DIR) stat.flags |= TFileStat::kFolder;
+  if (candidate.type == DT_LNK) stat.flags |= TFileStat::kSymlink;
+  return stat;
+}
+
+void TSearchRun::harvestEntry(const FolderRead& read, std::size_t i, const TFileStat& stat, FolderHarvest& out,
+                              bool enter) {
+  const Candidate& candidate = read.candidates[i];
+  const std::string_view name(read.names.data() + candidate.nameOffset, candidate.nameLength);
+  if (enter && m_options.recursive && stat.isFolder()) out.subfolders.emplace_back(name);
+  if (candidate.nameMatches && m_options.admits(stat)) {
+    TEntryRecord entry;
+    entry.stat = stat;
+    entry.nameLength = candidate.nameLength;
+    entry.nameOffset = out.found.addName(name);
+    out.found.entries.push_back(entry);
+  }
+}
+
+std::vector<TSearchRun::WorkItem> TSearchRun::publish(FolderRead& read, FolderHarvest& found) {
+  const WorkItem& item = read.item;
   std::vector<WorkItem> children;
   children.reserve(found.subfolders.size());
   std::lock_guard lock(m_outMutex);
@@ -489,8 +631,9 @@ std::vector<TSearchRun::WorkItem> TSearchRun::publish(const WorkItem& item,
     record.nameOffset = m_pending.addName(name);
     m_pending.folders.push_back(record);
     WorkItem child;
-    child.parent = folder;
-    child.lineage = lineage;
+    child.parent = read.folder;
+    child.place = read.placeOf(name);
+    child.lineage = read.lineage;
     child.path = childPath(item.path, name);
     child.nameStart = child.path.size() - name.size();
     child.folderId = record.id;
@@ -513,6 +656,12 @@ void TSearchRun::notePartlyUnreadable(const std::string& path, int error) {
     m_summary.firstPartlyUnreadableFolder = path;
     m_summary.firstPartlyUnreadableError = error;
   }
+}
+
+void TSearchRun::noteUnanswered(const std::string& path, std::uint64_t entries) {
+  std::lock_guard lock(m_outMutex);
+  m_summary.unansweredEntries += entries;
+  if (m_summary.unansweredFolders++ == 0) m_summary.firstUnansweredFolder = path;
 }
 
 void TSearchRun::noteLoop(const std::string& path, const std::string& ancestor) {
@@ -579,6 +728,7 @@ bool TSearchRun::onlyHungCallsRemain() {
                                                                               : std::chrono::steady_clock::duration{};
   };
   unsigned hung = 0;
+  std::vector<WorkerSlot*> newlyHung;
   for (const auto& slot : m_slots) {
     const std::int64_t began = slot->callBegan.load(std::memory_order_relaxed);
     const std::uint64_t calls = slot->calls.load(std::memory_order_relaxed);
@@ -594,26 +744,19 @@ bool TSearchRun::onlyHungCallsRemain() {
     }
     if (hungFor(*slot) >= m_hungCallLimit) {
       ++hung;
-      noteHung(*slot);
+      if (noteHung(*slot)) newlyHung.push_back(slot.get());
     }
   }
   if (hung == 0) return false;
   std::lock_guard work(m_workMutex);
-  // Nobody begins another lookup in a folder where one hung: each would hang as well.
-  for (const auto& slot : m_slots) {
-    if (hungFor(*slot) < m_hungCallLimit) continue;
-    for (LookUpShare* share : m_lookUps)
-      if (slot->folder != nullptr && *share->path == *slot->folder) share->givenUp.store(true, std::memory_order_relaxed);
-  }
-  const bool workLeft = !m_stack.empty() || shareWithUnclaimedChunks() != nullptr;
+  for (WorkerSlot* slot : newlyHung) hungInRead(*slot);
+  const bool workLeft = !m_stack.empty() || !m_takeOvers.empty() || readWithUnclaimedChunks() != nullptr;
   if (workLeft) {
     // Workers in the place of the hung ones take what is left.
     while (m_workersRunning < hung + m_workerCount && startWorker()) {
     }
   }
-  // An owner waiting for its folder's hung helpers takes no other work.
-  const unsigned held = hung + m_waitingForHelpers;
-  if (workLeft ? m_workersRunning > held : m_idle.load(std::memory_order_relaxed) + held < m_workersRunning)
+  if (workLeft ? m_workersRunning > hung : m_idle.load(std::memory_order_relaxed) + hung < m_workersRunning)
     return false;
   const auto noteGivenUp = [&](const std::string& path) {
     if (m_summary.unreadableFolders++ == 0) {
@@ -621,29 +764,50 @@ bool TSearchRun::onlyHungCallsRemain() {
       m_summary.firstUnreadableError = ETIMEDOUT;
     }
   };
-  // A folder's owner and its helpers may hang in it together: it counts once.
-  std::vector<const std::string*> givenUp;
+  // The folders whose opening hung. One hung inside a folder read was published by another
+  // with what answered.
   for (const auto& slot : m_slots) {
-    if (hungFor(*slot) < m_hungCallLimit || slot->folder == nullptr ||
-        std::ranges::any_of(givenUp, [&](const std::string* folder) { return *folder == *slot->folder; }))
-      continue;
-    givenUp.push_back(slot->folder);
-    noteGivenUp(*slot->folder);
+    if (hungFor(*slot) >= m_hungCallLimit && slot->folder != nullptr && slot->read == nullptr)
+      noteGivenUp(*slot->folder);
   }
   // No worker could be started for what is left: it is not read either.
   for (const WorkItem& item : m_stack) noteGivenUp(item.path);
+  for (const std::shared_ptr<FolderRead>& read : m_takeOvers) noteGivenUp(read->item.path);
   m_stack.clear();  // their parents' descriptors go now, not with the last hung thread
+  m_takeOvers.clear();
   m_gaveUp = true;
   m_cancel.store(true, std::memory_order_relaxed);
   m_workCv.notify_all();
   return true;
 }
 
-void TSearchRun::noteHung(WorkerSlot& slot) {
+void TSearchRun::hungInRead(WorkerSlot& slot) {
+  if (slot.read == nullptr) return;
+  FolderRead& read = *slot.read;
+  if (read.lookUpsBegun) {
+    // Nobody begins another lookup where one hung on the folder's own device: each would
+    // hang as well. One that hung on a mount point inside costs that entry only.
+    std::lock_guard place(slot.placeMutex);
+    if (slot.place == read.lineage->place) read.givenUp.store(true, std::memory_order_relaxed);
+  }
+  if (read.publisher == &slot) {
+    read.publisher = nullptr;
+    m_takeOvers.push_back(slot.read);
+    m_workCv.notify_all();
+  } else if (slot.helping && !slot.hungInRead) {
+    // A former publisher that came back and hung again is no helper: nobody waits for it.
+    slot.hungInRead = true;
+    ++read.hungHelpers;
+    m_lookUpCv.notify_all();
+  }
+}
+
+bool TSearchRun::noteHung(WorkerSlot& slot) {
   std::lock_guard lock(slot.placeMutex);
   int inCall = WorkerSlot::kInCall;
-  if (slot.call.compare_exchange_strong(inCall, WorkerSlot::kHung, std::memory_order_acq_rel))
-    m_hungCalls->noteHung(slot.place);
+  if (!slot.call.compare_exchange_strong(inCall, WorkerSlot::kHung, std::memory_order_acq_rel)) return false;
+  m_hungCalls->noteHung(slot.place);
+  return true;
 }
 
 } // namespace foliant

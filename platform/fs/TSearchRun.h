@@ -11,11 +11,16 @@
 // Each thread holds the run: one stuck in a call that does not return (a hung file system)
 // can be left behind by finish(), and the run stays valid for it until it ends. A worker
 // stuck in a call of the file system for longer than `hungCallLimit` (since the call began,
-// or a long read of a folder last moved) is counted as hung in `THungCalls`; the lookups of
-// its folder that nobody began are dropped, and while other work is left a new worker takes
-// its place. When nothing is left but hung calls, the search gives their folders up
+// or a long read of a folder last moved) is counted as hung in `THungCalls`, and while other
+// work is left a new worker takes its place. A hung call costs its own entry only: a folder
+// whose reading or one of whose lookups hangs is published with what answered by its owner,
+// or, when the owner is the one stuck, by another worker that takes the folder over; the
+// entries that did not answer are left out and counted (`unansweredEntries`). Where a lookup
+// hangs on the folder's own device, nobody begins another there (each would hang as well).
+// When nothing is left but hung calls, the search gives up the folders it could not open
 // (unreadable, ETIMEDOUT) and ends without them. A place that holds its bound of hung calls
-// is not asked again: its calls fail at once (ETIMEDOUT).
+// is not asked again: its calls fail at once (ETIMEDOUT). Calls are counted at the device
+// they reach: a mount point's own (from the mount table), not the folder's that holds it.
 //
 // A folder that is one it lies in (same device and inode) is listed but not entered.
 
@@ -25,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +79,7 @@ private:
   // until every child has been opened.
   struct WorkItem {
     std::shared_ptr<TOpenFolder> parent;
+    Place place;  // where its opening runs
     std::shared_ptr<const Lineage> lineage;  // the parent's; none for the start folder
     std::string path;             // raw bytes, for masks and reports
     std::size_t nameStart = 0;    // where the last component starts in `path`
@@ -82,6 +89,7 @@ private:
   struct FolderHarvest {
     TSearchBatch found;                // entries only
     std::vector<std::string> subfolders;
+    std::uint64_t unanswered = 0;      // entries whose lookup did not answer
   };
 
   // An entry read from a folder, waiting for its lookup.
@@ -91,22 +99,34 @@ private:
     unsigned char type;      // the folder's d_type: the kind when the lookup fails
     bool nameMatches;
   };
-  // A folder's lookups in chunks, claimed by its own worker and by workers that are idle;
-  // the folder's worker waits only for the chunks others have begun.
-  struct LookUpShare {
-    const std::string* path;
-    const Place* place;
-    const TOpenFolder* folder;
-    const char* names;
-    const Candidate* candidates;
-    std::size_t count;
-    std::size_t chunk;                     // entries claimed at a time
-    TFileStat* stats;
-    int* errors;                           // per entry: 0, an errno, or kNotLookedUp
+  struct WorkerSlot;
+  // One folder being read: its names, then their lookups in chunks, claimed by its publisher
+  // and by workers that are idle. Every thread working on it holds it, so that one stuck in
+  // a call can be left behind: what it writes when it comes back goes nowhere.
+  struct FolderRead {
+    enum Reading : int { kReading, kAppending, kRead, kTaken };
+    WorkItem item;
+    std::shared_ptr<TOpenFolder> folder;
+    std::shared_ptr<const Lineage> lineage;
+    std::vector<std::pair<std::string, Place>> mountsInside;  // entries that are mount points
+    TMappedVector<Candidate> candidates;
+    TMappedString names;  // each followed by its NUL, for statEntry
+    // The owner appends names as kReading -> kAppending -> kReading; whoever takes the folder
+    // over from an owner stuck in the reading sets kTaken, and the owner appends no more.
+    std::atomic<int> reading{kReading};
+    TMappedVector<TFileStat> stats;
+    TMappedVector<int> errors;  // per entry (atomically): 0, an errno, or kNotLookedUp
+    std::size_t chunk = 1;      // entries claimed at a time
     std::atomic<std::size_t> nextChunk{0};
-    std::atomic<bool> givenUp{false};      // a lookup hung: nobody begins another
-    unsigned helpersInside = 0;            // guarded by m_workMutex
+    std::atomic<bool> givenUp{false};  // a lookup hung on its device: nobody begins another
+    // Guarded by m_workMutex.
+    bool lookUpsBegun = false;
+    bool readCutShort = false;  // its reading hung: the names after it are not known
+    unsigned helpersInside = 0;
+    unsigned hungHelpers = 0;  // of those inside, the ones stuck in a call
+    WorkerSlot* publisher = nullptr;  // none while it waits to be taken over
     [[nodiscard]] bool hasUnclaimedChunks() const;
+    [[nodiscard]] const Place& placeOf(std::string_view name) const;
   };
   static constexpr std::size_t kLookUpChunk = 2048;
   static constexpr int kNotLookedUp = -1;  // the search was stopped first
@@ -120,6 +140,9 @@ private:
     // When the call under way began (steady clock, nanoseconds).
     std::atomic<std::int64_t> callBegan{0};
     const std::string* folder = nullptr;  // what it works on; guarded by m_workMutex
+    std::shared_ptr<FolderRead> read;     // the folder read it works in; guarded by m_workMutex
+    bool helping = false;                 // in read's lookups as a helper; guarded by m_workMutex
+    bool hungInRead = false;              // counted in read->hungHelpers; guarded by m_workMutex
     // Where its calls run; written by the worker only, read by others under placeMutex.
     std::mutex placeMutex;
     Place place;
@@ -134,7 +157,7 @@ private:
   static constexpr std::chrono::milliseconds kWatchInterval{50};
   class WatchedCall;
 
-  enum class Work { None, Folder, LookUps };
+  enum class Work { None, Folder, LookUps, TakeOver };
   template <class Body>
   bool startThread(std::thread& into, Body body);
   // Under m_outMutex: one more worker on a slot of its own; false when none could start.
@@ -145,28 +168,40 @@ private:
   template <class Call>
   int callAt(const Place& place, Call call);
   void enterPlace(const Place& place);
-  Place startFolderPlace() const { return Place{0, m_root}; }
+  // Where the start folder's opening runs: the device mounted where it lies, else its path.
+  Place startFolderPlace() const;
+  // The mount points of the mount table, read by the worker that opens the start folder.
+  void readMountPoints();
+  std::vector<std::pair<std::string, Place>> mountsInside(const std::string& folder) const;
   // Runs `tell` (which tells the consumer) unless the threads were left behind.
   template <class Tell>
   void tellConsumer(Tell tell);
   void workerLoop(WorkerSlot* slot);
-  Work takeWork(WorkItem& item, LookUpShare*& share);
-  LookUpShare* shareWithUnclaimedChunks() const;
+  Work takeWork(WorkItem& item, std::shared_ptr<FolderRead>& read);
+  std::shared_ptr<FolderRead> readWithUnclaimedChunks() const;
   void finishWork(std::vector<WorkItem> children);
-  std::vector<WorkItem> processFolder(WorkItem& item);
-  void harvest(TOpenFolder& folder, const Lineage& lineage, FolderHarvest& out);
+  // Nothing when the folder was taken over by another worker, which finishes it.
+  std::optional<std::vector<WorkItem>> processFolder(WorkItem& item);
+  std::optional<std::vector<WorkItem>> takeOver(const std::shared_ptr<FolderRead>& read);
+  // The names; false when another worker took the folder over meanwhile.
+  bool readNames(FolderRead& read);
   // The lineage of a folder just opened; null, with the loop noted, when it is one it lies in.
   std::shared_ptr<const Lineage> lineageOf(const WorkItem& item, const TOpenFolder& folder);
-  // Fills stats[i] and errors[i] for every candidate; a folder of many entries shares its
-  // lookups with the workers that are idle.
-  void lookUp(const std::string& path, const Place& place, const TOpenFolder& folder, const TMappedString& names,
-              const TMappedVector<Candidate>& candidates, TFileStat* stats, int* errors);
-  void lookUpChunks(LookUpShare& share);
-  void leaveShare(LookUpShare& share);
-  std::vector<WorkItem> publish(const WorkItem& item, std::shared_ptr<TOpenFolder> folder,
-                                const std::shared_ptr<const Lineage>& lineage, FolderHarvest& harvest);
+  // Looks the names up (a folder of many entries shared with the workers that are idle) and
+  // publishes what answered; nothing when the folder was taken over meanwhile.
+  std::optional<std::vector<WorkItem>> lookUpAndPublish(const std::shared_ptr<FolderRead>& read);
+  void lookUpChunks(FolderRead& read);
+  void leaveRead(FolderRead& read);
+  // What answered of a folder's lookups; the names of a folder whose reading hung, as read.
+  FolderHarvest collect(FolderRead& read);
+  FolderHarvest collectNames(FolderRead& read);
+  static TFileStat byNameOnly(const Candidate& candidate);
+  void harvestEntry(const FolderRead& read, std::size_t i, const TFileStat& stat, FolderHarvest& out,
+                    bool enter = true);
+  std::vector<WorkItem> publish(FolderRead& read, FolderHarvest& harvest);
   void noteUnreadable(const std::string& path, int error);
   void notePartlyUnreadable(const std::string& path, int error);
+  void noteUnanswered(const std::string& path, std::uint64_t entries);
   void noteLoop(const std::string& path, const std::string& ancestor);
   void deliveryLoop();
   // Called by the delivery thread under m_outMutex: counts the calls that hung, drops the
@@ -174,8 +209,11 @@ private:
   // is left. True, with their folders noted as unreadable, when nothing is left but workers
   // stuck in calls beyond the limit (or no worker could take what is left).
   bool onlyHungCallsRemain();
-  // Counts the slot's call as hung once (in m_hungCalls, until it returns).
-  void noteHung(WorkerSlot& slot);
+  // Counts the slot's call as hung once (in m_hungCalls, until it returns): true the first time.
+  bool noteHung(WorkerSlot& slot);
+  // Under m_workMutex, for a worker just found hung inside a folder read: its folder is taken
+  // over by another when it was the one to publish it, else the publisher no longer waits for it.
+  void hungInRead(WorkerSlot& slot);
 
   const TSearchOptions m_options;
   const TFileMask m_mask;
@@ -187,6 +225,7 @@ private:
   const std::chrono::milliseconds m_hungCallLimit;
   const std::shared_ptr<THungCalls> m_hungCalls;
   std::string m_root;  // the start folder's path
+  std::vector<std::pair<std::string, Place>> m_mountPoints;  // by path; written before any folder is read
   // One per worker, replacements included; grows on the delivery thread, under m_outMutex.
   std::vector<std::unique_ptr<WorkerSlot>> m_slots;
   // Workers started in place of hung ones: a listing of many hung places starts a few, not
@@ -196,14 +235,14 @@ private:
   std::atomic<bool> m_cancel{false};
   std::atomic<bool> m_ended{false};
 
-  std::mutex m_workMutex;  // guards the work stack, the busy count and the shared lookups
+  std::mutex m_workMutex;  // guards the work stack, the busy count, the shared lookups and the folders to take over
   std::condition_variable m_workCv;
   std::condition_variable m_lookUpCv;  // a helper left a share
   std::vector<WorkItem> m_stack;  // LIFO: keeps few parent handles open at a time
-  std::vector<LookUpShare*> m_lookUps;
+  std::vector<std::shared_ptr<FolderRead>> m_lookUps;
+  std::vector<std::shared_ptr<FolderRead>> m_takeOvers;  // folders whose publisher hung
   unsigned m_busy = 0;
   std::atomic<unsigned> m_idle{0};  // workers waiting for work; changed under m_workMutex
-  unsigned m_waitingForHelpers = 0;  // folders' workers waiting for their lookups' helpers
   bool m_workDone = false;
 
   std::mutex m_outMutex;  // guards what waits for delivery

@@ -199,7 +199,7 @@ TEST(ListingController, UnreadableFolderIsReportedOnceInTheStatusBar) {
 }
 
 // A folder where more lookups hang than the listing has workers: the listing, and each
-// Refresh of it, ends and names the folder it could not read.
+// Refresh of it, ends and names the folder it listed in part, with what it left out.
 TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
   test::TempDir dir;
   const std::string root = dir.path() + "/tree";
@@ -217,13 +217,18 @@ TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
     h.window.folder = {TFolderLocation::Kind::FileSystem, root};
     h.window.controls.subfolders = true;
     h.list();
-    EXPECT_EQ(h.window.panels[1], QString::fromStdString("Ready... 1 unreadable folder(s) skipped, first: " + root + "/stuck"));
+    EXPECT_EQ(h.window.panels[1],
+              QString::fromStdString("Ready... 1 folder(s) listed in part, the disk did not answer (12 item(s) left out), first: " +
+                                     root + "/stuck"));
     for (int refresh = 1; refresh <= 3; ++refresh) {
       SCOPED_TRACE(refresh);
       QSignalSpy finished(&h.controller, &TListingController::listingFinished);
       h.controller.btnRefreshClick();
       ASSERT_TRUE(test::waitUntil([&] { return finished.count() > 0; })) << "the Refresh did not end";
-      EXPECT_TRUE(h.window.panels[1].contains(QStringLiteral("unreadable folder(s) skipped"))) << h.window.panels[1].toStdString();
+      // Once the device holds its bound of hung calls it is not asked: the folder is then unreadable.
+      EXPECT_TRUE(h.window.panels[1].contains(QStringLiteral("folder(s) listed in part")) ||
+                  h.window.panels[1].contains(QStringLiteral("unreadable folder(s) skipped")))
+          << h.window.panels[1].toStdString();
     }
   }
   const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;

@@ -65,7 +65,7 @@ protected:
   }
 
   fs::path source() const { return m_temp / "source"; }
-  fs::path mountPoint() const { return m_temp / "disk"; }
+  fs::path mountPoint() const { return m_temp / m_mountAt; }
   fs::path stderrFile() const { return m_temp / "stderr.txt"; }
   fs::path home() const { return m_temp / "home"; }
   fs::path savedList() const { return m_temp / "home/Documents/disk.csv"; }
@@ -132,6 +132,7 @@ protected:
   test::TempFolder m_temp;
   test::ScopedEnvironment m_env;
   test::SpawnedProgram m_program;
+  std::string m_mountAt = "disk";  // where the file system is mounted, inside the test's folder
 };
 
 // Whatever the disk does, "/y" with every column reaches its Save dialog, saves every entry
@@ -177,6 +178,27 @@ TEST_F(HostileDiskUnderX, EveryColumnOfAHostileDiskIsSavedAndTheRunEnds) {
     for (const std::string& expected : c.saved)
       EXPECT_NE(saved.find(expected), std::string::npos) << expected << " is missing from\n" << saved;
   }
+}
+
+// A local folder that holds the mount point of a share whose server went away (a stat of the
+// mount point never returns) and a link into it: "/y" saves every local file and ends.
+TEST_F(HostileDiskUnderX, ALocalFolderHoldingADeadShareIsSavedWhole) {
+  m_mountAt = "local/hang-root-share";
+  fs::create_directories(mountPoint());
+  makeSource({{"a.txt", text}});
+  const fs::path local = m_temp / "local";
+  for (int i = 0; i < 200; ++i)
+    test::writeFile(local / ("file-" + std::to_string(i) + ".txt"), std::string(static_cast<std::size_t>(i) * 37, 'x'));
+  fs::create_symlink(mountPoint() / "a.txt", local / "to-share");
+  const auto start = std::chrono::steady_clock::now();
+  startListing(2, local);
+  ASSERT_NO_FATAL_FAILURE(saveAtTheDialog(start));
+  const std::string saved = test::readFile(home() / "Documents/local.csv");
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "file-" + std::to_string(i) + ".txt";
+    EXPECT_NE(saved.find(name), std::string::npos) << name << " is missing from\n" << saved;
+  }
+  EXPECT_NE(saved.find("to-share"), std::string::npos) << saved;
 }
 
 // A folder that holds itself as its own child (one device and inode at every level, as a

@@ -7,10 +7,13 @@
 #include "output/summary/SummaryGrid.h"
 #include "prefs/TCustomPrefs.h"
 #include "tests/output/summary/SummaryFixture.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 
 using namespace foliant;
 namespace fs = std::filesystem;
@@ -293,7 +296,45 @@ TEST(ListSubfolders, RealVisibleFoldersInNameOrder) {
   EXPECT_EQ(ListSubfolders(r), expected);
   EXPECT_EQ(ListSubfolders(r + "/"), expected);
   EXPECT_EQ(ListSubfolders(r, true), (std::vector<std::string>{r + "/.dot", r + "/Alpha", r + "/beta", r + "/gamma"}));
-  EXPECT_TRUE(ListSubfolders(r + "/missing").empty());
-  EXPECT_TRUE(ListSubfolders(r + "/file.txt").empty());
-  EXPECT_TRUE(ListSubfolders("").empty());
+  EXPECT_EQ(ListSubfolders(r + "/missing"), Names{});
+  EXPECT_EQ(ListSubfolders(r + "/file.txt"), Names{});
+  EXPECT_EQ(ListSubfolders(""), Names{});
+}
+
+// A folder on a share that does not answer is not known, never "no subfolders": the ask gives
+// it up after the hung-call limit, a stop ends the wait at once (a Cancel), and its section
+// has the subfolders the listing found.
+TEST(ListSubfolders, AFolderThatDoesNotAnswerIsNotKnownAndAStopEndsTheWait) {
+  test::SummaryFixture tree;
+  const TListSnapshot list = tree.recursiveListing();
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "given up");
+    auto reader = test::hungFolderReader(tree.rootPath().filename().string());
+    std::atomic<bool> stop{false};
+    TSubfolderAsk ask;  // the root's reading hangs
+    ask.search.reader = reader;
+    ask.search.hungCalls = std::make_shared<THungCalls>();
+    ask.search.hungCallLimit = stopped ? std::chrono::hours(1) : std::chrono::milliseconds(200);
+    ask.stop = &stop;
+    auto asked = std::async(std::launch::async, [&] {
+      TCellGrid grid;
+      FillSummaryGrid(grid, list, TCustomPrefs(), TGridStyleContext());
+      grid.SetFixedRows(1);
+      grid.ReorderRows(FolderRowOrder(grid));
+      return SummarizeFolderOrderedGrid(grid, {true, false, tree.root()}, {}, ask);
+    });
+    ASSERT_TRUE(reader->waitUntilHeld());
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    if (stopped) stop = true;
+    const TDirectorySummary summary = asked.get();
+    if (stopped) {
+      EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(1));
+    }
+    ASSERT_FALSE(summary.Sections.empty());
+    EXPECT_EQ(summary.Sections.front().Folder, tree.root());
+    EXPECT_TRUE(summary.Sections.front().HasSubfolders) << "the listed sub1 and sub2";
+    EXPECT_EQ(summary.Sections.front().SubfolderRows.size(), 2u);
+    ask.search.reader.reset();
+    EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+  }
 }

@@ -63,6 +63,14 @@ Listing runSearch(TSearchOptions options, TFileSearch::Config config = {}) {
   return listing;
 }
 
+// A recursive listing of `folder`.
+Listing listRecursively(const std::string& folder, TFileSearch::Config config = {}) {
+  TSearchOptions options;
+  options.folder = folder;
+  options.recursive = true;
+  return runSearch(std::move(options), std::move(config));
+}
+
 // Fails the opening of every folder with the given name, as a folder without read
 // permission does for a user other than root.
 class DenyingReader : public IFolderReader {
@@ -503,38 +511,52 @@ TEST(FileSearch, StopLeavesBehindAThreadStuckInTheFileSystem) {
   EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
-// Once nothing is left but a folder whose reading hangs, the listing ends by itself with
-// everything else and names the folder as unreadable.
-TEST(FileSearch, AFolderWhoseReadingHangsIsGivenUpAndTheListingEnds) {
-  test::TempDir dir;
-  test::makeSmallFixture(dir.path());
-  std::filesystem::create_directories(dir.path() + "/hung");
-  test::writeBytes(dir.path() + "/hung/never.txt", 1);
-  auto reader = test::hungFolderReader("hung");
-  {
-    TFileSearch::Config config;
-    config.reader = reader;
-    config.batchInterval = std::chrono::milliseconds(20);
-    config.hungCallLimit = std::chrono::milliseconds(200);
-    TSearchOptions options;
-    options.folder = dir.path();
-    options.recursive = true;
-    const Listing listing = runSearch(options, config);
-    std::set<std::string> expected = test::walkTree(dir.path(), false);
-    expected.erase("hung/never.txt");
-    EXPECT_EQ(listing.paths, expected);
-    EXPECT_FALSE(listing.summary.cancelled);
-    EXPECT_EQ(listing.summary.unreadableFolders, 1u);
-    EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/hung");
-    EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
+// A folder whose reading stops answering, at once or part-way (as a share that dies): the
+// listing ends by itself with everything else and with the names the folder gave before it
+// hung, looked up by another worker when the one reading it is stuck, and names the folder
+// as listed in part.
+TEST(FileSearch, AFolderWhoseReadingHangsKeepsTheNamesItGaveAndTheListingEnds) {
+  for (const unsigned workers : {1u, 3u}) {
+    for (const std::size_t namesFirst : {0u, 3u}) {
+      SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(namesFirst) + " names before the hang");
+      test::TempDir dir;
+      test::makeSmallFixture(dir.path());
+      std::filesystem::create_directories(dir.path() + "/hung/inner");
+      for (int i = 0; i < 7; ++i) test::writeBytes(dir.path() + "/hung/n" + std::to_string(i), 1 + 4093 * i);
+      // The names the folder gives first, in its own order.
+      std::set<std::string> given;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/hung")) {
+        if (given.size() == namesFirst) break;
+        given.insert("hung/" + entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+      }
+      auto reader = test::hungFolderReader("hung", namesFirst);
+      {
+        TFileSearch::Config config;
+        config.reader = reader;
+        config.workers = workers;
+        config.batchInterval = std::chrono::milliseconds(20);
+        config.hungCallLimit = std::chrono::milliseconds(200);
+        const Listing listing = listRecursively(dir.path(), config);
+        std::set<std::string> expected = test::walkTree(dir.path(), false);
+        std::erase_if(expected, [&](const std::string& path) {
+          return path.starts_with("hung/") && path != "hung/" && !given.contains(path);
+        });
+        EXPECT_EQ(listing.paths, expected);
+        EXPECT_FALSE(listing.summary.cancelled);
+        EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
+        EXPECT_EQ(listing.summary.unansweredFolders, 1u);
+        EXPECT_EQ(listing.summary.firstUnansweredFolder, dir.path() + "/hung");
+      }
+      EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+    }
   }
-  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
 }
 
-// A lookup that hangs is given up as its folder's unreadable, once nothing else is left,
-// wherever it hangs (alone or among lookups shared with other threads); slow lookups that
-// return within the limit are listed, however many run one after another in a folder.
-TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListed) {
+// A lookup that hangs costs its own entry: the folder is listed without it once nothing else
+// is left, wherever it hangs (alone or among lookups shared with other threads), and the
+// entry is counted as left out; slow lookups that return within the limit are listed, however
+// many run one after another in a folder.
+TEST(FileSearch, AHungLookupLeavesOutItsEntryOnlyAndSlowLookupsWithinTheLimitAreListed) {
   for (const bool shared : {false, true}) {
     SCOPED_TRACE(shared ? "among other lookups" : "alone");
     test::TempDir dir;
@@ -552,17 +574,15 @@ TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListe
       config.workers = 2;
       // Twelve slow lookups on two threads take longer than the limit together, each far less.
       config.hungCallLimit = std::chrono::milliseconds(600);
-      TSearchOptions options;
-      options.folder = dir.path();
-      options.recursive = true;
-      const Listing listing = runSearch(options, config);
+      const Listing listing = listRecursively(dir.path(), config);
       std::set<std::string> expected = test::walkTree(dir.path(), false);
-      std::erase_if(expected, [](const std::string& path) { return path.starts_with("stuck/") && path != "stuck/"; });
+      expected.erase("stuck/hung.txt");
       EXPECT_EQ(listing.paths, expected);
       EXPECT_FALSE(listing.summary.cancelled);
-      EXPECT_EQ(listing.summary.unreadableFolders, 1u);
-      EXPECT_EQ(listing.summary.firstUnreadableFolder, dir.path() + "/stuck");
-      EXPECT_EQ(listing.summary.firstUnreadableError, ETIMEDOUT);
+      EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
+      EXPECT_EQ(listing.summary.unansweredFolders, 1u);
+      EXPECT_EQ(listing.summary.unansweredEntries, 1u);
+      EXPECT_EQ(listing.summary.firstUnansweredFolder, dir.path() + "/stuck");
     }
     const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
     reader->release();
@@ -573,7 +593,7 @@ TEST(FileSearch, AHungLookupGivesUpItsFolderAndSlowLookupsWithinTheLimitAreListe
 }
 
 // More hung lookups in one folder than the search has workers: the listing still ends with
-// the rest, the folder given up once. Its hung calls are counted at their device; once that
+// the rest, the folder listed without them and named once. Its hung calls are counted at their device; once that
 // holds its bound, a new listing there does not ask it again and ends at once.
 TEST(FileSearch, ManyHungLookupsEndTheListingAndAHungDeviceIsNotAskedBeyondItsBound) {
   test::TempDir dir;
@@ -598,8 +618,10 @@ TEST(FileSearch, ManyHungLookupsEndTheListingAndAHungDeviceIsNotAskedBeyondItsBo
   std::erase_if(expected, [](const std::string& path) { return path.starts_with("stuck/") && path != "stuck/"; });
   EXPECT_EQ(first.paths, expected);
   EXPECT_FALSE(first.summary.cancelled);
-  EXPECT_EQ(first.summary.unreadableFolders, 1u);
-  EXPECT_EQ(first.summary.firstUnreadableFolder, dir.path() + "/stuck");
+  EXPECT_EQ(first.summary.unreadableFolders, 0u);
+  EXPECT_EQ(first.summary.unansweredFolders, 1u);
+  EXPECT_EQ(first.summary.unansweredEntries, 50u) << "those that hung and those nobody began";
+  EXPECT_EQ(first.summary.firstUnansweredFolder, dir.path() + "/stuck");
   EXPECT_EQ(hungCalls->hungAt(device), 4u) << "the four workers, each once";
 
   EXPECT_FALSE(runSearch(options, config).summary.cancelled);

@@ -2,7 +2,8 @@
 // A search that is still running when the test acts: the reader holds one folder, found by
 // its name, open without reading it until the test releases it or the search is stopped.
 // Held until released only, it stands for a folder whose reading does not return (a hung
-// network share, blocked in the kernel): the reader ignores the stop of whoever reads.
+// network share, blocked in the kernel): the reader ignores the stop of whoever reads. With
+// `namesFirst`, the folder gives that many names before it is held (a share that dies part-way).
 
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TPosixFolderReader.h"
@@ -21,8 +22,9 @@ namespace foliant::test {
 class HeldFolderReader : public TPosixFolderReader {
 public:
   enum class HeldUntil { ReleasedOrStopped, Released };
-  explicit HeldFolderReader(std::string heldName, HeldUntil until = HeldUntil::ReleasedOrStopped)
-      : m_heldName(std::move(heldName)), m_until(until) {}
+  explicit HeldFolderReader(std::string heldName, HeldUntil until = HeldUntil::ReleasedOrStopped,
+                            std::size_t namesFirst = 0)
+      : m_heldName(std::move(heldName)), m_until(until), m_namesFirst(namesFirst) {}
 
   std::unique_ptr<TOpenFolder> openFolder(const TOpenFolder* parent, const char* name, int& error) override {
     std::unique_ptr<TOpenFolder> folder = TPosixFolderReader::openFolder(parent, name, error);
@@ -36,6 +38,15 @@ public:
   }
 
   int readFolder(TOpenFolder& folder, const std::function<bool(std::string_view, unsigned char)>& visit) override {
+    if (m_namesFirst > 0 && isHeld(folder)) {
+      std::size_t given = 0;
+      bool stopped = false;
+      const int error = TPosixFolderReader::readFolder(folder, [&](std::string_view name, unsigned char type) {
+        stopped = !visit(name, type);
+        return !stopped && ++given < m_namesFirst;
+      });
+      if (error != 0 || stopped) return error;
+    }
     if (!hold(folder, visit))
       return 0;  // stopped while held: nothing read
     return TPosixFolderReader::readFolder(folder, visit);
@@ -54,6 +65,10 @@ public:
   }
 
 private:
+  bool isHeld(const TOpenFolder& folder) {
+    std::lock_guard lock(m_mutex);
+    return m_held.contains(&folder);
+  }
   // Waits while the folder is held. The search only says that it was stopped when it is
   // offered an entry, so the held reader keeps offering one that does not exist (skipped
   // by the search). False when the search was stopped meanwhile.
@@ -82,6 +97,7 @@ private:
 
   const std::string m_heldName;
   const HeldUntil m_until;
+  const std::size_t m_namesFirst;
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::set<const TOpenFolder*> m_held;
@@ -98,8 +114,8 @@ inline TFileSearch::Config heldSearchConfig(std::shared_ptr<HeldFolderReader> re
 }
 
 // A reader whose folder `name` hangs until released, whatever stops the search.
-inline std::shared_ptr<HeldFolderReader> hungFolderReader(std::string name) {
-  return std::make_shared<HeldFolderReader>(std::move(name), HeldFolderReader::HeldUntil::Released);
+inline std::shared_ptr<HeldFolderReader> hungFolderReader(std::string name, std::size_t namesFirst = 0) {
+  return std::make_shared<HeldFolderReader>(std::move(name), HeldFolderReader::HeldUntil::Released, namesFirst);
 }
 
 // Lets the reader go and waits until the search's threads left behind have ended (they hold

@@ -39,21 +39,27 @@ struct ProbeOutput {
 
 class HungShare {
 public:
-  HungShare() {
+  // Mounted at `mountAt` inside the test's folder (its name may make it a kind of its own).
+  explicit HungShare(std::string mountAt = "disk") : m_mountAt(std::move(mountAt)) {
     fs::create_directories(source());
     fs::create_directories(mountPoint());
   }
   fs::path source() const { return m_temp.path() / "source"; }
-  fs::path mountPoint() const { return m_temp.path() / "disk"; }
+  fs::path mountPoint() const { return m_temp.path() / m_mountAt; }
+  fs::path folder() const { return m_temp.path(); }
   void write(const std::string& relative) const {
     fs::create_directories((source() / relative).parent_path());
     test::writeFile(source() / relative, "x");
   }
   // Runs the probe on the mounted disk: `listings` listings, then `healthy` if given.
   ProbeOutput probe(int listings = 1, const std::string& healthy = {}) const {
-    const test::HostileFs disk{source(), mountPoint()};
     std::vector<std::string> arguments = {mountPoint().string(), std::to_string(listings)};
     if (!healthy.empty()) arguments.push_back(healthy);
+    return run(arguments);
+  }
+  // Runs the probe with `arguments` on the mounted disk.
+  ProbeOutput run(const std::vector<std::string>& arguments) const {
+    const test::HostileFs disk{source(), mountPoint()};
     std::string command = test::shellQuoted(test::HostileFs::launcher());
     for (const std::string& argument : disk.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/hung_share_probe", arguments))
       command += " " + test::shellQuoted(argument);
@@ -76,6 +82,7 @@ public:
 
 private:
   test::TempFolder m_temp;
+  std::string m_mountAt;
 };
 
 struct HungCase {
@@ -93,7 +100,7 @@ void fill(const HungShare& share, const HungCase& c) {
 }
 
 // However many calls of one folder hang, the listing ends (each within its give-up), names
-// the hung folders as unreadable and lists all the rest.
+// the folders listed in part with what they left out, and lists all the rest.
 TEST(HungShareListing, EndsWhateverTheNumberOfHungCallsAndListsTheRest) {
   ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
   std::vector<HungCase> cases;
@@ -117,14 +124,16 @@ TEST(HungShareListing, EndsWhateverTheNumberOfHungCallsAndListsTheRest) {
     std::set<std::string> expected = {"plain.txt", "rest/", "rest/a.txt"};
     if (c.hungLookUps > 0) {
       expected.insert("hang-lookup/");
-      EXPECT_EQ(out.value("listing 1 unreadable"), "1 " + share.onDisk("hang-lookup")) << out.text;
+      EXPECT_EQ(out.value("listing 1 unanswered"),
+                "1 " + std::to_string(c.hungLookUps) + " " + share.onDisk("hang-lookup")) << out.text;
     } else {
       expected.insert({"shelf/", "shelf/b.txt"});
       for (int n = 0; n < c.hungSubfolders; ++n) expected.insert("shelf/hang-readdir-" + std::to_string(n) + "/");
-      const std::string unreadable = out.value("listing 1 unreadable");
-      EXPECT_TRUE(unreadable.starts_with(std::to_string(c.hungSubfolders) + " " + share.onDisk("shelf/hang-readdir-")))
+      const std::string unanswered = out.value("listing 1 unanswered");
+      EXPECT_TRUE(unanswered.starts_with(std::to_string(c.hungSubfolders) + " 0 " + share.onDisk("shelf/hang-readdir-")))
           << out.text;
     }
+    EXPECT_EQ(out.value("listing 1 unreadable"), "0 ") << out.text;
     EXPECT_EQ(out.entries, expected) << out.text;
     EXPECT_EQ(out.value("listing 1 partly unreadable"), "0 ") << out.text;
   }
@@ -174,6 +183,75 @@ TEST(HungShareListing, ListingsOfAHungDeviceLeaveBoundedThreadsAndAHealthyDevice
   EXPECT_EQ(out.value("healthy listed"), "54 cancelled 0") << out.text;
   EXPECT_EQ(out.value("healthy unreadable"), "0 ") << out.text;
   EXPECT_EQ(out.value("healthy partly unreadable"), "0 ") << out.text;
+}
+
+// A local folder that holds the mount point of a share whose server went away (a stat of the
+// mount point never returns) and a link into it: every local entry is listed with its
+// details, only the mount point is left out, and the listing says so.
+TEST(HungShareListing, ALocalFolderHoldingADeadShareListsEveryLocalEntry) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  HungShare share("local/hang-root-share");
+  test::writeFile(share.source() / "a.txt", "x");
+  const fs::path local = share.folder() / "local";
+  std::set<std::string> expected = {"sub/", "sub/inner.txt", "to-share"};
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "file-" + std::to_string(i) + ".txt";
+    test::writeFile(local / name, std::string(static_cast<std::size_t>(i * 37), 'x'));
+    expected.insert(name);
+  }
+  test::writeFile(local / "sub/inner.txt", "y");
+  fs::create_symlink(share.mountPoint() / "a.txt", local / "to-share");
+  const ProbeOutput out = share.run({local.string()});
+  ASSERT_EQ(out.exitCode, 0) << "the listing did not end\n" << out.text;
+  EXPECT_EQ(out.entries, expected) << out.text;
+  EXPECT_EQ(out.value("listing 1 listed"), std::to_string(expected.size()) + " cancelled 0") << out.text;
+  EXPECT_EQ(out.value("listing 1 unanswered"), "1 1 " + local.string()) << out.text;
+  EXPECT_EQ(out.value("listing 1 unreadable"), "0 ") << out.text;
+}
+
+// A share that dies part-way through a folder, in its reading (300 names of 1,000, then
+// nothing) or in its lookups (300 answer, then none): the names given before are listed, the
+// rest counted as left out, and a healthy sibling folder is listed fully.
+TEST(HungShareListing, AFolderThatDiesPartWayListsWhatItGaveBefore) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  HungShare share;
+  share.write("healthy/a.txt");
+  for (const char* folder : {"readdir-dies", "lookup-dies"})
+    for (int i = 0; i < 1000; ++i) share.write(std::string(folder) + "/f" + std::to_string(i));
+  const ProbeOutput out = share.probe();
+  ASSERT_EQ(out.exitCode, 0) << "the listing did not end\n" << out.text;
+  std::map<std::string, std::size_t> listed;
+  for (const std::string& entry : out.entries) ++listed[entry.substr(0, entry.find('/') + 1)];
+  // Each folder's own entry and what it listed.
+  EXPECT_EQ(listed["readdir-dies/"], 1u + 300u) << out.text;
+  EXPECT_EQ(listed["lookup-dies/"], 1u + 300u) << out.text;
+  EXPECT_EQ(listed["healthy/"], 2u) << out.text;
+  // The names the dying reading gave are listed as read; the lookups that did not answer
+  // are the ones left out.
+  EXPECT_TRUE(out.value("listing 1 unanswered").starts_with("2 700 ")) << out.text;
+  EXPECT_EQ(out.value("listing 1 unreadable"), "0 ") << out.text;
+  EXPECT_TRUE(out.value("listing 1 listed").ends_with(" cancelled 0")) << out.text;
+}
+
+// Listings of different folders on one dead share leave a bounded number of threads: their
+// hung calls are counted at the share's device, whatever folder each listing began in.
+TEST(HungShareListing, ListingsOfManyFoldersOfADeadShareLeaveBoundedThreads) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  HungShare share("hang-root-share");
+  constexpr int kFolders = 10;
+  std::vector<std::string> arguments = {"--folders"};
+  for (int i = 0; i < kFolders; ++i) {
+    share.write("f" + std::to_string(i) + "/a.txt");
+    arguments.push_back(share.onDisk("f" + std::to_string(i)));
+  }
+  const ProbeOutput out = share.run(arguments);
+  ASSERT_EQ(out.exitCode, 0) << "a listing did not end\n" << out.text;
+  const auto threads = [&](int listing) {
+    return std::stoul(out.value("listing " + std::to_string(listing) + " threads"));
+  };
+  for (int listing = 1; listing <= kFolders; ++listing)
+    EXPECT_LE(threads(listing), 1 + THungCalls::kDefaultBound) << out.text;
+  EXPECT_EQ(threads(kFolders), threads(kFolders - 1)) << "threads still grow\n" << out.text;
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 // HEALTHY, a folder of another device: run by the tests inside the mount namespace of
 // tests/tools/hostile-fs. Prints each listing's summary ("LABEL: VALUES") and, after it, the
 // threads and descriptors the process holds; for the first listing of FOLDER every entry
-// listed ("entry PATH", below FOLDER; folders end with "/"). Exits 3 when a listing does not
+// listed ("entry PATH", below FOLDER; folders end with "/"), and the seconds it took. With
+// --folders, lists each FOLDER once ("listing 1" the first). Exits 3 when a listing does not
 // end.
 //
 //   hung_share_probe FOLDER [LISTINGS [HEALTHY]]
+//   hung_share_probe --folders FOLDER...
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -27,6 +31,7 @@ std::size_t entriesIn(const char* folder) {
 // Lists `folder` once; false when the listing did not end.
 bool list(const std::string& folder, const std::string& label, bool printEntries) {
   foliant::test::CollectingConsumer consumer;
+  const auto began = std::chrono::steady_clock::now();
   {
     foliant::TFileSearch search(consumer);
     foliant::TSearchOptions options;
@@ -35,7 +40,9 @@ bool list(const std::string& folder, const std::string& label, bool printEntries
     search.start(options);
     if (!consumer.waitForEnds(1)) return false;
   }  // its threads are joined, or left behind in their hung calls
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
   const foliant::TSearchSummary& summary = consumer.ends.at(0).second;
+  std::printf("%s seconds: %.2f\n", label.c_str(), took.count());
   foliant::TListingResult result;
   for (const auto& [generation, batch] : consumer.batches) result.append(batch);
   std::printf("%s listed: %u cancelled %d\n", label.c_str(), result.size(), summary.cancelled ? 1 : 0);
@@ -44,6 +51,8 @@ bool list(const std::string& folder, const std::string& label, bool printEntries
   std::printf("%s partly unreadable: %llu %s\n", label.c_str(),
               static_cast<unsigned long long>(summary.partlyUnreadableFolders),
               summary.firstPartlyUnreadableFolder.c_str());
+  std::printf("%s unanswered: %llu %llu %s\n", label.c_str(), static_cast<unsigned long long>(summary.unansweredFolders),
+              static_cast<unsigned long long>(summary.unansweredEntries), summary.firstUnansweredFolder.c_str());
   std::printf("%s looped: %llu %s %s\n", label.c_str(), static_cast<unsigned long long>(summary.loopedFolders),
               summary.firstLoopedFolder.c_str(), summary.firstLoopedAncestor.c_str());
   std::printf("%s threads: %zu %zu\n", label.c_str(), entriesIn("/proc/self/task"),
@@ -62,6 +71,11 @@ bool list(const std::string& folder, const std::string& label, bool printEntries
 } // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--folders") == 0) {
+    for (int i = 2; i < argc; ++i)
+      if (!list(argv[i], "listing " + std::to_string(i - 1), false)) return 3;
+    std::_Exit(0);
+  }
   if (argc < 2 || argc > 4) return 2;
   const int listings = argc > 2 ? std::atoi(argv[2]) : 1;
   for (int i = 1; i <= listings; ++i)

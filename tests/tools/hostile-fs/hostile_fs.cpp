@@ -41,6 +41,11 @@
 //                 dies part-way and comes back
 //   hung-until-back* (a folder) reading it and every lookup of a name inside never return
 //                 until SIGUSR2 (or with --answering): a share that is dead, then answers again
+//   hang-root*    (the mount point's own name) every call about the mount's root, and so
+//                 about anything on it, never returns: a share whose server went away
+//   readdir-dies* (a folder) reading it gives its first 300 names, then never returns
+//   lookup-dies*  (a folder) the lookups of the first 300 names asked about answer; a lookup
+//                 of any other name inside never returns (a share that died part-way)
 // Everything else is SOURCE's as it is, its inode number too. Nothing is cached by the kernel: every stat reaches
 // the file system, and so does every read (short ones, and past the reported size).
 // tests/support/HostileFs.h builds the command line.
@@ -49,6 +54,7 @@
 #include <fuse.h>
 #include <fuse_lowlevel.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -88,7 +94,7 @@ constexpr off_t kHugeSize = off_t{1} << 62;
 constexpr off_t kGrowthPerRead = off_t{1} << 20;
 constexpr ino_t kSharedInode = 4242;
 
-enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate, HangStat, SlowShare, ComesBack, HungUntilBack };
+enum class Kind { Plain, Block, Crawl, Endless, Grow, Huge, HangReaddir, HangLookup, SlowLookup, SelfChild, DiesOnOpen, SameInode, HangWrite, HangFsync, HangRename, HangCreate, HangStat, SlowShare, ComesBack, HungUntilBack, HangRoot, ReaddirDies, LookupDies };
 
 std::string_view baseName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 std::string_view parentOf(std::string_view path) { return path.substr(0, path.rfind('/')); }
@@ -104,6 +110,7 @@ Kind kindOf(std::string_view name) {
       {"hang-create", Kind::HangCreate},
       {"hang-stat", Kind::HangStat},     {"slow-share", Kind::SlowShare},   {"comes-back", Kind::ComesBack},
       {"hung-until-back", Kind::HungUntilBack},
+      {"hang-root", Kind::HangRoot},     {"readdir-dies", Kind::ReaddirDies}, {"lookup-dies", Kind::LookupDies},
   };
   for (const auto& [prefix, kind] : prefixes)
     if (name.substr(0, prefix.size()) == prefix) return kind;
@@ -176,14 +183,38 @@ bool slowShareAnswers(std::string_view path) {
   return !inFolderKind(path, Kind::SlowShare) || waitOrInterrupted(g_lookupSeconds);
 }
 
+// How many names a readdir-dies folder gives, and a lookup-dies folder answers about.
+constexpr std::size_t kNamesBeforeDying = 300;
+bool g_rootHangs = false;  // the mount point is a hang-root one
+
+std::mutex g_answeredMutex;
+std::map<std::string, std::vector<std::string>> g_answered;  // by lookup-dies folder: the names answered
+
+// Whether a lookup of `path` in a lookup-dies folder still answers.
+bool lookupBeforeDying(std::string_view path) {
+  std::lock_guard lock(g_answeredMutex);
+  std::vector<std::string>& names = g_answered[std::string(parentOf(path))];
+  if (std::find(names.begin(), names.end(), baseName(path)) != names.end()) return true;
+  if (names.size() >= kNamesBeforeDying) return false;
+  names.emplace_back(baseName(path));
+  return true;
+}
+
 int getattrOf(const char* path, struct stat* st) {
   if (!deadShareAnswers(path)) return -EINTR;
+  if (g_rootHangs) {
+    waitOrInterrupted(-1);
+    return -EINTR;
+  }
   if (kindOf(baseName(path)) == Kind::HangStat && !waitOrInterrupted(-1)) return -EINTR;
   const std::string_view parent = parentOf(path);
   if (!parent.empty()) {
     switch (kindOf(baseName(parent))) {
     case Kind::HangLookup:
       if (!waitOrInterrupted(-1)) return -EINTR;
+      break;
+    case Kind::LookupDies:
+      if (!lookupBeforeDying(path) && !waitOrInterrupted(-1)) return -EINTR;
       break;
     case Kind::SlowLookup:
       if (!waitOrInterrupted(g_lookupSeconds)) return -EINTR;
@@ -297,13 +328,42 @@ int readOf(const char* path, char* buffer, size_t size, off_t offset, fuse_file_
   }
 }
 
-int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*) {
+// A readdir-dies folder: its names by offset, a page at a time as the kernel asks, until the
+// page that would go past the names it gives.
+int readdirDying(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset) {
+  DIR* dir = ::opendir(sourcePath(path).c_str());
+  if (dir == nullptr) return -errno;
+  std::vector<std::pair<std::string, struct stat>> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    struct stat st {};
+    st.st_mode = static_cast<mode_t>(DTTOIF(entry->d_type));
+    st.st_ino = entry->d_ino;
+    names.emplace_back(entry->d_name, st);
+  }
+  ::closedir(dir);
+  const auto first = static_cast<std::size_t>(offset);
+  if (first >= kNamesBeforeDying && first < names.size()) {
+    waitOrInterrupted(-1);
+    return -EINTR;
+  }
+  for (std::size_t i = first; i < names.size() && i < kNamesBeforeDying; ++i)
+    if (fill(buffer, names[i].first.c_str(), &names[i].second, static_cast<off_t>(i + 1)) != 0) break;
+  return 0;
+}
+
+int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, fuse_file_info*) {
   if (!deadShareAnswers(path)) return -EINTR;
+  if (g_rootHangs) {
+    waitOrInterrupted(-1);
+    return -EINTR;
+  }
   if (kindOf(baseName(path)) == Kind::HungUntilBack && !waitForAnswering()) return -EINTR;
   if (kindOf(baseName(path)) == Kind::HangReaddir) {
     waitOrInterrupted(-1);
     return -EINTR;
   }
+  if (kindOf(baseName(path)) == Kind::ReaddirDies) return readdirDying(path, buffer, fill, offset);
   DIR* dir = ::opendir(sourcePath(path).c_str());
   if (dir == nullptr) return -errno;
   fill(buffer, ".", nullptr, 0);
@@ -399,6 +459,7 @@ int main(int argc, char** argv) {
   g_source = resolved;
   const char* mountPoint = argv[at + 1];
   char** command = argv + at + 3;
+  g_rootHangs = kindOf(baseName(mountPoint)) == Kind::HangRoot;
 
   if (::unshare(CLONE_NEWNS) != 0) fail("unshare");
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("making / private");
