@@ -323,7 +323,6 @@ public:
   void discard() noexcept;
 
   [[nodiscard]] int descriptor() const { return m_fd; }
-  [[nodiscard]] const std::filesystem::path& name() const { return m_tempPath; }
   [[nodiscard]] const std::filesystem::path& writePath() const { return m_writePath; }
 
 private:
@@ -539,11 +538,6 @@ const AtomicFileWriter::TemporaryFile& AtomicFileWriter::openFile() const {
   if (m_file == nullptr || m_file->descriptor() < 0)
     throw FileWriteError(m_target, "the file is already closed");
   return *m_file;
-}
-
-std::filesystem::path AtomicFileWriter::contentPath() const {
-  const TemporaryFile& file = openFile();
-  return file.name().empty() ? std::filesystem::path("/proc/self/fd/" + std::to_string(file.descriptor())) : file.name();
 }
 
 void AtomicFileWriter::write(const void* data, std::size_t size) {

@@ -62,9 +62,6 @@ public:
   void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
   // Bytes written so far (the offset of the next byte).
   [[nodiscard]] std::uint64_t position() const { return m_written; }
-  // A name of the temporary file for a library that only writes to paths (Qt's PDF printer):
-  // what it writes there is the content that commit() saves. Not for use beside write().
-  [[nodiscard]] std::filesystem::path contentPath() const;
 
   // Flushes, syncs and renames over the target. Throws FileWriteError; afterwards the
   // writer is closed either way.
