@@ -1,6 +1,8 @@
 #include "platform/os/MountInfo.h"
 
-#include <fstream>
+#include "platform/os/OutsideFile.h"
+
+#include <cstdint>
 #include <sstream>
 
 namespace foliant {
@@ -35,7 +37,14 @@ std::string unescapedMountPoint(std::string_view field) {
 std::string diskHolding(const std::filesystem::path& path) {
   std::error_code error;
   const std::string name = std::filesystem::absolute(path, error).lexically_normal().string();
-  std::ifstream table("/proc/self/mountinfo");
+  // Thousands of mounts (containers, snaps) still come to well under this.
+  constexpr std::uint64_t kMostTableBytes = std::uint64_t{64} << 20;
+  std::istringstream table;
+  try {
+    table.str(readOutsideFile("/proc/self/mountinfo", kMostTableBytes));
+  } catch (const OutsideFileError&) {
+    return {};
+  }
   std::string disk;
   std::size_t longest = 0;
   for (std::string line; std::getline(table, line);) {
