@@ -5,6 +5,7 @@
 // hung calls return and a save there succeeds.
 #include "platform/os/FileCallThread.h"
 #include "tests/support/HostileFs.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,11 @@ TEST(HungShareSaves, TwelveSavesGivenUpLeaveNoMoreThanTheBoundBehind) {
   EXPECT_NE(values.at("refusal").find("has not answered"), std::string::npos) << output;
   EXPECT_LE(number("threads after"), number("threads before") + bound) << output;
   EXPECT_LE(number("fds after"), number("fds before") + bound) << output;
-  // Each hung write held a block of a megabyte before; their pages go at the give-up.
-  EXPECT_LT(number("resident-kb after") - number("resident-kb before"), 2048) << output;
+  // Each save held three megabytes before; the blocks' pages go at the give-up. The
+  // sanitizer's own bookkeeping of twelve saves' threads (stacks kept for checks,
+  // freed memory held back) takes about ten megabytes more.
+  const long allowedKb = test::UnderAddressSanitizer() ? 16384 : 2048;
+  EXPECT_LT(number("resident-kb after") - number("resident-kb before"), allowedKb) << output;
   EXPECT_EQ(values.at("healthy"), "saved") << output;
   EXPECT_EQ(test::readFile(temp.path() / "healthy/list.csv").size(), 3u * (1u << 20) + 17) << output;
 
