@@ -173,11 +173,16 @@ void FileCallThread::run(std::function<void()> call) {
 }
 
 void FileCallThread::finish(std::function<void()> call) noexcept {
-  // A save refused made no call: nothing to clean up on a disk that does not answer.
+  // Nothing hangs where no thread was given up: the clean-up is made in place. A save
+  // refused makes no call: nothing to clean up on a disk that does not answer.
+  bool threaded = false;
+  try {
+    threaded = !m_refused && hasThread();
+  } catch (const FileCallsRefused&) {
+  }
   if (m_refused)
     return;
-  // Nothing hangs where no thread was given up: the clean-up is made in place.
-  if (!hasThread()) {
+  if (!threaded) {
     call();
     return;
   }

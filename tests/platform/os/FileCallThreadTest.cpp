@@ -89,6 +89,10 @@ TEST(FileCallThreadTest, CallsLeftBehindAreBoundedPerDiskAndTheirPlaceFreesWhenO
     EXPECT_THROW(refused.run([&] { made = true; }), FileCallsRefused);
     refused.finish([&] { made = true; });
   }
+  {
+    FileCallThread onlyACleanUp(&stop, dead);
+    onlyACleanUp.finish([&] { made = true; });
+  }
   EXPECT_FALSE(made) << "a refused save touches the disk that does not answer";
   FileCallThread elsewhere(&stop, "a disk that answers");
   elsewhere.run([&] { made = true; });
