@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/sysinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ int threadsToBeHad(int wanted) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
   wanted = static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / kPoolShareOfProcessLimit, 1, wanted));
+  // Where the whole system runs fewer threads than the limit leaves room for, the user's
+  // cannot reach it: no children to wait for, whose start and end cost the window a few
+  // dozen milliseconds on a busy machine.
+  struct sysinfo system {};
+  if (::sysinfo(&system) == 0 && static_cast<rlim_t>(system.procs) + static_cast<rlim_t>(wanted) < limit.rlim_cur)
+    return wanted;
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return 0;
   std::vector<pid_t> children;

@@ -1,5 +1,6 @@
 #include "app/printing/TPrintJobDialog.h"
 
+#include "platform/os/FileCallThread.h"
 #include "platform/print/WatchedPrinter.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,8 @@ bool TPrintJobDialog::run(Printer& printer, int pageCount, const std::function<v
   // Without a thread the job prints here, before the dialog shows.
   std::optional<std::thread> worker = startThreadOrRunHere([&] {
     try {
+      // A PDF file on a share that stops answering: the Cancel ends the wait for it.
+      const ScopedFileCallStop filesStop(watch.stopFlag());
       WatchedPrinter watched(printer, watch);
       print(watched);
     } catch (...) {
@@ -89,6 +92,8 @@ bool TPrintJobDialog::run(Printer& printer, int pageCount, const std::function<v
     try {
       std::rethrow_exception(failure);
     } catch (const PrintCancelled&) {
+      return false;
+    } catch (const FileCallsStopped&) {
       return false;
     }
   }

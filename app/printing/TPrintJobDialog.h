@@ -2,8 +2,8 @@
 // The window of a running print: the job prints on a worker thread while this window shows
 // "Printing page N of M" and a Cancel, so the program's windows keep answering however
 // long the job is. Cancel (also Escape and closing the window) stops the job at its next
-// page; the printer then discards it, so no partial file or job is left. The window stays
-// until the job has stopped.
+// page, or at once while its PDF file waits on a disk that does not answer; the printer then
+// discards it, so no partial file or job is left. The window stays until the job has stopped.
 
 #include <QDialog>
 

@@ -1,7 +1,8 @@
 // Start-up as the user waits for it: the built foliantpro started as a new process (from
 // the shell's point of view: posix_spawn, a fresh home), timed until the X server maps its
 // main window, and for "foliantpro /y TREE" until it maps the Save dialog, each against
-// find(1) on the same tree in the same round. Rounds interleave every program and find, so
+// find(1) on the same tree and against Qt's bare Save dialog (bench_bare_save_dialog: a
+// program that shows only that, in TREE) in the same round. Rounds interleave every program and find, so
 // a busy machine weighs on all alike. Also counts the shared libraries mapped into the
 // process when its window appears (/proc/PID/maps), and the processor time each had used.
 //
@@ -49,7 +50,7 @@
 // start to the mapped main window and to the mapped Save dialog, beside the same run of a
 // folder that meets no share.
 //
-// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--runs N] [--costly-files [--only PART] | --close-busy | --property-helpers [--only PART] | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all] | --window-share] [TREE [FILES]]
+// usage: bench_startup [--before PROGRAM] [--program PROGRAM] [--also LABEL PROGRAM]... [--runs N] [--costly-files [--only PART] | --close-busy | --property-helpers [--only PART] | --hostile-disk [--only PART] [--give-up SECONDS] | --dead-share [--only PART] [--before-all] | --window-share] [TREE [FILES]]
 //        needs DISPLAY (tests/tools/with-xvfb.sh); the program is this build's unless
 //        --program names another; TREE defaults to /tmp/foliant-bench-tree-plain with 200000
 //        files, made with tools/make_tree.py when missing (an existing TREE is used as it is).
@@ -1038,6 +1039,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--before" && i + 1 < argc) programs["before"] = argv[++i];
     else if (a == "--program" && i + 1 < argc) programs["after"] = argv[++i];
+    else if (a == "--also" && i + 2 < argc) {
+      programs[argv[i + 1]] = argv[i + 2];
+      i += 2;
+    }
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--costly-files") costlyOnly = true;
     else if (a == "--close-busy") closeBusy = true;
@@ -1080,6 +1085,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(tree) && !ensureTree(tree, files, false)) return 1;
 
   std::map<std::string, Series> window, dialog;
+  Series bare;
   std::vector<double> find, findCpu;
   timeFind(tree);  // warms the tree's metadata for everyone
   for (int round = 0; round < runs; ++round) {
@@ -1092,12 +1098,15 @@ int main(int argc, char** argv) {
     for (const auto& [label, program] : programs) {
       dialog[label].add(timeToMappedWindow(x, {program, "/y", tree}, home, "Save"));
     }
+    bare.add(timeToMappedWindow(x, {FOLIANT_BARE_SAVE_DIALOG, tree}, home, "Save"));
   }
   // The processor time to the dialog against find's tells how the two fare on a machine
   // whose processors are all busy with other work, where the clock's ratio grows with it.
   const double findCpuBest = *std::min_element(findCpu.begin(), findCpu.end());
   std::printf("find over %s: best %.3f s, median %.3f s; processor time best %.3f s, median %.3f s\n", tree.c_str(),
               *std::min_element(find.begin(), find.end()), median(find), findCpuBest, median(findCpu));
+  std::printf("Qt's bare Save dialog: best %.3f s, median %.3f s (%zu of %d runs)\n", bare.best(), median(bare.seconds),
+              bare.seconds.size(), runs);
   for (const auto& [label, program] : programs) {
     const Series& w = window[label];
     const Series& d = dialog[label];
@@ -1111,6 +1120,8 @@ int main(int argc, char** argv) {
     std::printf("                         processor time by then best %.3f s, median %.3f s = %.2fx find's best; "
                 "%zu shared libraries at the dialog\n",
                 d.bestCpu(), median(d.cpuSeconds), d.bestCpu() / findCpuBest, d.libraries);
+    std::printf("                         best %+.3f s, median %+.3f s against the bare dialog\n", d.best() - bare.best(),
+                median(d.seconds) - median(bare.seconds));
   }
   std::filesystem::remove_all(home);
   xcb_disconnect(x);

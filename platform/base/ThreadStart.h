@@ -1,10 +1,11 @@
 #pragma once
 // Starting a thread can fail: with the process or the system out of threads or memory,
-// std::thread throws std::system_error (EAGAIN). Code that can do the work on the thread it
+// std::thread throws std::system_error (EAGAIN), or std::bad_alloc for its state. Code that can do the work on the thread it
 // is on starts its helpers here and falls back when none is given, instead of letting the
 // exception end the program.
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,8 @@ template <class Body>
   try {
     return std::thread(std::forward<Body>(body));
   } catch (const std::system_error&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }

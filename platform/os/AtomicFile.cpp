@@ -1,8 +1,11 @@
 #include "platform/os/AtomicFile.h"
 
+#include "platform/base/MappedAllocator.h"
 #include "platform/os/FileChecks.h"
+#include "platform/os/MountInfo.h"
 #include "platform/os/XdgFolders.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -323,7 +327,6 @@ public:
   void discard() noexcept;
 
   [[nodiscard]] int descriptor() const { return m_fd; }
-  [[nodiscard]] const std::filesystem::path& name() const { return m_tempPath; }
   [[nodiscard]] const std::filesystem::path& writePath() const { return m_writePath; }
 
 private:
@@ -514,23 +517,58 @@ void AtomicFileWriter::TemporaryFile::discard() noexcept {
 // Blocks handed to the call thread at a time: few hand-overs, the file's cache does the rest.
 constexpr std::size_t kHandOverSize = std::size_t{1} << 20;
 
+// Bytes handed to the call thread, written from where they are: a mapping of their own, so
+// that a call given up holds none of them in memory once their pages are dropped (the write
+// it hangs in then reads zeros, into a temporary file that is discarded).
+class AtomicFileWriter::HandOverBlock {
+public:
+  HandOverBlock() : m_data(static_cast<char*>(MapLargeBuffer(kHandOverSize))) {}
+  ~HandOverBlock() { UnmapLargeBuffer(m_data, kHandOverSize); }
+  HandOverBlock(const HandOverBlock&) = delete;
+  HandOverBlock& operator=(const HandOverBlock&) = delete;
+
+  // Takes what fits of `size` bytes; how many it took.
+  std::size_t append(const char* bytes, std::size_t size) {
+    const std::size_t taken = std::min(size, kHandOverSize - m_size);
+    std::memcpy(m_data + m_size, bytes, taken);
+    m_size += taken;
+    return taken;
+  }
+  [[nodiscard]] bool full() const { return m_size == kHandOverSize; }
+  [[nodiscard]] const char* data() const { return m_data; }
+  [[nodiscard]] std::size_t size() const { return m_size; }
+  void clear() { m_size = 0; }
+  void dropPages() noexcept { ::madvise(m_data, kHandOverSize, MADV_DONTNEED); }
+
+private:
+  char* m_data;
+  std::size_t m_size = 0;
+};
+
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
-    : m_target(std::move(target)), m_calls(ScopedFileCallStop::current()) {
+    : m_target(std::move(target)),
+      m_calls(ScopedFileCallStop::current(),
+              ScopedFileCallStop::current() != nullptr ? diskHolding(folderOf(m_target)) : std::string()) {
   if (m_target.filename().empty())
     throw FileWriteError(m_target, "no file name");
   // The call owns where it hands the file over: given up, it drops the file (which removes
   // itself) when the create returns.
   auto opened = std::make_shared<std::shared_ptr<TemporaryFile>>();
-  m_calls.run([opened, target = m_target] {
-    std::filesystem::path writePath = finalTarget(target);
-    const bool replacing = replaceableFile(target, writePath).has_value();
-    auto file = std::make_shared<TemporaryFile>(target, std::move(writePath));
-    file->open(replacing);
-    *opened = std::move(file);
-  });
+  try {
+    m_calls.run([opened, target = m_target] {
+      std::filesystem::path writePath = finalTarget(target);
+      const bool replacing = replaceableFile(target, writePath).has_value();
+      auto file = std::make_shared<TemporaryFile>(target, std::move(writePath));
+      file->open(replacing);
+      *opened = std::move(file);
+    });
+  } catch (const FileCallsRefused& refused) {
+    throw FileWriteError(m_target, refused.what());
+  }
   m_file = std::move(*opened);
   m_writePath = m_file->writePath();
-  m_buffer.reserve(m_calls.separate() ? kHandOverSize : kBufferSize);
+  if (!m_calls.separate())
+    m_buffer.reserve(kBufferSize);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
@@ -541,40 +579,53 @@ const AtomicFileWriter::TemporaryFile& AtomicFileWriter::openFile() const {
   return *m_file;
 }
 
-std::filesystem::path AtomicFileWriter::contentPath() const {
-  const TemporaryFile& file = openFile();
-  return file.name().empty() ? std::filesystem::path("/proc/self/fd/" + std::to_string(file.descriptor())) : file.name();
-}
-
 void AtomicFileWriter::write(const void* data, std::size_t size) {
   (void)openFile();
   const char* bytes = static_cast<const char*>(data);
-  const std::size_t bufferSize = m_calls.separate() ? kHandOverSize : kBufferSize;
-  if (m_buffer.size() + size > bufferSize)
+  if (m_calls.separate()) {
+    handOver(bytes, size);
+  } else if (size >= kBufferSize) {
     flushBuffer();
-  if (size >= bufferSize && !m_calls.separate()) {
     m_file->writeAll(bytes, size); // large blocks go straight to the file, without a copy
-  } else if (size >= bufferSize) {
-    // The call thread owns what it writes: a call given up may write it long after.
-    m_calls.run([file = m_file, block = std::string(bytes, size)] { file->writeAll(block.data(), block.size()); });
   } else {
+    if (m_buffer.size() + size > kBufferSize)
+      flushBuffer();
     m_buffer.append(bytes, size);
   }
   m_written += size;
 }
 
+void AtomicFileWriter::handOver(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    if (m_block == nullptr)
+      m_block = std::make_shared<HandOverBlock>();
+    const std::size_t taken = m_block->append(bytes, size);
+    bytes += taken;
+    size -= taken;
+    if (m_block->full())
+      flushBuffer();
+  }
+}
+
 void AtomicFileWriter::flushBuffer() {
-  if (m_buffer.empty())
-    return;
   if (!m_calls.separate()) {
-    m_file->writeAll(m_buffer.data(), m_buffer.size());
+    if (!m_buffer.empty())
+      m_file->writeAll(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
     return;
   }
-  std::string block = std::move(m_buffer);
-  m_buffer = std::string();
-  m_buffer.reserve(kHandOverSize);
-  m_calls.run([file = m_file, block = std::move(block)] { file->writeAll(block.data(), block.size()); });
+  if (m_block == nullptr || m_block->size() == 0)
+    return;
+  try {
+    m_calls.run([file = m_file, block = m_block] { file->writeAll(block->data(), block->size()); });
+  } catch (const FileCallsStopped&) {
+    // The call may hang on in the write: its bytes leave memory now, the mapping once it returns.
+    m_block->dropPages();
+    m_block.reset();
+    throw;
+  }
+  // The call, done, holds the block no more.
+  m_block->clear();
 }
 
 void AtomicFileWriter::commit() {
@@ -590,11 +641,13 @@ void AtomicFileWriter::commit() {
   // The file is in place: a stop from here on leaves only the folder's tidying behind.
   std::shared_ptr<TemporaryFile> file = std::move(m_file);
   m_buffer.clear();
+  m_block.reset();
   m_calls.finish([file] { file->settleFolder(); });
 }
 
 void AtomicFileWriter::discard() noexcept {
   m_buffer.clear();
+  m_block.reset();
   if (m_file == nullptr)
     return;
   // After a call was given up, the clean-up waits behind it on the call thread.

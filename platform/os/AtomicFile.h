@@ -62,9 +62,6 @@ public:
   void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
   // Bytes written so far (the offset of the next byte).
   [[nodiscard]] std::uint64_t position() const { return m_written; }
-  // A name of the temporary file for a library that only writes to paths (Qt's PDF printer):
-  // what it writes there is the content that commit() saves. Not for use beside write().
-  [[nodiscard]] std::filesystem::path contentPath() const;
 
   // Flushes, syncs and renames over the target. Throws FileWriteError; afterwards the
   // writer is closed either way.
@@ -78,7 +75,10 @@ public:
 
 private:
   class TemporaryFile;
+  class HandOverBlock;
 
+  // Under a stop: fills blocks that go to the call thread whole.
+  void handOver(const char* bytes, std::size_t size);
   void flushBuffer();
   [[nodiscard]] const TemporaryFile& openFile() const;
 
@@ -87,7 +87,8 @@ private:
   FileCallThread m_calls;
   // The file and its calls, shared with a call left behind; null once committed or dropped.
   std::shared_ptr<TemporaryFile> m_file;
-  std::string m_buffer;
+  std::string m_buffer; // made in place: bytes not yet written
+  std::shared_ptr<HandOverBlock> m_block; // under a stop: bytes not yet handed over
   std::uint64_t m_written = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -17,6 +18,35 @@ thread_local const std::atomic<bool>* t_stop = nullptr;
 // How often a wait for a call looks at the stop: well within what a user waits for after a
 // Cancel, and nothing to a call that returns.
 constexpr std::chrono::milliseconds kStopLookInterval{20};
+
+// The calls given up that still hang, by disk. Never destroyed: a thread left behind
+// counts itself out when its call returns, which may be after main has returned.
+class LeftBehindCalls {
+public:
+  static LeftBehindCalls& processWide() {
+    static auto* const calls = new LeftBehindCalls;
+    return *calls;
+  }
+  [[nodiscard]] bool admits(const std::string& disk) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_hanging.find(disk);
+    return found == m_hanging.end() || found->second < kLeftBehindPerDisk;
+  }
+  void add(const std::string& disk) {
+    const std::lock_guard lock(m_mutex);
+    ++m_hanging[disk];
+  }
+  void remove(const std::string& disk) {
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_hanging.find(disk);
+    if (found != m_hanging.end() && --found->second == 0)
+      m_hanging.erase(found);
+  }
+
+private:
+  mutable std::mutex m_mutex;
+  std::map<std::string, unsigned> m_hanging;
+};
 
 } // namespace
 
@@ -37,13 +67,18 @@ struct FileCallThread::Queue {
   std::condition_variable changed;
   std::deque<std::pair<std::function<void()>, std::shared_ptr<Outcome>>> calls;
   bool closing = false;
+  std::string disk;
+  bool leftBehind = false; // counted in LeftBehindCalls until the thread ends
 
   void serve() {
     std::unique_lock lock(mutex);
     for (;;) {
       changed.wait(lock, [this] { return closing || !calls.empty(); });
-      if (calls.empty())
+      if (calls.empty()) {
+        if (leftBehind)
+          LeftBehindCalls::processWide().remove(disk);
         return;
+      }
       auto [call, outcome] = std::move(calls.front());
       calls.pop_front();
       lock.unlock();
@@ -62,7 +97,8 @@ struct FileCallThread::Queue {
   }
 };
 
-FileCallThread::FileCallThread(const std::atomic<bool>* stop) : m_stop(stop) {}
+FileCallThread::FileCallThread(const std::atomic<bool>* stop, std::string disk)
+    : m_stop(stop), m_disk(std::move(disk)) {}
 
 FileCallThread::~FileCallThread() {
   if (m_queue == nullptr)
@@ -77,7 +113,13 @@ bool FileCallThread::hasThread() {
     return true;
   if (m_stop == nullptr || m_threadless)
     return false;
+  if (!LeftBehindCalls::processWide().admits(m_disk)) {
+    m_gaveUp = true;
+    m_refused = true;
+    throw FileCallsRefused();
+  }
   auto queue = std::make_shared<Queue>();
+  queue->disk = m_disk;
   std::optional<std::thread> thread = tryStartThread([queue] { queue->serve(); });
   if (!thread) {
     m_threadless = true;
@@ -101,6 +143,10 @@ bool FileCallThread::waitFor(const Outcome& outcome) {
   while (!outcome.done) {
     if (m_stop->load()) {
       m_gaveUp = true;
+      if (!m_queue->leftBehind) {
+        m_queue->leftBehind = true;
+        LeftBehindCalls::processWide().add(m_disk);
+      }
       return false;
     }
     m_queue->changed.wait_for(lock, kStopLookInterval);
@@ -109,6 +155,8 @@ bool FileCallThread::waitFor(const Outcome& outcome) {
 }
 
 void FileCallThread::run(std::function<void()> call) {
+  if (m_refused)
+    throw FileCallsRefused();
   if (m_gaveUp || (m_stop != nullptr && m_stop->load())) {
     m_gaveUp = true;
     throw FileCallsStopped();
@@ -125,8 +173,16 @@ void FileCallThread::run(std::function<void()> call) {
 }
 
 void FileCallThread::finish(std::function<void()> call) noexcept {
-  // Nothing hangs where no thread was given up: the clean-up is made in place.
-  if (!hasThread()) {
+  // Nothing hangs where no thread was given up: the clean-up is made in place. A save
+  // refused makes no call: nothing to clean up on a disk that does not answer.
+  bool threaded = false;
+  try {
+    threaded = !m_refused && hasThread();
+  } catch (const FileCallsRefused&) {
+  }
+  if (m_refused)
+    return;
+  if (!threaded) {
     call();
     return;
   }

@@ -3,6 +3,7 @@
 #include "platform/gfx/qt/EmfQtRenderer.h"
 #include "platform/gfx/qt/QPainterCanvas.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/ScratchFile.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <sys/stat.h>
 
 namespace foliant {
 namespace {
@@ -131,11 +130,13 @@ void QtPrinter::beginDoc() {
     const std::filesystem::path target = outputFile();
     if (target.empty())
       throw PrinterError("No file was chosen to print to");
-    // Qt writes the job through a path: the writer's temporary file, which shows nothing in
-    // the folder until the commit, and whose target was checked (a FIFO, a device or a
-    // read-only file is refused before any page is drawn).
+    // The writer's target is checked before any page is drawn (a FIFO, a device or a
+    // read-only file is refused). Qt writes through a path, into memory: its writes reach
+    // the file only through the writer, whose calls a stop can give up.
+    auto content = std::make_unique<ScratchFile>();
     m_pdfFile = std::make_unique<AtomicFileWriter>(target);
-    m_printer->setOutputFileName(QString::fromStdString(m_pdfFile->contentPath().string()));
+    m_pdfContent = std::move(content);
+    m_printer->setOutputFileName(QString::fromStdString(m_pdfContent->path().string()));
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(m_printer.get())) {
@@ -178,11 +179,11 @@ void QtPrinter::endDoc() {
   if (!m_pdfFile)
     return;
   const std::unique_ptr<AtomicFileWriter> file = std::move(m_pdfFile);
-  struct stat written {};
-  const bool empty = ::stat(file->contentPath().c_str(), &written) != 0 || written.st_size == 0;
+  const std::unique_ptr<ScratchFile> content = std::move(m_pdfContent);
   restoreOutputFile(file->target());
-  if (empty)
+  if (content->size() == 0)
     throw PrinterError("The PDF output of " + printerName + " is empty");
+  content->copyTo(*file);
   file->commit();
 }
 
@@ -198,6 +199,7 @@ void QtPrinter::discardTemporary() noexcept {
   if (!m_pdfFile)
     return;
   const std::unique_ptr<AtomicFileWriter> file = std::move(m_pdfFile);
+  m_pdfContent.reset();
   restoreOutputFile(file->target());
 }
 

@@ -5,8 +5,9 @@
 //
 // Where a job goes is what the QPrinter says when it starts: a print dialog shown on
 // qprinter() may turn a system printer into a PDF file or back. A PDF file is written like
-// every other save (AtomicFileWriter): Qt writes into the writer's temporary file, which
-// endDoc() commits; abort() leaves no file behind.
+// every other save (AtomicFileWriter): Qt writes into memory (ScratchFile), which endDoc()
+// copies into the writer and commits; abort() leaves no file behind. Under a stop
+// (ScopedFileCallStop) a share that stops answering ends the job with FileCallsStopped.
 //
 // Needs a QGuiApplication.
 
@@ -23,6 +24,7 @@ class QPainter;
 namespace foliant {
 
 class AtomicFileWriter;
+class ScratchFile;
 class QPainterCanvas;
 
 class QtPrinter final : public Printer {
@@ -80,6 +82,7 @@ private:
   std::unique_ptr<QPainter> m_painter;
   std::unique_ptr<QPainterCanvas> m_canvas;
   std::unique_ptr<AtomicFileWriter> m_pdfFile; // the PDF file of the running job, if any
+  std::unique_ptr<ScratchFile> m_pdfContent; // what Qt wrote of it so far
   int m_page = 0;
 };
 

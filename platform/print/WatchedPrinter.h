@@ -16,6 +16,8 @@ class PrintJobWatch {
 public:
   void requestStop() noexcept { m_stop = true; }
   [[nodiscard]] bool stopRequested() const noexcept { return m_stop; }
+  // For ScopedFileCallStop: the job's saves end when it is asked to stop.
+  [[nodiscard]] const std::atomic<bool>& stopFlag() const noexcept { return m_stop; }
   // The 1-based page being printed; 0 before the first.
   [[nodiscard]] int page() const noexcept { return m_page; }
   void setPage(int page) noexcept { m_page = page; }

@@ -1,4 +1,5 @@
 #include "app/ControlHelpers.h"
+#include "app/QtPoolThreads.h"
 #include "app/SaveFileDialog.h"
 #include "app/TCheckListBoxEx.h"
 #include "app/TFlowLayout.h"
@@ -30,11 +31,35 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace foliant;
+
+std::atomic<int> g_childrenEnded{0};
+
+// Qt's pool takes its threads at the start without a child process to wait for where the
+// process limit leaves far more room than the whole system's threads take: those children
+// held the window back a few dozen milliseconds on a busy machine.
+TEST(QtPoolThreads, AreTakenWithoutChildrenWhereTheProcessLimitIsFarOff) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &limit), 0);
+  // Finite, so that the limit is looked at, and far off (a hard limit is raised where we may).
+  const rlimit farOff{rlim_t{1} << 22, rlim_t{1} << 22};
+  if (::setrlimit(RLIMIT_NPROC, &farOff) != 0) {
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &limit), 0);
+  }
+  const auto previous = std::signal(SIGCHLD, [](int) { ++g_childrenEnded; });
+  EXPECT_GE(KeepQtPoolThreads(), 1);
+  std::signal(SIGCHLD, previous);
+  EXPECT_EQ(g_childrenEnded.load(), 0);
+}
 
 TEST(ControlHelpers, SetCheckedSilentlyRunsNoHandler) {
   QCheckBox box;

@@ -19,21 +19,7 @@
 
 namespace foliant::test {
 
-enum class HungCall { Write, Sync, Rename, Create };
 enum class UserStop { Close, Cancel };
-
-struct HungCallKind {
-  HungCall call;
-  const char* folder;  // the hostile file system's kind of folder
-  const char* kernelCall;  // a function of a waiting thread's kernel stack in that call
-};
-
-inline constexpr HungCallKind kHungCalls[] = {
-    {HungCall::Write, "hang-write", "fuse_perform_write|fuse_direct_io|fuse_send_write"},
-    {HungCall::Sync, "hang-fsync", "fuse_fsync"},
-    {HungCall::Rename, "hang-rename", "fuse_rename"},
-    {HungCall::Create, "hang-create", "fuse_create_open|fuse_atomic_open"},
-};
 
 inline const char* userStopName(UserStop stop) { return stop == UserStop::Close ? "close" : "Cancel"; }
 
@@ -115,22 +101,7 @@ public:
   // Whether a thread of the program waits on the share in `kind`'s call.
   [[nodiscard]] bool waitsInHungCall(const HungCallKind& kind) const {
     const long pid = programPid();
-    if (pid <= 0)
-      return false;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-      const std::string stack = readFile(task.path() / "stack");
-      if (stack.find("request_wait_answer") == std::string::npos)
-        continue;
-      const std::string names = kind.kernelCall;
-      for (std::size_t at = 0; at <= names.size();) {
-        const std::size_t end = std::min(names.find('|', at), names.size());
-        if (stack.find(names.substr(at, end - at)) != std::string::npos)
-          return true;
-        at = end + 1;
-      }
-    }
-    return false;
+    return pid > 0 && waitsInCall(pid, kind);
   }
 
   // Waits until the save hangs in `kind`'s call. False, with `why`, when it never did.

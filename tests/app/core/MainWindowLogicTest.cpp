@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -192,6 +193,9 @@ TEST(ErrorText, CarriesTheReason) {
   EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(std::runtime_error("Unable to write \"/x\": No space"))),
             "The operation could not be completed:\n\nUnable to write \"/x\": No space");
   EXPECT_EQ(UnhandledErrorText(std::make_exception_ptr(42)), "The operation could not be completed:\n\nunknown error");
+  const std::string outOfMemory = UnhandledErrorText(std::make_exception_ptr(std::bad_alloc()));
+  EXPECT_NE(outOfMemory.find("not enough memory"), std::string::npos) << outOfMemory;
+  EXPECT_EQ(outOfMemory.find("bad_alloc"), std::string::npos) << outOfMemory;
 }
 
 // The folder last saved to, on a device that does not answer (held as a dead share's stuck

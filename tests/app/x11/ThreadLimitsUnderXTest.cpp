@@ -1,12 +1,14 @@
 // The real program on a private X server (run through tests/tools/with-xvfb.sh --wm) with
 // few threads or descriptors to be had: "/y" with every column reaches its Save dialog,
 // saves every row and ends, whether the process limit of an ordinary user (prlimit
-// --nproc), a pthread_create that refuses threads after a number of them, or a descriptor
-// limit while reads hang in the program (its helper not executable) is what it meets.
+// --nproc), a pthread_create that refuses threads after a number of them, a descriptor
+// limit while reads hang in the program (its helper not executable), or a limit of its
+// address space (prlimit --as) is what it meets.
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/app/outputs/EveryColumnSettings.h"
 #include "tests/support/HostileFs.h"
 #include "tests/support/ProgramUnderX.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,25 @@ TEST_F(ThreadLimitsUnderX, EveryRowIsSavedWithFewThreads) {
     expectEveryRowSaved("/usr/bin/setpriv",
                         {"--reuid=" + std::to_string(kOrdinaryUser), "--regid=" + std::to_string(kOrdinaryGroup),
                          "--clear-groups", "prlimit", "--nproc=" + std::to_string(processes), "--", program, "/y",
+                         folder().string()},
+                        names);
+  }
+}
+
+// The program's own reserves of address space (its heap's arenas, its threads' stacks) leave
+// the work room under a limit of a few hundred megabytes: every row is saved and the run
+// ends by itself.
+TEST_F(ThreadLimitsUnderX, EveryRowIsSavedWithinAnAddressSpaceLimit) {
+  if (test::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizer's shadow memory alone takes terabytes of address space";
+  fs::create_directories(folder());
+  for (int i = 0; i < 500; ++i)
+    test::writeFile(folder() / ("note" + std::to_string(i) + ".txt"), std::string(static_cast<std::size_t>(i * 37 % 4099), 'n'));
+  const std::vector<std::string> names = namesIn(folder());
+  for (const int megabytes : {400, 600}) {
+    SCOPED_TRACE("address space limited to " + std::to_string(megabytes) + " MiB");
+    expectEveryRowSaved("/usr/bin/prlimit",
+                        {"--as=" + std::to_string(megabytes << 20), "--", FOLIANT_BINARY_DIR "/foliantpro", "/y",
                          folder().string()},
                         names);
   }

@@ -1,4 +1,5 @@
 #include "platform/os/FileCallThread.h"
+#include "platform/os/MountInfo.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/Gate.h"
 
@@ -8,7 +9,9 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
+using foliant::FileCallsRefused;
 using foliant::FileCallsStopped;
 using foliant::FileCallThread;
 
@@ -22,7 +25,7 @@ TEST(FileCallThreadTest, AStopEndsTheWaitForAHungCallAndTheCleanUpRunsWhenItRetu
   auto share = std::make_shared<foliant::test::Gate>();
   auto cleanedUp = std::make_shared<std::atomic<bool>>(false);
   {
-    FileCallThread calls(&stop);
+    FileCallThread calls(&stop, "disk of the test");
     calls.run([] {}); // an answering call is waited for as usual
     std::thread user([&] {
       ASSERT_TRUE(share->waitUntilReached());
@@ -45,18 +48,82 @@ TEST(FileCallThreadTest, AStopEndsTheWaitForAHungCallAndTheCleanUpRunsWhenItRetu
 // place, and a stop asked for before a call keeps it from being made.
 TEST(FileCallThreadTest, FailuresPassAndAStopAskedForFirstMakesNoCall) {
   std::atomic<bool> stop{false};
-  FileCallThread calls(&stop);
+  FileCallThread calls(&stop, "disk of the test");
   EXPECT_THROW(calls.run([] { throw std::runtime_error("no space left"); }), std::runtime_error);
   stop = true;
   bool made = false;
   EXPECT_THROW(calls.run([&] { made = true; }), FileCallsStopped);
   EXPECT_FALSE(made);
 
-  FileCallThread inPlace(nullptr);
+  FileCallThread inPlace(nullptr, "");
   const std::thread::id caller = std::this_thread::get_id();
   std::thread::id madeOn;
   inPlace.run([&] { madeOn = std::this_thread::get_id(); });
   EXPECT_EQ(madeOn, caller);
+}
+
+// Calls given up are bounded per disk: once as many hang on one disk as the bound allows, a
+// new save there makes no call and is refused, while saves on another disk go on; when one
+// hung call returns, its place is free for the next save.
+TEST(FileCallThreadTest, CallsLeftBehindAreBoundedPerDiskAndTheirPlaceFreesWhenOneReturns) {
+  const std::string dead = "dead share of the bound test";
+  std::vector<std::shared_ptr<foliant::test::Gate>> hungCalls;
+  std::vector<std::shared_ptr<std::atomic<bool>>> stops; // outlive the waits, as a work's stop does
+  for (unsigned save = 0; save < foliant::kLeftBehindPerDisk; ++save) {
+    auto share = hungCalls.emplace_back(std::make_shared<foliant::test::Gate>());
+    auto stop = stops.emplace_back(std::make_shared<std::atomic<bool>>(false));
+    FileCallThread calls(stop.get(), dead);
+    std::thread user([&] {
+      ASSERT_TRUE(share->waitUntilReached());
+      *stop = true;
+    });
+    EXPECT_THROW(calls.run([share] { share->wait(); }), FileCallsStopped);
+    user.join();
+  }
+
+  std::atomic<bool> stop{false};
+  bool made = false;
+  {
+    FileCallThread refused(&stop, dead);
+    EXPECT_THROW(refused.run([&] { made = true; }), FileCallsRefused);
+    EXPECT_THROW(refused.run([&] { made = true; }), FileCallsRefused);
+    refused.finish([&] { made = true; });
+  }
+  {
+    FileCallThread onlyACleanUp(&stop, dead);
+    onlyACleanUp.finish([&] { made = true; });
+  }
+  EXPECT_FALSE(made) << "a refused save touches the disk that does not answer";
+  FileCallThread elsewhere(&stop, "a disk that answers");
+  elsewhere.run([&] { made = true; });
+  EXPECT_TRUE(made);
+
+  for (const auto& share : hungCalls)
+    share->open(); // every hung call returns, and its thread ends
+  EXPECT_TRUE(foliant::test::pollUntil([&] {
+    try {
+      FileCallThread again(&stop, dead);
+      again.run([] {});
+      return true;
+    } catch (const FileCallsRefused&) {
+      return false;
+    }
+  }));
+}
+
+// The disk of a path is the mount holding it by name: a folder below a mount point is on
+// that mount's device, whether the path is absolute, relative or names parts that do not
+// exist.
+TEST(FileCallThreadTest, TheDiskOfAPathIsTheMountHoldingItByName) {
+  const std::string root = foliant::diskHolding("/");
+  const std::string proc = foliant::diskHolding("/proc/self/status");
+  ASSERT_FALSE(root.empty());
+  ASSERT_FALSE(proc.empty());
+  EXPECT_NE(root, proc);
+  EXPECT_EQ(foliant::diskHolding("/proc/no/such/thing"), proc);
+  EXPECT_EQ(foliant::diskHolding("/procfs-lookalike"), foliant::diskHolding("/"));
+  EXPECT_EQ(foliant::diskHolding("/proc/../proc/1"), proc);
+  EXPECT_EQ(foliant::unescapedMountPoint("/media/my\\040disk\\134x\\09"), "/media/my disk\\x\\09");
 }
 
 } // namespace
