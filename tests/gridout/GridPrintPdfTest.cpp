@@ -2,6 +2,7 @@
 #include "GridPrintTestSupport.h"
 #include "GridTestSupport.h"
 
+#include "gridout/PageColumnWidths.h"
 #include "gridout/print/PrintDateTime.h"
 #include "platform/print/QtPrinter.h"
 #include "tests/gridout/GridTestSupport.h"
@@ -318,6 +319,22 @@ TEST_F(GridPrintPdf, DeepPathsBreakBetweenTheirFoldersOnly) {
     texts.insert(texts.end(), row.begin(), row.end());
   const std::vector<std::string> cut = test::cutWordBeginnings(pdf, texts);
   EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+}
+
+// A list long enough that its texts are measured on every second row, printed as the output
+// commands set the page up (fit to one page wide): a name of one word in a row the sample
+// left out, a little wider than every name measured, still prints whole.
+TEST_F(GridPrintPdf, ANameInARowTheSampleLeftOutIsNotCut) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  std::vector<std::vector<std::string>> list{{"Name", "Size", "Type"}};
+  for (int i = 0; list.size() < 2 * static_cast<std::size_t>(kWidthSampleRows) + 10; ++i)
+    list.push_back({"dir_" + std::string(32, static_cast<char>('a' + i % 6)) + ".html", "12 KB", "HTML Document"});
+  const std::string wider = "dir_e1dbc8ba94a86723d4c32227b7c46099wide.html";
+  list[3][0] = wider;
+  const fs::path pdf = printedAsTheOutputCommands(list);
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(pdf, 1);
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == wider; }))
+      << wider << " whole on the first page";
 }
 
 } // namespace

@@ -133,10 +133,10 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
   }
   EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
 
-  // Names of one word just wider than all but the others' share: it breaks, but in a column
-  // of all that room, not one of a text's share (which would break it in three); a word wider
-  // than the page gets that share.
-  for (const auto& [floor, width] : {std::pair{790, 790}, {810, 800}, {990, 800}, {3000, 400}}) {
+  // Names of one word near all but the others' share: the names take what the others leave
+  // them in one strip, the word breaking onto a second line, rather than a strip more for the
+  // others; a word wider than the page gets a text's share.
+  for (const auto& [floor, width] : {std::pair{790, 750}, {810, 750}, {990, 750}, {3000, 400}}) {
     SCOPED_TRACE(floor);
     const std::vector<ColumnNeed> needs{{floor, floor}, {100, 100}, {150, 150}};
     const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30);
@@ -152,7 +152,7 @@ TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   const ColumnPageChoice upright{1000, 1.0}, turned{1700, 1.0}, smaller{1000, 0.5}, both{1700, 0.5};
   const std::vector<ColumnPageChoice> all{upright, turned, smaller, both};
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(3, {200, 180}), all, 30), 0u) << "fits upright";
-  EXPECT_EQ(ChooseColumnPage(nine, all, 30), 1u) << "2 strips upright, 1 turned";
+  EXPECT_EQ(ChooseColumnPage(nine, all, 30), 2u) << "2 strips upright, 1 turned, 1 with every text on one line smaller";
   EXPECT_EQ(ChooseColumnPage(nine, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
       << "the smaller font holds nine in one strip";
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(30, {200, 180}), all, 30), 3u);
