@@ -344,8 +344,9 @@ std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, i
   return stripColumns(needs, textWidth, minWidth, weighed(sample, 1.0), linesPerPage).strips;
 }
 
-// A later choice saves this share of the pages at least to be taken.
+// A later choice saves this share of the pages at least to be taken, and half a page.
 constexpr double kChoiceSaving = 0.05;
+constexpr double kLeastPagesSaved = 0.5;
 
 std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                              int minWidth, const SampledRowTexts* rows) {
@@ -361,11 +362,12 @@ std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const 
       atScale.push_back({scaled(need.natural), scaled(need.floor)});
     // Lines of the smaller font counted as lines of the measured one: it saves no paper by them.
     const double perPage = choices[i].LinesPerPage;
-    const double lines = stripColumns(atScale, choices[i].TextWidth, scaled(minWidth), weighed(sample, scale),
-                                      perPage)
-                             .lines;
-    const double pages = perPage > 0 ? lines / perPage : lines;
-    if (i == 0 || pages < fewest * (1 - kChoiceSaving)) {
+    const WeighedLayout layout =
+        stripColumns(atScale, choices[i].TextWidth, scaled(minWidth), weighed(sample, scale), perPage);
+    // Each strip takes a page at least.
+    const double pages =
+        perPage > 0 ? std::max(layout.lines / perPage, static_cast<double>(layout.strips.size())) : layout.lines;
+    if (i == 0 || (pages < fewest * (1 - kChoiceSaving) && pages < fewest - kLeastPagesSaved)) {
       fewest = pages;
       best = i;
     }

@@ -125,7 +125,7 @@ struct ColumnPageChoice {
 // pages: its rows' lines and broken words over the lines a page holds in the measured font
 // (a smaller font saves lines, strips and broken words, not paper by its smaller lines, so
 // that it is taken only where the list reads better in it). A later choice must save a
-// twentieth to be taken. `minWidth` is the least column width at the measured font.
+// twentieth and half a page to be taken (half a line where the lines a page holds are not known). `minWidth` is the least column width at the measured font.
 [[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
                                            int minWidth, const SampledRowTexts* rows = nullptr);
 
