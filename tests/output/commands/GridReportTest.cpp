@@ -516,7 +516,7 @@ TEST(GridReport, AWideListTurnsItsOwnPagesAndLeavesThePrintersOrientation) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
   test::TempFolder temp;
   TCellGrid grid;
-  fill(grid, wideRows(27));
+  fill(grid, wideRows(75));
   FakePrinter printer;
   ASSERT_EQ(printer.orientation(), PrinterOrientation::Portrait);
   const fs::path file = temp / "wide.pdf";
