@@ -145,6 +145,30 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
   }
 }
 
+// Rows of a list on a page of text width 1000 holding 50 lines: 300 names of 150 beside a
+// folder, a size and a date that fit beside them, and one name of one word `longName` wide.
+// The long name wraps in its own row: one strip, the names no wider than the page beside the
+// others' texts, every other text on one line; without it, the same.
+TEST(PageColumnWidths, OneLongNameCostsItsOwnRowsLinesNotTheLayout) {
+  for (const int longName : {0, 500, 790, 1500}) {
+    SCOPED_TRACE(longName);
+    SampledRowTexts rows{4, {}, 1.0};
+    for (int row = 0; row < 300; ++row)
+      rows.Widths.insert(rows.Widths.end(), {150, 380, 60, 140});
+    if (longName > 0)
+      rows.Widths.insert(rows.Widths.end(), {longName, 380, 60, 140});
+    const std::vector<ColumnNeed> needs{{std::max(150, longName), std::max(90, longName)}, {380, 120}, {60, 50},
+                                        {140, 50}};
+    const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30, &rows, 50);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_GE(strips[0].Widths[0], 150) << "the other names on one line";
+    for (std::size_t i = 1; i < 4; ++i)
+      EXPECT_GE(strips[0].Widths[i], needs[i].natural) << "column " << i << " on one line";
+    EXPECT_EQ(ChooseColumnPage(needs, std::vector<ColumnPageChoice>{{1000, 1.0, 50}, {1400, 1.0, 35}}, 30, &rows), 0u)
+        << "the page as set up";
+  }
+}
+
 // A turned page or a smaller font only where it keeps a word whole or saves a strip; the first
 // choice among equals.
 TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
