@@ -220,6 +220,8 @@ TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThem
       RecordProperty("pieces" + name, static_cast<int>(pieces));
       std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
       std::erase(problems, "\"" + longWord + "\" not whole");
+      // One long name wraps in its own row where widening the names for it costs the list more.
+      std::erase(problems, "\"" + oneLongName() + "\" not whole");
       EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     }
 }
