@@ -5,12 +5,14 @@
 // of 100, 160 or 200 letters, and 59 names in many scripts alone and with one of 130 letters.
 // Each line gives the pages and their ratio to the same list without the long name.
 //
-//   bench_page_counts [--rtf] [--keep FOLDER] [--trees FOLDER]
+//   bench_page_counts [--rtf] [--scripts-only] [--keep FOLDER] [--trees FOLDER]
+//   --scripts-only: the many-script lists alone (LibreOffice takes minutes for the large ones);
 //   --keep: the outputs stay in FOLDER, for reading them back;
 //   --trees: where the trees are made (once; default the temp folder).
 
 #include "app/outputs/TFileListSource.h"
 #include "bench/output/BenchListing.h"
+#include "bench/support/PdfPageCount.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/print/TGridPrintEngine.h"
 #include "output/commands/GridReport.h"
@@ -50,6 +52,7 @@ struct Pages {
 
 struct Options {
   bool rtf = false;
+  bool scriptsOnly = false;
   fs::path keep;
   fs::path trees = fs::temp_directory_path();
 };
@@ -133,15 +136,7 @@ int rtfPages(const TreeListing& listing, const fs::path& tree, const std::string
                               folder.string() + "' '" + file.string() + "' >/dev/null 2>&1";
   if (std::system(convert.c_str()) != 0)
     return 0;
-  const fs::path pdf = fs::path(file).replace_extension(".pdf");
-  FILE* info = popen(("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'").c_str(), "r");
-  int pages = 0;
-  if (info) {
-    if (std::fscanf(info, "%d", &pages) != 1)
-      pages = 0;
-    pclose(info);
-  }
-  return pages;
+  return pdfPageCount(fs::path(file).replace_extension(".pdf"));
 }
 
 Pages countPages(const Options& options, const std::string& kind, int longName) {
@@ -173,6 +168,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rtf") == 0)
       options.rtf = true;
+    else if (std::strcmp(argv[i], "--scripts-only") == 0)
+      options.scriptsOnly = true;
     else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
       options.keep = argv[++i];
     else if (std::strcmp(argv[i], "--trees") == 0 && i + 1 < argc)
@@ -185,10 +182,12 @@ int main(int argc, char** argv) {
   if (!options.keep.empty())
     fs::create_directories(options.keep);
   std::printf("pages of each output; in brackets against the same list without the long name\n");
-  const Pages doc = countPages(options, "doc", 0);
-  printRow("doc", 0, doc, doc);
-  for (const int letters : {100, 160, 200})
-    printRow("doc", letters, countPages(options, "doc", letters), doc);
+  if (!options.scriptsOnly) {
+    const Pages doc = countPages(options, "doc", 0);
+    printRow("doc", 0, doc, doc);
+    for (const int letters : {100, 160, 200})
+      printRow("doc", letters, countPages(options, "doc", letters), doc);
+  }
   const Pages scripts = countPages(options, "scripts", 0);
   printRow("scripts", 0, scripts, scripts);
   printRow("scripts", 130, countPages(options, "scripts", 130), scripts);
