@@ -70,37 +70,63 @@ struct ColumnStrip {
   std::vector<int> Widths;
 };
 
-// A list whose columns cannot all keep their words whole across one page is printed in
-// strips: the first column and as many of the others as keep their widest words whole, the
-// next ones on following pages with the first column again. The first column is as wide in
-// every strip, and keeps kFirstColumnShareOfPage of the page (or what it wants, when less)
-// and its widest word (up to all but kFirstColumnShareOfPage of the page, where the page
-// holds it); each strip's
-// columns share the rest by need (FitColumnsByNeed). A column whose widest word is wider than
-// the room beside the first column takes all that room, in a strip of its own, so that the
-// word breaks in as few pieces as the page allows.
+// The texts of rows sampled evenly over a list, in the units of the needs: each cell's text
+// on one line (0 for an empty one), row after row, `Columns` to a row; each row stands for
+// `RowsPerSample` rows of the list. Layouts are weighed by the lines these rows take: one
+// long text costs its own row's lines, not the whole list's layout.
+struct SampledRowTexts {
+  std::size_t Columns = 0;
+  std::vector<int> Widths;
+  double RowsPerSample = 1.0;
+
+  [[nodiscard]] std::size_t RowCount() const { return Columns == 0 ? 0 : Widths.size() / Columns; }
+  // Keeps the first `columns` columns of each row.
+  void KeepColumns(std::size_t columns);
+};
+
+// A list whose columns cannot all keep their texts on one line across one page is laid out
+// in strips: the first column (as wide in every strip) and as many of the others as the page
+// holds, the next ones on following pages with the first column again. The first column keeps
+// kFirstColumnShareOfPage of the page (or what it wants, when less); the others keep their
+// widest words whole where the room beside the first holds them. Among the first column's
+// widths and the packings tried, the one whose rows take the fewest lines wins, each strip
+// counting all its rows again plus half a page (`linesPerPage`, 0 when not known: a line),
+// and each column's widest word broken adding kBrokenWordCost of the lines, up to half a page
+// (the names' twice, a word broken onto more than two lines twice): so a long name breaks where keeping it
+// whole would cost the other rows more, and a word no room beside the names holds breaks
+// beside other columns where a strip of its own would cost more. Each strip's columns beside
+// the first share the rest by need.
+// Without `rows`, the needs' widest texts stand for one row.
 // With no page (`textWidth` not positive) or one column, one strip fitted by FitColumnsByNeed.
 [[nodiscard]] std::vector<ColumnStrip> StripColumnsByNeed(std::span<const ColumnNeed> needs, int textWidth,
-                                                          int minWidth);
+                                                          int minWidth, const SampledRowTexts* rows = nullptr,
+                                                          double linesPerPage = 0);
+
+// What a broken word costs: this share more of a layout's lines, up to half a page, so that a
+// word is kept whole where that costs a short list less than this share (twice for the
+// names), and a long list no more than about a page.
+inline constexpr double kBrokenWordCost = 0.15;
 
 // The font of a list that a turned page alone does not lay out in fewer strips, against the
 // one it is measured in: a quarter smaller.
 inline constexpr double kSmallerFontScale = 0.75;
 
-// A page a list may be laid out on: the width of its text and the scale of the list's font
-// against the one the needs were measured in.
+// A page a list may be laid out on: the width of its text, the scale of the list's font
+// against the one the needs were measured in, and how many lines of the measured font the
+// page holds (0 when not known).
 struct ColumnPageChoice {
   int TextWidth = 0;
   double FontScale = 1.0;
+  double LinesPerPage = 0;
 };
 
 // Among `choices` (the preferred first: the page as set up, then the turned page, then the
-// smaller font), the index of the first that breaks the fewest columns' widest words (a word
-// counted twice where it takes more than two lines, the names' word as two words) and,
-// among those, lays the columns out in the fewest strips, so a turned page or a smaller font
-// is taken only where it keeps a word whole (or to two lines) or saves a strip. `minWidth`
-// is the least column width at the measured font.
+// smaller font), the index of the one whose layout (StripColumnsByNeed) costs the fewest
+// pages: its rows' lines and broken words over the lines a page holds in the measured font
+// (a smaller font saves lines, strips and broken words, not paper by its smaller lines, so
+// that it is taken only where the list reads better in it). A later choice must save a
+// twentieth and half a page to be taken (half a line where the lines a page holds are not known). `minWidth` is the least column width at the measured font.
 [[nodiscard]] std::size_t ChooseColumnPage(std::span<const ColumnNeed> needs, std::span<const ColumnPageChoice> choices,
-                                           int minWidth);
+                                           int minWidth, const SampledRowTexts* rows = nullptr);
 
 } // namespace foliant

@@ -90,19 +90,37 @@ void GridRTFWriter::fitColumnsToPage() {
         needs[i].natural = measured.CellTexts[i] > 0 ? twipsOfText(measured.CellTexts[i]) : 0;
     return needs;
   };
+  // The sampled rows in twips as the needs, and the lines of the grid's font a page holds.
+  const auto rowsAt = [&](double fontScale) {
+    SampledRowTexts rows = measured.Rows;
+    const int gap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * fontScale));
+    const double twipsPerPixel = 1440.0 / referenceScreenDpi() * fontScale;
+    for (int& width : rows.Widths)
+      width = width > 0 ? static_cast<int>(std::lround(width * twipsPerPixel)) + 2 * gap : 0;
+    return rows;
+  };
+  const auto linesPerPage = [&](const TRTFPage& page) {
+    constexpr double kLineTwipsPerPoint = 20 * 1.2;
+    const double line = std::max(1.0, m_grid.Font().size * kLineTwipsPerPoint);
+    return std::max(1.0, (page.PaperHeight - page.MarginTop - page.MarginBottom) / line);
+  };
   std::vector<TRTFPage> pages{turn ? upright.Turned() : upright};
   if (!turn)
     pages.push_back(upright.Turned());
   std::vector<ColumnPageChoice> choices;
   for (const double scale : {1.0, kSmallerFontScale})
     for (const TRTFPage& page : pages)
-      choices.push_back({page.TextWidth(), scale});
-  const std::size_t chosen = ChooseColumnPage(needsAt(1.0, pages.front().TextWidth()), choices, kLeastColumnTwips);
+      choices.push_back({page.TextWidth(), scale, linesPerPage(page)});
+  const SampledRowTexts rows = rowsAt(1.0);
+  const std::size_t chosen =
+      ChooseColumnPage(needsAt(1.0, pages.front().TextWidth()), choices, kLeastColumnTwips, &rows);
   m_page = pages[chosen % pages.size()];
   m_fontScale = choices[chosen].FontScale;
   m_cellGap = static_cast<int>(std::lround(TRTFEngine::kDefaultCellGap * m_fontScale));
   const int leastWidth = static_cast<int>(std::lround(kLeastColumnTwips * m_fontScale));
-  m_strips = StripColumnsByNeed(needsAt(m_fontScale, m_page.TextWidth()), m_page.TextWidth(), leastWidth);
+  const SampledRowTexts rowsChosen = rowsAt(m_fontScale);
+  m_strips = StripColumnsByNeed(needsAt(m_fontScale, m_page.TextWidth()), m_page.TextWidth(), leastWidth, &rowsChosen,
+                                choices[chosen].LinesPerPage);
   m_tableAlignment = TRTFAlignment::Center;
   for (const ColumnStrip& strip : m_strips)
     if (std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0LL) > m_page.TextWidth())
@@ -117,16 +135,20 @@ void GridRTFWriter::fitColumnsToPage() {
 // and their words in every row (a word the sample left out would break).
 GridRTFWriter::MeasuredTexts GridRTFWriter::measureTexts() const {
   const std::size_t columns = m_columns.size();
-  MeasuredTexts measured{std::vector<int>(columns, 0), std::vector<int>(columns, 0), std::vector<int>(columns, 0)};
+  MeasuredTexts measured{std::vector<int>(columns, 0), std::vector<int>(columns, 0), std::vector<int>(columns, 0), {}};
   const int rowCount = m_grid.RowCount();
   const int firstBodyRow = std::min(std::max(m_grid.FixedRows(), m_startRow), rowCount);
   for (int row = m_startRow; row < firstBodyRow; ++row)
     for (std::size_t i = 0; i < columns; ++i)
       measured.HeadingWords[i] = std::max(measured.HeadingWords[i], m_grid.CellWidestWordWidth(m_columns[i], row));
   const int step = WidthSampleStep(rowCount - firstBodyRow);
+  measured.Rows = {columns, {}, static_cast<double>(step)};
   for (int row = firstBodyRow; row < rowCount; row += step)
-    for (std::size_t i = 0; i < columns; ++i)
-      measured.CellTexts[i] = std::max(measured.CellTexts[i], m_grid.CellTextWidth(m_columns[i], row));
+    for (std::size_t i = 0; i < columns; ++i) {
+      const int width = m_grid.CellTextWidth(m_columns[i], row);
+      measured.CellTexts[i] = std::max(measured.CellTexts[i], width);
+      measured.Rows.Widths.push_back(width);
+    }
   for (std::size_t i = 0; i < columns; ++i)
     measured.CellWords[i] = m_grid.ColumnWidestWordWidth(m_columns[i], firstBodyRow, rowCount);
   return measured;

@@ -36,6 +36,7 @@ private:
     std::vector<int> HeadingWords;
     std::vector<int> CellTexts;
     std::vector<int> CellWords;
+    SampledRowTexts Rows;  // the texts of the rows sampled, in the grid's pixels
   };
 
   void fitColumnsToPage();

@@ -14,6 +14,7 @@
 #include "bench/report/BenchListReport.h"
 #include "bench/support/BenchTiming.h"
 #include "bench/support/FileListGrid.h"
+#include "bench/support/PdfPageCount.h"
 #include "bench/support/StallMeter.h"
 #include "gridout/TCellGrid.h"
 #include "gridout/TPrintSettings.h"
@@ -46,7 +47,6 @@ struct Run {
   int pages = 0;
 };
 
-int pdfPages(const fs::path& pdf);
 
 // Runs `print` from the window's event loop with the stall meter going; counts the pages
 // of `pdf` after.
@@ -61,20 +61,8 @@ Run measure(const fs::path& pdf, const std::function<void()>& print) {
     QCoreApplication::quit();
   });
   QCoreApplication::exec();
-  run.pages = pdfPages(pdf);
+  run.pages = bench::pdfPageCount(pdf);
   return run;
-}
-
-int pdfPages(const fs::path& pdf) {
-  const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null | sed -n 's/^Pages: *//p'";
-  FILE* out = popen(command.c_str(), "r");
-  int pages = 0;
-  if (out) {
-    if (std::fscanf(out, "%d", &pages) != 1)
-      pages = 0;
-    pclose(out);
-  }
-  return pages;
 }
 
 void report(const char* what, const std::vector<Run>& runs) {

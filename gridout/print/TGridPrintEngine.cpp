@@ -68,12 +68,15 @@ TGridPrintLayout TGridPrintEngine::Layout(int pagesNeeded, const PageAdded& page
   m_widthsSampled = false;
   layout.WidthsSampled = measuresSampleOfRows();
   std::vector<int> words;
-  computeColumnWidths(layout.Widths, laysOutByNeed() ? &words : nullptr);
+  SampledRowTexts rowTexts;
+  computeColumnWidths(layout.Widths, laysOutByNeed() ? &words : nullptr, 1.0, &rowTexts);
+  if (laysOutByNeed())
+    widenToWords(layout.Widths, words);
   const std::vector<int> natural = layout.Widths;
   capColumnWidths(layout, words);
   fitToPage(layout);
   if (laysOutByNeed() && !fitsThePageReadably(layout))
-    layOutColumnsByNeed(layout, natural, words);
+    layOutColumnsByNeed(layout, natural, words, rowTexts);
   else
     layout.Strips = stripsOfWhatFits(layout);
   layout.MoreThanOneStrip = layout.Strips.size() > 1;
@@ -165,9 +168,12 @@ bool TGridPrintEngine::measuresSampleOfRows() const {
 
 // The widest text of every column of the range, and with `words` its widest word, measured
 // in the fonts at `scale`.
-void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector<int>* words, double scale) {
+void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector<int>* words, double scale,
+                                           SampledRowTexts* rowTexts) {
   const TGridRect& range = m_job.Range;
   widths.assign(static_cast<std::size_t>(m_grid.ColCount()), 0);
+  if (rowTexts)
+    *rowTexts = {static_cast<std::size_t>(range.Right - range.Left + 1), {}, 1.0};
   if (words)
     words->assign(widths.size(), 0);
   if (m_settings.NoAutoSize) {
@@ -185,13 +191,21 @@ void TGridPrintEngine::computeColumnWidths(std::vector<int>& widths, std::vector
   std::vector<int> realCols;
   for (int c = range.Left; c <= range.Right; ++c)
     realCols.push_back(columnIncluded(c) ? m_grid.RealColIndex(c) : -1);
-  for (const int r : rowsToMeasureForWidths()) {
+  const std::vector<int> rows = rowsToMeasureForWidths();
+  if (rowTexts)
+    rowTexts->RowsPerSample = static_cast<double>(WidthSampleStep(std::max(range.Bottom - range.Top + 1, 1)));
+  for (const int r : rows) {
     m_grid.PrefetchRow(r + TCellGrid::kPrefetchAhead);
     for (int c = range.Left; c <= range.Right; ++c) {
       const int rc = realCols[static_cast<std::size_t>(c - range.Left)];
-      if (rc < 0 || m_grid.IsXMerged(rc, r))
+      if (rc < 0 || m_grid.IsXMerged(rc, r)) {
+        if (rowTexts)
+          rowTexts->Widths.push_back(0);
         continue;
+      }
       const int w = m_settings.UseFixedWidth ? m_settings.FixedWidth : measureCell(rc, r, true).cx;
+      if (rowTexts)
+        rowTexts->Widths.push_back(w);
       int& slot = widths[static_cast<std::size_t>(c)];
       slot = std::max(slot, w);
       // A text no wider than the widest word so far holds no wider word.
@@ -312,6 +326,35 @@ std::vector<ColumnNeed> TGridPrintEngine::columnNeeds(std::span<const int> colum
   return needs;
 }
 
+// Raises each width measured on a sample of the rows to its column's widest word in every row
+// (`words`, by display column) with the room the cell keeps around it: a longer word in a row
+// the sample left out would be cut where the page holds it whole.
+void TGridPrintEngine::widenToWords(std::vector<int>& widths, const std::vector<int>& words) const {
+  for (std::size_t c = 0; c < widths.size() && c < words.size(); ++c)
+    if (words[c] > 0)
+      widths[c] = std::max(widths[c], words[c] + textRoom(m_pad) - m_spacing);
+}
+
+// The sampled rows' texts (by display column from the range's left) of `columns`, in column
+// pitches as the needs.
+SampledRowTexts TGridPrintEngine::rowTextsOf(const SampledRowTexts& rowTexts, std::span<const int> columns) const {
+  SampledRowTexts of{columns.size(), {}, rowTexts.RowsPerSample};
+  of.Widths.reserve(rowTexts.RowCount() * columns.size());
+  for (std::size_t row = 0; row < rowTexts.RowCount(); ++row)
+    for (const int c : columns) {
+      const int w = rowTexts.Widths[row * rowTexts.Columns + static_cast<std::size_t>(c - m_job.Range.Left)];
+      of.Widths.push_back(w > 0 ? w + m_spacing : 0);
+    }
+  return of;
+}
+
+// Lines of the cells' type a page whose bottom is at `pageBottom` holds between its header and
+// footer.
+double TGridPrintEngine::linesPerPage(int pageBottom) const {
+  const long long body = static_cast<long long>(-pageBottom) - m_headerHeight - m_footerHeight;
+  return std::max<double>(1, static_cast<double>(body) / std::max(m_lineHeight + m_gap, 1));
+}
+
 // The page setup's fit to the page (fit to one page wide, as the program sets it up) is kept
 // where it puts every column on the page side by side in a type still readable: each text
 // then keeps its line, as it always did.
@@ -338,7 +381,8 @@ int TGridPrintEngine::leastColumnWidth(double scale) {
 // them out in the fewest strips; then the strips, the names at the left of each. A list of
 // one strip is then fitted to the page by the page setup's rule; a list that needs strips
 // even so is not shrunk to one page wide, which would leave its type too small to read.
-void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words) {
+void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words,
+                                           const SampledRowTexts& rowTexts) {
   // Columns without heading or text print nothing: they are left out (unless all are).
   std::vector<int> columns = includedColumns();
   layout.Blank = blankColumns();
@@ -357,18 +401,24 @@ void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector
   const int upright = m_job.PageWidth - margins;
   const int turned = m_job.TurnedPageWidth - margins;
   const bool mayTurn = m_job.TurnedPageWidth > 0 && turned > upright;
-  std::vector<ColumnPageChoice> choices{{upright, 1.0}};
+  const double uprightLines = linesPerPage(m_job.PageBottom);
+  const double turnedLines = linesPerPage(m_job.TurnedPageBottom);
+  std::vector<ColumnPageChoice> choices{{upright, 1.0, uprightLines}};
   if (mayTurn)
-    choices.push_back({turned, 1.0});
-  choices.push_back({upright, kSmallerFontScale});
+    choices.push_back({turned, 1.0, turnedLines});
+  choices.push_back({upright, kSmallerFontScale, uprightLines});
   if (mayTurn)
-    choices.push_back({turned, kSmallerFontScale});
+    choices.push_back({turned, kSmallerFontScale, turnedLines});
   std::vector<ColumnNeed> needs = columnNeeds(columns, natural, words);
-  const ColumnPageChoice chosen = choices[ChooseColumnPage(needs, choices, leastColumnWidth(1.0))];
+  SampledRowTexts texts = rowTextsOf(rowTexts, columns);
+  const ColumnPageChoice chosen = choices[ChooseColumnPage(needs, choices, leastColumnWidth(1.0), &texts)];
   // Text widths do not shrink quite in step with the type: measured again in the smaller one.
   if (chosen.FontScale != 1.0) {
-    computeColumnWidths(natural, &words, chosen.FontScale);
+    SampledRowTexts smaller;
+    computeColumnWidths(natural, &words, chosen.FontScale, &smaller);
+    widenToWords(natural, words);
     needs = columnNeeds(columns, natural, words);
+    texts = rowTextsOf(smaller, columns);
   }
   layout.FitFactor = chosen.FontScale;
   if (chosen.TextWidth != upright) {
@@ -376,8 +426,9 @@ void TGridPrintEngine::layOutColumnsByNeed(TGridPrintLayout& layout, std::vector
     layout.PageWidth = m_job.TurnedPageWidth;
     layout.PageBottom = m_job.TurnedPageBottom;
   }
-  const std::vector<ColumnStrip> strips =
-      StripColumnsByNeed(needs, chosen.TextWidth, leastColumnWidth(chosen.FontScale));
+  // Lines of the smaller type count as lines of the type set up, as they were chosen.
+  const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, chosen.TextWidth, leastColumnWidth(chosen.FontScale),
+                                                             &texts, chosen.LinesPerPage);
   for (const ColumnStrip& strip : strips) {
     for (std::size_t i = 0; i < strip.Columns.size(); ++i) {
       const auto c = static_cast<std::size_t>(columns[static_cast<std::size_t>(strip.Columns[i])]);

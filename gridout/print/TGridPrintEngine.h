@@ -111,7 +111,8 @@ private:
   };
 
   // Layout
-  void computeColumnWidths(std::vector<int>& widths, std::vector<int>* words = nullptr, double scale = 1.0);
+  void computeColumnWidths(std::vector<int>& widths, std::vector<int>* words = nullptr, double scale = 1.0,
+                           SampledRowTexts* rowTexts = nullptr);
   [[nodiscard]] int widestWordOfMeasuredLines();
   void widenWordsToEveryRow(std::vector<int>& words, std::span<const int> realCols);
   [[nodiscard]] bool laysOutByNeed() const;
@@ -122,7 +123,11 @@ private:
                                                     const std::vector<int>& words) const;
   [[nodiscard]] bool fitsThePageReadably(const TGridPrintLayout& layout) const;
   [[nodiscard]] int leastColumnWidth(double scale);
-  void layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words);
+  void layOutColumnsByNeed(TGridPrintLayout& layout, std::vector<int> natural, std::vector<int> words,
+                           const SampledRowTexts& rowTexts);
+  void widenToWords(std::vector<int>& widths, const std::vector<int>& words) const;
+  [[nodiscard]] SampledRowTexts rowTextsOf(const SampledRowTexts& rowTexts, std::span<const int> columns) const;
+  [[nodiscard]] double linesPerPage(int pageBottom) const;
   void capColumnWidths(TGridPrintLayout& layout, const std::vector<int>& words) const;
   [[nodiscard]] std::vector<int> rowsToMeasureForWidths() const;
   [[nodiscard]] bool measuresSampleOfRows() const;

@@ -53,16 +53,20 @@ int widestWordPx(TGDIPages& report, std::string_view text) {
 }
 
 // Raises the natural width of each of the first `columns` columns to the measured width of
-// its text in `row`.
-void widenToRow(std::vector<ColumnNeed>& needs, TGDIPages& report, const TCellGrid& grid, int row, int columns,
-                const char* suffix) {
+// its text in `row`, and adds the row's texts to `sample` (with `spacing`, as the needs).
+void widenToRow(std::vector<ColumnNeed>& needs, SampledRowTexts& sample, TGDIPages& report, const TCellGrid& grid,
+                int row, int columns, const char* suffix, int spacing) {
   std::string text;
   std::string scratch;
   for (int col = 0; col < columns; ++col) {
     cellText(text, grid, col, row, suffix, scratch);
-    if (text.size() > std::strlen(suffix))
-      needs[static_cast<std::size_t>(col)].natural =
-          std::max(needs[static_cast<std::size_t>(col)].natural, report.TextWidthPx(text));
+    int width = 0;
+    if (text.size() > std::strlen(suffix)) {
+      width = report.TextWidthPx(text);
+      needs[static_cast<std::size_t>(col)].natural = std::max(needs[static_cast<std::size_t>(col)].natural, width);
+      width += spacing;
+    }
+    sample.Widths.push_back(width);
   }
 }
 
@@ -153,6 +157,15 @@ PrinterOrientation printerOrientation(const TGDIPages& report) {
   return report.printer() ? report.printer()->orientation() : PrinterOrientation::Portrait;
 }
 
+// Lines of the report's font a page `pageHeight` high holds between its margins, below the
+// title and above the footer (about four lines).
+double linesPerPage(TGDIPages& report, int pageHeight) {
+  constexpr int kTitleAndFooterLines = 4;
+  const Rect margins = report.MarginsPx();
+  const int lines = (pageHeight - margins.top - margins.bottom) / std::max(report.LineHeightPx(), 1);
+  return std::max(lines - kTitleAndFooterLines, 1);
+}
+
 // What each column of the grid asks of the report's page (BeginDocument done, report font
 // set), in pixels, measured on rows sampled evenly over the grid: each column wants its
 // widest text plus the column spacing, and at least its widest word (a heading's, bold when
@@ -160,8 +173,11 @@ PrinterOrientation printerOrientation(const TGDIPages& report) {
 // are too many for it, nor wider than MaxColumnWidth of the text width.
 struct ReportColumnNeeds {
   std::vector<ColumnNeed> Needs;
+  SampledRowTexts Rows;
   int Least = 0;
   int TextWidth = 0;
+  // Lines of the report's font a page holds below its title.
+  double LinesPerPage = 0;
 };
 
 ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, bool showHeaders, int columnCount) {
@@ -181,12 +197,14 @@ ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, b
   }
   const int rows = grid.RowCount() - firstRow;
   const int step = WidthSampleStep(rows);
-  for (int row = firstRow; row < grid.RowCount(); row += step)
-    widenToRow(needs, report, grid, row, static_cast<int>(columns), kRowCellSuffix);
-  widenToEveryWord(needs, report, grid, firstRow);
   const int spacing = report.ColumnSpacingPx();
+  measured.Rows = {columns, {}, static_cast<double>(step)};
+  for (int row = firstRow; row < grid.RowCount(); row += step)
+    widenToRow(needs, measured.Rows, report, grid, row, static_cast<int>(columns), kRowCellSuffix, spacing);
+  widenToEveryWord(needs, report, grid, firstRow);
   const auto [left, right] = report.GetTextLimitsPx();
   measured.TextWidth = right - left;
+  measured.LinesPerPage = linesPerPage(report, report.Device().PageHeightPx);
   // The page's columns are scaled to its width (DefineColumns), which would take the names'
   // share back from columns too many for the least width each: the least gives way instead.
   int least = report.TextWidthPx(kLeastColumnText) + spacing;
@@ -202,34 +220,54 @@ ReportColumnNeeds measureColumnNeeds(TGDIPages& report, const TCellGrid& grid, b
   return measured;
 }
 
-// The page's columns are scaled to its width (DefineColumns): the room the columns leave goes
-// to those with texts, in proportion, so an empty column keeps no more than its heading asks.
-void spreadSpareRoom(std::vector<int>& widths, std::span<const int> columns, const ReportColumnNeeds& measured) {
-  long long total = 0;
-  long long withText = 0;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    total += widths[i];
-    if (measured.Needs[static_cast<std::size_t>(columns[i])].natural > 0)
-      withText += widths[i];
+// The page's columns are scaled to its width (DefineColumns): the room the columns of a strip
+// leave goes to those with texts, in proportion, so an empty column keeps no more than its
+// heading asks. The first column takes its part only as far as every strip gives it that
+// much: it is as wide in every strip.
+void spreadSpareRoom(std::vector<ColumnStrip>& strips, const ReportColumnNeeds& measured) {
+  const auto hasText = [&](int column) { return measured.Needs[static_cast<std::size_t>(column)].natural > 0; };
+  const auto spareOf = [&](const ColumnStrip& strip) {
+    return measured.TextWidth - std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0LL);
+  };
+  const auto withTextOf = [&](const ColumnStrip& strip) {
+    long long withText = 0;
+    for (std::size_t i = 0; i < strip.Widths.size(); ++i)
+      withText += hasText(strip.Columns[i]) ? strip.Widths[i] : 0;
+    return withText;
+  };
+  long long firstMore = -1;
+  for (const ColumnStrip& strip : strips) {
+    const long long spare = std::max(spareOf(strip), 0LL);
+    const long long withText = withTextOf(strip);
+    const bool othersTake = withText > (hasText(strip.Columns[0]) ? strip.Widths[0] : 0);
+    const long long part = !othersTake ? spare : (hasText(strip.Columns[0]) ? spare * strip.Widths[0] / withText : 0);
+    firstMore = firstMore < 0 ? part : std::min(firstMore, part);
   }
-  const long long spare = measured.TextWidth - total;
-  if (spare <= 0 || withText == 0)
-    return;
-  long long given = 0;
-  for (std::size_t i = 0; i < widths.size(); ++i)
-    if (measured.Needs[static_cast<std::size_t>(columns[i])].natural > 0) {
-      const long long more = spare * widths[i] / withText;
-      widths[i] += static_cast<int>(more);
-      given += more;
-    }
-  widths[0] += static_cast<int>(spare - given);
+  for (ColumnStrip& strip : strips) {
+    strip.Widths[0] += static_cast<int>(std::max(firstMore, 0LL));
+    const long long spare = spareOf(strip);
+    const long long withText = withTextOf(strip) - (hasText(strip.Columns[0]) ? strip.Widths[0] : 0);
+    if (spare <= 0 || withText <= 0)
+      continue;
+    long long given = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < strip.Widths.size(); ++i)
+      if (hasText(strip.Columns[i])) {
+        const long long more = spare * strip.Widths[i] / withText;
+        strip.Widths[i] += static_cast<int>(more);
+        given += more;
+        last = i;
+      }
+    strip.Widths[last] += static_cast<int>(spare - given);
+  }
 }
 
 // The strips of the columns measured, each spread over the page's width.
 std::vector<ColumnStrip> stripsOfPage(const ReportColumnNeeds& measured) {
-  std::vector<ColumnStrip> strips = StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least);
-  for (ColumnStrip& strip : strips)
-    spreadSpareRoom(strip.Widths, strip.Columns, measured);
+  std::vector<ColumnStrip> strips =
+      StripColumnsByNeed(measured.Needs, measured.TextWidth, measured.Least, &measured.Rows, measured.LinesPerPage);
+  if (!strips.empty())
+    spreadSpareRoom(strips, measured);
   return strips;
 }
 
@@ -251,13 +289,16 @@ ReportColumnNeeds choosePage(TGDIPages& report, const TCellGrid& grid, int colum
   const double smallerScale = static_cast<double>(smaller) / page.FontSize;
   const bool portrait = page.Orientation == PrinterOrientation::Portrait;
   const int turned = turnedTextWidthPx(report);
-  std::vector<ColumnPageChoice> choices{{measured.TextWidth, 1.0}};
+  const TReportDevice& device = report.Device();
+  const double turnedLines = linesPerPage(
+      report, static_cast<int>(static_cast<long long>(device.PageWidthPx) * device.DpiY / std::max(device.DpiX, 1)));
+  std::vector<ColumnPageChoice> choices{{measured.TextWidth, 1.0, measured.LinesPerPage}};
   if (portrait)
-    choices.push_back({turned, 1.0});
-  choices.push_back({measured.TextWidth, smallerScale});
+    choices.push_back({turned, 1.0, turnedLines});
+  choices.push_back({measured.TextWidth, smallerScale, measured.LinesPerPage});
   if (portrait)
-    choices.push_back({turned, smallerScale});
-  const ColumnPageChoice chosen = choices[ChooseColumnPage(measured.Needs, choices, measured.Least)];
+    choices.push_back({turned, smallerScale, turnedLines});
+  const ColumnPageChoice chosen = choices[ChooseColumnPage(measured.Needs, choices, measured.Least, &measured.Rows)];
   if (chosen.TextWidth == measured.TextWidth && chosen.FontScale == 1.0)
     return measured;
   if (chosen.TextWidth != measured.TextWidth)

@@ -49,8 +49,8 @@ struct TGridReportRequest {
 // (`fontName` at GridReportFontSize of the grid's column count), the caption "FoliantPro"
 // and the printer's orientation, BeginDocument, the header line and footers of the
 // preferences, and the title "<caption> Directory" with a rule and one line of space below.
-// The page is turned and the font made smaller (the document begun again) where that keeps
-// words whole or lays the columns out in fewer strips. Returns the strips of the columns,
+// The page is turned or the font made smaller (the document begun again) where the list's
+// rows, sampled, take fewer pages so (ChooseColumnPage). Returns the strips of the columns,
 // sized as GridReportColumnStrips sizes them.
 [[nodiscard]] std::vector<ColumnStrip> BeginDirectoryReportInStrips(TGDIPages& report, const std::string& fontName,
                                                                     const TCellGrid& grid, int columnCount,
@@ -62,7 +62,7 @@ struct TGridReportRequest {
 void DrawReportHeaderRow(TGDIPages& report, const std::vector<std::string>& texts, const TCustomPrefs& prefs);
 
 // Lays out the whole document into `report` (BeginDocument to EndDocument): the page turned
-// and the font made smaller where that lays the columns out in fewer strips, the columns
+// or the font made smaller where the rows take fewer pages so, the columns
 // of each strip sized as GridReportColumnStrips sizes them, the headings (with
 // `request.ShowHeaders`) at the top of every page, then the rows; each strip begins on a
 // new page. `progress` is told twice the rows done, over all strips, as a share of one pass.

@@ -2,6 +2,7 @@
 #include "GridPrintTestSupport.h"
 #include "GridTestSupport.h"
 
+#include "gridout/PageColumnWidths.h"
 #include "gridout/print/PrintDateTime.h"
 #include "platform/print/QtPrinter.h"
 #include "tests/gridout/GridTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 namespace foliant {
@@ -204,8 +206,8 @@ TEST_F(GridPrintPdf, OneLongNameWrapsInItsCellAndTheRestStaysReadable) {
 }
 
 // Lists of 27 and 75 columns printed as the output commands set the page up (fit to one page
-// wide, on a portrait page): the list turns its own pages and takes the smaller type where
-// that saves strips, no word of a cell or heading is broken inside, nothing lies past the
+// wide, on a portrait page): the list turns its own pages or takes the smaller type where
+// that saves pages, no word of a cell or heading is broken inside, nothing lies past the
 // page's edge, and every page of every strip carries the names; the printer stays portrait.
 // A narrow list prints as it did: upright, in one strip, in the type set up.
 TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
@@ -215,6 +217,7 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
   setup.PagePrefix = "Page ";
   setup.PageNumSep = " of ";
   setup.HeaderSize = setup.FooterSize = setup.LeftSize = setup.RightSize = setup.TitleSpacing = 10;
+  double typeHeight = 0; // of the headings in the type set up
   for (const std::size_t columns : {5u, 27u, 75u}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     const std::vector<std::vector<std::string>> list = test::wideFileList(columns, 60);
@@ -232,12 +235,18 @@ TEST_F(GridPrintPdf, WideListsGoInStripsWithTheNamesOnEveryPage) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     const test::PdfPages pages = test::pdfPages(pdf);
     const std::string text = test::runCommand("pdftotext " + test::shellQuoted(pdf) + " - 2>/dev/null");
+    const std::vector<test::PdfWord> first = test::pdfWordBoxes(pdf, 1);
+    const auto name = std::find_if(first.begin(), first.end(), [](const test::PdfWord& w) { return w.text == "Name"; });
+    ASSERT_NE(name, first.end());
     if (columns == 5) {
+      typeHeight = name->yMax - name->yMin;
       EXPECT_LT(pages.width, pages.height) << "upright";
       EXPECT_FALSE(contains(text, "\\b1-1\\b")) << "one strip";
       EXPECT_TRUE(contains(text, "Page 1 of " + std::to_string(pages.count))) << text;
     } else {
-      EXPECT_GT(pages.width, pages.height) << "the list turned its own pages";
+      // Turned, or upright in the smaller type where that takes fewer pages.
+      EXPECT_TRUE(pages.width > pages.height || name->yMax - name->yMin < typeHeight * 0.9)
+          << "the list turned its own pages or took the smaller type";
       EXPECT_TRUE(contains(text, "\\b1-2\\b")) << "strips";
       for (int page = 1; page <= pages.count; ++page) {
         const std::vector<test::PdfWord> words = test::pdfWordBoxes(pdf, page);
@@ -292,6 +301,8 @@ TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsToo
         RecordProperty("pieces" + name, static_cast<int>(pieces));
         std::vector<std::string> problems = test::listPagesProblems(pdf, list, false);
         std::erase(problems, "\"" + longWord + "\" not whole");
+        // One long name wraps in its own row where widening the names for it costs the list more.
+        std::erase(problems, "\"" + test::longNameOfOneWord() + "\" not whole");
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
       }
 }
@@ -318,6 +329,22 @@ TEST_F(GridPrintPdf, DeepPathsBreakBetweenTheirFoldersOnly) {
     texts.insert(texts.end(), row.begin(), row.end());
   const std::vector<std::string> cut = test::cutWordBeginnings(pdf, texts);
   EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+}
+
+// A list long enough that its texts are measured on every second row, printed as the output
+// commands set the page up (fit to one page wide): a name of one word in a row the sample
+// left out, a little wider than every name measured, still prints whole.
+TEST_F(GridPrintPdf, ANameInARowTheSampleLeftOutIsNotCut) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  std::vector<std::vector<std::string>> list{{"Name", "Size", "Type"}};
+  for (int i = 0; list.size() < 2 * static_cast<std::size_t>(kWidthSampleRows) + 10; ++i)
+    list.push_back({"dir_" + std::string(32, static_cast<char>('a' + i % 6)) + ".html", "12 KB", "HTML Document"});
+  const std::string wider = "dir_e1dbc8ba94a86723d4c32227b7c46099wide.html";
+  list[3][0] = wider;
+  const fs::path pdf = printedAsTheOutputCommands(list);
+  const std::vector<test::PdfWord> words = test::pdfWordBoxes(pdf, 1);
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == wider; }))
+      << wider << " whole on the first page";
 }
 
 } // namespace

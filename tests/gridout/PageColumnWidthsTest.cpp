@@ -133,15 +133,39 @@ TEST(PageColumnWidths, ColumnsWhoseWordsDoNotFitGoInStripsWithTheNamesRepeated) 
   }
   EXPECT_EQ(StripColumnsByNeed(std::vector<ColumnNeed>(9, {200, 180}), 0, 30).size(), 1u) << "no page: no strips";
 
-  // Names of one word just wider than all but the others' share: it breaks, but in a column
-  // of all that room, not one of a text's share (which would break it in three); a word wider
-  // than the page gets that share.
-  for (const auto& [floor, width] : {std::pair{790, 790}, {810, 800}, {990, 800}, {3000, 400}}) {
+  // Names of one word near all but the others' share: the names take what the others leave
+  // them in one strip, the word breaking onto a second line, rather than a strip more for the
+  // others; a word wider than the page gets a text's share.
+  for (const auto& [floor, width] : {std::pair{790, 750}, {810, 750}, {990, 750}, {3000, 400}}) {
     SCOPED_TRACE(floor);
     const std::vector<ColumnNeed> needs{{floor, floor}, {100, 100}, {150, 150}};
     const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30);
     ASSERT_FALSE(strips.empty());
     EXPECT_EQ(strips[0].Widths[0], width);
+  }
+}
+
+// Rows of a list on a page of text width 1000 holding 50 lines: 300 names of 150 beside a
+// folder, a size and a date that fit beside them, and one name of one word `longName` wide.
+// The long name wraps in its own row: one strip, the names no wider than the page beside the
+// others' texts, every other text on one line; without it, the same.
+TEST(PageColumnWidths, OneLongNameCostsItsOwnRowsLinesNotTheLayout) {
+  for (const int longName : {0, 500, 790, 1500}) {
+    SCOPED_TRACE(longName);
+    SampledRowTexts rows{4, {}, 1.0};
+    for (int row = 0; row < 300; ++row)
+      rows.Widths.insert(rows.Widths.end(), {150, 380, 60, 140});
+    if (longName > 0)
+      rows.Widths.insert(rows.Widths.end(), {longName, 380, 60, 140});
+    const std::vector<ColumnNeed> needs{{std::max(150, longName), std::max(90, longName)}, {380, 120}, {60, 50},
+                                        {140, 50}};
+    const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30, &rows, 50);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_GE(strips[0].Widths[0], 150) << "the other names on one line";
+    for (std::size_t i = 1; i < 4; ++i)
+      EXPECT_GE(strips[0].Widths[i], needs[i].natural) << "column " << i << " on one line";
+    EXPECT_EQ(ChooseColumnPage(needs, std::vector<ColumnPageChoice>{{1000, 1.0, 50}, {1400, 1.0, 35}}, 30, &rows), 0u)
+        << "the page as set up";
   }
 }
 
@@ -152,7 +176,7 @@ TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {
   const ColumnPageChoice upright{1000, 1.0}, turned{1700, 1.0}, smaller{1000, 0.5}, both{1700, 0.5};
   const std::vector<ColumnPageChoice> all{upright, turned, smaller, both};
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(3, {200, 180}), all, 30), 0u) << "fits upright";
-  EXPECT_EQ(ChooseColumnPage(nine, all, 30), 1u) << "2 strips upright, 1 turned";
+  EXPECT_EQ(ChooseColumnPage(nine, all, 30), 2u) << "2 strips upright, 1 turned, 1 with every text on one line smaller";
   EXPECT_EQ(ChooseColumnPage(nine, std::vector<ColumnPageChoice>{upright, smaller}, 30), 1u)
       << "the smaller font holds nine in one strip";
   EXPECT_EQ(ChooseColumnPage(std::vector<ColumnNeed>(30, {200, 180}), all, 30), 3u);

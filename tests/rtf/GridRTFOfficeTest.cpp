@@ -166,15 +166,17 @@ TEST_F(GridRTFOfficeTest, LongWordsStayWholeWhereThePageHasRoomForThem) {
     }
     const fs::path pdf = printedOnA4(rows, "words" + std::to_string(columns));
     ASSERT_TRUE(fs::exists(pdf));
-    const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    // One long name wraps in its own row where widening the names for it costs the list more.
+    std::erase(problems, "\"" + longName + "\" not whole");
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
 }
 
-// A name of 125 letters in one word, at 9, 27 and 75 columns: the page (turned, or in the
-// smaller type) has room for it beside the first column's share, so LibreOffice prints it
-// whole, as every other word of the list.
-TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
+// A name of 125 letters in one word, at 9, 27 and 75 columns: it wraps in its own row where
+// widening the names for it would cost the list more, and LibreOffice prints every other word
+// of the list whole.
+TEST_F(GridRTFOfficeTest, ANameOfOneLongWordKeepsEveryOtherWordWholeAtAnyColumnCount) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   const std::string longName = oneLongName();
   for (const std::size_t columns : {9u, 27u, 75u}) {
@@ -183,7 +185,8 @@ TEST_F(GridRTFOfficeTest, ANameOfOneLongWordStaysWholeAtAnyColumnCount) {
     rows[3][0] = longName;
     const fs::path pdf = printedOnA4(rows, "name" + std::to_string(columns));
     ASSERT_TRUE(fs::exists(pdf));
-    const std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
+    std::erase(problems, "\"" + longName + "\" not whole");
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
   }
 }
@@ -217,6 +220,8 @@ TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThem
       RecordProperty("pieces" + name, static_cast<int>(pieces));
       std::vector<std::string> problems = foliant::test::listPagesProblems(pdf, rows, false);
       std::erase(problems, "\"" + longWord + "\" not whole");
+      // One long name wraps in its own row where widening the names for it costs the list more.
+      std::erase(problems, "\"" + oneLongName() + "\" not whole");
       EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     }
 }

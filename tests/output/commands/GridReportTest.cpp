@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 using namespace foliant;
@@ -467,13 +468,16 @@ TEST(GridReport, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarr
         ::testing::Test::RecordProperty("pieces" + name, static_cast<int>(pieces));
         std::vector<std::string> problems = test::listPagesProblems(file, rows);
         std::erase(problems, "\"" + longWord + "\" not whole");
+        // One long name wraps in its own row where widening the names for it costs the list more.
+        std::erase(problems, "\"" + longName + "\" not whole");
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
       }
 }
 
-// A name of one word about 360 points wide, real paths and a word on a row that a sample of
-// the rows leaves out, at 9, 27 and 75 columns: every word of every cell is whole in the PDF
-// (none is wider than the page has room for beside the names), a path's folders too.
+// Real paths and a word on a row that a sample of the rows leaves out, beside a name of one
+// word about 360 points wide, at 9, 27 and 75 columns: every word of every other cell is whole
+// in the PDF (none is wider than the page has room for beside the names), a path's folders too.
+// The long name itself may wrap in its own row, where widening the names for it costs more.
 TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   test::TempFolder temp;
@@ -486,21 +490,21 @@ TEST(GridReport, WordsUpToThePagesWidthStayWhole) {
       if (c % 6 == 5)
         rows[7][static_cast<std::size_t>(c)] = "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott";
     // Past twice the sample's rows, one row in two is measured for the texts: this one is not.
-    std::string unsampled = "applicationmarkdowndocument";
+    const std::string unsampled = "applicationmarkdowndocument";
     if (columns == 9) {
       while (rows.size() < 2 * kWidthSampleRows + 10)
         rows.push_back(rows[1 + rows.size() % 40]);
       rows[2 * kWidthSampleRows + 1][2] = unsampled + " log";
-    } else {
-      unsampled = longName;
     }
     TCellGrid grid;
     fill(grid, rows);
     const fs::path file = temp / ("words" + std::to_string(columns) + ".pdf");
     savePdf(grid, TCustomPrefs(), file);
     // A path's words are its folders: it breaks only after a solidus.
-    const std::vector<std::string> cut = test::wordsCutInside(
-        file, {longName, "/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott", unsampled});
+    std::vector<std::string> texts{"/usr/share/doc/libreoffice-common/examples/templates/letter-a4.ott"};
+    if (columns == 9)
+      texts.push_back(unsampled);
+    const std::vector<std::string> cut = test::wordsCutInside(file, texts);
     EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
   }
 }
@@ -512,7 +516,7 @@ TEST(GridReport, AWideListTurnsItsOwnPagesAndLeavesThePrintersOrientation) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
   test::TempFolder temp;
   TCellGrid grid;
-  fill(grid, wideRows(27));
+  fill(grid, wideRows(75));
   FakePrinter printer;
   ASSERT_EQ(printer.orientation(), PrinterOrientation::Portrait);
   const fs::path file = temp / "wide.pdf";
@@ -531,4 +535,87 @@ TEST(GridReport, AWideListTurnsItsOwnPagesAndLeavesThePrintersOrientation) {
   EXPECT_NE(test::runCommand("pdftotext -f " + last + " -l " + last + " '" + file.string() + "' -")
                 .find("Page " + last + " of " + last),
             std::string::npos);
+}
+
+namespace {
+
+// A copy-like documentation list of `count` files: names of one to four words, their folders,
+// sizes, types and dates.
+Rows documentationRows(int count) {
+  const char* const names[] = {"copyright", "changelog.Debian.gz", "README.md", "NEWS.gz", "examples of use.txt",
+                               "dir_e1dbc8ba94a86723d4c32227b7c46099.html"};
+  const char* const packages[] = {"libglib2.0-dev", "python3-numpy", "fonts-dejavu-core", "libreoffice-common"};
+  Rows rows{{"Name", "In Folder", "Size", "Type", "Date Modified"}};
+  for (int i = 0; i < count; ++i)
+    rows.push_back({std::to_string(i) + " " + names[i % 6], std::string("/usr/share/doc/") + packages[i % 4] + "/",
+                    std::to_string(i % 97 + 1) + " KB", i % 6 == 5 ? "HTML Document" : "Text Document",
+                    "15 Dec 2026 18:15:52"});
+  return rows;
+}
+
+// Where the column after the first begins on each page: the leftmost heading word right of
+// "Name" on its line.
+std::vector<double> secondColumnStarts(const fs::path& file) {
+  std::vector<double> starts;
+  for (int page = 1; page <= test::pdfPages(file).count; ++page) {
+    const std::vector<test::PdfWord> words = test::pdfWordBoxes(file, page);
+    const auto name = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) { return w.text == "Name"; });
+    if (name == words.end())
+      continue;
+    double start = 1e9;
+    for (const test::PdfWord& word : words)
+      if (std::abs(word.yMin - name->yMin) < 1 && word.xMin > name->xMax)
+        start = std::min(start, word.xMin - name->xMin);
+    starts.push_back(start);
+  }
+  return starts;
+}
+
+} // namespace
+
+// One file name of one word of 100, 160 or 200 letters in a list of 240: it wraps in its own
+// row, and the list keeps its layout: at most 1.15 times the pages of the list without it,
+// every other word whole.
+TEST(GridReport, OneLongNameCostsItsOwnRowsLinesNotTheWholeList) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  const Rows rows = documentationRows(240);
+  TCellGrid plain;
+  fill(plain, rows);
+  const int plainPages = savePdf(plain, TCustomPrefs(), temp / "plain.pdf");
+  for (const std::size_t letters : {100u, 160u, 200u}) {
+    SCOPED_TRACE(std::to_string(letters) + " letters");
+    Rows withLong = rows;
+    const std::string longName = test::oneLongWord(letters);
+    withLong[121][0] = longName;
+    TCellGrid grid;
+    fill(grid, withLong);
+    const fs::path file = temp / ("long" + std::to_string(letters) + ".pdf");
+    const int pages = savePdf(grid, TCustomPrefs(), file);
+    EXPECT_LE(pages, plainPages * 1.15) << "against " << plainPages << " pages without it";
+    std::vector<std::string> problems = test::listPagesProblems(file, withLong);
+    std::erase(problems, "\"" + longName + "\" not whole");
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
+  }
+}
+
+// A list too wide for one page, with a long name and long paths: the column after the names
+// begins at the same place in every strip, so the rows line up from strip to strip.
+TEST(GridReport, TheNamesColumnIsAsWideInEveryStrip) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  for (const int columns : {27, 75}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    Rows rows = wideRows(columns);
+    rows[3][0] = test::longNameOfOneWord();
+    rows[5][columns / 2] = "/usr/share/doc/libreoffice-common/examples/templates/" + test::oneLongWord(60);
+    TCellGrid grid;
+    fill(grid, rows);
+    const fs::path file = temp / ("strips" + std::to_string(columns) + ".pdf");
+    savePdf(grid, TCustomPrefs(), file);
+    const std::vector<double> starts = secondColumnStarts(file);
+    ASSERT_GT(starts.size(), 1u);
+    for (const double start : starts)
+      EXPECT_NEAR(start, starts.front(), 0.5);
+  }
 }

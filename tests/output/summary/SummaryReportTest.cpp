@@ -433,3 +433,26 @@ TEST_F(SummaryReportCommands, AFileThatCannotBeWrittenIsAFailureAndLeavesTheOldO
   }
   EXPECT_TRUE(fs::is_directory(taken / "inside"));
 }
+
+// The summary of a plain list (names, sizes, types, dates), with and without one long name:
+// each date on one line, as the page holds them.
+TEST(SummaryReportPages, APlainListsDatesStayOnOneLine) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  test::TempFolder temp;
+  const std::string r = temp.path().string() + "/";
+  const std::string date = "15 Dec 2026 18:15:52";
+  for (const bool withLongName : {false, true}) {
+    SCOPED_TRACE(withLongName ? "with a long name" : "plain");
+    TListSnapshot list({"Name", "Size", "Type", "Date Modified"});
+    for (int i = 0; i < 37; ++i) {
+      const std::string name = i == 20 && withLongName ? test::oneLongWord(200)
+                                                       : "changelog " + std::to_string(i) + " of the package.gz";
+      list.Items.push_back({{name, std::to_string(i + 1) + " KB", "GZ Compressed Archive", date}, false, r + name, 1});
+    }
+    const std::string text = pdfText(summaryPdf(list, r, temp / (withLongName ? "long.pdf" : "plain.pdf")));
+    std::size_t whole = 0;
+    for (std::size_t at = text.find(date); at != std::string::npos; at = text.find(date, at + 1))
+      ++whole;
+    EXPECT_EQ(whole, list.Items.size()) << text;
+  }
+}
