@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 
 #include "app/listing/ListingText.h"
@@ -127,11 +129,28 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   }
   allNamesRead();
   for (Pending& entry : lookUp) {
-    // The tree may step through a link to a folder: it never walks on by itself.
     struct stat st {};
-    watch.begins();
-    const bool known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
-    watch.ends();
+    bool known = true;
+    if (entry.kindUnknown) {
+      watch.begins();
+      known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      watch.ends();
+    }
+    if (known && (!entry.kindUnknown || S_ISLNK(st.st_mode))) {
+      // The tree may step through a link to a folder: it never walks on by itself. The
+      // link itself answers from this folder's device; following it waits on its target's,
+      // so a target that hangs is counted there, and one whose device holds its bound of
+      // hung calls is not asked (left out).
+      std::string target(PATH_MAX, '\0');
+      watch.begins();
+      const ssize_t length = readlinkat(dirfd(dir.get()), entry.name.c_str(), target.data(), target.size());
+      watch.ends();
+      if (length <= 0) continue;
+      target.resize(static_cast<std::size_t>(length));
+      if (!watch.beginsAt(askPlaceOfLinkTarget(childPath(path, entry.name), target))) continue;
+      known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
+      watch.ends();
+    }
     if (known && S_ISDIR(st.st_mode)) {
       found({std::move(entry.name), false});
     } else if (known && S_ISREG(st.st_mode) && entry.kindUnknown && hasZipExtension(entry.name)) {
@@ -141,7 +160,8 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
 }
 
 TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolders(const std::string& path,
-                                                                                     bool showHidden) {
+                                                                                     bool showHidden,
+                                                                                     std::chrono::nanoseconds limit) {
   // Shared with the worker: once every name was read, what it found by the time it was given
   // up is what the tree shows (the lookup that hung costs its own entry only).
   struct Scan {
@@ -162,7 +182,7 @@ TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolde
           scan->namesRead = true;
         });
     return true;
-  });
+  }, limit);
   std::vector<Subfolder> children;
   {
     const std::lock_guard lock(scan->mutex);

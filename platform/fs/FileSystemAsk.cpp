@@ -1,5 +1,7 @@
 #include "platform/fs/FileSystemAsk.h"
 
+#include <filesystem>
+
 #include "platform/fs/TMountTable.h"
 
 namespace foliant {
@@ -23,5 +25,16 @@ std::uint64_t deviceHolding(const std::string& path) {
 } // namespace
 
 THungCalls::Place askPlaceOf(const std::string& path) { return THungCalls::Place{deviceHolding(path), {}}; }
+
+THungCalls::Place askPlaceOfLinkTarget(const std::string& linkPath, const std::string& target) {
+  // Not a path: no start folder is named so.
+  const THungCalls::Place ownPlace{0, "(link targets)"};
+  if (target.empty()) return ownPlace;
+  const std::filesystem::path link(linkPath);
+  const std::string resolved = (link.parent_path() / target).lexically_normal().string();
+  const std::uint64_t device = deviceHolding(resolved);
+  if (device == 0 || device == deviceHolding(link.parent_path().string())) return ownPlace;
+  return THungCalls::Place{device, {}};
+}
 
 } // namespace foliant

@@ -52,5 +52,40 @@ TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAns
       << run.out;
 }
 
+// Nine links in a local folder into a folder of a share that hangs: the folder tree reads
+// the folder again and again. Each stuck lookup is counted at the share, which is asked up to
+// its bound of eight and no more, and the local disk keeps answering.
+TEST(FileSystemGate, LinksIntoAStuckShareCostTheShareNotTheFolderHoldingThem) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  test::TempFolder temp;
+  const fs::path source = temp.path() / "source";
+  const fs::path disk = temp.path() / "disk";
+  fs::create_directories(disk);
+  for (int i = 0; i < 9; ++i) test::writeFile(source / "comes-back" / ("sub-" + std::to_string(i)) / "a.txt", "x");
+  fs::create_directories(temp.path() / "links");
+  for (int i = 0; i < 9; ++i)
+    fs::create_directory_symlink(disk / "comes-back" / ("sub-" + std::to_string(i)),
+                                 temp.path() / "links" / ("to-share-" + std::to_string(i)));
+  test::writeFile(temp.path() / "local" / "inner" / "f.bin", std::string(4097, 'z'));
+
+  const test::HostileFs share{source, disk};
+  std::string command = test::shellQuoted(test::HostileFs::launcher());
+  for (const std::string& argument :
+       share.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/fs_gate_probe",
+                       {"--links", (temp.path() / "links").string(), disk.string(), (temp.path() / "local").string(),
+                        (temp.path() / "local" / "inner" / "f.bin").string()}))
+    command += " " + test::shellQuoted(argument);
+  const test::CommandResult run = test::runCommandCapturing(command);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  // Every reading is known (the links that did not answer left out); the last two ask the
+  // share nothing, as it holds its bound.
+  EXPECT_EQ(lines, (std::vector<std::string>{"links: 10 known, 0 found, 2 unasked", "hung: share 8, local 0",
+                                             "healthy folder: inner", "healthy file: file", "share again: 0 hung"}))
+      << run.out;
+}
+
 } // namespace
 } // namespace foliant
