@@ -3,13 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
-#include <climits>
 #include <mutex>
 
 #include "app/listing/ListingText.h"
@@ -98,7 +96,9 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   const auto allNamesRead = [&namesRead] {
     if (namesRead) namesRead();
   };
-  watch.begins();
+  // A folder that is a link (a favourite, a link expanded in the tree) opens at its target.
+  if (!beginsFollowing(watch, path)) return;
+  const std::optional<THungCalls::Place> place = watch.placeOfCall();  // its calls wait there
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
   watch.ends();
   if (!dir) {
@@ -113,7 +113,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   };
   std::vector<Pending> lookUp;
   while (true) {
-    watch.begins();
+    watch.begins(place);
     const dirent* entry = readdir(dir.get());
     watch.ends();
     if (entry == nullptr) break;
@@ -132,7 +132,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
     struct stat st {};
     bool known = true;
     if (entry.kindUnknown) {
-      watch.begins();
+      watch.begins(place);
       known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       watch.ends();
     }
@@ -141,13 +141,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
       // link itself answers from this folder's device; following it waits on its target's,
       // so a target that hangs is counted there, and one whose device holds its bound of
       // hung calls is not asked (left out).
-      std::string target(PATH_MAX, '\0');
-      watch.begins();
-      const ssize_t length = readlinkat(dirfd(dir.get()), entry.name.c_str(), target.data(), target.size());
-      watch.ends();
-      if (length <= 0) continue;
-      target.resize(static_cast<std::size_t>(length));
-      if (!watch.beginsAt(askPlaceOfLinkTarget(childPath(path, entry.name), target))) continue;
+      if (!beginsFollowing(watch, childPath(path, entry.name), place)) continue;
       known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
       watch.ends();
     }

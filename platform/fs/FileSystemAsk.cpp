@@ -1,5 +1,8 @@
 #include "platform/fs/FileSystemAsk.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 
 #include "platform/fs/TMountTable.h"
@@ -35,6 +38,19 @@ THungCalls::Place askPlaceOfLinkTarget(const std::string& linkPath, const std::s
   const std::uint64_t device = deviceHolding(resolved);
   if (device == 0 || device == deviceHolding(link.parent_path().string())) return ownPlace;
   return THungCalls::Place{device, {}};
+}
+
+bool beginsFollowing(TCallWatch& watch, const std::string& path, const std::optional<THungCalls::Place>& place) {
+  std::string target(PATH_MAX, '\0');
+  watch.begins(place);
+  const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+  watch.ends();
+  if (length <= 0) {
+    watch.begins(place);  // not a link: the call waits where the path lies
+    return true;
+  }
+  target.resize(static_cast<std::size_t>(length));
+  return watch.beginsAt(askPlaceOfLinkTarget(path, target));
 }
 
 } // namespace foliant

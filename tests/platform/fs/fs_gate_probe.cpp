@@ -12,7 +12,8 @@
 //   fs_gate_probe --links LINKS SHARE HEALTHY_FOLDER HEALTHY_FILE
 //
 // Has the folder tree read LINKS (a local folder of links into SHARE's comes-back folder)
-// ten times, then asks about HEALTHY_FOLDER's subfolders and HEALTHY_FILE; then has the
+// ten times and LINKS/to-share-0 once, then asks about HEALTHY_FOLDER's subfolders and
+// HEALTHY_FILE; then has the
 // share answer again and waits until none of its calls is counted as hung.
 #include <signal.h>
 #include <sys/stat.h>
@@ -107,6 +108,13 @@ int readLinks(const std::string& links, const std::string& share, const std::str
     if (Clock::now() - asked < kLimit / 2) ++unasked;
   }
   std::printf("links: %d known, %zu found, %d unasked\n", known, found, unasked);
+  // Through one of the links (a favourite, a row clicked): asked at the share, which holds its bound.
+  const std::string link = links + "/to-share-0";
+  const bool folderKnown = TFolderTreeModel::readSubfolders(link, false, kLimit).known();
+  const bool fileKnown =
+      foliant::askFileSystemFollowing(link, [&link] { return ::access(link.c_str(), F_OK) == 0; }, kLimit).known();
+  std::printf("through a link: folder %s, question %s\n", folderKnown ? "known" : "not known",
+              fileKnown ? "known" : "not known");
   const auto hung = foliant::THungCalls::processWide();
   const foliant::THungCalls::Place sharePlace = foliant::askPlaceOf(share);
   std::printf("hung: share %u, local %u\n", hung->hungAt(sharePlace), hung->hungAt(foliant::askPlaceOf(links)));
