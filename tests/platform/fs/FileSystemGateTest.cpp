@@ -85,9 +85,9 @@ TEST(FileSystemGate, LinksIntoAStuckShareCostTheShareNotTheFolderHoldingThem) {
                        (temp.path() / "local" / "inner" / "f.bin").string()});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::vector<std::string> lines = linesWithoutTimes(run.out);
-  // Every reading is known (the links that did not answer left out); the last two ask the
-  // share nothing, as it holds its bound.
-  EXPECT_EQ(lines, (std::vector<std::string>{"links: 10 known, 0 found, 2 unasked",
+  // Every reading is known (the links that did not answer left out); the share holds its
+  // bound of hung calls and no more, the local disk none.
+  EXPECT_EQ(lines, (std::vector<std::string>{"links: 10 known, 0 found",
                                              "through a link: folder not known, question not known",
                                              "hung: share 8, local 0",
                                              "healthy folder: inner", "healthy file: file", "share again: 0 hung"}))

@@ -98,16 +98,14 @@ bool sizeFolders(const std::string& deadParent, const std::string& healthyParent
 int readLinks(const std::string& links, const std::string& share, const std::string& healthyFolder,
               const std::string& healthyFile) {
   using foliant::TFolderTreeModel;
+  // A share asked past its bound would hold more than eight hung calls.
   int known = 0;
-  int unasked = 0;
   std::size_t found = 0;
   for (int i = 0; i < 10; ++i) {
-    const auto asked = Clock::now();
     const auto read = TFolderTreeModel::readSubfolders(links, false, kLimit);
     if (read.known()) ++known, found += read->size();
-    if (Clock::now() - asked < kLimit / 2) ++unasked;
   }
-  std::printf("links: %d known, %zu found, %d unasked\n", known, found, unasked);
+  std::printf("links: %d known, %zu found\n", known, found);
   // Through one of the links (a favourite, a row clicked): asked at the share, which holds its bound.
   const std::string link = links + "/to-share-0";
   const bool folderKnown = TFolderTreeModel::readSubfolders(link, false, kLimit).known();
