@@ -90,7 +90,7 @@ public:
     setSaveButtonWaiting(true);
     QPointer<SaveDialog> self(this);
     const auto ask = [self, question, typed, path, offered, suffix, folder] {
-      auto answer = std::make_shared<TAnswer<TypedNameCheck>>(askFileSystemAbout(QFile::encodeName(path).toStdString(), [=] {
+      auto answer = std::make_shared<TAnswer<TypedNameCheck>>(askFileSystemFollowing(QFile::encodeName(path).toStdString(), [=] {
         TypedNameCheck check;
         check.folder = QFileInfo(path).isDir();
         if (!check.folder) {

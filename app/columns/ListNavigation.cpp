@@ -25,7 +25,8 @@ std::optional<std::string> SFLSelectItem(const TFileListModel& list, int row, bo
   std::string path = list.fullPath(row);
   // Asked off the window's thread. A file on a share that stopped answering is not known,
   // not gone: it is still the selection (its picture is asked for, and given up, off this thread).
-  const TAnswer<bool> exists = askFileSystemAbout(path, [path] {
+  // A link is asked about at its target's device.
+  const TAnswer<bool> exists = askFileSystemFollowing(path, [path] {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
   });

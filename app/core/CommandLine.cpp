@@ -59,7 +59,7 @@ CommandLinePathKind CommandLinePathKindOf(const std::string& path) {
   if (path.empty()) return CommandLinePathKind::Missing;
   // Asked off the window's thread. A path on a share that does not answer is taken as the
   // folder it was given as: the listing meets it once and says it is unreadable.
-  const TAnswer<CommandLinePathKind> kind = askFileSystemAbout(path, [path] {
+  const TAnswer<CommandLinePathKind> kind = askFileSystemFollowing(path, [path] {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return CommandLinePathKind::Missing;
     if (S_ISDIR(info.st_mode)) return CommandLinePathKind::Folder;

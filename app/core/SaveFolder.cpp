@@ -31,11 +31,15 @@ TAnswer<bool> isFolder(const std::filesystem::path& path) {
       notAnswering.erase(found);
     }
   }
-  const THungCalls::Place place = askPlaceOf(path.string());
-  TAnswer<bool> folder = askFileSystemAtWatched<bool>(place, [path](TCallWatch&) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-  });
+  // A link to a folder is asked about at its target's device, and remembered there.
+  THungCalls::Place place;
+  TAnswer<bool> folder = askFileSystemFollowing(
+      path.string(),
+      [path] {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error);
+      },
+      kHungCallLimit, &place);
   if (!folder.known()) {
     const std::lock_guard lock(mutex);
     notAnswering.insert_or_assign(path, place);

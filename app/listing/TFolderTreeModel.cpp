@@ -96,7 +96,9 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   const auto allNamesRead = [&namesRead] {
     if (namesRead) namesRead();
   };
-  watch.begins();
+  // A folder that is a link (a favourite, a link expanded in the tree) opens at its target.
+  if (!beginsFollowing(watch, path)) return;
+  const std::optional<THungCalls::Place> place = watch.placeOfCall();  // its calls wait there
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
   watch.ends();
   if (!dir) {
@@ -111,7 +113,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   };
   std::vector<Pending> lookUp;
   while (true) {
-    watch.begins();
+    watch.begins(place);
     const dirent* entry = readdir(dir.get());
     watch.ends();
     if (entry == nullptr) break;
@@ -127,11 +129,22 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   }
   allNamesRead();
   for (Pending& entry : lookUp) {
-    // The tree may step through a link to a folder: it never walks on by itself.
     struct stat st {};
-    watch.begins();
-    const bool known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
-    watch.ends();
+    bool known = true;
+    if (entry.kindUnknown) {
+      watch.begins(place);
+      known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      watch.ends();
+    }
+    if (known && (!entry.kindUnknown || S_ISLNK(st.st_mode))) {
+      // The tree may step through a link to a folder: it never walks on by itself. The
+      // link itself answers from this folder's device; following it waits on its target's,
+      // so a target that hangs is counted there, and one whose device holds its bound of
+      // hung calls is not asked (left out).
+      if (!beginsFollowing(watch, childPath(path, entry.name), place)) continue;
+      known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
+      watch.ends();
+    }
     if (known && S_ISDIR(st.st_mode)) {
       found({std::move(entry.name), false});
     } else if (known && S_ISREG(st.st_mode) && entry.kindUnknown && hasZipExtension(entry.name)) {
@@ -141,7 +154,8 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
 }
 
 TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolders(const std::string& path,
-                                                                                     bool showHidden) {
+                                                                                     bool showHidden,
+                                                                                     std::chrono::nanoseconds limit) {
   // Shared with the worker: once every name was read, what it found by the time it was given
   // up is what the tree shows (the lookup that hung costs its own entry only).
   struct Scan {
@@ -162,7 +176,7 @@ TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolde
           scan->namesRead = true;
         });
     return true;
-  });
+  }, limit);
   std::vector<Subfolder> children;
   {
     const std::lock_guard lock(scan->mutex);

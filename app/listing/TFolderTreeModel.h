@@ -46,7 +46,8 @@ public:
   // the file system that hangs is given up as the listing's are: once every name was read,
   // the subfolders found by then are the answer (a link whose target does not answer is left
   // out); before that, the folder is not known.
-  static TAnswer<std::vector<Subfolder>> readSubfolders(const std::string& path, bool showHidden);
+  static TAnswer<std::vector<Subfolder>> readSubfolders(const std::string& path, bool showHidden,
+                                                        std::chrono::nanoseconds limit = kHungCallLimit);
   // What the worker does: reports each subfolder as it is found, the plain ones first,
   // marking each call of the file system on `watch`; `namesRead` once every name is known.
   static void scanSubfolders(const std::string& path, bool showHidden, TCallWatch& watch,

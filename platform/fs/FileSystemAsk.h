@@ -41,8 +41,30 @@ class TCallWatch {
 public:
   using Clock = std::chrono::steady_clock;
 
-  void begins() noexcept { m_began.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+  // `place`: where a give-up during the call is counted, if not at its question's place.
+  void begins(std::optional<THungCalls::Place> place = std::nullopt) {
+    {
+      const std::lock_guard lock(m_placeMutex);
+      m_place = std::move(place);
+    }
+    m_began.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+  }
+  // A call that may hang somewhere else than where its question is counted (the stat that
+  // follows a link waits on the link's target): given up during it, the question is counted
+  // at `place`. False, with no call begun, when `place` holds its bound of hung calls.
+  [[nodiscard]] bool beginsAt(const THungCalls::Place& place) {
+    if (m_hung && !m_hung->admits(place)) return false;
+    begins(place);
+    return true;
+  }
   void ends() noexcept { m_began.store(kNone, std::memory_order_relaxed); }
+  // Where the call under way is counted when it hangs: nullopt for its question's place.
+  [[nodiscard]] std::optional<THungCalls::Place> placeOfCall() const {
+    const std::lock_guard lock(m_placeMutex);
+    return m_place;
+  }
+  // The count `beginsAt` asks (none: every place admitted).
+  void countsIn(std::shared_ptr<THungCalls> hung) { m_hung = std::move(hung); }
   // When the call under way has lasted `limit`; nullopt while no call is under way.
   [[nodiscard]] std::optional<Clock::time_point> hungAt(std::chrono::nanoseconds limit) const noexcept {
     const Clock::rep began = m_began.load(std::memory_order_relaxed);
@@ -53,6 +75,9 @@ public:
 private:
   static constexpr Clock::rep kNone = INT64_MIN;
   std::atomic<Clock::rep> m_began{kNone};
+  mutable std::mutex m_placeMutex;
+  std::optional<THungCalls::Place> m_place;
+  std::shared_ptr<THungCalls> m_hung;
 };
 
 // The answer to a question of the file system, or "not known": it was given up, its call
@@ -82,25 +107,46 @@ private:
 // holds share one place.
 [[nodiscard]] THungCalls::Place askPlaceOf(const std::string& path);
 
+// Where a call that follows the link `linkPath` (whose contents are `target`) may hang: the
+// mount holding the target, resolved by its text against the link's folder (no call made).
+// A target on the link's own device hangs only if it leads on through another link, and one
+// that cannot be placed may lie anywhere: both are counted at a place of their own, never at
+// the link's device, which answers.
+[[nodiscard]] THungCalls::Place askPlaceOfLinkTarget(const std::string& linkPath, const std::string& target);
+
+// In a question's worker, before a call that follows `path` (a stat): marks it on `watch`,
+// counted where it may hang, at the link's target when `path` is a link (the reading of the
+// link itself answers from the link's own device). False, with no call begun, when that
+// place holds its bound of hung calls. `place`: where `path` itself lies when that is not
+// its question's place (in a folder reached through a link).
+[[nodiscard]] bool beginsFollowing(TCallWatch& watch, const std::string& path,
+                                   const std::optional<THungCalls::Place>& place = std::nullopt);
+
 // Runs `ask` on a worker and waits for its answer (what it throws is thrown here as a
 // std::runtime_error of the same text: the exception itself stays on its thread); not known
 // once a call it marks on its watch (the whole question until it marks one) has lasted
 // `limit`, or at once, unasked, when `place` holds the bound of hung calls in `hung`. Where
-// no thread can be started the question is answered on the calling thread.
+// no thread can be started the question is answered on the calling thread. `givenUpAt`, if
+// given, is set to where a question given up was counted.
 template <class Result>
 TAnswer<Result> askFileSystemAtWatched(const THungCalls::Place& place, std::function<Result(TCallWatch&)> ask,
                                        std::chrono::nanoseconds limit = kHungCallLimit,
-                                       std::shared_ptr<THungCalls> hung = THungCalls::processWide()) {
+                                       std::shared_ptr<THungCalls> hung = THungCalls::processWide(),
+                                       THungCalls::Place* givenUpAt = nullptr) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable answered;
     std::optional<Result> answer;
     std::optional<std::string> failure;  // what the question threw
-    bool givenUp = false;
+    std::optional<THungCalls::Place> givenUpAt;  // where it was counted
     TCallWatch watch;
   };
-  if (!hung->admits(place)) return TAnswer<Result>::notKnown();
+  if (!hung->admits(place)) {
+    if (givenUpAt != nullptr) *givenUpAt = place;
+    return TAnswer<Result>::notKnown();
+  }
   auto shared = std::make_shared<Shared>();
+  shared->watch.countsIn(hung);
   shared->watch.begins();
   std::optional<std::thread> worker = tryStartThread([shared, ask, hung, place] {
     std::optional<Result> answer;
@@ -113,8 +159,8 @@ TAnswer<Result> askFileSystemAtWatched(const THungCalls::Place& place, std::func
       failure = "unknown error";
     }
     std::lock_guard lock(shared->mutex);
-    if (shared->givenUp) {
-      hung->noteReturned(place);  // its device answers again
+    if (shared->givenUpAt) {
+      hung->noteReturned(*shared->givenUpAt);  // its device answers again
       return;
     }
     shared->answer = std::move(answer);
@@ -128,8 +174,9 @@ TAnswer<Result> askFileSystemAtWatched(const THungCalls::Place& place, std::func
     if (shared->failure) throw std::runtime_error(*shared->failure);
     const std::optional<TCallWatch::Clock::time_point> hungAt = shared->watch.hungAt(limit);
     if (hungAt && TCallWatch::Clock::now() >= *hungAt) {
-      shared->givenUp = true;
-      hung->noteHung(place);
+      shared->givenUpAt = shared->watch.placeOfCall().value_or(place);
+      hung->noteHung(*shared->givenUpAt);
+      if (givenUpAt != nullptr) *givenUpAt = *shared->givenUpAt;
       return TAnswer<Result>::notKnown();
     }
     // Between calls the worker is not judged: look again a little later.
@@ -146,6 +193,28 @@ auto askFileSystemAbout(const std::string& path, Ask&& ask, std::chrono::nanosec
   return askFileSystemAtWatched<Result>(
       askPlaceOf(path),
       std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
+}
+
+// A question whose call follows `path` where it is a link (a stat of it): counted at the
+// link's target, so a local link into a share that stopped answering costs that share's
+// questions, not the local disk's. Not known, unasked, when that place holds its bound.
+template <class Ask>
+auto askFileSystemFollowing(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit,
+                            THungCalls::Place* givenUpAt = nullptr) -> TAnswer<decltype(ask())> {
+  using Result = decltype(ask());
+  const THungCalls::Place place = askPlaceOf(path);
+  TAnswer<std::optional<Result>> answer = askFileSystemAtWatched<std::optional<Result>>(
+      place,
+      std::function<std::optional<Result>(TCallWatch&)>(
+          [ask = std::forward<Ask>(ask), path](TCallWatch& watch) -> std::optional<Result> {
+            if (!beginsFollowing(watch, path)) return std::nullopt;
+            std::optional<Result> result(ask());
+            watch.ends();
+            return result;
+          }),
+      limit, THungCalls::processWide(), givenUpAt);
+  if (!answer.known() || !answer->has_value()) return TAnswer<Result>::notKnown();
+  return TAnswer<Result>(*std::move(*std::move(answer)));
 }
 
 // The same, marking its calls on the watch itself.

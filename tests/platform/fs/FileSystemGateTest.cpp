@@ -18,6 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// fs_gate_probe with `arguments`, inside the share's mount namespace.
+test::CommandResult runProbe(const test::HostileFs& share, const std::vector<std::string>& arguments) {
+  std::string command = test::shellQuoted(test::HostileFs::launcher());
+  for (const std::string& argument : share.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/fs_gate_probe", arguments))
+    command += " " + test::shellQuoted(argument);
+  return test::runCommandCapturing(command);
+}
+
+// The probe's lines, each without the time it took.
+std::vector<std::string> linesWithoutTimes(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream stream(out);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line.substr(0, line.rfind(" in ")));
+  return lines;
+}
+
 // Ten questions about a stuck share, then one about the local disk; eight hung folders to
 // size, then four local ones (sizes off the block size); then the share comes back.
 TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAnswers) {
@@ -33,22 +49,48 @@ TEST(FileSystemGate, AStuckShareCostsOnlyItsOwnQuestionsAndIsAskedAgainWhenItAns
   test::writeFile(temp.path() / "plain.txt", "plain");
 
   const test::HostileFs share{source, disk};
-  std::string command = test::shellQuoted(test::HostileFs::launcher());
-  for (const std::string& argument :
-       share.arguments(FOLIANT_BINARY_DIR "/tests/platform/fs/fs_gate_probe",
-                       {(disk / "hung-until-back" / "a.txt").string(), (temp.path() / "plain.txt").string(),
-                        (disk / "dead").string(), (temp.path() / "local").string()}))
-    command += " " + test::shellQuoted(argument);
-  const test::CommandResult run = test::runCommandCapturing(command);
+  const test::CommandResult run = runProbe(share, {(disk / "hung-until-back" / "a.txt").string(),
+                                                   (temp.path() / "plain.txt").string(), (disk / "dead").string(),
+                                                   (temp.path() / "local").string()});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  std::vector<std::string> lines;
-  std::istringstream out(run.out);
-  for (std::string line; std::getline(out, line);) lines.push_back(line.substr(0, line.rfind(" in ")));
+  const std::vector<std::string> lines = linesWithoutTimes(run.out);
   // The stuck share's questions: not known, the last two given up unasked once its device
   // holds the bound of eight; the local file is still known at once.
   EXPECT_EQ(lines, (std::vector<std::string>{"stuck: 10 not known, 2 unasked", "healthy: file", "sizes: 4 of 4",
                                              "size a: 1", "size b: 4095", "size c: 4097", "size d: 0",
                                              "stuck again: known"}))
+      << run.out;
+}
+
+// Nine links in a local folder into a folder of a share that hangs: the folder tree reads
+// the folder again and again. Each stuck lookup is counted at the share, which is asked up to
+// its bound of eight and no more, and the local disk keeps answering; so is a folder opened,
+// or a question asked, through one of the links.
+TEST(FileSystemGate, LinksIntoAStuckShareCostTheShareNotTheFolderHoldingThem) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  test::TempFolder temp;
+  const fs::path source = temp.path() / "source";
+  const fs::path disk = temp.path() / "disk";
+  fs::create_directories(disk);
+  for (int i = 0; i < 9; ++i) test::writeFile(source / "hung-until-back" / ("sub-" + std::to_string(i)) / "a.txt", "x");
+  fs::create_directories(temp.path() / "links");
+  for (int i = 0; i < 9; ++i)
+    fs::create_directory_symlink(disk / "hung-until-back" / ("sub-" + std::to_string(i)),
+                                 temp.path() / "links" / ("to-share-" + std::to_string(i)));
+  test::writeFile(temp.path() / "local" / "inner" / "f.bin", std::string(4097, 'z'));
+
+  const test::HostileFs share{source, disk};
+  const test::CommandResult run =
+      runProbe(share, {"--links", (temp.path() / "links").string(), disk.string(), (temp.path() / "local").string(),
+                       (temp.path() / "local" / "inner" / "f.bin").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesWithoutTimes(run.out);
+  // Every reading is known (the links that did not answer left out); the share holds its
+  // bound of hung calls and no more, the local disk none.
+  EXPECT_EQ(lines, (std::vector<std::string>{"links: 10 known, 0 found",
+                                             "through a link: folder not known, question not known",
+                                             "hung: share 8, local 0",
+                                             "healthy folder: inner", "healthy file: file", "share again: 0 hung"}))
       << run.out;
 }
 

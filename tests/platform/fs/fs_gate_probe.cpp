@@ -8,6 +8,13 @@
 // folders in DEAD_FOLDERS (which hang) and then those in HEALTHY_FOLDERS; then has the
 // share answer again (SIGUSR2 to hostile_fs, its parent) and asks about STUCK until it is
 // known. Prints "LABEL: VALUES" lines; exits 3 when an awaited event did not come.
+//
+//   fs_gate_probe --links LINKS SHARE HEALTHY_FOLDER HEALTHY_FILE
+//
+// Has the folder tree read LINKS (a local folder of links into SHARE's hung-until-back folder)
+// ten times and LINKS/to-share-0 once, then asks about HEALTHY_FOLDER's subfolders and
+// HEALTHY_FILE; then has the
+// share answer again and waits until none of its calls is counted as hung.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/listing/TFolderTreeModel.h"
 #include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TFolderSizer.h"
 #include "tests/support/EventGuard.h"
@@ -85,9 +93,48 @@ bool sizeFolders(const std::string& deadParent, const std::string& healthyParent
   return all;
 }
 
+// Links are looked up at their targets' device: the share they lead into is asked up to its
+// bound and no further, and the local disk holding them still answers.
+int readLinks(const std::string& links, const std::string& share, const std::string& healthyFolder,
+              const std::string& healthyFile) {
+  using foliant::TFolderTreeModel;
+  // A share asked past its bound would hold more than eight hung calls.
+  int known = 0;
+  std::size_t found = 0;
+  for (int i = 0; i < 10; ++i) {
+    const auto read = TFolderTreeModel::readSubfolders(links, false, kLimit);
+    if (read.known()) ++known, found += read->size();
+  }
+  std::printf("links: %d known, %zu found\n", known, found);
+  // Through one of the links (a favourite, a row clicked): asked at the share, which holds its bound.
+  const std::string link = links + "/to-share-0";
+  const bool folderKnown = TFolderTreeModel::readSubfolders(link, false, kLimit).known();
+  const bool fileKnown =
+      foliant::askFileSystemFollowing(link, [&link] { return ::access(link.c_str(), F_OK) == 0; }, kLimit).known();
+  std::printf("through a link: folder %s, question %s\n", folderKnown ? "known" : "not known",
+              fileKnown ? "known" : "not known");
+  const auto hung = foliant::THungCalls::processWide();
+  const foliant::THungCalls::Place sharePlace = foliant::askPlaceOf(share);
+  std::printf("hung: share %u, local %u\n", hung->hungAt(sharePlace), hung->hungAt(foliant::askPlaceOf(links)));
+
+  const auto folder = TFolderTreeModel::readSubfolders(healthyFolder, false, kLimit);
+  std::printf("healthy folder: %s\n",
+              folder.known() ? (folder->size() == 1 ? folder->front().name.c_str() : "wrong") : "not known");
+  const foliant::TAnswer<bool> file = isFile(healthyFile);
+  std::printf("healthy file: %s\n", file.known() ? (*file ? "file" : "no file") : "not known");
+  std::fflush(stdout);
+
+  // The share answers again: its stuck calls return, counted off where they were counted.
+  ::kill(::getppid(), SIGUSR2);
+  if (!foliant::test::pollUntil([&] { return hung->hungAt(sharePlace) == 0; }, 5ms)) return 3;
+  std::printf("share again: %u hung\n", hung->hungAt(sharePlace));
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--links") return readLinks(argv[2], argv[3], argv[4], argv[5]);
   if (argc != 5) return 2;
   const std::string stuck = argv[1];
   const std::string healthyFile = argv[2];
