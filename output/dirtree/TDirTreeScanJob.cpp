@@ -46,14 +46,14 @@ TDirTreeScanJob::Config::Config() : hungCallLimit(kHungCallLimit) {}
 void TDirTreeScanJob::State::work(bool begin) {
   if (begin) {
     // Whether the folder is one is the first question to its device, asked as any other.
-    const std::optional<bool> isFolder = askFileSystem([path = folder] { return FolderExists(path); },
-                                                       config.hungCallLimit);
-    if (isFolder && !*isFolder) {
+    const TAnswer<bool> isFolder =
+        askFileSystemAbout(folder, [path = folder] { return FolderExists(path); }, config.hungCallLimit);
+    if (isFolder.known() && !*isFolder) {
       noFolder.store(true, std::memory_order_release);
       finish();
       return;
     }
-    if (!isFolder) {
+    if (!isFolder.known()) {
       // Not known: reported as a folder that was not read.
       result.tree = std::make_shared<TDirTree>();
       result.unreadableFolders = 1;

@@ -2,7 +2,7 @@
 // A TDirTreeScanner run on a worker thread of its own, so that the window stays responsive:
 // the window starts a job, polls finished() (or waits), and takes the result on its thread.
 //
-// The worker first asks whether the folder is one (askFileSystem: a share that does not
+// The worker first asks whether the folder is one (askFileSystemAbout: a share that does not
 // answer is "not known", never "no folder"), then scans. Each call of the scan is watched:
 // one that hangs past `Config::hungCallLimit` (after a stop, past `Config::stopGrace`) is
 // given up by supervise() or take(), its thread left behind (bounded per device through
