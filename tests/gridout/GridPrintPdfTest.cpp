@@ -280,8 +280,9 @@ TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
 
 // A word of 120 letters and one of 400 in a column after the first, beside short names and
 // beside a long one, at 9, 27 and 75 columns, printed as the output commands set the page up:
-// whole where the room beside the names holds it, else in as few pieces as that room makes,
-// in a strip of its own beside the names; every other word of the list stays whole.
+// whole where the room beside the names holds it, else broken only where its column's line is
+// full, in a strip of its own or beside other columns, whichever the layout finds takes fewer
+// pages; nothing is printed over it and every other word of the list stays whole.
 TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
   for (const std::size_t letters : {120u, 400u})

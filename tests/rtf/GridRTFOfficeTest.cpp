@@ -194,8 +194,9 @@ TEST_F(GridRTFOfficeTest, ANameOfOneLongWordKeepsEveryOtherWordWholeAtAnyColumnC
 // A word of 120 letters in a column after the first, beside short names and beside a long
 // one, and one of 400 beside short names, at 9, 27 and 75 columns: LibreOffice prints it
 // whole where the room beside the names (on the page turned, or in the smaller type, where
-// that is chosen) holds it, and else in as few pieces as that room makes, in a strip of its
-// own beside the names; every other word of the list stays whole.
+// that is chosen) holds it, and else broken only where its column's line is full, in a strip
+// of its own or beside other columns, whichever the layout finds takes fewer pages; nothing
+// is printed over it and every other word of the list stays whole.
 TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   const struct {
