@@ -308,6 +308,19 @@ TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsToo
       }
 }
 
+// Thirteen files of names of 211 to 246 letters, repeated as one word in six columns after
+// them, printed as the output commands set the page up: a strip of their own for the long
+// words took seven pages; sharing strips, the list takes far fewer, every short word whole.
+TEST_F(GridPrintPdf, LongWordsBesideLongNamesShareStrips) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  const fs::path pdf = printedAsTheOutputCommands(test::longNamesInNineColumns());
+  const int pages = test::pdfPages(pdf).count;
+  RecordProperty("pages", pages);
+  EXPECT_LE(pages, 4) << "a strip for each long word made more pages";
+  const std::vector<std::string> cut = test::wordsCutInside(pdf, {"12 KB", "14/12/2026", "17:09:53", "Modified"});
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+}
+
 // Folders 20 levels deep below a root as deep, in nine columns, printed as the output
 // commands set the page up: paths wider than the page break only after a solidus, and no
 // heading or other word is cut inside.

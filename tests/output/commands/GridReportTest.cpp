@@ -482,20 +482,13 @@ TEST(GridReport, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarr
       }
 }
 
-// Thirteen files whose names are one word of 211 to 246 letters, in nine columns: the
-// names again (as a path, a link, the name without its extension) in the six after them,
-// each wider than any room beside the names, and two short ones. A strip of their own for the
-// long words took seven strips; sharing them, the list takes far fewer pages, every short word
-// still whole.
+// Thirteen files of names of 211 to 246 letters, repeated as one word in six columns after
+// them, beside a size and a date: a strip of their own for the long words took seven pages;
+// sharing strips, the list takes far fewer, every short word still whole.
 TEST(GridReport, LongWordsBesideLongNamesShareStrips) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   test::TempFolder temp;
-  Rows rows{{"Name", "In Folder", "Link", "Stem", "Path", "Target", "Copy", "Size", "Date Modified"}};
-  for (int i = 0; i < 13; ++i) {
-    const std::string name = test::oneLongWord(static_cast<std::size_t>(211 + i * 35 / 12));
-    rows.push_back({name + ".txt", "/home/user/" + name, "/srv/links/" + name, name, "/home/user/" + name + ".txt",
-                    "/mnt/" + name, "/backup/" + name + ".bak", "12 KB", "14/12/2026 17:09:53"});
-  }
+  const Rows rows = test::longNamesInNineColumns();
   TCellGrid grid;
   fill(grid, rows);
   const fs::path file = temp / "longnames.pdf";
