@@ -221,6 +221,9 @@ std::vector<int> fitBeside(const NeedLevels& levels, std::span<const int> column
 enum class Packing {
   WordsWhole,      // by their widest words
   TextsOnOneLine,  // by all they want, so short texts stay on one line
+  LongWordsShared, // by their widest words, a word the room beside the first cannot hold by its
+                   // column's share of the page: it breaks beside other columns
+  LongWordsLeast,  // the same, such a word by its least width: it takes what the others leave
 };
 
 // The strips with the first column `first` wide, the others packed by `packing`.
@@ -229,12 +232,21 @@ std::vector<ColumnStrip> stripsBeside(std::span<const ColumnNeed> given, int tex
   const long long beside = textWidth - first;
   std::vector<ColumnNeed> needs(given.begin(), given.end());
   needs[0] = {first, std::min(needs[0].floor, first)};
-  // A word the room beside the first column holds stays whole; a wider one takes all that room,
-  // in a strip of its own, and so breaks in as few pieces as the page allows.
-  for (std::size_t i = 1; i < needs.size(); ++i)
+  // A word the room beside the first column holds stays whole; a wider one breaks anyway: it
+  // takes all that room, in a strip of its own (the fewest pieces), or shares a strip with
+  // other columns (more pieces, fewer strips), whichever costs fewer lines.
+  std::vector<bool> tooWide(needs.size(), false);
+  for (std::size_t i = 1; i < needs.size(); ++i) {
+    tooWide[i] = needs[i].floor > beside;
     needs[i].floor = static_cast<int>(std::min<long long>(needs[i].floor, beside));
+  }
   const NeedLevels levels = needLevels(needs, textWidth, minWidth, beside);
   std::vector<int> packBy = packing == Packing::TextsOnOneLine ? levels.wanted : levels.words;
+  for (std::size_t i = 1; i < packBy.size(); ++i)
+    if (tooWide[i] && packing == Packing::LongWordsShared)
+      packBy[i] = std::min(packBy[i], MaxColumnWidth(textWidth));
+    else if (tooWide[i] && packing == Packing::LongWordsLeast)
+      packBy[i] = levels.least[i];
   for (int& width : packBy)
     width = static_cast<int>(std::min<long long>(width, beside));
   std::vector<ColumnStrip> strips;
@@ -312,7 +324,8 @@ WeighedLayout stripColumns(std::span<const ColumnNeed> needs, int textWidth, int
   }
   bool found = false;
   for (const int first : firstColumnWidths(needs, textWidth, minWidth, rows))
-    for (const Packing packing : {Packing::WordsWhole, Packing::TextsOnOneLine}) {
+    for (const Packing packing :
+         {Packing::WordsWhole, Packing::TextsOnOneLine, Packing::LongWordsShared, Packing::LongWordsLeast}) {
       std::vector<ColumnStrip> strips = stripsBeside(needs, textWidth, minWidth, first, packing);
       const double lines = linesOfLayout(strips, needs, rows, linesPerPage);
       if (!found || lines < best.lines - 1e-6) {

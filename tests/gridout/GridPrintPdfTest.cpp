@@ -280,8 +280,9 @@ TEST_F(GridPrintPdf, LongWordsStayWholeWhereThePageHasRoomForThem) {
 
 // A word of 120 letters and one of 400 in a column after the first, beside short names and
 // beside a long one, at 9, 27 and 75 columns, printed as the output commands set the page up:
-// whole where the room beside the names holds it, else in as few pieces as that room makes,
-// in a strip of its own beside the names; every other word of the list stays whole.
+// whole where the room beside the names holds it, else broken only where its column's line is
+// full, in a strip of its own or beside other columns, whichever the layout finds takes fewer
+// pages; nothing is printed over it and every other word of the list stays whole.
 TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
   for (const std::size_t letters : {120u, 400u})
@@ -305,6 +306,19 @@ TEST_F(GridPrintPdf, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsToo
         std::erase(problems, "\"" + test::longNameOfOneWord() + "\" not whole");
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
       }
+}
+
+// Thirteen files of names of 211 to 246 letters, repeated as one word in six columns after
+// them, printed as the output commands set the page up: a strip of their own for the long
+// words took seven pages; sharing strips, the list takes far fewer, every short word whole.
+TEST_F(GridPrintPdf, LongWordsBesideLongNamesShareStrips) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils", "qpdf");
+  const fs::path pdf = printedAsTheOutputCommands(test::longNamesInNineColumns());
+  const int pages = test::pdfPages(pdf).count;
+  RecordProperty("pages", pages);
+  EXPECT_LE(pages, 4) << "a strip for each long word made more pages";
+  const std::vector<std::string> cut = test::wordsCutInside(pdf, {"12 KB", "14/12/2026", "17:09:53", "Modified"});
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
 }
 
 // Folders 20 levels deep below a root as deep, in nine columns, printed as the output

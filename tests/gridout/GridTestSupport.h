@@ -124,6 +124,20 @@ inline std::string oneLongWord(std::size_t letters) {
   return word;
 }
 
+// Thirteen files whose names are one word of 211 to 246 letters, in nine columns: the names
+// again (as a path, a link, the name without its extension) in the six after them, each wider
+// than any room beside the names, then a size and a date.
+inline std::vector<std::vector<std::string>> longNamesInNineColumns() {
+  std::vector<std::vector<std::string>> list{
+      {"Name", "In Folder", "Link", "Stem", "Path", "Target", "Copy", "Size", "Date Modified"}};
+  for (int i = 0; i < 13; ++i) {
+    const std::string name = oneLongWord(static_cast<std::size_t>(211 + i * 35 / 12));
+    list.push_back({name + ".txt", "/home/user/" + name, "/srv/links/" + name, name, "/home/user/" + name + ".txt",
+                    "/mnt/" + name, "/backup/" + name + ".bak", "12 KB", "14/12/2026 17:09:53"});
+  }
+  return list;
+}
+
 // A folder 20 levels deep of plain words below `root` ("<root>alpha/", "<root>alpha/bravo/",
 // ... to ".../tango/"), from the top.
 inline std::vector<std::string> deepFolders(const std::string& root) {

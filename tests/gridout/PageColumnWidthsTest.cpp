@@ -169,6 +169,41 @@ TEST(PageColumnWidths, OneLongNameCostsItsOwnRowsLinesNotTheLayout) {
   }
 }
 
+// Thirteen names of one word 211 to 246 letters long (6 a letter) on a page of text width 1000
+// holding 50 lines, in nine columns: six after them hold the name again as one word (a path, a
+// link, ...), wider than any room beside the names, two are short. A strip of its own for each
+// long word made seven strips of thirteen rows; they share strips instead, each broken in as
+// many lines as its width makes, the short columns whole, the names as wide in every strip.
+TEST(PageColumnWidths, WordsNoRoomBesideTheNamesHoldsShareStripsWhereThatTakesFewerLines) {
+  SampledRowTexts rows{9, {}, 1.0};
+  std::vector<ColumnNeed> needs(9);
+  for (int row = 0; row < 13; ++row) {
+    const int name = 6 * (211 + row * 35 / 12);
+    for (int c = 0; c < 9; ++c) {
+      const int text = c == 0 ? name : c <= 6 ? name * (10 - c) / 10 + 40 : c == 7 ? 70 : 130;
+      rows.Widths.push_back(text);
+      needs[static_cast<std::size_t>(c)].natural = std::max(needs[static_cast<std::size_t>(c)].natural, text);
+      needs[static_cast<std::size_t>(c)].floor = std::max(needs[static_cast<std::size_t>(c)].floor, c == 8 ? 60 : text);
+    }
+  }
+  const std::vector<ColumnStrip> strips = StripColumnsByNeed(needs, 1000, 30, &rows, 50);
+  EXPECT_LE(strips.size(), 3u) << "not a strip for each long word";
+  std::vector<int> seen;
+  for (const ColumnStrip& strip : strips) {
+    EXPECT_EQ(strip.Widths[0], strips[0].Widths[0]) << "the names as wide in every strip";
+    EXPECT_LE(std::accumulate(strip.Widths.begin(), strip.Widths.end(), 0), 1000);
+    for (std::size_t i = 1; i < strip.Columns.size(); ++i) {
+      seen.push_back(strip.Columns[i]);
+      if (strip.Columns[i] >= 7) {
+        EXPECT_GE(strip.Widths[i], needs[static_cast<std::size_t>(strip.Columns[i])].floor)
+            << "column " << strip.Columns[i] << " keeps its words whole";
+      }
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "every column once";
+}
+
 // A turned page or a smaller font only where it keeps a word whole or saves a strip; the first
 // choice among equals.
 TEST(PageColumnWidths, ThePageChosenIsTheFirstWithTheFewestStrips) {

@@ -191,11 +191,27 @@ TEST_F(GridRTFOfficeTest, ANameOfOneLongWordKeepsEveryOtherWordWholeAtAnyColumnC
   }
 }
 
+// Thirteen files of names of 211 to 246 letters, repeated as one word in six columns after
+// them, as LibreOffice prints the RTF on A4: the long words share strips, the list taking far
+// fewer pages than the seven a strip of their own each took, every short word whole.
+TEST_F(GridRTFOfficeTest, LongWordsBesideLongNamesShareStrips) {
+  FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
+  const fs::path pdf = printedOnA4(test::longNamesInNineColumns(), "longnames");
+  ASSERT_TRUE(fs::exists(pdf));
+  const int pages = foliant::test::pdfPages(pdf).count;
+  RecordProperty("pages", pages);
+  EXPECT_LE(pages, 4) << "a strip for each long word made more pages";
+  const std::vector<std::string> cut =
+      foliant::test::wordsCutInside(pdf, {"12 KB", "14/12/2026", "17:09:53", "Modified"});
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
+}
+
 // A word of 120 letters in a column after the first, beside short names and beside a long
 // one, and one of 400 beside short names, at 9, 27 and 75 columns: LibreOffice prints it
 // whole where the room beside the names (on the page turned, or in the smaller type, where
-// that is chosen) holds it, and else in as few pieces as that room makes, in a strip of its
-// own beside the names; every other word of the list stays whole.
+// that is chosen) holds it, and else broken only where its column's line is full, in a strip
+// of its own or beside other columns, whichever the layout finds takes fewer pages; nothing
+// is printed over it and every other word of the list stays whole.
 TEST_F(GridRTFOfficeTest, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("libreoffice-writer-nogui", "poppler-utils");
   const struct {

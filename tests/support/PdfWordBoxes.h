@@ -166,23 +166,18 @@ inline std::vector<std::string> listPagesProblems(const std::filesystem::path& p
 
 // A word of a list's column after the first as a PDF prints it: its pieces (the words of the
 // first page that shows any, that are parts of it) top to bottom, the other words whose
-// middles lie on the pieces' lines, the page's width and where its leftmost word begins.
+// middles lie on the pieces' lines.
 struct PrintedWord {
   std::vector<PdfWord> pieces;
   std::vector<PdfWord> besidePieces;
-  double pageWidth = 0;
-  double leftmost = 0;
 };
 
 inline PrintedWord printedWord(const std::filesystem::path& pdf, const std::string& word) {
   PrintedWord printed;
   const PdfPages pages = pdfPages(pdf);
-  printed.pageWidth = pages.width;
   for (int page = 1; page <= pages.count && printed.pieces.empty(); ++page) {
     const std::vector<PdfWord> words = pdfWordBoxes(pdf, page);
-    printed.leftmost = pages.width;
     for (const PdfWord& box : words) {
-      printed.leftmost = std::min(printed.leftmost, box.xMin);
       if (word.find(box.text) != std::string::npos)
         printed.pieces.push_back(box);
     }
@@ -200,11 +195,10 @@ inline PrintedWord printedWord(const std::filesystem::path& pdf, const std::stri
 }
 
 // What a reader of a list would miss of `word` (of letters that no other text of the list
-// holds), printed in a column after the first on pages whose margins and cells' margins are
-// alike left and right, one line each: the word not printed once and in order, or broken in
-// more pieces than the room beside the names makes (from its column to the right margin,
-// less `letterRoom` that a break between two letters may leave at a line's end), or broken
-// beside another column. The number of pieces goes to `pieceCount` when given.
+// holds), printed in a column after the first, one line each: the word not printed once and in
+// order, broken in more pieces than its column's width makes (a line but the last ending short
+// of the widest by more than `letterRoom`, what a break between two letters may leave), or
+// another word printed over a piece. The number of pieces goes to `pieceCount` when given.
 inline std::vector<std::string> brokenWordProblems(const std::filesystem::path& pdf, const std::string& word,
                                                    double letterRoom, std::size_t* pieceCount = nullptr) {
   const PrintedWord printed = printedWord(pdf, word);
@@ -214,24 +208,24 @@ inline std::vector<std::string> brokenWordProblems(const std::filesystem::path& 
     return {"\"" + word + "\" not printed"};
   std::vector<std::string> problems;
   std::string joined;
-  double width = 0;
+  double widest = 0;
   for (const PdfWord& piece : printed.pieces) {
     joined += piece.text;
-    width += piece.xMax - piece.xMin;
+    widest = std::max(widest, piece.xMax - piece.xMin);
   }
   if (joined != word)
     problems.push_back("\"" + joined + "\" printed for \"" + word + "\"");
-  // The names begin a cell's margin right of the left margin; the column's text ends a cell's
-  // margin left of the right one.
-  const double room = printed.pageWidth - printed.leftmost - printed.pieces.front().xMin - letterRoom;
-  const auto fewest = static_cast<std::size_t>(std::ceil(width / room));
-  if (printed.pieces.size() > fewest)
-    problems.push_back(std::to_string(printed.pieces.size()) + " pieces of a word " + std::to_string(width) +
-                       " points wide in " + std::to_string(room));
-  if (printed.pieces.size() > 1)
-    for (const PdfWord& beside : printed.besidePieces)
-      if (beside.xMax > printed.pieces.front().xMin)
-        problems.push_back("\"" + beside.text + "\" beside the broken word");
+  for (std::size_t i = 0; i + 1 < printed.pieces.size(); ++i) {
+    const double width = printed.pieces[i].xMax - printed.pieces[i].xMin;
+    if (width < widest - letterRoom)
+      problems.push_back("piece " + std::to_string(i + 1) + " of " + std::to_string(printed.pieces.size()) + " " +
+                         std::to_string(width) + " points wide in a column holding " + std::to_string(widest));
+  }
+  for (const PdfWord& beside : printed.besidePieces)
+    if (std::any_of(printed.pieces.begin(), printed.pieces.end(), [&beside](const PdfWord& piece) {
+          return beside.xMin < piece.xMax && piece.xMin < beside.xMax;
+        }))
+      problems.push_back("\"" + beside.text + "\" printed over the word");
   return problems;
 }
 

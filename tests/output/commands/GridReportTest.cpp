@@ -413,8 +413,8 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
   for (const int columns : {9, 27, 75}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
     Rows rows = wideRows(columns);
-    // A path whose folder no column holds whole breaks it in as few pieces as the room beside
-    // the names allows: its column takes all that room, in a strip of its own.
+    // A path whose folder no column holds whole breaks it where its column's line is full: in
+    // a strip of its own or beside the short columns, whichever takes fewer pages.
     std::vector<std::vector<std::string>> whole = rows;
     rows[3][5] = "/home/user/" + std::string(300, 'x');
     TCellGrid grid;
@@ -424,14 +424,21 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
     const std::vector<std::string> problems = test::listPagesProblems(file, whole);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
     const test::PdfPages size = test::pdfPages(file);
-    double widestPiece = 0;
-    for (int page = 1; page <= size.count; ++page)
+    for (int page = 1; page <= size.count; ++page) {
+      std::vector<test::PdfWord> pieces;
       for (const test::PdfWord& word : test::pdfWordBoxes(file, page))
         if (word.text.find_first_not_of('x') == std::string::npos)
-          widestPiece = std::max(widestPiece, word.xMax - word.xMin);
-    EXPECT_GT(widestPiece, std::min(size.width, size.height) / 2) << "the long folder in lines of most of the page";
+          pieces.push_back(word);
+      std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.yMin < b.yMin; });
+      double widest = 0;
+      for (const test::PdfWord& piece : pieces)
+        widest = std::max(widest, piece.xMax - piece.xMin);
+      for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_GT(pieces[i].xMax - pieces[i].xMin, widest - 8) << "the long folder broken before its line is full";
+    }
     if (columns == 9) {
-      EXPECT_EQ(pages, 3) << "the short columns in one strip before the long folder's and one after it";
+      // A strip of its own for the long folder took a third page.
+      EXPECT_LE(pages, 2) << "the long folder beside the short columns";
     } else if (columns == 75) {
       // At 27 the paths, which break between their folders, leave the upright page in the
       // smaller type as few strips.
@@ -442,8 +449,9 @@ TEST(GridReport, WideListsGoInStripsWithTheNamesOnEveryPage) {
 
 // A word of 120 letters and one of 400 in a column after the first, beside short names and
 // beside a long one, at 9, 27 and 75 columns: the PDF list prints it whole where the room
-// beside the names holds it, else in as few pieces as that room makes, in a strip of its own
-// beside the names; every other word of the list stays whole.
+// beside the names holds it, else broken only where its column's line is full, in a strip of
+// its own or beside other columns, whichever the layout finds takes fewer pages; nothing is
+// printed over it and every other word of the list stays whole.
 TEST(GridReport, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarrow) {
   FOLIANT_REQUIRE_TOOLS("poppler-utils");
   test::TempFolder temp;
@@ -472,6 +480,23 @@ TEST(GridReport, ALongWordAfterTheNamesBreaksOnlyWhereTheRoomBesideThemIsTooNarr
         std::erase(problems, "\"" + longName + "\" not whole");
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first " << problems.front();
       }
+}
+
+// Thirteen files of names of 211 to 246 letters, repeated as one word in six columns after
+// them, beside a size and a date: a strip of their own for the long words took seven pages;
+// sharing strips, the list takes far fewer, every short word still whole.
+TEST(GridReport, LongWordsBesideLongNamesShareStrips) {
+  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  test::TempFolder temp;
+  const Rows rows = test::longNamesInNineColumns();
+  TCellGrid grid;
+  fill(grid, rows);
+  const fs::path file = temp / "longnames.pdf";
+  const int pages = savePdf(grid, TCustomPrefs(), file);
+  RecordProperty("pages", pages);
+  EXPECT_LE(pages, 4) << "a strip for each long word made more pages";
+  const std::vector<std::string> cut = test::wordsCutInside(file, {"12 KB", "14/12/2026", "17:09:53", "Modified"});
+  EXPECT_TRUE(cut.empty()) << cut.size() << " words cut inside, first " << cut.front();
 }
 
 // Real paths and a word on a row that a sample of the rows leaves out, beside a name of one
