@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,9 @@ using Place = THungCalls::Place;
 // How often a wait for a folder looks at the stop and at a call that hangs: a Cancel ends it
 // well within a second.
 constexpr std::chrono::milliseconds kStopLook{50};
+// A caller that waits is woken once this many answers are ready past the one it waits for:
+// not a wake-up per folder while the thread is ahead of it.
+constexpr std::size_t kWakeAfter = 32;
 // How long the asker's end waits for its thread to see it before leaving it behind.
 constexpr std::chrono::milliseconds kEndWait{250};
 
@@ -35,27 +39,38 @@ struct CallWatch {
   void mark() { moved.store(nowTicks(), std::memory_order_relaxed); }
 };
 
-// Where the opening of `folder` runs: the device mounted deepest at or above it (read from the
-// mount table, as the file search counts a start folder), else the folder itself.
 std::string withoutEndSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/')
     path.pop_back();
   return path;
 }
 
-Place placeOf(const std::string& folder, const std::vector<TMount>& mounts) {
+// The mount points with a known device, without their trailing "/", read once per thread.
+using MountPoints = std::vector<std::pair<std::string, std::uint64_t>>;
+
+MountPoints mountPoints() {
+  MountPoints points;
+  const TMountTable table = TMountTable::current();
+  for (const TMount& mount : table.mounts())
+    if (mount.device != 0)
+      points.emplace_back(withoutEndSlash(mount.mountPoint), mount.device);
+  return points;
+}
+
+// Where the reading of `folder` runs: the device mounted deepest at or above it (as the file
+// search counts a start folder), else the folder itself. Of a path mounted over twice the
+// last mount is the one seen.
+Place placeOf(const std::string& folder, const MountPoints& mounts) {
   const std::string path = withoutEndSlash(folder);
-  const TMount* holder = nullptr;
-  for (const TMount& mount : mounts) {
-    std::string_view at = mount.mountPoint;
-    while (at.size() > 1 && at.back() == '/')
-      at.remove_suffix(1);
-    const bool holds = mount.device != 0 && path.starts_with(at) &&
-                       (path.size() == at.size() || at.back() == '/' || path[at.size()] == '/');
-    if (holds && (holder == nullptr || at.size() >= std::string_view(holder->mountPoint).size()))
+  const std::pair<std::string, std::uint64_t>* holder = nullptr;
+  for (const auto& mount : mounts) {
+    const std::string& at = mount.first;
+    const bool holds =
+        path.starts_with(at) && (path.size() == at.size() || at.back() == '/' || path[at.size()] == '/');
+    if (holds && (holder == nullptr || at.size() >= holder->first.size()))
       holder = &mount;
   }
-  return holder != nullptr ? Place{holder->device, {}} : Place{0, path};
+  return holder != nullptr ? Place{holder->second, {}} : Place{0, path};
 }
 
 } // namespace
@@ -73,6 +88,7 @@ struct TSubfolderAsker::Shared {
   std::condition_variable changed;  // an answer, or the asking thread's end
   std::vector<TSubfolderNames> answers;
   std::vector<char> known;          // answers[i] is there (or was given up)
+  std::size_t wakeAt = SIZE_MAX;    // the caller waits until this one is answered
   std::uint64_t generation = 0;     // of the thread asking now; older ones were left behind
   bool asking = false;              // a thread of this generation runs
   std::size_t at = 0;               // the folder it asks
@@ -128,7 +144,7 @@ struct TSubfolderAsker::Shared {
   // The body of an asking thread of `mine` generation, from folder `from` on.
   static void ask(const std::shared_ptr<Shared>& self, std::uint64_t mine, std::size_t from,
                   const std::shared_ptr<CallWatch>& calls) {
-    const std::vector<TMount> mounts = TMountTable::current().mounts();
+    const MountPoints mounts = mountPoints();
     for (std::size_t i = from; i < self->folders.size(); ++i) {
       Place place;
       {
@@ -149,7 +165,8 @@ struct TSubfolderAsker::Shared {
       }
       self->answers[i] = std::move(answer);
       self->known[i] = 1;
-      self->changed.notify_all();
+      if (i >= self->wakeAt)
+        self->changed.notify_all();
     }
     std::lock_guard lock(self->mutex);
     if (self->generation == mine) {
@@ -229,7 +246,9 @@ TSubfolderNames TSubfolderAsker::take(std::size_t i) {
       s.startAsking(m_shared, s.at + 1);
       continue;
     }
+    s.wakeAt = std::min(i + kWakeAfter, s.folders.size() - 1);
     s.changed.wait_for(lock, kStopLook);
+    s.wakeAt = SIZE_MAX;
   }
 }
 
