@@ -135,17 +135,16 @@ std::vector<std::string> sectionFolders(const RowIndex& index, const TSummarySco
 }
 
 // The folder's subfolders: as on disk, or, where the disk did not answer, those listed.
-std::vector<std::string> subfoldersOf(const std::string& folder, const RowIndex& index, bool includeHidden,
-                                      const TSubfolderAsk& ask) {
-  if (std::optional<std::vector<std::string>> onDisk = ListSubfolders(folder, includeHidden, ask))
+std::vector<std::string> subfoldersOf(const std::string& folder, const RowIndex& index, TSubfolderNames onDisk) {
+  if (onDisk)
     return std::move(*onDisk);
   std::vector<std::string> listed = index.listedSubfoldersOf(isFolderPath(folder) ? folder : folder + '/');
   std::sort(listed.begin(), listed.end(), NoCaseLess);
   return listed;
 }
 
-void addSubfolders(TSummarySection& section, const RowIndex& index, bool includeHidden, const TSubfolderAsk& ask) {
-  const std::vector<std::string> subfolders = subfoldersOf(section.Folder, index, includeHidden, ask);
+void addSubfolders(TSummarySection& section, const RowIndex& index, TSubfolderNames onDisk) {
+  const std::vector<std::string> subfolders = subfoldersOf(section.Folder, index, std::move(onDisk));
   section.HasSubfolders = !subfolders.empty();
   for (const std::string& subfolder : subfolders) {
     const std::vector<int>* rows = index.folderRowsOf(subfolder + '/');
@@ -231,10 +230,12 @@ TDirectorySummary SummarizeFolderOrderedGrid(const TCellGrid& grid, const TSumma
   const int total = static_cast<int>(folders.size());
   if (progress)
     progress(0, total);
+  // The folders are read ahead on a thread of their own while the sections are made.
+  TSubfolderAsker onDisk(folders, scope.Hidden, ask);
   for (std::string& folder : folders) {
     TSummarySection& section = summary.Sections.emplace_back();
     section.Folder = std::move(folder);
-    addSubfolders(section, index, scope.Hidden, ask);
+    addSubfolders(section, index, onDisk.take(summary.Sections.size() - 1));
     addFiles(section, index, grid);
     summary.TotalFolders += section.FolderCount();
     summary.TotalFiles += section.FileCount();

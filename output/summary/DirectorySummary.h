@@ -81,9 +81,9 @@ struct TDirectorySummary {
 // neither changes the grid, so they may run while nothing else does:
 // - the rows below the captions (row 0) in folder order, without case as the grid sorts, to
 //   be put in place with TCellGrid::ReorderRows; `progress` as TCellGrid::SortedRowOrder's;
-// - the summary of a grid whose rows are in that order; `progress` as above. Each section's
-//   subfolders are asked of the disk (ListSubfolders, with `ask`); a folder that does not
-//   answer in time, or once `ask.stop` is set, has those the grid lists.
+// - the summary of a grid whose rows are in that order; `progress` as above. The sections'
+//   subfolders are asked of the disk ahead of them (TSubfolderAsker, with `ask`); a folder
+//   that does not answer in time, or once `ask.stop` is set, has those the grid lists.
 // Either progress may throw to stop the work.
 [[nodiscard]] std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(int rows)>& progress = {});
 [[nodiscard]] TDirectorySummary SummarizeFolderOrderedGrid(

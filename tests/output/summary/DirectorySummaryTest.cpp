@@ -338,3 +338,32 @@ TEST(ListSubfolders, AFolderThatDoesNotAnswerIsNotKnownAndAStopEndsTheWait) {
     EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
   }
 }
+
+// The summary's folders are asked one after another by one thread that reads ahead: a folder
+// that hangs in the middle is not known, and the folders after it are still answered (by a
+// thread in its place). Its call counts at its device until it returns: where that is the
+// device's bound, the device's other folders are not known meanwhile, and answered after.
+TEST(TSubfolderAsker, AFolderThatHangsCostsItselfOnlyAndHoldsItsDeviceUntilItReturns) {
+  test::TempFolder temp;
+  for (const char* folder : {"a/x", "held/y", "b/z1", "b/Z0"})
+    fs::create_directories(temp / folder);
+  const std::string r = temp.path().string();
+  const Names b{r + "/b/Z0", r + "/b/z1"};
+  for (const unsigned bound : {THungCalls::kDefaultBound, 1u}) {
+    SCOPED_TRACE(bound);
+    auto reader = test::hungFolderReader("held");
+    TSubfolderAsk ask;
+    ask.search.reader = reader;
+    ask.search.hungCalls = std::make_shared<THungCalls>(bound);
+    ask.search.hungCallLimit = std::chrono::milliseconds(150);
+    {
+      TSubfolderAsker asker({r + "/a/", r + "/held", r + "/b"}, false, ask);
+      EXPECT_EQ(asker.take(0), Names{r + "/a/x"});
+      EXPECT_EQ(asker.take(1), std::nullopt);
+      EXPECT_EQ(asker.take(2), bound > 1 ? std::optional(b) : std::nullopt);
+    }
+    ask.search.reader.reset();
+    EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+    EXPECT_EQ(ListSubfolders(r + "/b", false, ask), b);
+  }
+}
