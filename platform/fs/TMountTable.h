@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "platform/fs/TShellItem.h"
+#include "platform/os/MountInfo.h"
 
 namespace foliant {
-
-struct TMount {
-  std::string mountPoint;  // raw bytes, escapes (\040 ...) undone
-  std::string source;
-  std::string fsType;
-  std::uint64_t device = 0;  // st_dev of what is mounted there (major:minor); 0 when not told
-};
 
 class TMountTable {
 public:
@@ -33,12 +27,11 @@ public:
   // Mounts that hold files a user keeps: kernel pseudo file systems and snap/loop
   // squashfs images are left out.
   [[nodiscard]] std::vector<TMount> volumes() const;
-  // The device of the deepest mount holding the absolute path `path` (taken as written: links
-  // are not followed), a mount over an earlier one's point hiding it and those below it; 0 when
-  // none holds it.
+  // The device of the mount holding the absolute path `path` (mountHolding); 0 when none
+  // holds it.
   [[nodiscard]] std::uint64_t deviceHolding(std::string_view path) const;
-  // The text of the process's own mount table, /proc/self/mountinfo (never a test's stand-in:
-  // its devices are what the kernel's calls meet); empty when it cannot be read.
+  // The text of the process's own mount table (foliant::ownMountInfo, never a test's stand-in);
+  // empty when it cannot be read.
   [[nodiscard]] static std::string ownMountInfo();
 
   // The volumes as entries of the "Computer" folder.

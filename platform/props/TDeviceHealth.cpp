@@ -1,61 +1,25 @@
 #include "platform/props/TDeviceHealth.h"
 
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/os/MountInfo.h"
 #include "platform/os/OutsideFile.h"
 
 namespace foliant {
 namespace {
 
-// A mount point as mountinfo writes it: space, tab, newline and backslash as octal escapes.
-std::string unescaped(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits(field.substr(i + 1, 3));
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out.push_back(static_cast<char>(std::strtol(digits.c_str(), nullptr, 8)));
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(field[i]);
-  }
-  return out;
-}
-
-// `path` is `root` or lies below it.
-bool holds(std::string_view root, std::string_view path) {
-  if (root == "/") return !path.empty() && path.front() == '/';
-  return path.substr(0, root.size()) == root && (path.size() == root.size() || path[root.size()] == '/');
-}
-
-// Calls every `(device, mount point)` of `mountInfo` in its order (later mounts over earlier).
-template <class Visit>
-void forEachMount(std::string_view mountInfo, Visit&& visit) {
-  std::size_t at = 0;
-  while (at < mountInfo.size()) {
-    std::size_t end = mountInfo.find('\n', at);
-    if (end == std::string_view::npos) end = mountInfo.size();
-    std::istringstream line{std::string(mountInfo.substr(at, end - at))};
-    at = end + 1;
-    std::string id, parent, numbers, root, point;
-    if (!(line >> id >> parent >> numbers >> root >> point)) continue;
-    const std::size_t colon = numbers.find(':');
-    if (colon == std::string::npos) continue;
-    const std::uint64_t major = std::strtoull(numbers.c_str(), nullptr, 10);
-    const std::uint64_t minor = std::strtoull(numbers.c_str() + colon + 1, nullptr, 10);
-    visit((major << 32) | minor, unescaped(point));
-  }
+// A mount's device as TPropertyFile::device gives it: major << 32 | minor.
+std::uint64_t deviceOf(const TMount& mount) {
+  return (std::uint64_t{major(mount.device)} << 32) | minor(mount.device);
 }
 
 // The text of a file of /proc; empty when it cannot be read.
 std::string procText(const std::string& path) {
-  // Far more than a task's stat or the mount table of any system holds.
+  // Far more than a task's stat holds.
   constexpr std::uint64_t kMostBytes = 64u << 20;
   try {
     return readOutsideFile(path, kMostBytes);
@@ -95,15 +59,9 @@ TDeviceHealth& TDeviceHealth::session() {
 }
 
 std::uint64_t TDeviceHealth::deviceOfMount(std::string_view mountInfo, std::string_view path) {
-  std::uint64_t device = 0;
-  std::size_t longest = 0;
-  forEachMount(mountInfo, [&](std::uint64_t mounted, const std::string& point) {
-    if (holds(point, path) && point.size() >= longest) {
-      longest = point.size();
-      device = mounted;
-    }
-  });
-  return device;
+  const std::vector<TMount> mounts = parseMountInfo(mountInfo);
+  const TMount* mount = mountHolding(mounts, path);
+  return mount == nullptr ? 0 : deviceOf(*mount);
 }
 
 TDeviceHealth::Admission TDeviceHealth::admitLocked(std::unique_lock<std::mutex>& lock, std::uint64_t device,
@@ -153,7 +111,7 @@ TDeviceHealth::Admission TDeviceHealth::admitPath(std::string_view path, std::ui
   for (const auto& [mounted, record] : m_devices) {
     if (record.answering) continue;
     for (const std::string& point : record.mountPoints) {
-      if (holds(point, path) && point.size() >= longest) {
+      if (mountPointHolds(point, path) && point.size() >= longest) {
         longest = point.size();
         found = mounted;
       }
@@ -179,9 +137,9 @@ void TDeviceHealth::markLocked(std::uint64_t device, Record& record) {
   record.answering = false;
   record.mayProbe = false;
   if (record.mountPoints.empty()) {
-    forEachMount(procText("/proc/self/mountinfo"), [&](std::uint64_t mounted, const std::string& point) {
-      if (mounted == device) record.mountPoints.push_back(point);
-    });
+    for (const TMount& mount : parseMountInfo(ownMountInfo())) {
+      if (deviceOf(mount) == device) record.mountPoints.push_back(mount.mountPoint);
+    }
   }
   ++m_notAnswering;
 }
@@ -196,7 +154,7 @@ void TDeviceHealth::passedDeadline(std::uint64_t device, Clock::time_point began
 }
 
 bool TDeviceHealth::passedDeadlineAt(std::string_view path, Clock::time_point began, std::uint64_t& device) {
-  device = deviceOfMount(procText("/proc/self/mountinfo"), path);
+  device = deviceOfMount(ownMountInfo(), path);
   if (device == 0) return false;
   passedDeadline(device, began);
   return true;
@@ -240,12 +198,12 @@ std::vector<std::pair<std::string, unsigned>> TDeviceHealth::takeLeftOut() {
   }
   std::vector<std::pair<std::string, unsigned>> leftOut;
   if (counts.empty()) return leftOut;
-  const std::string mountInfo = procText("/proc/self/mountinfo");
+  const std::vector<TMount> mounts = parseMountInfo(ownMountInfo());
   for (const auto& [device, count] : counts) {
     std::string where;
-    forEachMount(mountInfo, [&](std::uint64_t mounted, const std::string& point) {
-      if (mounted == device) where = point;  // the last mount of it is the one seen
-    });
+    for (const TMount& mount : mounts) {
+      if (deviceOf(mount) == device) where = mount.mountPoint;  // the last mount of it is the one seen
+    }
     if (where.empty()) where = std::to_string(device >> 32) + ":" + std::to_string(device & 0xffffffffu);
     leftOut.emplace_back(std::move(where), count);
   }

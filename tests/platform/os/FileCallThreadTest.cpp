@@ -123,7 +123,6 @@ TEST(FileCallThreadTest, TheDiskOfAPathIsTheMountHoldingItByName) {
   EXPECT_EQ(foliant::diskHolding("/proc/no/such/thing"), proc);
   EXPECT_EQ(foliant::diskHolding("/procfs-lookalike"), foliant::diskHolding("/"));
   EXPECT_EQ(foliant::diskHolding("/proc/../proc/1"), proc);
-  EXPECT_EQ(foliant::unescapedMountPoint("/media/my\\040disk\\134x\\09"), "/media/my disk\\x\\09");
 }
 
 } // namespace

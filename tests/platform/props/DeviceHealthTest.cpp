@@ -16,24 +16,20 @@ namespace {
 
 constexpr std::uint64_t device(std::uint64_t major, std::uint64_t minor) { return (major << 32) | minor; }
 
+// The mount holding a path names its device in TPropertyFile::device's form (which mount holds
+// a path is the mount table's own question, with its cases in the platform's tests).
 TEST(DeviceHealth, TheMountHoldingAPathNamesItsDevice) {
   const std::string table =
       "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
       "30 22 0:52 / /mnt/share rw - fuse.hostile hostile_fs rw\n"
-      "31 30 8:17 / /mnt/share/usb rw - vfat /dev/sdb1 rw\n"
-      "32 22 0:60 / /media/My\\040Disk rw - exfat /dev/sdc1 rw\n"
-      "33 22 0:61 / /mnt/share2 rw - nfs server:/x rw\n"
-      "34 22 0:62 / /mnt/share rw - nfs server:/y rw\n";  // mounted over the first
+      "31 30 259:65539 / /mnt/share/usb rw - vfat /dev/sdb1 rw\n";
   const struct {
     const char* path;
     std::uint64_t expected;
   } cases[] = {
       {"/home/user/a.mp3", device(8, 1)},
-      {"/mnt/share", device(0, 62)},
-      {"/mnt/share/photos/a.jpg", device(0, 62)},
-      {"/mnt/share/usb/b.jpg", device(8, 17)},
-      {"/mnt/share2/c.pdf", device(0, 61)},  // not below /mnt/share
-      {"/media/My Disk/d.mp3", device(0, 60)},
+      {"/mnt/share/photos/a.jpg", device(0, 52)},
+      {"/mnt/share/usb/b.jpg", device(259, 65539)},
       {"relative/path", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TDeviceHealth::deviceOfMount(table, c.path), c.expected) << c.path;
