@@ -256,14 +256,16 @@ TEST_F(ColumnsWindowTest, ACardInTheSamePlaceAsAnotherShowsItsOwnValues) {
     for (const char* name : {"REC0001.WAV", "NOTES.PDF"})
       putTimeBack(name);
   };
-  // What the program could tell the cards' files by, but the mount.
+  // What the program could tell the cards' files by, but the mount. The device number is left
+  // out: a card taken out frees its number for the next, but another test's mount made
+  // meanwhile may take it first.
   const auto looks = [&] {
     std::string out;
     for (const char* name : {"REC0001.WAV", "NOTES.PDF"}) {
       struct stat st {};
       EXPECT_EQ(::stat((card->root() / name).c_str(), &st), 0);
-      for (const auto field : {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-                               std::uint64_t(st.st_mtime), std::uint64_t(st.st_ctime)})
+      for (const auto field : {std::uint64_t(st.st_ino), std::uint64_t(st.st_size), std::uint64_t(st.st_mtime),
+                               std::uint64_t(st.st_ctime)})
         out += std::to_string(field) + " ";
     }
     return out;
