@@ -577,11 +577,21 @@ TEST(FileSearch, AHungLookupLeavesOutItsEntryOnlyAndSlowLookupsWithinTheLimitAre
       const Listing listing = listRecursively(dir.path(), config);
       std::set<std::string> expected = test::walkTree(dir.path(), false);
       expected.erase("stuck/hung.txt");
+      // A lookup queued behind the hung one on the same thread is not begun: it is left out
+      // and counted, never listed from a guess. Which ones those are depends on the threads'
+      // order, so the stuck folder's other names are listed or counted, never both.
+      std::size_t queuedBehind = 0;
+      for (const char* name : {"stuck/a.txt", "stuck/b.txt"}) {
+        if (shared && !listing.paths.contains(name)) {
+          expected.erase(name);
+          ++queuedBehind;
+        }
+      }
       EXPECT_EQ(listing.paths, expected);
       EXPECT_FALSE(listing.summary.cancelled);
       EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
       EXPECT_EQ(listing.summary.unansweredFolders, 1u);
-      EXPECT_EQ(listing.summary.unansweredEntries, 1u);
+      EXPECT_EQ(listing.summary.unansweredEntries, 1u + queuedBehind);
       EXPECT_EQ(listing.summary.firstUnansweredFolder, dir.path() + "/stuck");
     }
     const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
