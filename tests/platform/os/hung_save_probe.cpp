@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   if (argc != 3)
     return 2;
   const fs::path folder = argv[1];
+  const long threadsAtStart = entriesIn("/proc/self/task");
   printFigures("before");
   int stopped = 0;
   int refused = 0;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
   ::kill(::getppid(), SIGUSR2);
   (void)foliant::test::pollUntil([&] { return entriesIn("/proc/self/task") <= threadsBefore - stopped; });
   std::printf("answering: %s\n", save(folder / "list.csv", Stop::Never).c_str());
+  // A save's call thread is detached: it ends just after handing its last outcome over.
+  (void)foliant::test::pollUntil([&] { return entriesIn("/proc/self/task") <= threadsAtStart; });
   printFigures("answered");
   return 0;
 }
