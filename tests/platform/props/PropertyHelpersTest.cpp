@@ -310,22 +310,29 @@ TEST(PropertyHelpers, ReadersStartingAtOnceNeverPassTheBoundOfHelpersAlive) {
 }
 
 // pdfinfo's "Key: value" lines.
-std::map<std::string, std::string> pdfinfoOf(const std::string& path) {
+// Title, Author and Pages as qpdf reads them. pdfinfo scans a big file's every byte (holes
+// too) in small reads: minutes for the 2.4 GB one on a busy machine, where qpdf takes its table.
+std::map<std::string, std::string> qpdfInfoOf(const std::string& path) {
+  const std::string info = test::runCommand(
+      "qpdf --json=2 --json-key=qpdf " + test::shellQuoted(path) + " | " FOLIANT_SYSTEM_PYTHON
+      " -c 'import json, sys\n"
+      "objects = json.load(sys.stdin)[\"qpdf\"][1]\n"
+      "info = objects[\"obj:\" + objects[\"trailer\"][\"value\"][\"/Info\"]][\"value\"]\n"
+      "print(info[\"/Title\"].removeprefix(\"u:\"))\n"
+      "print(info[\"/Author\"].removeprefix(\"u:\"))'");
+  std::istringstream lines(info);
   std::map<std::string, std::string> fields;
-  std::istringstream lines(test::runCommand("pdfinfo " + test::shellQuoted(path) + " 2>/dev/null"));
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const std::size_t value = line.find_first_not_of(' ', colon + 1);
-    fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
-  }
+  std::getline(lines, fields["Title"]);
+  std::getline(lines, fields["Author"]);
+  std::istringstream pages(test::runCommand("qpdf --show-npages " + test::shellQuoted(path)));
+  std::getline(pages, fields["Pages"]);
   return fields;
 }
 
 // Large PDFs whose objects lie far from their start and end: the helper's PDF library reads
 // the file where the objects are, not a copy of its head and tail, and no more than it needs.
 TEST(PropertyHelpers, ABigPdfGivesItsPropertiesWhereverItsObjectsLie) {
-  FOLIANT_REQUIRE_TOOLS("poppler-utils");
+  FOLIANT_REQUIRE_TOOLS("qpdf");
   test::TempDir dir;
   constexpr std::uint64_t kMiB = 1u << 20;
   const struct {
@@ -345,7 +352,7 @@ TEST(PropertyHelpers, ABigPdfGivesItsPropertiesWhereverItsObjectsLie) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.path() + "/" + c.name;
     samples::writeSparsePdf(path, c.size, c.bodyAt, c.infoAt, 7, {{"Title", "Far Away"}, {"Author", "Ann Lee"}});
-    std::map<std::string, std::string> expected = pdfinfoOf(path);
+    std::map<std::string, std::string> expected = qpdfInfoOf(path);
     ASSERT_EQ(expected["Title"], "Far Away");
     ASSERT_EQ(expected["Pages"], "7");
     TPropertySet values;
