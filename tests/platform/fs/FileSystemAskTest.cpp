@@ -3,11 +3,16 @@
 #include "platform/fs/FileSystemAsk.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/Gate.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -109,6 +114,67 @@ TEST(FileSystemAsk, BoundsTheWorkersLeftBehindPerDevice) {
   asked = false;
   EXPECT_TRUE(askFileSystemAtWatched<bool>(dead, question, kLimit, hung).known());
   EXPECT_TRUE(asked);
+}
+
+// The path a question's calls reach, its folders' links followed as the kernel follows them
+// (and its last name's where the call follows it); a loop or a missing name stops the way
+// where the kernel's call fails, answered rather than hung.
+TEST(FileSystemAsk, ReachesThePathTheLinksOnItsWayLeadTo) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const std::string t = fs::canonical(temp.path()).string();
+  test::writeFile(t + "/real/sub/f.txt", "x");
+  fs::create_directory_symlink(t + "/real", t + "/abs");
+  fs::create_directory_symlink("real", t + "/rel");
+  fs::create_directory_symlink("rel", t + "/chain");
+  fs::create_directories(t + "/deep");
+  fs::create_directory_symlink("../real/", t + "/deep/up");
+  fs::create_directory_symlink(t + "/real/sub", t + "/into-sub");
+  fs::create_symlink("real/sub/f.txt", t + "/last");
+  fs::create_directory_symlink("loop-b", t + "/loop-a");
+  fs::create_directory_symlink("loop-a", t + "/loop-b");
+  fs::create_directory_symlink("gone", t + "/dangling");
+  const struct {
+    std::string path;
+    TLastLink last;
+    std::string reached;
+  } cases[] = {
+      {"/real/sub/f.txt", TLastLink::Kept, "/real/sub/f.txt"},
+      {"/abs/sub/f.txt", TLastLink::Kept, "/real/sub/f.txt"},
+      {"/rel/sub/f.txt", TLastLink::Kept, "/real/sub/f.txt"},
+      {"/chain/sub", TLastLink::Followed, "/real/sub"},
+      {"/deep/up/sub/./f.txt", TLastLink::Kept, "/real/sub/f.txt"},
+      {"/into-sub/../sub/f.txt", TLastLink::Kept, "/real/sub/f.txt"},  // ".." from where the link led
+      {"/last", TLastLink::Kept, "/last"},
+      {"/last", TLastLink::Followed, "/real/sub/f.txt"},
+      {"/chain/", TLastLink::Kept, "/real"},  // a trailing slash follows it
+      {"/dangling/f.txt", TLastLink::Kept, "/gone/f.txt"},
+      {"/real/missing/f.txt", TLastLink::Followed, "/real/missing/f.txt"},
+  };
+  for (const auto& c : cases) {
+    TCallWatch watch;
+    const std::optional<TPathReached> reached = beginsReaching(watch, t + c.path, c.last);
+    ASSERT_TRUE(reached) << c.path;
+    EXPECT_EQ(reached->path, t + c.reached) << c.path;
+    EXPECT_TRUE(watch.hungAt(kLimit)) << c.path << ": the call about it is under way";
+  }
+  // The tree's links, looked up from a folder already reached.
+  TCallWatch watch;
+  EXPECT_EQ(beginsReaching(watch, "up", TLastLink::Followed, t + "/deep")->path, t + "/real");
+  // A loop is followed to the kernel's bound of links, then left to the call, which fails.
+  const std::optional<TPathReached> loop = beginsReaching(watch, t + "/loop-a/f.txt", TLastLink::Kept);
+  ASSERT_TRUE(loop);
+  EXPECT_TRUE(loop->path.ends_with("/f.txt")) << loop->path;
+  const std::string looped = t + "/loop-a/f.txt";
+  const TAnswer<int> error = askFileSystemAbout(
+      looped,
+      [&looped] {
+        struct stat info {};
+        return ::stat(looped.c_str(), &info) == 0 ? 0 : errno;
+      },
+      kLimit);
+  ASSERT_TRUE(error.known());
+  EXPECT_EQ(*error, ELOOP);
 }
 
 } // namespace
