@@ -97,6 +97,7 @@ TEST(FileSystemGate, LinksIntoAStuckShareCostTheShareNotTheFolderHoldingThem) {
 // Questions about files under a local link into a share that hangs (/local/link/sub-I/a.txt):
 // each is counted at the share where the link leads, not at the local disk holding the path's
 // name; so are a chain of two links and a relative link, and a loop of links answers its error.
+// The folder sizes of a listing through the link are counted at the share as well.
 TEST(FileSystemGate, PathsThroughALinkIntoAStuckShareCostTheShareNotTheLocalDisk) {
   ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
   test::TempFolder temp;
@@ -123,6 +124,7 @@ TEST(FileSystemGate, PathsThroughALinkIntoAStuckShareCostTheShareNotTheLocalDisk
             (std::vector<std::string>{"through link: 9 not known, 1 unasked", "hung: share 8, local 0",
                                       "healthy folder: inner", "healthy file: file", "chain: not known, unasked",
                                       "relative: not known, unasked", "loop: ELOOP", "hung again: share 8, local 0",
+                                      "sizes: 1 of 1", "size inner: 4097", "sizes hung: share 8, local 0",
                                       "chain again: file", "relative again: file"}))
       << run.out;
 }

@@ -21,8 +21,9 @@
 // LOCAL holds `link` (into SHARE's hung-until-back folder), `chain` (a link to `link`),
 // `relative` (a relative link to the same folder) and `loop-a`/`loop-b` (links to each
 // other). Asks about a file under LOCAL/link/sub-I nine times, then about HEALTHY_FOLDER's
-// subfolders and HEALTHY_FILE, then through `chain`, `relative` and the loop; then has the
-// share answer again and asks through `chain` and `relative` once more.
+// subfolders and HEALTHY_FILE, then through `chain`, `relative` and the loop; sizes the
+// folders under LOCAL/link and HEALTHY_FOLDER/inner; then has the share answer again and asks
+// through `chain` and `relative` once more.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,23 +72,23 @@ std::vector<std::string> foldersIn(const std::string& parent) {
   return folders;
 }
 
-// Sizes DEAD_FOLDERS' folders, then HEALTHY_FOLDERS': prints each healthy one's size.
-bool sizeFolders(const std::string& deadParent, const std::string& healthyParent) {
+// Sizes the `dead` folders, then the `healthy` ones: prints each healthy one's size. The
+// sizer counts its hung calls in `hung`.
+bool sizeFolders(const std::vector<std::string>& dead, const std::vector<std::string>& healthy,
+                 const std::shared_ptr<foliant::THungCalls>& hung) {
   std::mutex mutex;
   std::condition_variable sized;
   std::map<std::uint64_t, std::int64_t> sizes;
-  const std::vector<std::string> healthy = foldersIn(healthyParent);
-  // The sizer's own count, so that the questions above do not already hold the dead device.
   foliant::TFolderSizer sizer(
       [&](std::uint64_t, std::uint64_t key, std::int64_t bytes) {
         const std::lock_guard lock(mutex);
         sizes[key] = bytes;
         sized.notify_all();
       },
-      2, {}, kLimit, std::make_shared<foliant::THungCalls>());
+      2, {}, kLimit, hung);
   const auto start = Clock::now();
   std::uint64_t key = 0;
-  for (const std::string& folder : foldersIn(deadParent)) sizer.request(folder, ++key);
+  for (const std::string& folder : dead) sizer.request(folder, ++key);
   const std::uint64_t firstHealthy = key + 1;
   for (const std::string& folder : healthy) sizer.request(folder, ++key);
   std::unique_lock lock(mutex);
@@ -181,6 +182,13 @@ int askThroughLinks(const std::string& local, const std::string& share, const st
   std::printf("loop: %s\n", !loopError.known() ? "not known" : *loopError == ELOOP ? "ELOOP" : "other");
   std::printf("hung again: share %u, local %u\n", hung->hungAt(sharePlace), hung->hungAt(localPlace));
   std::fflush(stdout);
+  // Folders sized through the link (a listing of LOCAL/link), with the sizer's own count.
+  std::vector<std::string> dead;
+  for (int i = 0; i < 9; ++i) dead.push_back(local + "/link/sub-" + std::to_string(i));
+  const auto sizerHung = std::make_shared<foliant::THungCalls>();
+  if (!sizeFolders(dead, {healthyFolder + "/inner"}, sizerHung)) return 3;
+  std::printf("sizes hung: share %u, local %u\n", sizerHung->hungAt(sharePlace), sizerHung->hungAt(localPlace));
+  std::fflush(stdout);
 
   ::kill(::getppid(), SIGUSR2);
   if (!foliant::test::pollUntil([&] { return hung->hungAt(sharePlace) == 0; }, 5ms)) return 3;
@@ -212,7 +220,8 @@ int main(int argc, char** argv) {
   std::printf("healthy: %s in %ld ms\n", local.known() ? (*local ? "file" : "no file") : "not known", msSince(asked));
   std::fflush(stdout);
 
-  if (!sizeFolders(argv[3], argv[4])) return 3;
+  // The sizer's own count, so that the questions above do not already hold the dead device.
+  if (!sizeFolders(foldersIn(argv[3]), foldersIn(argv[4]), std::make_shared<foliant::THungCalls>())) return 3;
   std::fflush(stdout);
 
   // The share answers again: its stuck calls return and it is asked again.
