@@ -105,8 +105,6 @@ public:
   [[nodiscard]] const Result& operator*() const& { return *m_answer; }
   [[nodiscard]] Result&& operator*() && { return std::move(*m_answer); }
   [[nodiscard]] const Result* operator->() const { return &*m_answer; }
-  // The answer as an optional, for the questions asked without a place.
-  [[nodiscard]] std::optional<Result> takeOptional() && { return std::move(m_answer); }
 
 private:
   TAnswer() = default;
@@ -255,23 +253,6 @@ template <class Result>
 TAnswer<Result> askFileSystemAboutWatched(const std::string& path, std::function<Result(TCallWatch&)> ask,
                                           std::chrono::nanoseconds limit = kHungCallLimit) {
   return askFileSystemReaching<Result>(path, TLastLink::Kept, std::move(ask), limit);
-}
-
-// Questions asked without saying what they are about: counted together in a place of their
-// own, so a dead share they meet still stops only them. nullopt is "not known", never false
-// or empty; prefer the forms above, which keep other devices apart.
-template <class Result>
-std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> ask,
-                                           std::chrono::nanoseconds limit = kHungCallLimit) {
-  return askFileSystemAtWatched<Result>(THungCalls::Place{}, std::move(ask), limit).takeOptional();
-}
-
-template <class Ask>
-auto askFileSystem(Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
-    -> std::optional<decltype(ask())> {
-  using Result = decltype(ask());
-  return askFileSystemWatched<Result>(
-      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
 }
 
 } // namespace foliant

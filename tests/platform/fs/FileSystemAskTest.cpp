@@ -24,24 +24,31 @@ using namespace std::chrono_literals;
 constexpr auto kLimit = 200ms;
 
 TEST(FileSystemAsk, AnswersAQuestionThatReturnsOrThrows) {
-  EXPECT_EQ(askFileSystem([] { return 42; }, kLimit), 42);
-  EXPECT_THROW(askFileSystem([]() -> int { throw std::runtime_error("unreadable"); }, kLimit), std::runtime_error);
+  test::TempFolder temp;
+  const TAnswer<int> answer = askFileSystemAbout(temp.path().string(), [] { return 42; }, kLimit);
+  ASSERT_TRUE(answer.known());
+  EXPECT_EQ(*answer, 42);
+  EXPECT_THROW(
+      (void)askFileSystemAbout(temp.path().string(), []() -> int { throw std::runtime_error("unreadable"); }, kLimit),
+      std::runtime_error);
 }
 
 // A worker stuck in a call is given up at the limit and left behind; once its call
 // returns, it ends without touching the asker's answer.
 TEST(FileSystemAsk, GivesUpAHungCallAndLeavesItsWorkerBehind) {
+  test::TempFolder temp;
   auto gate = std::make_shared<test::Gate>();
   auto returned = std::make_shared<std::atomic<bool>>(false);
   const auto asked = std::chrono::steady_clock::now();
-  const std::optional<int> answer = askFileSystem(
+  const TAnswer<int> answer = askFileSystemAbout(
+      temp.path().string(),
       [gate, returned] {
         gate->wait();
         *returned = true;
         return 1;
       },
       kLimit);
-  EXPECT_FALSE(answer);
+  EXPECT_FALSE(answer.known());
   EXPECT_GE(std::chrono::steady_clock::now() - asked, kLimit);
   gate->open();
   EXPECT_TRUE(test::pollUntil([&] { return returned->load(); }, 1ms));
@@ -49,7 +56,9 @@ TEST(FileSystemAsk, GivesUpAHungCallAndLeavesItsWorkerBehind) {
 
 // Many short calls that add up past the limit are no hung call: each is judged alone.
 TEST(FileSystemAsk, JudgesEachMarkedCallOnItsOwn) {
-  const std::optional<int> calls = askFileSystemWatched<int>(
+  test::TempFolder temp;
+  const TAnswer<int> calls = askFileSystemAboutWatched<int>(
+      temp.path().string(),
       [](TCallWatch& watch) {
         int done = 0;
         for (; done < 8; ++done) {
@@ -60,31 +69,41 @@ TEST(FileSystemAsk, JudgesEachMarkedCallOnItsOwn) {
         return done;
       },
       kLimit);
-  EXPECT_EQ(calls, 8);
+  ASSERT_TRUE(calls.known());
+  EXPECT_EQ(*calls, 8);
 }
 
 // With the bound of workers stuck, a further question is given up at once, unasked; one
 // worker back frees a place.
 TEST(FileSystemAsk, BoundsTheWorkersLeftBehind) {
+  test::TempFolder temp;
+  const std::string folder = temp.path().string();
   auto gate = std::make_shared<test::Gate>();
   auto stuck = std::make_shared<std::atomic<int>>(0);
   for (int i = 0; i < kMaxAsksLeftBehind; ++i) {
-    EXPECT_FALSE(askFileSystem(
-        [gate, stuck] {
-          ++*stuck;
-          gate->wait();
-          --*stuck;
-          return 0;
-        },
-        kLimit));
+    EXPECT_FALSE(askFileSystemAbout(
+                     folder,
+                     [gate, stuck] {
+                       ++*stuck;
+                       gate->wait();
+                       --*stuck;
+                       return 0;
+                     },
+                     kLimit)
+                     .known());
   }
   bool asked = false;
-  EXPECT_FALSE(askFileSystem([&asked] { return asked = true; }, kLimit));
+  EXPECT_FALSE(askFileSystemAbout(folder, [&asked] { return asked = true; }, kLimit).known());
   EXPECT_FALSE(asked);
   gate->open();
   ASSERT_TRUE(test::pollUntil([&] { return stuck->load() == 0; }, 1ms));
   // The last of them counts itself out just after its call.
-  EXPECT_TRUE(test::pollUntil([&] { return askFileSystem([] { return true; }, kLimit).value_or(false); }, 1ms));
+  EXPECT_TRUE(test::pollUntil(
+      [&] {
+        const TAnswer<bool> answer = askFileSystemAbout(folder, [] { return true; }, kLimit);
+        return answer.known() && *answer;
+      },
+      1ms));
 }
 
 // The bound is per device: with one device holding it, its questions are not known at once,
