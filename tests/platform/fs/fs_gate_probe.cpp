@@ -152,12 +152,15 @@ int askThroughLinks(const std::string& local, const std::string& share, const st
   const auto hung = foliant::THungCalls::processWide();
   const foliant::THungCalls::Place sharePlace = foliant::askPlaceOf(share);
   const foliant::THungCalls::Place localPlace = foliant::askPlaceOf(local);
+  // A question given up takes the limit; one refused on its way, at a place that holds its
+  // bound, does not (its worker starts, then stops there).
+  const auto unaskedSince = [](Clock::time_point asked) { return Clock::now() - asked < kLimit; };
   int notKnown = 0;
   int unasked = 0;
   for (int i = 0; i < 9; ++i) {
     const auto asked = Clock::now();
     if (!isFile(local + "/link/sub-" + std::to_string(i) + "/a.txt").known()) ++notKnown;
-    if (Clock::now() - asked < kLimit / 2) ++unasked;
+    if (unaskedSince(asked)) ++unasked;
   }
   std::printf("through link: %d not known, %d unasked\n", notKnown, unasked);
   std::printf("hung: share %u, local %u\n", hung->hungAt(sharePlace), hung->hungAt(localPlace));
@@ -169,7 +172,7 @@ int askThroughLinks(const std::string& local, const std::string& share, const st
   for (const char* way : {"chain", "relative"}) {
     const auto asked = Clock::now();
     const foliant::TAnswer<bool> file = isFile(local + "/" + way + "/sub-0/a.txt");
-    std::printf("%s: %s%s\n", way, shown(file), Clock::now() - asked < kLimit / 2 ? ", unasked" : "");
+    std::printf("%s: %s%s\n", way, shown(file), unaskedSince(asked) ? ", unasked" : "");
   }
   const std::string loop = local + "/loop-a/a.txt";
   const foliant::TAnswer<int> loopError = foliant::askFileSystemFollowing(
