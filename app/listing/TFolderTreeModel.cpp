@@ -96,9 +96,11 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
   const auto allNamesRead = [&namesRead] {
     if (namesRead) namesRead();
   };
-  // A folder that is a link (a favourite, a link expanded in the tree) opens at its target.
-  if (!beginsFollowing(watch, path)) return;
-  const std::optional<THungCalls::Place> place = watch.placeOfCall();  // its calls wait there
+  // A folder that is a link or lies in one (a favourite, a link expanded in the tree) opens
+  // at its target, and its calls wait there.
+  const std::optional<TPathReached> folder = beginsReaching(watch, path, TLastLink::Followed);
+  if (!folder) return;
+  const THungCalls::Place& place = folder->place;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
   watch.ends();
   if (!dir) {
@@ -141,7 +143,7 @@ void TFolderTreeModel::scanSubfolders(const std::string& path, bool showHidden, 
       // link itself answers from this folder's device; following it waits on its target's,
       // so a target that hangs is counted there, and one whose device holds its bound of
       // hung calls is not asked (left out).
-      if (!beginsFollowing(watch, childPath(path, entry.name), place)) continue;
+      if (!beginsReaching(watch, entry.name, TLastLink::Followed, folder->path)) continue;
       known = fstatat(dirfd(dir.get()), entry.name.c_str(), &st, 0) == 0;
       watch.ends();
     }
@@ -164,7 +166,8 @@ TAnswer<std::vector<TFolderTreeModel::Subfolder>> TFolderTreeModel::readSubfolde
     bool namesRead = false;
   };
   auto scan = std::make_shared<Scan>();
-  (void)askFileSystemAboutWatched<bool>(path, [scan, path, showHidden](TCallWatch& watch) {
+  // The scan follows the folder's way itself.
+  (void)askFileSystemAtWatched<bool>(askPlaceOf(path), [scan, path, showHidden](TCallWatch& watch) {
     scanSubfolders(
         path, showHidden, watch,
         [&scan](Subfolder child) {

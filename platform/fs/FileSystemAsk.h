@@ -6,6 +6,10 @@
 // the device the question is about: a device that holds its bound of hung calls is not
 // asked again until one of them returns, while questions about other devices go on.
 //
+// A question about a path is counted where its calls reach: the links on the path's way are
+// followed, each lookup a call judged on its own, so that a local link into a share that
+// stopped answering costs that share's questions, not the local disk's.
+//
 // A question given up is "not known" (`TAnswer::known()` false): never an answer, so never
 // taken as false, empty, gone or "/"; nothing is saved or cached from it, and the same
 // question is asked again later (it is answered once its device answers).
@@ -61,7 +65,13 @@ public:
   // Where the call under way is counted when it hangs: nullopt for its question's place.
   [[nodiscard]] std::optional<THungCalls::Place> placeOfCall() const {
     const std::lock_guard lock(m_placeMutex);
-    return m_place;
+    return m_place ? m_place : m_questionPlace;
+  }
+  // The question's place, once the links on its path's way led elsewhere than its name says:
+  // where the calls begun without a place of their own are counted from now on.
+  void questionReached(THungCalls::Place place) {
+    const std::lock_guard lock(m_placeMutex);
+    m_questionPlace = std::move(place);
   }
   // The count `beginsAt` asks (none: every place admitted).
   void countsIn(std::shared_ptr<THungCalls> hung) { m_hung = std::move(hung); }
@@ -77,6 +87,7 @@ private:
   std::atomic<Clock::rep> m_began{kNone};
   mutable std::mutex m_placeMutex;
   std::optional<THungCalls::Place> m_place;
+  std::optional<THungCalls::Place> m_questionPlace;
   std::shared_ptr<THungCalls> m_hung;
 };
 
@@ -94,33 +105,39 @@ public:
   [[nodiscard]] const Result& operator*() const& { return *m_answer; }
   [[nodiscard]] Result&& operator*() && { return std::move(*m_answer); }
   [[nodiscard]] const Result* operator->() const { return &*m_answer; }
-  // The answer as an optional, for the questions asked without a place.
-  [[nodiscard]] std::optional<Result> takeOptional() && { return std::move(m_answer); }
 
 private:
   TAnswer() = default;
   std::optional<Result> m_answer;
 };
 
-// Where a question about `path` is counted: the device of the mount holding it (links are
-// not followed), read from the process's mount table, which never hangs; paths no mount
-// holds share one place.
+// Where a question about `path` is counted by its name: the device of the mount holding it
+// (links are not followed), read from the process's mount table, which never hangs; paths no
+// mount holds share one place. What the question's calls reach is found on its worker
+// (`beginsReaching`).
 [[nodiscard]] THungCalls::Place askPlaceOf(const std::string& path);
 
-// Where a call that follows the link `linkPath` (whose contents are `target`) may hang: the
-// mount holding the target, resolved by its text against the link's folder (no call made).
-// A target on the link's own device hangs only if it leads on through another link, and one
-// that cannot be placed may lie anywhere: both are counted at a place of their own, never at
-// the link's device, which answers.
-[[nodiscard]] THungCalls::Place askPlaceOfLinkTarget(const std::string& linkPath, const std::string& target);
+// Whether a call about a path follows a link that is the path's last name (a stat, an
+// opening) or takes the link itself (an lstat, a readlink, a listing of the folder holding it).
+enum class TLastLink { Kept, Followed };
 
-// In a question's worker, before a call that follows `path` (a stat): marks it on `watch`,
-// counted where it may hang, at the link's target when `path` is a link (the reading of the
-// link itself answers from the link's own device). False, with no call begun, when that
-// place holds its bound of hung calls. `place`: where `path` itself lies when that is not
-// its question's place (in a folder reached through a link).
-[[nodiscard]] bool beginsFollowing(TCallWatch& watch, const std::string& path,
-                                   const std::optional<THungCalls::Place>& place = std::nullopt);
+// A path as the kernel's calls reach it.
+struct TPathReached {
+  std::string path;  // absolute, with no link on its way (nor at its end where followed)
+  THungCalls::Place place;  // where a call about it waits: the mount holding `path`
+};
+
+// In a question's worker, before a call about `path`: follows the links on its way as the
+// kernel does (a relative link from the folder holding it, a chain of them, ".." from where a
+// link led), and marks the call about the path at the place reached. Each link looked up is
+// a call of its own on `watch`, counted where it may hang (the mount holding the name looked
+// up), so a link into a share that stopped answering is given up at that share's device. A
+// path without links costs one call that answers from where its name lies. Past the kernel's
+// 40 links (a loop) the path is not followed on: the call about it answers the error itself.
+// nullopt, with no call under way, when a place on the way holds its bound of hung calls.
+// `from`: a folder already reached (`TPathReached::path`) that `path`, relative then, lies in.
+[[nodiscard]] std::optional<TPathReached> beginsReaching(TCallWatch& watch, const std::string& path, TLastLink last,
+                                                         const std::string& from = {});
 
 // Runs `ask` on a worker and waits for its answer (what it throws is thrown here as a
 // std::runtime_error of the same text: the exception itself stays on its thread); not known
@@ -185,60 +202,57 @@ TAnswer<Result> askFileSystemAtWatched(const THungCalls::Place& place, std::func
   return TAnswer<Result>(std::move(*shared->answer));
 }
 
-// A question about `path` (a file or folder, raw bytes), judged as one call.
-template <class Ask>
-auto askFileSystemAbout(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
-    -> TAnswer<decltype(ask())> {
-  using Result = decltype(ask());
-  return askFileSystemAtWatched<Result>(
-      askPlaceOf(path),
-      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
-}
-
-// A question whose call follows `path` where it is a link (a stat of it): counted at the
-// link's target, so a local link into a share that stopped answering costs that share's
-// questions, not the local disk's. Not known, unasked, when that place holds its bound.
-template <class Ask>
-auto askFileSystemFollowing(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit,
-                            THungCalls::Place* givenUpAt = nullptr) -> TAnswer<decltype(ask())> {
-  using Result = decltype(ask());
-  const THungCalls::Place place = askPlaceOf(path);
+// A question about `path` whose calls `ask` marks on its watch: counted where the path's way
+// leads (`beginsReaching`); the question's calls begun without a place of their own are
+// counted there. Not known, unasked, when a place on the way holds its bound. `givenUpAt`, if
+// given, is set to where a question given up was counted.
+template <class Result>
+TAnswer<Result> askFileSystemReaching(const std::string& path, TLastLink last,
+                                      std::function<Result(TCallWatch&)> ask,
+                                      std::chrono::nanoseconds limit = kHungCallLimit,
+                                      THungCalls::Place* givenUpAt = nullptr) {
   TAnswer<std::optional<Result>> answer = askFileSystemAtWatched<std::optional<Result>>(
-      place,
+      askPlaceOf(path),
       std::function<std::optional<Result>(TCallWatch&)>(
-          [ask = std::forward<Ask>(ask), path](TCallWatch& watch) -> std::optional<Result> {
-            if (!beginsFollowing(watch, path)) return std::nullopt;
-            std::optional<Result> result(ask());
-            watch.ends();
-            return result;
+          [ask = std::move(ask), path, last](TCallWatch& watch) -> std::optional<Result> {
+            const std::optional<TPathReached> reached = beginsReaching(watch, path, last);
+            if (!reached) return std::nullopt;
+            watch.questionReached(reached->place);
+            return std::optional<Result>(ask(watch));
           }),
       limit, THungCalls::processWide(), givenUpAt);
   if (!answer.known() || !answer->has_value()) return TAnswer<Result>::notKnown();
   return TAnswer<Result>(*std::move(*std::move(answer)));
 }
 
-// The same, marking its calls on the watch itself.
+// A question about `path` (a file or folder, raw bytes) whose calls take a link at its end
+// as it is, judged as one call.
+template <class Ask>
+auto askFileSystemAbout(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
+    -> TAnswer<decltype(ask())> {
+  using Result = decltype(ask());
+  return askFileSystemReaching<Result>(
+      path, TLastLink::Kept,
+      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
+}
+
+// A question whose call follows `path` where it is a link (a stat of it), judged as one call
+// at the link's target.
+template <class Ask>
+auto askFileSystemFollowing(const std::string& path, Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit,
+                            THungCalls::Place* givenUpAt = nullptr) -> TAnswer<decltype(ask())> {
+  using Result = decltype(ask());
+  return askFileSystemReaching<Result>(
+      path, TLastLink::Followed,
+      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit,
+      givenUpAt);
+}
+
+// The same as askFileSystemAbout, marking its calls on the watch itself.
 template <class Result>
 TAnswer<Result> askFileSystemAboutWatched(const std::string& path, std::function<Result(TCallWatch&)> ask,
                                           std::chrono::nanoseconds limit = kHungCallLimit) {
-  return askFileSystemAtWatched<Result>(askPlaceOf(path), std::move(ask), limit);
-}
-
-// Questions asked without saying what they are about: counted together in a place of their
-// own, so a dead share they meet still stops only them. nullopt is "not known", never false
-// or empty; prefer the forms above, which keep other devices apart.
-template <class Result>
-std::optional<Result> askFileSystemWatched(std::function<Result(TCallWatch&)> ask,
-                                           std::chrono::nanoseconds limit = kHungCallLimit) {
-  return askFileSystemAtWatched<Result>(THungCalls::Place{}, std::move(ask), limit).takeOptional();
-}
-
-template <class Ask>
-auto askFileSystem(Ask&& ask, std::chrono::nanoseconds limit = kHungCallLimit)
-    -> std::optional<decltype(ask())> {
-  using Result = decltype(ask());
-  return askFileSystemWatched<Result>(
-      std::function<Result(TCallWatch&)>([ask = std::forward<Ask>(ask)](TCallWatch&) { return ask(); }), limit);
+  return askFileSystemReaching<Result>(path, TLastLink::Kept, std::move(ask), limit);
 }
 
 } // namespace foliant

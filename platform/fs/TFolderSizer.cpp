@@ -23,7 +23,7 @@ struct TFolderSizer::State {
     TCallWatch watch;
     bool busy = false;        // on a request; guarded by mutex
     bool leftBehind = false;  // given up in a hung call; guarded by mutex
-    THungCalls::Place place;  // the device of its request; guarded by mutex
+    THungCalls::Place place;  // where its request's call hung; guarded by mutex
   };
   static void poolLoop(const std::shared_ptr<State>& state, const std::shared_ptr<Worker>& worker);
   static void watchLoop(const std::shared_ptr<State>& state);
@@ -53,6 +53,7 @@ struct TFolderSizer::State {
 
 bool TFolderSizer::State::startWorker(const std::shared_ptr<State>& state) {
   auto worker = std::make_shared<Worker>();
+  worker->watch.countsIn(state->hungCalls);
   std::optional<std::thread> thread = tryStartThread([state, worker] { poolLoop(state, worker); });
   if (!thread) return false;
   thread->detach();
@@ -137,6 +138,7 @@ void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const st
       if (s.quit) break;
       worker->busy = true;
       worker->place = place;
+      worker->watch.questionReached(place);
       worker->watch.begins();
       s.watchWake.notify_all();
     }
@@ -144,7 +146,12 @@ void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const st
       std::lock_guard lock(s.mutex);
       return s.quit || s.ticket != request.ticket || worker->leftBehind;
     };
-    const std::int64_t bytes = folderBytes(*s.reader, request.path, stale, &worker->watch);
+    // The folder's calls wait where the links on its way lead (a listing of a local link into
+    // a share): each lookup on the way is judged on its own, and a place on it that holds its
+    // bound leaves the folder unsized.
+    const std::optional<TPathReached> reached = beginsReaching(worker->watch, request.path, TLastLink::Followed);
+    if (reached) worker->watch.questionReached(reached->place);
+    const std::int64_t bytes = reached ? folderBytes(*s.reader, request.path, stale, &worker->watch) : 0;
     // Checked and reported under one look at the ticket: a cancelAll() that returned before
     // this point is never followed by a result of its older ticket.
     const std::lock_guard report(s.reporting);
@@ -160,7 +167,7 @@ void TFolderSizer::State::poolLoop(const std::shared_ptr<State>& state, const st
       s.workers.push_back(worker);
       continue;
     }
-    if (s.quit || s.ticket != request.ticket) continue;
+    if (!reached || s.quit || s.ticket != request.ticket) continue;
     lock.unlock();
     s.onResult(request.ticket, request.key, bytes);
   }
@@ -182,6 +189,7 @@ void TFolderSizer::State::leaveHungWorkersBehind(const std::shared_ptr<State>& s
     }
     worker->leftBehind = true;
     ++leftBehind;
+    worker->place = worker->watch.placeOfCall().value_or(worker->place);
     hungCalls->noteHung(worker->place);
     workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
     (void)startWorker(state);  // appended: looked at in its turn, idle

@@ -4,8 +4,9 @@
 // file system that has not returned `hungCallLimit` after it began (a hung share) gives its
 // folder up: it gets no size, its thread is left behind and another takes its place, so the
 // folders after it are sized. Threads left so are counted in `THungCalls` at the device of
-// their folder (the mount holding it): once a device holds its bound, its folders are given
-// up unasked until one of them returns, and folders of other devices are sized as before.
+// their folder (the mount holding it, or holding where the links on its way lead): once a
+// device holds its bound, its folders are given up unasked until one of them returns, and
+// folders of other devices are sized as before.
 // The destructor waits at most kStopWait: a thread stuck in a call of a hung file system is
 // left behind and reports nothing more.
 

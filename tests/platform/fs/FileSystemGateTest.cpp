@@ -94,5 +94,40 @@ TEST(FileSystemGate, LinksIntoAStuckShareCostTheShareNotTheFolderHoldingThem) {
       << run.out;
 }
 
+// Questions about files under a local link into a share that hangs (/local/link/sub-I/a.txt):
+// each is counted at the share where the link leads, not at the local disk holding the path's
+// name; so are a chain of two links and a relative link, and a loop of links answers its error.
+// The folder sizes of a listing through the link are counted at the share as well.
+TEST(FileSystemGate, PathsThroughALinkIntoAStuckShareCostTheShareNotTheLocalDisk) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  test::TempFolder temp;
+  const fs::path source = temp.path() / "source";
+  const fs::path disk = temp.path() / "disk";
+  const fs::path local = temp.path() / "local";
+  fs::create_directories(disk);
+  for (int i = 0; i < 9; ++i) test::writeFile(source / "hung-until-back" / ("sub-" + std::to_string(i)) / "a.txt", "x");
+  fs::create_directories(local);
+  fs::create_directory_symlink(disk / "hung-until-back", local / "link");
+  fs::create_directory_symlink("link", local / "chain");
+  fs::create_directory_symlink("../disk/./hung-until-back", local / "relative");
+  fs::create_directory_symlink("loop-b", local / "loop-a");
+  fs::create_directory_symlink("loop-a", local / "loop-b");
+  test::writeFile(temp.path() / "healthy" / "inner" / "f.bin", std::string(4097, 'z'));
+
+  const test::HostileFs share{source, disk};
+  const test::CommandResult run =
+      runProbe(share, {"--through", local.string(), disk.string(), (temp.path() / "healthy").string(),
+                       (temp.path() / "healthy" / "inner" / "f.bin").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Eight given up at the share's bound, the ninth unasked; the local disk answers.
+  EXPECT_EQ(linesWithoutTimes(run.out),
+            (std::vector<std::string>{"through link: 9 not known, 1 unasked", "hung: share 8, local 0",
+                                      "healthy folder: inner", "healthy file: file", "chain: not known, unasked",
+                                      "relative: not known, unasked", "loop: ELOOP", "hung again: share 8, local 0",
+                                      "sizes: 1 of 1", "size inner: 4097", "sizes hung: share 8, local 0",
+                                      "chain again: file", "relative again: file"}))
+      << run.out;
+}
+
 } // namespace
 } // namespace foliant
