@@ -20,9 +20,12 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -68,6 +71,48 @@ QToolButton* arrowButton(const char* name, const QString& caption, QMenu* menu, 
 }
 
 QIcon standardIcon(QStyle::StandardPixmap glyph) { return QApplication::style()->standardIcon(glyph); }
+
+// A folder with the emblem of a link, drawn at each size when it is first shown. The style's
+// own icon of it draws every size the icon theme has (up to 512 pixels) at once: a tenth of
+// a second and more at the window's start on a busy machine, for a button that shows 16.
+class TLinkedFolderIconEngine final : public QIconEngine {
+public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return folder().actualSize(size, mode, state);
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const QString key = QStringLiteral("foliant-linked-folder-%1-%2-%3-%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(static_cast<int>(mode))
+                            .arg(static_cast<int>(state));
+    QPixmap drawn;
+    if (QPixmapCache::find(key, &drawn))
+      return drawn;
+    drawn = folder().pixmap(size, mode, state);
+    const QIcon emblem = QIcon::fromTheme(QStringLiteral("emblem-symbolic-link"));
+    if (!drawn.isNull() && !emblem.isNull()) {
+      // The emblem in the lower right half of the folder, as file managers mark a link.
+      const QSize shown = drawn.deviceIndependentSize().toSize();
+      const QSize corner = shown / 2;
+      QPainter painter(&drawn);
+      painter.drawPixmap(QRect(QPoint(shown.width() - corner.width(), shown.height() - corner.height()), corner),
+                         emblem.pixmap(corner, mode, state));
+    }
+    QPixmapCache::insert(key, drawn);
+    return drawn;
+  }
+
+  [[nodiscard]] QIconEngine* clone() const override { return new TLinkedFolderIconEngine; }
+
+private:
+  static QIcon folder() { return QApplication::style()->standardIcon(QStyle::SP_DirIcon); }
+};
 
 QAction* action(QObject* owner, const char* name, const QString& caption, int tag = 0) {
   auto* act = named(new QAction(caption, owner), name);
@@ -209,7 +254,7 @@ QWidget* TForm1::buildFolderPane() {
   m_ui.ClearList1 = action(this, "ClearList1", tr("Clear List"));
   m_ui.puFavs->addAction(m_ui.ClearList1);
   m_ui.puFavs->addSeparator();
-  m_ui.btnFav = arrowButton("btnFav", tr("Favourites"), m_ui.puFavs, standardIcon(QStyle::SP_DirLinkIcon));
+  m_ui.btnFav = arrowButton("btnFav", tr("Favourites"), m_ui.puFavs, QIcon(new TLinkedFolderIconEngine));
   m_ui.btnFav->setPopupMode(QToolButton::InstantPopup);
   layout->addWidget(m_ui.lblTitle);
   layout->addWidget(m_ui.SHC);

@@ -20,6 +20,8 @@
 #include <QSlider>
 #include <QTextBrowser>
 
+#include <memory>
+
 namespace foliant {
 namespace {
 
@@ -31,12 +33,22 @@ std::string shortDate(const QDateTimeEdit* picker) {
 
 TFormSettings& TFormSettings::install(TForm1& form, TFormListing& listing, TSettingsSummaryTab::LinkOpener opener) {
   auto* host = new TFormSettings(form, &listing);
-  TfrmSettings::Options options;
-  options.showGridLines = [&listing](bool show) { listing.setShowGrid(show); };
-  QPointer<TfrmSettings> dialog = new TfrmSettings(*host, std::move(options));
-  form.setSettingsDialog([dialog](TForm1&, TCustomPrefs& prefs) {
-    if (dialog)
-      dialog->Execute(prefs);
+  // The dialog is made when it is first opened, then kept: made at the start, it held the
+  // window's first showing (and a "/y" run's Save dialog) back by tens of milliseconds.
+  struct Made {
+    QPointer<TfrmSettings> dialog;
+    bool made = false;
+  };
+  auto made = std::make_shared<Made>();
+  form.setSettingsDialog([host, &listing, made](TForm1&, TCustomPrefs& prefs) {
+    if (!made->made) {
+      TfrmSettings::Options options;
+      options.showGridLines = [&listing](bool show) { listing.setShowGrid(show); };
+      made->dialog = new TfrmSettings(*host, std::move(options));
+      made->made = true;
+    }
+    if (made->dialog)
+      made->dialog->Execute(prefs);
   });
   form.setAboutBox([host](TForm1&) { TFrmAbout::showFor(*host); });
   const TForm1Controls& ui = form.controls();

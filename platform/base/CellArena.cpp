@@ -28,6 +28,10 @@ constexpr std::size_t kGuardBytes = 0;
 #endif
 
 constexpr std::size_t kHeaderBytes = 64;
+// An arena's first slab is small and of ordinary pages: most grids hold a few rows, and the
+// first touch of a huge page zeroes all 2 MiB of it (tens of milliseconds on a busy machine,
+// paid by the window's thread when it starts a grid). Fills that outgrow it get huge slabs.
+constexpr std::size_t kFirstSlabBytes = std::size_t{64} << 10;
 // A larger block gets a mapping of its own rather than leaving most of a slab unused.
 constexpr std::size_t kSharedLimit = std::size_t{128} << 10;
 constexpr std::size_t kFineLimit = 1024;  // 8-byte classes up to here, then 4 per doubling
@@ -144,7 +148,8 @@ void TCellArena::UnmapSlab(Slab* slab) noexcept {
 void* TCellArena::Carve(std::size_t slotBytes) {
   if (m_current == nullptr || m_current->carved + slotBytes > m_current->mappedBytes) {
     Slab* full = m_current;
-    m_current = MapSlab(kHugePageSlabBytes, false);
+    const bool first = m_mappedBytes == 0 && kHeaderBytes + slotBytes <= kFirstSlabBytes;
+    m_current = MapSlab(first ? kFirstSlabBytes : kHugePageSlabBytes, false);
     if (full != nullptr && full->live == 0)
       ReclaimEmptySlab(full);
   }

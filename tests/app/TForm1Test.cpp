@@ -409,6 +409,16 @@ TEST_F(TForm1Test, HomeTabControlsCarryTheirCaptionsAndItems) {
                            "btnRefresh", "DateSizeOptCollapsed", "AdColOptCollapsed", "peDir"})
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
   const TForm1Controls& ui = form->controls();
+  // The Favourites button's folder is drawn at each size asked for, when it is asked for.
+  for (const int size : {16, 22, 48}) {
+    const QImage icon = ui.btnFav->icon().pixmap(size, size).toImage();
+    ASSERT_EQ(icon.deviceIndependentSize().toSize(), QSize(size, size)) << size;
+    int opaque = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x)
+        opaque += qAlpha(icon.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(opaque, icon.width() * icon.height() / 4) << size;
+  }
   EXPECT_TRUE(ui.cbHeaders->isChecked());
   EXPECT_TRUE(ui.cbHeaders->isHidden());
   EXPECT_TRUE(ui.SHL->isHidden());

@@ -135,6 +135,31 @@ TEST(CellArena, MemoryGoesBackWithTheLastBlockOfASlabAndWithTheArena) {
   EXPECT_FALSE(test::IsMapped(again.block));
 }
 
+// A grid of a few rows costs no huge page (its first touch zeroes 2 MiB): an arena's first
+// slab is small, a fill that outgrows it gets huge slabs, and a first block the small slab
+// cannot hold gets a huge one.
+TEST(CellArena, AFewBlocksTakeASmallSlabAndAFillGoesOnInHugeOnes) {
+  TCellArena arena;
+  std::vector<Stamped> blocks{Allocate(arena, 40, 1)};
+  EXPECT_LT(arena.MappedBytes(), kHugePageSlabBytes / 8);
+  for (std::uint8_t stamp = 2; arena.MappedBytes() < 2 * kHugePageSlabBytes; ++stamp)
+    blocks.push_back(Allocate(arena, 1000 + stamp % 7, stamp));
+  EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end(), Intact));
+  for (const Stamped& s : blocks)
+    TCellArena::Free(s.block, s.bytes);
+  EXPECT_EQ(arena.LiveBlocks(), 0u);
+
+  for (const std::size_t first : {std::size_t{60'000}, std::size_t{100'000}}) {
+    TCellArena wide;
+    const Stamped big = Allocate(wide, first, 9);
+    const Stamped next = Allocate(wide, first, 10);
+    EXPECT_TRUE(Intact(big) && Intact(next)) << first;
+    EXPECT_GE(wide.MappedBytes(), 2 * first) << first;
+    TCellArena::Free(big.block, big.bytes);
+    TCellArena::Free(next.block, next.bytes);
+  }
+}
+
 class CellArenaGuard : public testing::TestWithParam<std::size_t> {
 protected:
   void SetUp() override {
