@@ -65,7 +65,7 @@ struct SaveFolderModel::Listing final : ISearchConsumer {
     keys = {};
     result->note = noteOf(summary);
     QMetaObject::invokeMethod(QCoreApplication::instance(), [model = model, number = number, result] {
-      if (model) model->listed(number, std::move(*result));
+      if (model) model->take(number, std::move(*result));
     }, Qt::QueuedConnection);
   }
 
@@ -109,7 +109,7 @@ void SaveFolderModel::show(const QString& folder, const QString& masks) {
   m_listing->search.start(std::move(options));
 }
 
-void SaveFolderModel::listed(std::uint64_t number, Listed result) {
+void SaveFolderModel::take(std::uint64_t number, Listed result) {
   if (number != m_listingNumber) return;
   m_listed = true;
   beginResetModel();

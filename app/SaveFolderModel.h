@@ -1,9 +1,10 @@
 #pragma once
 // The Save dialog's list of a folder's entries: folders first, then the files the chosen type
-// admits, by name. The folder is listed by the file search (one level, links never followed)
-// on its own threads, so the window's thread never waits on the disk: an entry whose lookup
-// does not answer (a mount point or a share that stopped) is left out and said, every other
-// entry is listed, and a folder shown next lists as well whatever the one before left hanging.
+// admits and every link, by name (hidden names left out). The folder is listed by the file
+// search (one level, links never followed) on its own threads, so the window's thread never
+// waits on the disk: an entry whose lookup does not answer (a mount point or a link's target
+// on a share that stopped) is left out and said, every other entry is listed, and a folder
+// shown next lists as well whatever the one before left hanging.
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -23,7 +24,8 @@ public:
     QString name;
     Kind kind = Kind::File;
   };
-  // What a listing ended with, for the line under the list; empty when all was listed.
+  // What a listing hands over: its rows in order and the line under the list (empty when
+  // everything was listed).
   struct Listed {
     std::vector<Entry> entries;
     QString note;
@@ -49,7 +51,7 @@ public:
 
 private:
   struct Listing;
-  void listed(std::uint64_t number, Listed result);
+  void take(std::uint64_t number, Listed result);
 
   std::vector<Entry> m_entries;
   QString m_note;

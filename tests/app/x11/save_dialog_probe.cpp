@@ -142,8 +142,9 @@ int listFolders(const std::filesystem::path& folder, const QString& other, const
       typeAndEnter(dialog, other, run);
       auto* lookIn = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
       when([lookIn, list, other] { return lookIn->currentText() == other && list->model()->rowCount() > 0; }, [&] {
-        std::printf("then: %s\n", qPrintable(shownNames(dialog)));
+        // Reading the names back is the probe's own work: not measured.
         report("list", run, std::nullopt);
+        std::printf("then: %s\n", qPrintable(shownNames(dialog)));
         dialog.reject();
       });
     });
