@@ -22,6 +22,7 @@
 #include <QDBusMetaType>
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -194,32 +195,47 @@ TEST(SaveFileDialog, ReplacingAFileAsksFirstAndSaysWhatOtherNamesKeep) {
   }
 }
 
-// Enter on a folder's name opens the folder, whose files the list then shows; the name box
-// is free for the file's name.
-TEST(SaveFileDialog, EnterOnAFoldersNameOpensIt) {
+// Enter on a folder's name in the name box, or on its row in the list, opens the folder,
+// whose files the list then shows; Enter on the row saves nothing (the dialog's default
+// button once saved the offered name in the folder the row had opened).
+TEST(SaveFileDialog, EnterOnAFolderOpensIt) {
   const test::TempFolder temp;
   test::writeFile(temp.path() / "reports" / "march.csv", "x");
   test::writeFile(temp.path() / "top.csv", "x");
-  QStringList listed;
-  const test::WhenShown dialog(
-      [&](QWidget& shown) {
-        auto* nameBox = shown.findChild<QLineEdit*>("fileNameEdit");
-        nameBox->setText("reports");
-        QTest::keyClick(nameBox, Qt::Key_Return);
-        const QAbstractItemModel* list = shown.findChild<QListView*>("listView")->model();
-        const bool opened = QTest::qWaitFor([&] {
-          return list->rowCount() == 1 && list->index(0, 0).data().toString() == "march.csv";
-        }, test::kEventGuardMs);
-        EXPECT_TRUE(opened);
-        EXPECT_EQ(nameBox->text(), "");
-        EXPECT_EQ(shown.findChild<QComboBox*>("lookInCombo")->currentText().toStdString(),
-                  (temp.path() / "reports").string());
-        static_cast<QDialog&>(shown).reject();
-      },
-      test::WhenShown::windowNamed("DlgSave"));
-  EXPECT_EQ(RunSaveDialog(nullptr, {.fileName = "list", .defaultExtension = "csv", .filter = "CSV|*.csv",
-                                    .folder = temp.path()}),
-            std::nullopt);
+  for (const bool onRow : {false, true}) {
+    SCOPED_TRACE(onRow ? "on its row" : "on its name");
+    const test::WhenShown dialog(
+        [&](QWidget& shown) {
+          auto* nameBox = shown.findChild<QLineEdit*>("fileNameEdit");
+          auto* list = shown.findChild<QListView*>("listView");
+          const auto shows = [list](const QStringList& names) {
+            QStringList listed;
+            for (int row = 0; row < list->model()->rowCount(); ++row) listed << list->model()->index(row, 0).data().toString();
+            return listed == names;
+          };
+          if (onRow) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shows({"reports", "top.csv"}); }, test::kEventGuardMs));
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+          } else {
+            nameBox->setText("reports");
+            QTest::keyClick(nameBox, Qt::Key_Return);
+          }
+          EXPECT_TRUE(QTest::qWaitFor([&] { return shows({"march.csv"}); }, test::kEventGuardMs));
+          EXPECT_EQ(nameBox->text().toStdString(), onRow ? "list" : "");
+          EXPECT_EQ(shown.findChild<QComboBox*>("lookInCombo")->currentText().toStdString(),
+                    (temp.path() / "reports").string());
+          // No question about the offered name is under way.
+          if (onRow) {
+            EXPECT_TRUE(shown.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->isEnabled());
+          }
+          static_cast<QDialog&>(shown).reject();
+        },
+        test::WhenShown::windowNamed("DlgSave"));
+    EXPECT_EQ(RunSaveDialog(nullptr, {.fileName = "list", .defaultExtension = "csv", .filter = "CSV|*.csv",
+                                      .folder = temp.path()}),
+              std::nullopt);
+  }
 }
 
 // Going to a folder (a favourite, a row's double-click, the command line's folder) while
