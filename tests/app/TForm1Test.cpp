@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -319,16 +318,16 @@ TEST_F(TForm1Test, TheSaveDialogOpensInTheFolderLastSavedTo) {
   const auto answerSaveDialog = [&] {
     return std::make_unique<test::WhenShown>(
         [&](QWidget& window) {
-          auto& dialog = static_cast<QFileDialog&>(window);
-          openedIn.emplace_back(dialog.directory().absolutePath().toStdString());
+          auto& dialog = static_cast<QDialog&>(window);
+          openedIn.emplace_back(dialog.findChild<QComboBox*>("lookInCombo")->currentText().toStdString());
           if (!fs::exists(chosen)) {
             dialog.reject();
             return;
           }
-          dialog.selectFile(QString::fromStdString((chosen / "list.csv").string()));
-          QMetaObject::invokeMethod(&dialog, "accept");
+          dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString((chosen / "list.csv").string()));
+          dialog.accept();
         },
-        test::WhenShown::windowOf<QFileDialog>());
+        test::WhenShown::windowNamed("DlgSave"));
   };
   const SaveDialogRequest request {.fileName = "File List", .defaultExtension = "csv", .filter = "Comma|*.csv"};
   {

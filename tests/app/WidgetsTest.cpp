@@ -20,9 +20,12 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QFileDialog>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -143,43 +146,95 @@ TEST(SaveFileDialog, TheTypesExtensionIsAddedUnlessTheUserTypedOne) {
   EXPECT_EQ(NameWithDefaultExtension("list", "list", "").toStdString(), "list");
 }
 
-// Replacing a file that other names share gives this name a new file and leaves the others
-// the old content: the question before the replacement says so; No keeps the dialog open.
-TEST(SaveFileDialog, ReplacingAFileWithOtherNamesSaysThatTheyKeepTheOldContent) {
+// Replacing a file asks first; a file that other names share (hard links) gets a new file
+// under this name and leaves the others the old content: the question says so. The dialog
+// asks about the name off the window's thread, so the question comes later; after a "No" the
+// dialog is still open.
+TEST(SaveFileDialog, ReplacingAFileAsksFirstAndSaysWhatOtherNamesKeep) {
   const test::TempFolder temp;
-  const std::filesystem::path file = temp.path() / "linked.csv";
-  test::writeFile(file, "old");
-  EXPECT_TRUE(ReplaceLinkedFileQuestion(QString::fromStdString(file.string())).isEmpty());
-  std::filesystem::create_hard_link(file, temp.path() / "second name.csv");
-  std::filesystem::create_hard_link(file, temp.path() / "third name.csv");
-  for (const bool replace : {false, true}) {
-    SCOPED_TRACE(replace);
-    QString asked;
-    QPointer<QDialog> saveDialog;
-    // The dialog asks about the name off the window's thread: the question comes later, and
-    // after a "No" the dialog is still open.
-    const test::WhenShown question(
-        [&](QWidget& box) {
-          auto& message = static_cast<QMessageBox&>(box);
-          asked = message.text();
-          message.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-          if (!replace && saveDialog)
-            QMetaObject::invokeMethod(saveDialog.data(), &QDialog::reject, Qt::QueuedConnection);
-        },
-        test::WhenShown::windowOf<QMessageBox>());
+  const std::filesystem::path linked = temp.path() / "linked.csv";
+  test::writeFile(linked, "old");
+  EXPECT_TRUE(ReplaceLinkedFileQuestion(QString::fromStdString(linked.string())).isEmpty());
+  std::filesystem::create_hard_link(linked, temp.path() / "second name.csv");
+  std::filesystem::create_hard_link(linked, temp.path() / "third name.csv");
+  test::writeFile(temp.path() / "plain.csv", "old");
+  const struct {
+    const char* name;
+    const char* question;
+  } cases[] = {
+      {"linked.csv", "linked.csv already exists and has 2 other names (hard links). The save gives this name a new "
+                     "file; the other names keep the old content.\nDo you want to replace it?"},
+      {"plain.csv", "plain.csv already exists.\nDo you want to replace it?"},
+  };
+  for (const auto& c : cases) {
+    for (const bool replace : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (replace ? " replaced" : " kept"));
+      QString asked;
+      QPointer<QDialog> saveDialog;
+      const test::WhenShown question(
+          [&](QWidget& box) {
+            auto& message = static_cast<QMessageBox&>(box);
+            asked = message.text();
+            message.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            if (!replace && saveDialog)
+              QMetaObject::invokeMethod(saveDialog.data(), &QDialog::reject, Qt::QueuedConnection);
+          },
+          test::WhenShown::windowOf<QMessageBox>());
+      const test::WhenShown dialog(
+          [&](QWidget& shown) {
+            saveDialog = static_cast<QDialog*>(&shown);
+            saveDialog->accept();
+          },
+          test::WhenShown::windowNamed("DlgSave"));
+      const std::optional<std::filesystem::path> chosen =
+          RunSaveDialog(nullptr, {.fileName = c.name, .defaultExtension = "csv", .filter = "CSV|*.csv",
+                                  .folder = temp.path()});
+      EXPECT_EQ(asked.toStdString(), c.question);
+      EXPECT_EQ(chosen, replace ? std::optional(temp.path() / c.name) : std::nullopt);
+    }
+  }
+}
+
+// Enter on a folder's name in the name box, or on its row in the list, opens the folder,
+// whose files the list then shows; Enter on the row saves nothing (the dialog's default
+// button once saved the offered name in the folder the row had opened).
+TEST(SaveFileDialog, EnterOnAFolderOpensIt) {
+  const test::TempFolder temp;
+  test::writeFile(temp.path() / "reports" / "march.csv", "x");
+  test::writeFile(temp.path() / "top.csv", "x");
+  for (const bool onRow : {false, true}) {
+    SCOPED_TRACE(onRow ? "on its row" : "on its name");
     const test::WhenShown dialog(
         [&](QWidget& shown) {
-          saveDialog = static_cast<QDialog*>(&shown);
-          saveDialog->accept();
+          auto* nameBox = shown.findChild<QLineEdit*>("fileNameEdit");
+          auto* list = shown.findChild<QListView*>("listView");
+          const auto shows = [list](const QStringList& names) {
+            QStringList listed;
+            for (int row = 0; row < list->model()->rowCount(); ++row) listed << list->model()->index(row, 0).data().toString();
+            return listed == names;
+          };
+          if (onRow) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shows({"reports", "top.csv"}); }, test::kEventGuardMs));
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+          } else {
+            nameBox->setText("reports");
+            QTest::keyClick(nameBox, Qt::Key_Return);
+          }
+          EXPECT_TRUE(QTest::qWaitFor([&] { return shows({"march.csv"}); }, test::kEventGuardMs));
+          EXPECT_EQ(nameBox->text().toStdString(), onRow ? "list" : "");
+          EXPECT_EQ(shown.findChild<QComboBox*>("lookInCombo")->currentText().toStdString(),
+                    (temp.path() / "reports").string());
+          // No question about the offered name is under way.
+          if (onRow) {
+            EXPECT_TRUE(shown.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->isEnabled());
+          }
+          static_cast<QDialog&>(shown).reject();
         },
-        test::WhenShown::windowOf<QFileDialog>());
-    const std::optional<std::filesystem::path> chosen =
-        RunSaveDialog(nullptr, {.fileName = "linked.csv", .defaultExtension = "csv", .filter = "CSV|*.csv",
-                                .folder = temp.path()});
-    EXPECT_EQ(asked.toStdString(), "linked.csv already exists and has 2 other names (hard links). The save gives "
-                                   "this name a new file; the other names keep the old content.\nDo you want to "
-                                   "replace it?");
-    EXPECT_EQ(chosen, replace ? std::optional(file) : std::nullopt);
+        test::WhenShown::windowNamed("DlgSave"));
+    EXPECT_EQ(RunSaveDialog(nullptr, {.fileName = "list", .defaultExtension = "csv", .filter = "CSV|*.csv",
+                                      .folder = temp.path()}),
+              std::nullopt);
   }
 }
 

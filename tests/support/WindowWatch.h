@@ -38,6 +38,10 @@ public:
   static Match windowOf() {
     return [](const QWidget& window) { return qobject_cast<const T*>(&window) != nullptr; };
   }
+  // A window of that object name ("DlgSave").
+  static Match windowNamed(QString name) {
+    return [name = std::move(name)](const QWidget& window) { return window.objectName() == name; };
+  }
 
   // Runs `action` once, on the first window shown after now that `matches`.
   explicit WhenShown(Action action, Match matches = applicationModal)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,13 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SaveDialogUnderX, ADeadShareNeverHoldsUpTheWindowAndCancelEndsTheDialog) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
-  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+// The probe's home and settings in the test's folder, on the private X server.
+class SaveDialogUnderX : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/tools/with-xvfb.sh --wm";
+    ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+    test::useHomeBelow(env, temp.path());
+    env.set("QT_QPA_PLATFORM", "xcb");
+  }
+
   test::TempFolder temp;
   test::ScopedEnvironment env;
-  test::useHomeBelow(env, temp.path());
-  env.set("QT_QPA_PLATFORM", "xcb");
+};
+
+TEST_F(SaveDialogUnderX, ADeadShareNeverHoldsUpTheWindowAndCancelEndsTheDialog) {
   const fs::path source = temp.path() / "source";
   const fs::path disk = temp.path() / "disk";
   const fs::path folder = temp.path() / "Documents";
@@ -63,6 +72,40 @@ TEST(SaveDialogUnderX, ADeadShareNeverHoldsUpTheWindowAndCancelEndsTheDialog) {
   EXPECT_EQ(cases, 2) << run.out << run.err;
   EXPECT_TRUE(fs::exists(shot));
   if (const char* keep = std::getenv("FOLIANT_KEEP_SHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+// A healthy folder that holds the mount point of a share whose server went away and a link
+// into that share: Qt's own dialog looked every entry up on one thread, which stuck on the
+// mount point, so the list stayed empty, for that folder and every folder after it. Every
+// healthy entry is listed (the link too, by its own name), the one left out is said, and the
+// folder shown next lists its files.
+TEST_F(SaveDialogUnderX, AFolderHoldingADeadShareListsItsHealthyEntriesAndTheNextFolderListsToo) {
+  const fs::path folder = temp.path() / "Documents";
+  const fs::path other = temp.path() / "Other";
+  for (const char* name : {"a.csv", "notes 9.csv", "notes 10.csv", "b.txt", "sub/inner.csv"})
+    test::writeFile(folder / name, "x");
+  fs::create_directories(folder / "hang-root-share");
+  fs::create_symlink(folder / "hang-root-share" / "report.csv", folder / "report.csv");
+  for (const char* name : {"y.csv", "x.csv", "z.txt"}) test::writeFile(other / name, "x");
+  const fs::path shot = temp.path() / "listed.png";
+
+  const test::HostileFs share{temp.path() / "source", folder / "hang-root-share"};
+  fs::create_directories(share.source);
+  std::string printed;
+  std::map<std::string, std::string> out = share.runProbe(
+      FOLIANT_BINARY_DIR "/tests/app/x11/save_dialog_probe", {"list", folder.string(), other.string(), shot.string()},
+      printed);
+  EXPECT_EQ(out["listed"], "sub|a.csv|notes 9.csv|notes 10.csv|report.csv") << printed;
+  EXPECT_EQ(out["note"], "1 item(s) left out: the disk did not answer in time.") << printed;
+  EXPECT_EQ(out["then"], "x.csv|y.csv") << printed;
+  std::smatch m;
+  const std::regex figures(R"(stall (\d+) ms, cpu (\d+) ms, ended (\d+) ms, cancelled)");
+  ASSERT_TRUE(std::regex_match(out["list"], m, figures)) << printed;
+  EXPECT_LT(std::stoi(m[1]), 1000) << "the window's thread waited\n" << printed;
+  EXPECT_LE(std::stoi(m[2]), 100) << "the window's thread was held up\n" << printed;
+  EXPECT_TRUE(fs::exists(shot));
+  if (const char* keep = std::getenv("FOLIANT_KEEP_LIST_SHOT"))
+    fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 }
 
 } // namespace
