@@ -549,6 +549,10 @@ void TSearchRun::lookUpChunks(FolderRead& read) {
          !read.paused.load(std::memory_order_relaxed)) {
     const std::optional<std::pair<std::size_t, std::size_t>> claimed = claimLookUps(read);
     if (!claimed) return;
+    if (claimed->second - claimed->first == 1) {
+      lookUpEntry(read, claimed->first);  // nothing behind it to hand back
+      continue;
+    }
     if (!share.compare_exchange_strong(word, claimed->first | (std::uint64_t{claimed->second} << kShareEnd),
                                        std::memory_order_acq_rel)) {
       // Found stuck in its last call, which has come back since: the others take these.
@@ -563,14 +567,18 @@ void TSearchRun::lookUpChunks(FolderRead& read) {
       if ((word & kShareTaken) != 0) return;  // found stuck: the rest was handed back
       const std::size_t i = word & 0xffff'ffffu;
       if (i >= (word >> kShareEnd)) break;
-      const char* name = read.names.data() + read.candidates[i].nameOffset;
-      const Place& place = read.mountsInside.empty() ? read.lineage->place : read.placeOf(name);
-      enterPlace(place);
-      const int error = callAt(place, [&](const WatchedCall&) { return m_reader->statEntry(*read.folder, name, read.stats[i]); });
-      std::atomic_ref(read.errors[i]).store(error, std::memory_order_release);
+      lookUpEntry(read, i);
     }
     ++word;
   }
+}
+
+void TSearchRun::lookUpEntry(FolderRead& read, std::size_t i) {
+  const char* name = read.names.data() + read.candidates[i].nameOffset;
+  const Place& place = read.mountsInside.empty() ? read.lineage->place : read.placeOf(name);
+  enterPlace(place);
+  const int error = callAt(place, [&](const WatchedCall&) { return m_reader->statEntry(*read.folder, name, read.stats[i]); });
+  std::atomic_ref(read.errors[i]).store(error, std::memory_order_release);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> TSearchRun::claimLookUps(FolderRead& read) {

@@ -206,6 +206,7 @@ private:
   void lookUpChunks(FolderRead& read);
   // The next entries of the folder to look up, [from, to): a handed-back rest, else a chunk.
   std::optional<std::pair<std::size_t, std::size_t>> claimLookUps(FolderRead& read);
+  void lookUpEntry(FolderRead& read, std::size_t i);
   static constexpr unsigned kShareEnd = 32;
   static constexpr std::uint64_t kShareTaken = std::uint64_t{1} << 63;
   void leaveRead(FolderRead& read);
