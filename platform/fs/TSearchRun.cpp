@@ -253,8 +253,8 @@ void TSearchRun::workerLoop(WorkerSlot* slot) {
 }
 
 bool TSearchRun::FolderRead::hasUnclaimedChunks() const {
-  return lookUpsBegun && !givenUp.load(std::memory_order_relaxed) &&
-         nextChunk.load(std::memory_order_relaxed) * chunk < candidates.size();
+  return lookUpsBegun && !givenUp.load(std::memory_order_relaxed) && !paused.load(std::memory_order_relaxed) &&
+         (!handedBack.empty() || nextChunk.load(std::memory_order_relaxed) * chunk < candidates.size());
 }
 
 const TSearchRun::Place& TSearchRun::FolderRead::placeOf(std::string_view name) const {
@@ -512,10 +512,21 @@ std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::lookUpAndPublish(co
   // on many file systems. Its names are listed as read.
   if (!cutShort) lookUpChunks(*read);
   std::unique_lock lock(m_workMutex);
-  std::erase(m_lookUps, read);
   // What the helpers wrote is seen here: each left the folder under this lock. Those stuck in
-  // a call are not waited for: their entries did not answer.
-  m_lookUpCv.wait(lock, [&] { return read->publisher != me || read->helpersInside == read->hungHelpers; });
+  // a call are not waited for: their entries did not answer, and what they had claimed and
+  // not begun is handed back, to be looked up here (or by a worker that is idle).
+  for (;;) {
+    m_lookUpCv.wait(lock, [&] {
+      if (read->publisher != me || m_cancel.load(std::memory_order_relaxed)) return true;
+      return !read->paused.load(std::memory_order_relaxed) &&
+             (read->helpersInside == read->hungHelpers || read->hasUnclaimedChunks());
+    });
+    if (read->publisher != me || !read->hasUnclaimedChunks() || m_cancel.load(std::memory_order_relaxed)) break;
+    lock.unlock();
+    lookUpChunks(*read);
+    lock.lock();
+  }
+  std::erase(m_lookUps, read);
   if (me != nullptr) {
     me->read.reset();
     me->folder = nullptr;
@@ -529,19 +540,56 @@ std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::lookUpAndPublish(co
 }
 
 void TSearchRun::lookUpChunks(FolderRead& read) {
-  const std::size_t count = read.candidates.size();
-  while (!m_cancel.load(std::memory_order_relaxed) && !read.givenUp.load(std::memory_order_relaxed)) {
-    const std::size_t from = read.nextChunk.fetch_add(1, std::memory_order_relaxed) * read.chunk;
-    if (from >= count) return;
-    const std::size_t to = std::min(count, from + read.chunk);
-    for (std::size_t i = from; i < to; ++i) {
-      const char* name = read.names.data() + read.candidates[i].nameOffset;
-      const Place& place = read.mountsInside.empty() ? read.lineage->place : read.placeOf(name);
-      enterPlace(place);
-      const int error = callAt(place, [&](const WatchedCall&) { return m_reader->statEntry(*read.folder, name, read.stats[i]); });
-      std::atomic_ref(read.errors[i]).store(error, std::memory_order_release);
+  WorkerSlot* const me = WatchedCall::t_slot;
+  std::atomic<std::uint64_t> ownShare{0};  // a thread without a slot is never found stuck
+  std::atomic<std::uint64_t>& share = me != nullptr ? me->share : ownShare;
+  std::uint64_t word = 0;  // the share as this worker last left it
+  share.store(word, std::memory_order_relaxed);
+  while (!m_cancel.load(std::memory_order_relaxed) && !read.givenUp.load(std::memory_order_relaxed) &&
+         !read.paused.load(std::memory_order_relaxed)) {
+    const std::optional<std::pair<std::size_t, std::size_t>> claimed = claimLookUps(read);
+    if (!claimed) return;
+    if (claimed->second - claimed->first == 1) {
+      lookUpEntry(read, claimed->first);  // nothing behind it to hand back
+      continue;
     }
+    if (!share.compare_exchange_strong(word, claimed->first | (std::uint64_t{claimed->second} << kShareEnd),
+                                       std::memory_order_acq_rel)) {
+      // Found stuck in its last call, which has come back since: the others take these.
+      std::lock_guard lock(m_workMutex);
+      read.handedBack.push_back(*claimed);
+      m_workCv.notify_all();
+      m_lookUpCv.notify_all();
+      return;
+    }
+    for (;;) {
+      word = share.fetch_add(1, std::memory_order_acq_rel);
+      if ((word & kShareTaken) != 0) return;  // found stuck: the rest was handed back
+      const std::size_t i = word & 0xffff'ffffu;
+      if (i >= (word >> kShareEnd)) break;
+      lookUpEntry(read, i);
+    }
+    ++word;
   }
+}
+
+void TSearchRun::lookUpEntry(FolderRead& read, std::size_t i) {
+  const char* name = read.names.data() + read.candidates[i].nameOffset;
+  const Place& place = read.mountsInside.empty() ? read.lineage->place : read.placeOf(name);
+  enterPlace(place);
+  const int error = callAt(place, [&](const WatchedCall&) { return m_reader->statEntry(*read.folder, name, read.stats[i]); });
+  std::atomic_ref(read.errors[i]).store(error, std::memory_order_release);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> TSearchRun::claimLookUps(FolderRead& read) {
+  const std::size_t count = read.candidates.size();
+  const std::size_t from = read.nextChunk.fetch_add(1, std::memory_order_relaxed) * read.chunk;
+  if (from < count) return std::pair{from, std::min(count, from + read.chunk)};
+  std::lock_guard lock(m_workMutex);
+  if (read.handedBack.empty()) return std::nullopt;
+  const std::pair<std::size_t, std::size_t> rest = read.handedBack.back();
+  read.handedBack.pop_back();
+  return rest;
 }
 
 void TSearchRun::leaveRead(FolderRead& read) {
@@ -747,9 +795,14 @@ bool TSearchRun::onlyHungCallsRemain() {
       if (noteHung(*slot)) newlyHung.push_back(slot.get());
     }
   }
-  if (hung == 0) return false;
+  if (hung == 0) {
+    std::lock_guard work(m_workMutex);
+    resumeOrGiveUpPaused();
+    return false;
+  }
   std::lock_guard work(m_workMutex);
   for (WorkerSlot* slot : newlyHung) hungInRead(*slot);
+  resumeOrGiveUpPaused();
   const bool workLeft = !m_stack.empty() || !m_takeOvers.empty() || readWithUnclaimedChunks() != nullptr;
   if (workLeft) {
     // Workers in the place of the hung ones take what is left.
@@ -785,10 +838,26 @@ void TSearchRun::hungInRead(WorkerSlot& slot) {
   if (slot.read == nullptr) return;
   FolderRead& read = *slot.read;
   if (read.lookUpsBegun) {
-    // Nobody begins another lookup where one hung on the folder's own device: each would
-    // hang as well. One that hung on a mount point inside costs that entry only.
-    std::lock_guard place(slot.placeMutex);
-    if (slot.place == read.lineage->place) read.givenUp.store(true, std::memory_order_relaxed);
+    // A hung lookup costs its own entry: what the worker claimed after it is handed back to
+    // the others. One that hung on a mount point inside counts at that device only.
+    bool onItsDevice = false;
+    {
+      std::lock_guard place(slot.placeMutex);
+      onItsDevice = slot.place == read.lineage->place;
+    }
+    if (onItsDevice && ++read.hungOnItsDevice >= 2) {
+      read.givenUp.store(true, std::memory_order_relaxed);
+    } else if (onItsDevice && !read.paused.exchange(true, std::memory_order_relaxed)) {
+      m_paused.push_back(slot.read);
+    }
+    const std::uint64_t word = slot.share.fetch_or(kShareTaken, std::memory_order_acq_rel);
+    const std::size_t next = word & 0xffff'ffffu;
+    const std::size_t end = (word & ~kShareTaken) >> kShareEnd;
+    if ((word & kShareTaken) == 0 && next < end) {
+      read.handedBack.emplace_back(next, end);
+      m_workCv.notify_all();
+      m_lookUpCv.notify_all();
+    }
   }
   if (read.publisher == &slot) {
     read.publisher = nullptr;
@@ -800,6 +869,19 @@ void TSearchRun::hungInRead(WorkerSlot& slot) {
     ++read.hungHelpers;
     m_lookUpCv.notify_all();
   }
+}
+
+void TSearchRun::resumeOrGiveUpPaused() {
+  std::erase_if(m_paused, [&](const std::shared_ptr<FolderRead>& read) {
+    for (const auto& slot : m_slots) {
+      if (slot->read == read && slot->call.load(std::memory_order_acquire) == WorkerSlot::kInCall) return false;
+    }
+    if (read->hungOnItsDevice >= 2) read->givenUp.store(true, std::memory_order_relaxed);
+    read->paused.store(false, std::memory_order_relaxed);
+    m_workCv.notify_all();
+    m_lookUpCv.notify_all();
+    return true;
+  });
 }
 
 bool TSearchRun::noteHung(WorkerSlot& slot) {

@@ -15,8 +15,12 @@
 // work is left a new worker takes its place. A hung call costs its own entry only: a folder
 // whose reading or one of whose lookups hangs is published with what answered by its owner,
 // or, when the owner is the one stuck, by another worker that takes the folder over; the
-// entries that did not answer are left out and counted (`unansweredEntries`). Where a lookup
-// hangs on the folder's own device, nobody begins another there (each would hang as well).
+// entries that did not answer are left out and counted (`unansweredEntries`). The lookups
+// a stuck worker had claimed and not begun are handed back and looked up by the others: a
+// hung lookup costs its own entry. When one hangs on the folder's own device, nobody begins
+// another there until the lookups under way with it have answered or hung too: where a
+// second has hung (a file system that holds the folder while one hangs), nobody begins
+// another there, each would hang as well; otherwise the lookups go on.
 // When nothing is left but hung calls, the search gives up the folders it could not open
 // (unreadable, ETIMEDOUT) and ends without them. A place that holds its bound of hung calls
 // is not asked again: its calls fail at once (ETIMEDOUT). Calls are counted at the device
@@ -118,9 +122,14 @@ private:
     TMappedVector<int> errors;  // per entry (atomically): 0, an errno, or kNotLookedUp
     std::size_t chunk = 1;      // entries claimed at a time
     std::atomic<std::size_t> nextChunk{0};
-    std::atomic<bool> givenUp{false};  // a lookup hung on its device: nobody begins another
+    std::atomic<bool> givenUp{false};  // two of its lookups hung on its device: nobody begins another
+    // One hung on its device: nobody begins another until those under way have answered or hung.
+    std::atomic<bool> paused{false};
     // Guarded by m_workMutex.
+    unsigned hungOnItsDevice = 0;  // its lookups found stuck on its own device
     bool lookUpsBegun = false;
+    // What workers found stuck had claimed and not begun, [from, to): taken after the chunks.
+    std::vector<std::pair<std::size_t, std::size_t>> handedBack;
     bool readCutShort = false;  // its reading hung: the names after it are not known
     unsigned helpersInside = 0;
     unsigned hungHelpers = 0;  // of those inside, the ones stuck in a call
@@ -143,6 +152,10 @@ private:
     std::shared_ptr<FolderRead> read;     // the folder read it works in; guarded by m_workMutex
     bool helping = false;                 // in read's lookups as a helper; guarded by m_workMutex
     bool hungInRead = false;              // counted in read->hungHelpers; guarded by m_workMutex
+    // Its share of a folder's lookups: the next entry and the end of what it claimed, in one
+    // word (`kShareEnd` shifts the end, entries are counted in 32 bits as in the listing), so
+    // that the rest is taken from it in one step when it is found stuck (`kShareTaken`).
+    std::atomic<std::uint64_t> share{0};
     // Where its calls run; written by the worker only, read by others under placeMutex.
     std::mutex placeMutex;
     Place place;
@@ -191,6 +204,11 @@ private:
   // publishes what answered; nothing when the folder was taken over meanwhile.
   std::optional<std::vector<WorkItem>> lookUpAndPublish(const std::shared_ptr<FolderRead>& read);
   void lookUpChunks(FolderRead& read);
+  // The next entries of the folder to look up, [from, to): a handed-back rest, else a chunk.
+  std::optional<std::pair<std::size_t, std::size_t>> claimLookUps(FolderRead& read);
+  void lookUpEntry(FolderRead& read, std::size_t i);
+  static constexpr unsigned kShareEnd = 32;
+  static constexpr std::uint64_t kShareTaken = std::uint64_t{1} << 63;
   void leaveRead(FolderRead& read);
   // What answered of a folder's lookups; the names of a folder whose reading hung, as read.
   FolderHarvest collect(FolderRead& read);
@@ -214,6 +232,9 @@ private:
   // Under m_workMutex, for a worker just found hung inside a folder read: its folder is taken
   // over by another when it was the one to publish it, else the publisher no longer waits for it.
   void hungInRead(WorkerSlot& slot);
+  // Under both locks, by the delivery thread: the paused folders whose lookups under way have
+  // all answered or hung go on, or are given up where a second hung.
+  void resumeOrGiveUpPaused();
 
   const TSearchOptions m_options;
   const TFileMask m_mask;
@@ -241,6 +262,7 @@ private:
   std::vector<WorkItem> m_stack;  // LIFO: keeps few parent handles open at a time
   std::vector<std::shared_ptr<FolderRead>> m_lookUps;
   std::vector<std::shared_ptr<FolderRead>> m_takeOvers;  // folders whose publisher hung
+  std::vector<std::shared_ptr<FolderRead>> m_paused;     // folders whose lookups are paused
   unsigned m_busy = 0;
   std::atomic<unsigned> m_idle{0};  // workers waiting for work; changed under m_workMutex
   bool m_workDone = false;

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -577,21 +578,11 @@ TEST(FileSearch, AHungLookupLeavesOutItsEntryOnlyAndSlowLookupsWithinTheLimitAre
       const Listing listing = listRecursively(dir.path(), config);
       std::set<std::string> expected = test::walkTree(dir.path(), false);
       expected.erase("stuck/hung.txt");
-      // A lookup queued behind the hung one on the same thread is not begun: it is left out
-      // and counted, never listed from a guess. Which ones those are depends on the threads'
-      // order, so the stuck folder's other names are listed or counted, never both.
-      std::size_t queuedBehind = 0;
-      for (const char* name : {"stuck/a.txt", "stuck/b.txt"}) {
-        if (shared && !listing.paths.contains(name)) {
-          expected.erase(name);
-          ++queuedBehind;
-        }
-      }
       EXPECT_EQ(listing.paths, expected);
       EXPECT_FALSE(listing.summary.cancelled);
       EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
       EXPECT_EQ(listing.summary.unansweredFolders, 1u);
-      EXPECT_EQ(listing.summary.unansweredEntries, 1u + queuedBehind);
+      EXPECT_EQ(listing.summary.unansweredEntries, 1u);
       EXPECT_EQ(listing.summary.firstUnansweredFolder, dir.path() + "/stuck");
     }
     const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
@@ -599,6 +590,55 @@ TEST(FileSearch, AHungLookupLeavesOutItsEntryOnlyAndSlowLookupsWithinTheLimitAre
     reader.reset();
     EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)))
         << "the thread left behind did not end";
+  }
+}
+
+// A folder of more entries than a worker claims at a time (the search's chunk of 2,048), one
+// of whose lookups hangs part-way through a chunk: the rest of that chunk is looked up by
+// the others, or by the worker that takes the folder over, and only the hung entry is left out.
+TEST(FileSearch, AHungLookupInABigFolderLeavesOutThatEntryOnly) {
+  constexpr std::size_t kChunk = 2048;
+  test::TempDir dir;
+  const std::string big = dir.path() + "/big";
+  std::filesystem::create_directories(big);
+  std::filesystem::create_directories(dir.path() + "/beside");
+  test::writeBytes(dir.path() + "/beside/a.txt", 3);
+  for (std::size_t i = 0; i < kChunk * 3 + 7; ++i) test::writeBytes(big + "/f" + std::to_string(i) + ".txt", i % 5);
+  // The names in the folder's own order, in which the search claims their lookups.
+  std::vector<std::string> order;
+  for (const auto& entry : std::filesystem::directory_iterator(big)) order.push_back(entry.path().filename().string());
+  ASSERT_EQ(order.size(), kChunk * 3 + 7);
+  const std::set<std::string> all = test::walkTree(dir.path(), false);
+  for (const unsigned workers : {1u, 3u}) {
+    // In the middle of a whole chunk, and in the short last one.
+    for (const std::size_t at : {kChunk + kChunk / 2 + 1, kChunk * 3 + 3}) {
+      SCOPED_TRACE(std::to_string(workers) + " workers, the lookup of entry " + std::to_string(at) + " hangs");
+      auto reader = std::make_shared<test::HungLookUpReader>(order[at]);
+      {
+        TFileSearch::Config config;
+        config.reader = reader;
+        config.workers = workers;
+        config.hungCallLimit = std::chrono::milliseconds(400);
+        const Listing listing = listRecursively(dir.path(), config);
+        std::set<std::string> expected = all;
+        expected.erase("big/" + order[at]);
+        std::vector<std::string> missing, extra;
+        std::ranges::set_difference(expected, listing.paths, std::back_inserter(missing));
+        std::ranges::set_difference(listing.paths, expected, std::back_inserter(extra));
+        EXPECT_TRUE(missing.empty()) << missing.size() << " left out, first " << missing.front();
+        EXPECT_TRUE(extra.empty()) << extra.front();
+        EXPECT_FALSE(listing.summary.cancelled);
+        EXPECT_EQ(listing.summary.unreadableFolders, 0u) << listing.summary.firstUnreadableFolder;
+        EXPECT_EQ(listing.summary.unansweredFolders, 1u);
+        EXPECT_EQ(listing.summary.unansweredEntries, 1u);
+        EXPECT_EQ(listing.summary.firstUnansweredFolder, big);
+      }
+      const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;
+      reader->release();
+      reader.reset();
+      EXPECT_TRUE(test::pollUntil([&] { return heldByTheSearch.expired(); }, std::chrono::milliseconds(5)))
+          << "the thread left behind did not end";
+    }
   }
 }
 
