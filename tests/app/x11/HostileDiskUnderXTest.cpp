@@ -313,6 +313,15 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
     EXPECT_NE(made.find("\n" + healthy + "\r\n"), std::string::npos) << made;
     EXPECT_NE(made.find("two.txt"), std::string::npos) << made;
     EXPECT_NE(made.find("sub "), std::string::npos) << "a subfolder the listing found\n" << made;
+    // The two folders whose reading hangs, and the one whose lookup waits behind such a
+    // reading, are said to be as listed, not that they hold nothing.
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = made.find("The disk did not answer: its folders are those listed", at)) != std::string::npos; ++at)
+      ++said;
+    EXPECT_EQ(said, 3u) << made;
+    EXPECT_NE(made.find("The disk did not answer for 3 folder(s), first: " + (mountPoint() / "hang-readdir/").string()),
+              std::string::npos)
+        << made;
   }
 }
 
