@@ -89,8 +89,8 @@ void writeStrip(TGDIPages& report, const TCellGrid& grid, const TDirectorySummar
   report.WriteText(summary.TotalLine());
   report.AdvanceLine();
   writeBold(report, TotalStatusLine(request.StatusText));
-  if (summary.UnansweredFolders > 0)
-    report.WriteText(summary.UnansweredLine());
+  for (const std::string& note : UnansweredNotes(summary, request))
+    report.WriteText(note);
   report.WriteSeparatorLine();
 }
 

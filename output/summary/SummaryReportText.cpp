@@ -150,8 +150,8 @@ void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirect
   out.WriteLn(summary.TotalLine());
   out.WriteLn();
   out.WriteLn(utf8::sanitized(TotalStatusLine(request.StatusText)));
-  if (summary.UnansweredFolders > 0)
-    out.WriteLn(utf8::sanitized(summary.UnansweredLine()));
+  for (const std::string& note : UnansweredNotes(summary, request))
+    out.WriteLn(utf8::sanitized(note));
   out.WriteLn(fields.rule());
   out.WriteLn();
   out.WriteLn(utf8::sanitized(prefs.FooterStr));

@@ -319,6 +319,8 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
     for (std::size_t at = 0; (at = made.find("The disk did not answer: its folders are those listed", at)) != std::string::npos; ++at)
       ++said;
     EXPECT_EQ(said, 3u) << made;
+    // And so is what the listing left out (the names past the 300th).
+    EXPECT_NE(made.find("folder(s) listed in part, the disk did not answer ("), std::string::npos) << made;
     EXPECT_NE(made.find("The disk did not answer for 3 folder(s), first: " + (mountPoint() / "hang-readdir/").string()),
               std::string::npos)
         << made;
