@@ -117,6 +117,7 @@ struct Probe {
       waited = true;
       // The picture is the probe's own work on the window's thread: not measured.
       before = meter.stop();
+      (void)QTest::qWaitForWindowExposed(progress);
       QApplication::primaryScreen()->grabWindow(0).save(shot);
       meter.start();
       if (stop == Stop::Cancel) {
