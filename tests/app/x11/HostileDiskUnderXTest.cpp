@@ -268,6 +268,13 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
   makeSource(entries);
   const fs::path figures = m_temp / "figures.txt";
   const fs::path report = m_temp / "report.txt";
+  // The Save dialog's bound of the window thread's own work in one turn, three times (as the
+  // event guard) in the sanitizers' build, where the grid's fill for the report runs slower.
+  constexpr int kTurnMs = test::UnderSanitizers() ? 300 : 100;
+  // The default columns: no property reads pile further calls onto the share, whose server
+  // (tests/tools/hostile-fs) answers on a few threads only, each held for ever by a call that
+  // ignores kills.
+  const fs::path settings = m_temp / "summary-settings.xml";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(figures);
@@ -275,7 +282,7 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
     const test::HostileFs disk{source(), mountPoint(), 2};
     std::vector<std::string> arguments =
         disk.arguments(FOLIANT_BINARY_DIR "/tests/app/x11/summary_report_probe",
-                       {mountPoint().string(), (home() / ".config/FoliantPro/FoliantPro.xml").string(), report.string(),
+                       {mountPoint().string(), settings.string(), report.string(),
                         (m_temp / "shot.png").string(), figures.string()});
     arguments.insert(arguments.begin(), c.options.begin(), c.options.end());
     ASSERT_TRUE(m_program.start(test::HostileFs::launcher(), arguments, stderrFile()));
@@ -300,7 +307,7 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
         // A wait on the share would be a gap of the give-up (2.75 s) or for ever; a busy
         // machine stretches the gaps between turns, not the window thread's own work in one.
         EXPECT_LT(std::stoi(m[2]), 1000) << "the window's thread waited";
-        EXPECT_LE(std::stoi(m[3]), 100) << "the window's thread was held up";
+        EXPECT_LE(std::stoi(m[3]), kTurnMs) << "the window's thread was held up";
         EXPECT_LE(std::stoi(m[4]), m[1] == "made" ? test::kEventGuardMs : 1000);
         EXPECT_EQ(m[5], m[1] == "made" ? "made" : "cancelled");
       } else if (text.starts_with("exit: ")) {
