@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
   // As the run's save does, the reports run inside the listing's end; the run closes the
   // window after it.
   parts.listing.setCommandLineSave([&] {
+    // The progress window's first showing (its native window made, its style applied) is the
+    // window's work of its first output whatever it is, not the report's: done unmeasured.
+    form.showProgress(1);
+    (void)QTest::qWaitForWindowExposed(form.progressDialog());
+    form.hideProgress();
     probe.run("made", Stop::None);
     if (!probe.run("cancel", Stop::Cancel) || !probe.run("close", Stop::Close)) {
       std::fprintf(stderr, "the report did not wait on the share; the threads' stacks:\n");
