@@ -257,11 +257,13 @@ void TListingController::SFLEndSearch(std::uint64_t generation, const TSearchSum
                   .arg(summary.partlyUnreadableFolders)
                   .arg(shownFileName(summary.firstPartlyUnreadableFolder));
   }
+  m_unansweredNote.clear();
   if (summary.unansweredFolders > 0) {
-    ending += QStringLiteral(" %1 folder(s) listed in part, the disk did not answer (%2 item(s) left out), first: %3")
-                  .arg(summary.unansweredFolders)
-                  .arg(summary.unansweredEntries)
-                  .arg(shownFileName(summary.firstUnansweredFolder));
+    m_unansweredNote = QStringLiteral("%1 folder(s) listed in part, the disk did not answer (%2 item(s) left out), first: %3")
+                           .arg(summary.unansweredFolders)
+                           .arg(summary.unansweredEntries)
+                           .arg(shownFileName(summary.firstUnansweredFolder));
+    ending += ' ' + m_unansweredNote;
   }
   if (summary.loopedFolders > 0) {
     ending += QStringLiteral(" File system loop: %1 is %2, not entered")

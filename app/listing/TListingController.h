@@ -45,6 +45,9 @@ public:
   [[nodiscard]] bool fileListVisible() const { return m_fileListVisible; }
   // True while a file-list search runs whose end has not been handled yet.
   [[nodiscard]] bool searching() const { return m_activeGeneration != 0; }
+  // What the last listing left out because the disk did not answer, as the status bar said
+  // it at its end ("N folder(s) listed in part, ..."); empty when it left nothing out.
+  [[nodiscard]] const QString& unansweredNote() const { return m_unansweredNote; }
 
   // The window's handlers.
   void RefreshFileList();
@@ -100,6 +103,7 @@ private:
   std::uint64_t m_activeGeneration = 0;
   bool m_listingEnabled = false;
   bool m_commandLineRun = false;
+  QString m_unansweredNote;
   std::string m_commandLineFolder;
   bool m_commandLineRecursive = false;
   bool m_stopRequested = false;

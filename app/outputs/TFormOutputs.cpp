@@ -383,6 +383,7 @@ TSummaryReportRequest TFormOutputs::summaryRequest() const {
   TSummaryReportRequest request;
   request.Caption = ui.edPrintCaption->text().toStdString();
   request.StatusText = m_form.statusText(0).toStdString();
+  request.UnansweredNote = m_listing.controller().unansweredNote().toStdString();
   request.DateTime = footerDateTime();
   request.ShowHeaders = ui.cbHeaders->isChecked();
   // A command-line run lists recursively by its switch, whatever the box says: the report

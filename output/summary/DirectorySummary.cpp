@@ -32,9 +32,9 @@ void addSize(std::int64_t& total, std::string_view cell) {
     total = addSaturating(total, *size);
 }
 
-// A folder row's size cell is empty when the size was not computed: the section's folder
-// size is then unknown, not short.
-void addFolderSize(std::optional<std::int64_t>& total, std::string_view cell) {
+// A row's size cell is empty when the size was not computed (a folder's without "Folder
+// Sizes", a file's listed by name only): the section's total is then unknown, not short.
+void addKnownSize(std::optional<std::int64_t>& total, std::string_view cell) {
   if (cell.empty())
     total.reset();
   else if (total)
@@ -144,6 +144,7 @@ std::vector<std::string> subfoldersOf(const std::string& folder, const RowIndex&
 }
 
 void addSubfolders(TSummarySection& section, const RowIndex& index, TSubfolderNames onDisk) {
+  section.NotAnswered = !onDisk;
   const std::vector<std::string> subfolders = subfoldersOf(section.Folder, index, std::move(onDisk));
   section.HasSubfolders = !subfolders.empty();
   for (const std::string& subfolder : subfolders) {
@@ -152,9 +153,11 @@ void addSubfolders(TSummarySection& section, const RowIndex& index, TSubfolderNa
       continue;
     for (const int row : *rows) {
       section.SubfolderRows.push_back(row);
-      addFolderSize(section.FolderBytes, index.size(row));
+      addKnownSize(section.FolderBytes, index.size(row));
     }
   }
+  if (section.NotAnswered)
+    section.FolderBytes.reset();
 }
 
 void addFiles(TSummarySection& section, const RowIndex& index, const TCellGrid& grid) {
@@ -170,7 +173,7 @@ void addFiles(TSummarySection& section, const RowIndex& index, const TCellGrid& 
     for (const std::string& cell : SummaryLineCells(grid, row))
       key.append(cell).push_back('|');
     lines.emplace_back(std::move(key), row);
-    addSize(section.FileBytes, index.size(row));
+    addKnownSize(section.FileBytes, index.size(row));
   }
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return NoCaseLess(a.first, b.first); });
   section.FileRows.reserve(lines.size());
@@ -185,6 +188,17 @@ std::string TSummarySection::Title() const { return decodeFileName(Folder); }
 std::string TSummarySection::FoldersLine() const { return sizeLine("Folders: ", FolderCount(), FolderBytes); }
 
 std::string TSummarySection::FilesLine() const { return sizeLine("Files: ", FileCount(), FileBytes); }
+
+std::string TSummarySection::NotAnsweredLine() const {
+  return NotAnswered ? "The disk did not answer: its folders are those listed" : "";
+}
+
+std::string TDirectorySummary::UnansweredLine() const {
+  if (UnansweredFolders == 0)
+    return {};
+  return "The disk did not answer for " + std::to_string(UnansweredFolders) +
+         " folder(s), first: " + decodeFileName(FirstUnansweredFolder);
+}
 
 std::string TDirectorySummary::TotalLine() const {
   return "TOTAL  Folders: " + std::to_string(TotalFolders) + "   Files: " + std::to_string(TotalFiles);
@@ -237,6 +251,8 @@ TDirectorySummary SummarizeFolderOrderedGrid(const TCellGrid& grid, const TSumma
     section.Folder = std::move(folder);
     addSubfolders(section, index, onDisk.take(summary.Sections.size() - 1));
     addFiles(section, index, grid);
+    if (section.NotAnswered && summary.UnansweredFolders++ == 0)
+      summary.FirstUnansweredFolder = section.Folder;
     summary.TotalFolders += section.FolderCount();
     summary.TotalFiles += section.FileCount();
     if (progress)

@@ -38,10 +38,15 @@ struct TSummarySection {
   bool HasSubfolders = false;      // the folder has subfolders on disk: a "Folders:" part
   std::vector<int> SubfolderRows;  // the listed rows of those subfolders, in their order
   std::vector<int> FileRows;       // the folder's files, sorted as their lines
+  // The disk did not answer when the folder's subfolders were asked (a share that stopped
+  // answering): they are those the listing found, and their size is not given.
+  bool NotAnswered = false;
   // The subfolders' sizes added up; none when one of them was not computed, so the report
   // gives no size rather than a wrong one.
   std::optional<std::int64_t> FolderBytes = 0;
-  std::int64_t FileBytes = 0;
+  // The files' sizes added up; none when a file's size is not known (listed by its name
+  // only: the disk did not answer).
+  std::optional<std::int64_t> FileBytes = 0;
 
   [[nodiscard]] std::int64_t FolderCount() const { return static_cast<std::int64_t>(SubfolderRows.size()); }
   [[nodiscard]] std::int64_t FileCount() const { return static_cast<std::int64_t>(FileRows.size()); }
@@ -51,6 +56,8 @@ struct TSummarySection {
   // alone when the size is not known.
   [[nodiscard]] std::string FoldersLine() const;
   [[nodiscard]] std::string FilesLine() const;
+  // What the section says when the disk did not answer; empty when it did.
+  [[nodiscard]] std::string NotAnsweredLine() const;
 };
 
 struct TDirectorySummary {
@@ -60,9 +67,14 @@ struct TDirectorySummary {
   std::vector<TSummarySection> Sections;
   std::int64_t TotalFolders = 0;
   std::int64_t TotalFiles = 0;
+  // The sections whose folder the disk did not answer, and the first of them (raw bytes).
+  int UnansweredFolders = 0;
+  std::string FirstUnansweredFolder;
 
   // "TOTAL  Folders: 3   Files: 12".
   [[nodiscard]] std::string TotalLine() const;
+  // "The disk did not answer for 2 folder(s), first: PATH"; empty when it answered for all.
+  [[nodiscard]] std::string UnansweredLine() const;
 };
 
 // "TOTAL: " and the status text of the listing, whatever the report counted.
@@ -83,7 +95,8 @@ struct TDirectorySummary {
 //   be put in place with TCellGrid::ReorderRows; `progress` as TCellGrid::SortedRowOrder's;
 // - the summary of a grid whose rows are in that order; `progress` as above. The sections'
 //   subfolders are asked of the disk ahead of them (TSubfolderAsker, with `ask`); a folder
-//   that does not answer in time, or once `ask.stop` is set, has those the grid lists.
+//   that does not answer in time, or once `ask.stop` is set, has those the grid lists and
+//   is counted as not answered.
 // Either progress may throw to stop the work.
 [[nodiscard]] std::vector<int> FolderRowOrder(const TCellGrid& grid, const std::function<void(int rows)>& progress = {});
 [[nodiscard]] TDirectorySummary SummarizeFolderOrderedGrid(

@@ -67,6 +67,8 @@ void writeSection(TGDIPages& report, const TCellGrid& grid, const TSummarySectio
   report.AdvanceLine();
   report.WriteText(section.FoldersLine());
   report.WriteText(section.FilesLine());
+  if (section.NotAnswered)
+    report.WriteText(section.NotAnsweredLine());
   report.AdvanceLine();
   report.AdvanceLine();
 }
@@ -87,6 +89,8 @@ void writeStrip(TGDIPages& report, const TCellGrid& grid, const TDirectorySummar
   report.WriteText(summary.TotalLine());
   report.AdvanceLine();
   writeBold(report, TotalStatusLine(request.StatusText));
+  for (const std::string& note : UnansweredNotes(summary, request))
+    report.WriteText(note);
   report.WriteSeparatorLine();
 }
 

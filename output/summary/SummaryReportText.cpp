@@ -120,6 +120,8 @@ void writeSection(TFileStringList& out, FieldLayout& fields, const TCellGrid& gr
   out.WriteLn();
   out.WriteLn(section.FoldersLine());
   out.WriteLn(section.FilesLine());
+  if (section.NotAnswered)
+    out.WriteLn(section.NotAnsweredLine());
   out.WriteLn();
 }
 
@@ -148,6 +150,8 @@ void WriteSummaryText(TFileStringList& out, const TCellGrid& grid, const TDirect
   out.WriteLn(summary.TotalLine());
   out.WriteLn();
   out.WriteLn(utf8::sanitized(TotalStatusLine(request.StatusText)));
+  for (const std::string& note : UnansweredNotes(summary, request))
+    out.WriteLn(utf8::sanitized(note));
   out.WriteLn(fields.rule());
   out.WriteLn();
   out.WriteLn(utf8::sanitized(prefs.FooterStr));

@@ -220,6 +220,8 @@ TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
     EXPECT_EQ(h.window.panels[1],
               QString::fromStdString("Ready... 1 folder(s) listed in part, the disk did not answer (12 item(s) left out), first: " +
                                      root + "/stuck"));
+    // The summary report repeats it.
+    EXPECT_EQ(QStringLiteral("Ready... ") + h.controller.unansweredNote(), h.window.panels[1]);
     for (int refresh = 1; refresh <= 3; ++refresh) {
       SCOPED_TRACE(refresh);
       QSignalSpy finished(&h.controller, &TListingController::listingFinished);
@@ -229,6 +231,7 @@ TEST(ListingController, RefreshesOfAFolderWithManyHungLookupsEnd) {
       EXPECT_TRUE(h.window.panels[1].contains(QStringLiteral("folder(s) listed in part")) ||
                   h.window.panels[1].contains(QStringLiteral("unreadable folder(s) skipped")))
           << h.window.panels[1].toStdString();
+      EXPECT_EQ(h.controller.unansweredNote().isEmpty(), !h.window.panels[1].contains(QStringLiteral("listed in part")));
     }
   }
   const std::weak_ptr<test::HungLookUpReader> heldByTheSearch = reader;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +244,94 @@ TEST_F(HostileDiskUnderX, ClosingWhileTheDirTreeWaitsOnAShareEndsTheProgram) {
   ASSERT_TRUE(test::pollUntil([&] { return programWaitsOnTheDiskIn("iterate_dir"); }, std::chrono::milliseconds(20)))
       << "the scan did not come to the folder";
   closeAndExpectTheEnd(id);
+}
+
+// The summary report of a share whose folders stopped answering, in the real main window
+// (summary_report_probe, the listing "/y SHARE"): the window's thread is never held up, the
+// report is made with what answered and says what it left out, and a Cancel or a close while
+// it waits on the share ends it within a second, the thread in the call left behind, whether
+// the share's calls give way to a kill or not.
+TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNorItsCancelOrClose) {
+  const struct {
+    const char* what;
+    std::vector<std::string> options;  // of hostile_fs
+  } cases[] = {
+      {"kills honoured", {}},
+      {"kills ignored", {"--ignore-interrupts"}},
+  };
+  // A folder whose reading dies after 300 names (a subfolder among them) and one whose
+  // reading never returns, beside healthy ones; sizes off the block size.
+  std::vector<std::pair<std::string, Writer>> entries = {
+      {"healthy/one.txt", text}, {"healthy/a/two.txt", text}, {"healthy/b/three.txt", text},
+      {"readdir-dies/sub/four.txt", text}, {"hang-readdir/x/five.txt", text}};
+  for (int i = 0; i < 320; ++i) entries.emplace_back("readdir-dies/f" + std::to_string(i) + ".txt", text);
+  makeSource(entries);
+  const fs::path figures = m_temp / "figures.txt";
+  const fs::path report = m_temp / "report.txt";
+  // The Save dialog's bound of the window thread's own work in one turn, three times (as the
+  // event guard) in the sanitizers' build, where the grid's fill for the report runs slower.
+  constexpr int kTurnMs = test::UnderSanitizers() ? 300 : 100;
+  // The default columns: no property reads pile further calls onto the share, whose server
+  // (tests/tools/hostile-fs) answers on a few threads only, each held for ever by a call that
+  // ignores kills.
+  const fs::path settings = m_temp / "summary-settings.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(figures);
+    fs::remove(report);
+    const test::HostileFs disk{source(), mountPoint(), 2};
+    std::vector<std::string> arguments =
+        disk.arguments(FOLIANT_BINARY_DIR "/tests/app/x11/summary_report_probe",
+                       {mountPoint().string(), settings.string(), report.string(),
+                        (m_temp / "shot.png").string(), figures.string()});
+    arguments.insert(arguments.begin(), c.options.begin(), c.options.end());
+    ASSERT_TRUE(m_program.start(test::HostileFs::launcher(), arguments, stderrFile()));
+    // Once the program is past its exit handlers, a thread stuck in a call that ignores kills
+    // keeps it from being reaped until the share goes: the test ends the share then.
+    ASSERT_TRUE(test::pollUntil([&] { return test::readFile(figures).find("exit: ") != std::string::npos; },
+                                std::chrono::milliseconds(50)))
+        << test::readFile(figures) << test::readFile(stderrFile());
+    if (c.options.empty()) {
+      EXPECT_EQ(m_program.waitForExit(), 0) << test::readFile(stderrFile());
+    }
+    m_program.kill();
+    const std::string printed = test::readFile(figures);
+    const std::regex line(R"((\w+): stall (\d+) ms, cpu (\d+) ms, ended (\d+) ms, (\w+))");
+    std::istringstream lines(printed);
+    std::vector<std::string> seen;
+    for (std::string text; std::getline(lines, text);) {
+      std::smatch m;
+      if (std::regex_match(text, m, line)) {
+        SCOPED_TRACE(text);
+        seen.push_back(m[1]);
+        // A wait on the share would be a gap of the give-up (2.75 s) or for ever; a busy
+        // machine stretches the gaps between turns, not the window thread's own work in one.
+        EXPECT_LT(std::stoi(m[2]), 1000) << "the window's thread waited";
+        EXPECT_LE(std::stoi(m[3]), kTurnMs) << "the window's thread was held up";
+        EXPECT_LE(std::stoi(m[4]), m[1] == "made" ? test::kEventGuardMs : 1000);
+        EXPECT_EQ(m[5], m[1] == "made" ? "made" : "cancelled");
+      } else if (text.starts_with("exit: ")) {
+        EXPECT_LE(std::stoi(text.substr(6)), 1000) << "from the close to the program's end";
+      }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"made", "cancel", "close"})) << printed;
+    const std::string made = test::readFile(report);
+    const std::string healthy = (mountPoint() / "healthy/").string();
+    EXPECT_NE(made.find("\n" + healthy + "\r\n"), std::string::npos) << made;
+    EXPECT_NE(made.find("two.txt"), std::string::npos) << made;
+    EXPECT_NE(made.find("sub "), std::string::npos) << "a subfolder the listing found\n" << made;
+    // The two folders whose reading hangs, and the one whose lookup waits behind such a
+    // reading, are said to be as listed, not that they hold nothing.
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = made.find("The disk did not answer: its folders are those listed", at)) != std::string::npos; ++at)
+      ++said;
+    EXPECT_EQ(said, 3u) << made;
+    // And so is what the listing left out (the names past the 300th).
+    EXPECT_NE(made.find("folder(s) listed in part, the disk did not answer ("), std::string::npos) << made;
+    EXPECT_NE(made.find("The disk did not answer for 3 folder(s), first: " + (mountPoint() / "hang-readdir/").string()),
+              std::string::npos)
+        << made;
+  }
 }
 
 // A folder whose reading, or each lookup inside, never returns (a hung network share): the

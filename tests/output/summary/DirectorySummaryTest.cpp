@@ -225,12 +225,13 @@ TEST(DirectorySummary, FoldersOnlyOfOneLevelTakesTheListedFolderFromTheItems) {
   EXPECT_EQ(summary.TotalFolders, 2);
 }
 
+// (An empty size is one not known: see the folder that does not answer below.)
 TEST(DirectorySummary, SizesThatAreNoNumbersAreNotCounted) {
   TCellGrid grid;
   grid.SetColCount(5);
   grid.SetRowCount(4);
   const std::vector<std::vector<std::string_view>> rows{
-      {"Name", "", "", "", ""}, {"x", "", "/nowhere/x", "12", "/nowhere/"}, {"y", "", "/nowhere/y", "", "/nowhere/"},
+      {"Name", "", "", "", ""}, {"x", "", "/nowhere/x", "12", "/nowhere/"}, {"y", "", "/nowhere/y", "?", "/nowhere/"},
       {"z", "", "/nowhere/z", "1e3", "/nowhere/"}};
   for (std::size_t r = 0; r < rows.size(); ++r)
     grid.SetRow(static_cast<int>(r), rows[r]);
@@ -303,10 +304,14 @@ TEST(ListSubfolders, RealVisibleFoldersInNameOrder) {
 
 // A folder on a share that does not answer is not known, never "no subfolders": the ask gives
 // it up after the hung-call limit, a stop ends the wait at once (a Cancel), and its section
-// has the subfolders the listing found.
+// has the subfolders the listing found and says so, without their size; the sections that
+// answered keep theirs. A file listed by name only (its size not known) leaves its
+// section's file size unknown rather than short.
 TEST(ListSubfolders, AFolderThatDoesNotAnswerIsNotKnownAndAStopEndsTheWait) {
   test::SummaryFixture tree;
-  const TListSnapshot list = tree.recursiveListing();
+  TListSnapshot list = tree.recursiveListing();
+  list.Items[4].Cells[1].clear();  // sub1/c.txt
+  list.Items[4].Size = std::nullopt;
   for (const bool stopped : {false, true}) {
     SCOPED_TRACE(stopped ? "stopped" : "given up");
     auto reader = test::hungFolderReader(tree.rootPath().filename().string());
@@ -332,8 +337,23 @@ TEST(ListSubfolders, AFolderThatDoesNotAnswerIsNotKnownAndAStopEndsTheWait) {
     }
     ASSERT_FALSE(summary.Sections.empty());
     EXPECT_EQ(summary.Sections.front().Folder, tree.root());
-    EXPECT_TRUE(summary.Sections.front().HasSubfolders) << "the listed sub1 and sub2";
-    EXPECT_EQ(summary.Sections.front().SubfolderRows.size(), 2u);
+    const TSummarySection& root = summary.Sections.front();
+    EXPECT_TRUE(root.HasSubfolders) << "the listed sub1 and sub2";
+    EXPECT_EQ(root.SubfolderRows.size(), 2u);
+    EXPECT_TRUE(root.NotAnswered);
+    EXPECT_EQ(root.FoldersLine(), "Folders: 2");
+    EXPECT_EQ(root.NotAnsweredLine(), "The disk did not answer: its folders are those listed");
+    if (!stopped) {
+      EXPECT_EQ(summary.UnansweredFolders, 1);
+      EXPECT_EQ(summary.UnansweredLine(), "The disk did not answer for 1 folder(s), first: " + tree.root());
+      ASSERT_EQ(summary.Sections.size(), 4u);
+      const TSummarySection& sub1 = summary.Sections[1];
+      EXPECT_FALSE(sub1.NotAnswered);
+      EXPECT_EQ(sub1.NotAnsweredLine(), "");
+      EXPECT_EQ(sub1.FoldersLine(), "Folders: 1  Size: 1 bytes (1 bytes)");
+      EXPECT_EQ(sub1.FilesLine(), "Files: 1");
+      EXPECT_EQ(summary.Sections[2].FilesLine(), "Files: 1  Size: 1 bytes (1 bytes)");
+    }
     ask.search.reader.reset();
     EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
   }

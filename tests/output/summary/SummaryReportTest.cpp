@@ -17,6 +17,7 @@
 #include "tests/output/commands/FakeOutputHost.h"
 #include "tests/gridout/GridTestSupport.h"
 #include "tests/output/summary/SummaryFixture.h"
+#include "tests/platform/fs/HeldFolderReader.h"
 #include "tests/support/PdfWordBoxes.h"
 #include "tests/support/RequiredTools.h"
 #include "tests/support/TestProcess.h"
@@ -216,6 +217,51 @@ TEST(SummaryReportPages, TheReportAsAPdfFile) {
                             "Folders: 2 Size: 6 bytes (6 bytes)", "Files: 2 Size: 1.96 KB (2010 bytes)",
                             "TOTAL Folders: 3 Files: 4", "TOTAL: 4 Files 3 Folders", "Footer text", kDateTime,
                             "Page 1 of 1"});
+}
+
+// A folder whose reading hangs (a share that stopped answering) is given up: both layouts
+// keep the sections that answered, say which did not and what the listing left out, and
+// give no size they do not know.
+TEST(SummaryReportPages, WhatTheDiskDidNotAnswerIsSaidInBothLayouts) {
+  test::SummaryFixture tree;
+  TCellGrid grid;
+  const TCustomPrefs prefs = reportPrefs();
+  FillSummaryGrid(grid, tree.recursiveListing(), prefs, TGridStyleContext());
+  grid.SetFixedRows(1);
+  grid.ReorderRows(FolderRowOrder(grid));
+  TSummaryReportRequest request = reportRequest(tree.root(), true);
+  request.UnansweredNote = "1 folder(s) listed in part, the disk did not answer (2 item(s) left out), first: " + tree.root();
+  auto reader = test::hungFolderReader("sub1");
+  TSubfolderAsk ask;
+  ask.search.reader = reader;
+  ask.search.hungCalls = std::make_shared<THungCalls>();
+  ask.search.hungCallLimit = std::chrono::milliseconds(150);
+  const TDirectorySummary summary = SummarizeFolderOrderedGrid(grid, request.Scope, {}, ask);
+  ask.search.reader.reset();
+  EXPECT_TRUE(test::releaseAndWaitForTheThreadsLeftBehind(std::move(reader))) << "the thread left behind did not end";
+
+  const std::string r = tree.root();
+  const fs::path text = tree.temp() / "summary.txt";
+  SaveSummaryText(text, grid, summary, prefs, request);
+  const std::vector<std::string> written = lines(test::readFile(text));
+  const auto follows = [&](const std::vector<std::string>& run) {
+    return std::search(written.begin(), written.end(), run.begin(), run.end()) != written.end();
+  };
+  EXPECT_TRUE(follows({"Folders: 1", "Files: 1  Size: 5 bytes (5 bytes)",
+                       "The disk did not answer: its folders are those listed"}));
+  EXPECT_TRUE(follows({"Folders: 2  Size: 6 bytes (6 bytes)", "Files: 2  Size: 1.96 KB (2010 bytes)", ""}))
+      << "the listed folder answered";
+  EXPECT_TRUE(follows({"TOTAL: 4 Files  3 Folders", request.UnansweredNote,
+                       "The disk did not answer for 1 folder(s), first: " + r + "sub1/"}));
+
+  TGDIPages report(nullptr);
+  LayOutSummaryReport(report, grid, summary, prefs, request);
+  const fs::path pdf = tree.temp() / "summary.pdf";
+  test::FakeOutputHost host;
+  ASSERT_TRUE(host.exporter.Export(report, pdf, false, false).Written());
+  expectAll(pdfText(pdf), {"Folders: 2 Size: 6 bytes (6 bytes)", "The disk did not answer: its folders are those listed",
+                           "listed in part, the disk did not answer (2 item(s) left out)",
+                           "The disk did not answer for 1 folder(s), first:"});
 }
 
 TEST(SummaryReportPages, ManyColumnsAndOddNamesStillGiveAReadableReport) {
