@@ -75,11 +75,13 @@ function(foliant_add_subfolders)
   endforeach()
 endfunction()
 
-# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds]): a GoogleTest
-# program that drives the real program on a private X server with a window manager
-# (tests/tools/with-xvfb.sh --wm), registered as one CTest entry.
+# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds]
+#                      [SUITE_APART SUITE TEST_NAME]): a GoogleTest program that drives the real
+# program on a private X server with a window manager (tests/tools/with-xvfb.sh --wm),
+# registered as one CTest entry; SUITE_APART runs one long suite as an entry of its own, with
+# its own time limit, so that a slow run of one does not cut the other short unreported.
 function(foliant_add_x11_test name)
-  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LINK;SUITE_APART" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -91,11 +93,20 @@ function(foliant_add_x11_test name)
     FOLIANT_BINARY_DIR="${PROJECT_BINARY_DIR}"
     FOLIANT_SYSTEM_PYTHON="${FOLIANT_SYSTEM_PYTHON}")
   add_dependencies(${name} foliantpro)
-  add_test(NAME ${ARG_TEST}
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm $<TARGET_FILE:${name}>)
+  set(run ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm $<TARGET_FILE:${name}>)
+  set(tests ${ARG_TEST})
+  if(ARG_SUITE_APART)
+    list(GET ARG_SUITE_APART 0 suite)
+    list(GET ARG_SUITE_APART 1 suiteTest)
+    add_test(NAME ${ARG_TEST} COMMAND ${run} --gtest_filter=-${suite}.*)
+    add_test(NAME ${suiteTest} COMMAND ${run} --gtest_filter=${suite}.*)
+    list(APPEND tests ${suiteTest})
+  else()
+    add_test(NAME ${ARG_TEST} COMMAND ${run})
+  endif()
   # libxkbcommon-x11 hands strndup() buffers without a terminating zero, which is allowed but
   # trips the sanitizer's strict string checks; everything else stays checked.
-  set_tests_properties(${ARG_TEST} PROPERTIES
+  set_tests_properties(${tests} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "LC_ALL=C.UTF-8"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0;${FOLIANT_TEST_ENVIRONMENT_MODIFICATION}")
