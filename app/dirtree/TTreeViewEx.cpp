@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace foliant {
 namespace {
@@ -211,14 +212,15 @@ bool TTreeViewEx::isIndexHidden(const QModelIndex&) const { return false; }
 void TTreeViewEx::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
   if (m_model == nullptr)
     return;
-  const QRect rows = rect.normalized().intersected(QRect(0, 0, viewport()->width(), viewport()->height()));
+  // The rows the rectangle's height spans, whatever its sideways place: the item view hands
+  // the middle of a row, which lies outside the pane when rows are wider than it.
+  const QRect area = rect.normalized();
+  const auto rowAt = [this](int y) { return topRow() + static_cast<qint64>(std::floor(double(y) / rowHeight())); };
+  const qint64 first = std::max<qint64>(rowAt(area.top()), 0);
+  const qint64 last = std::min<qint64>(rowAt(area.bottom()), m_model->rowCount() - 1);
   QItemSelection selection;
-  if (!rows.isEmpty()) {
-    const int first = topRow() + rows.top() / rowHeight();
-    const int last = std::min(topRow() + rows.bottom() / rowHeight(), m_model->rowCount() - 1);
-    if (first <= last)
-      selection.select(m_model->index(first), m_model->index(last));
-  }
+  if (first <= last)
+    selection.select(m_model->index(static_cast<int>(first)), m_model->index(static_cast<int>(last)));
   selectionModel()->select(selection, command);
 }
 
