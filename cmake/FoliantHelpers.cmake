@@ -75,11 +75,12 @@ function(foliant_add_subfolders)
   endforeach()
 endfunction()
 
-# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds]): a GoogleTest
-# program that drives the real program on a private X server with a window manager
-# (tests/tools/with-xvfb.sh --wm), registered as one CTest entry.
+# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds] [SESSION_BUS]): a
+# GoogleTest program that drives the real program on a private X server with a window manager
+# (tests/tools/with-xvfb.sh --wm), registered as one CTest entry. SESSION_BUS runs it in a
+# D-Bus session of its own (dbus-run-session), where the accessibility bus can start.
 function(foliant_add_x11_test name)
-  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SESSION_BUS" "TEST;TIMEOUT" "SOURCES;LINK" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -91,8 +92,12 @@ function(foliant_add_x11_test name)
     FOLIANT_BINARY_DIR="${PROJECT_BINARY_DIR}"
     FOLIANT_SYSTEM_PYTHON="${FOLIANT_SYSTEM_PYTHON}")
   add_dependencies(${name} foliantpro)
+  set(session)
+  if(ARG_SESSION_BUS)
+    set(session dbus-run-session --)
+  endif()
   add_test(NAME ${ARG_TEST}
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm $<TARGET_FILE:${name}>)
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm ${session} $<TARGET_FILE:${name}>)
   # libxkbcommon-x11 hands strndup() buffers without a terminating zero, which is allowed but
   # trips the sanitizer's strict string checks; everything else stays checked.
   set_tests_properties(${ARG_TEST} PROPERTIES
