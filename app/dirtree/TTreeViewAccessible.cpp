@@ -52,6 +52,17 @@ public:
       return TTreeViewEx::tr("Select");
     return QAccessibleActionInterface::localizedActionName(name);
   }
+  // What the bridge of this Qt hands a reader with each action (it passes the action's own
+  // name, not the localized one).
+  QString localizedActionDescription(const QString& name) const override {
+    if (name == expandAction())
+      return TTreeViewEx::tr("Expands the folder");
+    if (name == collapseAction())
+      return TTreeViewEx::tr("Collapses the folder");
+    if (name == pressAction())
+      return TTreeViewEx::tr("Selects the row");
+    return QAccessibleActionInterface::localizedActionDescription(name);
+  }
   void doAction(const QString& name) override {
     if (!isValid())
       return;

@@ -294,6 +294,8 @@ TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
   QAccessibleActionInterface* actions = item->actionInterface();
   ASSERT_NE(actions, nullptr);
   EXPECT_TRUE(actions->actionNames().contains("collapse"));
+  for (const QString& name : actions->actionNames())
+    EXPECT_FALSE(actions->localizedActionDescription(name).isEmpty()) << name.toStdString();
   actions->doAction("collapse");
   EXPECT_FALSE(m_model.isExpanded(row));
   item = tree->child(0);
