@@ -75,13 +75,15 @@ function(foliant_add_subfolders)
   endforeach()
 endfunction()
 
-# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds]
+# foliant_add_x11_test(NAME TEST TEST_NAME SOURCES ... LINK ... [TIMEOUT seconds] [SESSION_BUS]
 #                      [SUITE_APART SUITE TEST_NAME]): a GoogleTest program that drives the real
 # program on a private X server with a window manager (tests/tools/with-xvfb.sh --wm),
-# registered as one CTest entry; SUITE_APART runs one long suite as an entry of its own, with
-# its own time limit, so that a slow run of one does not cut the other short unreported.
+# registered as one CTest entry. SESSION_BUS runs it in a D-Bus session of its own
+# (dbus-run-session), where the accessibility bus can start. SUITE_APART runs one long suite
+# as an entry of its own, with its own time limit, so that a slow run of one does not cut the
+# other short unreported.
 function(foliant_add_x11_test name)
-  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LINK;SUITE_APART" ${ARGN})
+  cmake_parse_arguments(ARG "SESSION_BUS" "TEST;TIMEOUT" "SOURCES;LINK;SUITE_APART" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -93,7 +95,11 @@ function(foliant_add_x11_test name)
     FOLIANT_BINARY_DIR="${PROJECT_BINARY_DIR}"
     FOLIANT_SYSTEM_PYTHON="${FOLIANT_SYSTEM_PYTHON}")
   add_dependencies(${name} foliantpro)
-  set(run ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm $<TARGET_FILE:${name}>)
+  set(session)
+  if(ARG_SESSION_BUS)
+    set(session dbus-run-session --)
+  endif()
+  set(run ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb.sh --wm ${session} $<TARGET_FILE:${name}>)
   set(tests ${ARG_TEST})
   if(ARG_SUITE_APART)
     list(GET ARG_SUITE_APART 0 suite)

@@ -180,33 +180,46 @@ QVariant TDirTreeModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-bool TDirTreeModel::nameStartsWith(int row, const QString& prefix) const {
+TDirTreeModel::SearchPrefix::SearchPrefix(const QString& typed)
+    : text(typed), ascii(std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+  if (!typed.isEmpty())
+    foldedFirst = QChar::toCaseFolded(typed[0].isHighSurrogate() && typed.size() > 1
+                                          ? QChar::surrogateToUcs4(typed[0], typed[1])
+                                          : char32_t{typed[0].unicode()});
+}
+
+bool TDirTreeModel::nameStartsWith(int row, const SearchPrefix& prefix) const {
   const NodeId node = nodeAt(row);
   const std::string_view raw = m_tree->rawName(node);
-  const auto length = static_cast<std::size_t>(prefix.size());
+  const auto length = static_cast<std::size_t>(prefix.text.size());
   // A name's printable ASCII characters show as they are (a backslash may begin an escape).
   const auto shownAsIs = [](char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\'; };
-  if (raw.size() >= length && std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), shownAsIs) &&
-      std::all_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+  if (prefix.ascii && raw.size() >= length &&
+      std::all_of(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length), shownAsIs)) {
     for (std::size_t i = 0; i < length; ++i)
       if (QChar::toCaseFolded(static_cast<char16_t>(static_cast<unsigned char>(raw[i]))) !=
-          QChar::toCaseFolded(prefix[static_cast<qsizetype>(i)].unicode()))
+          QChar::toCaseFolded(prefix.text[static_cast<qsizetype>(i)].unicode()))
         return false;
     return true;
   }
   // Other prefixes: a name whose first character shows as it is and differs is passed over
-  // without making its text (at 10^6 rows that took a quarter of a second a key).
-  if (!raw.empty() && !prefix.isEmpty()) {
-    const utf8::Step first = utf8::decode(raw);
-    const char32_t shown = first.codePoint;
-    const bool ordinary = first.valid && ((shown > 0x20 && shown < 0x7F && shown != '\\') ||
-                                          (shown >= 0xA0 && !(shown >= 0x2000 && shown < 0x2070) && shown < 0xFE00));
-    const char32_t wanted =
-        prefix[0].isHighSurrogate() && prefix.size() > 1 ? QChar::surrogateToUcs4(prefix[0], prefix[1]) : prefix[0].unicode();
-    if (ordinary && QChar::toCaseFolded(shown) != QChar::toCaseFolded(wanted))
-      return false;
+  // without making its text (at 10^6 rows that took a quarter of a second a key), and one
+  // whose first byte is such an ASCII character without decoding it either.
+  if (!raw.empty() && !prefix.text.isEmpty()) {
+    const auto lead = static_cast<unsigned char>(raw.front());
+    if (lead < 0x80) {
+      if (lead > 0x20 && lead < 0x7F && lead != '\\' &&
+          char32_t{QChar::toCaseFolded(static_cast<char16_t>(lead))} != prefix.foldedFirst)
+        return false;
+    } else {
+      const utf8::Step first = utf8::decode(raw);
+      const char32_t shown = first.codePoint;
+      const bool ordinary = first.valid && shown >= 0xA0 && !(shown >= 0x2000 && shown < 0x2070) && shown < 0xFE00;
+      if (ordinary && QChar::toCaseFolded(shown) != prefix.foldedFirst)
+        return false;
+    }
   }
-  return QString::fromStdString(m_tree->displayName(node)).startsWith(prefix, Qt::CaseInsensitive);
+  return QString::fromStdString(m_tree->displayName(node)).startsWith(prefix.text, Qt::CaseInsensitive);
 }
 
 QModelIndexList TDirTreeModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
@@ -215,7 +228,7 @@ QModelIndexList TDirTreeModel::match(const QModelIndex& start, int role, const Q
                               value.typeId() == QMetaType::QString && start.isValid() && start.model() == this;
   if (!keyboardSearch)
     return QAbstractListModel::match(start, role, value, hits, flags);
-  const QString prefix = value.toString();
+  const SearchPrefix prefix(value.toString());
   const int rows = rowCount();
   const int first = start.row();
   const int searched = flags.testFlag(Qt::MatchWrap) ? rows : rows - first;

@@ -64,8 +64,15 @@ private:
   void appendVisibleSubtree(TDirTree::NodeId node, std::vector<TDirTree::NodeId>& rows) const;
   // The number of rows below `row` that belong to its node's subtree.
   [[nodiscard]] int shownDescendants(int row) const;
+  // A typed prefix with what every row's test needs of it, worked out once a search.
+  struct SearchPrefix {
+    explicit SearchPrefix(const QString& typed);
+    QString text;
+    bool ascii = true;
+    char32_t foldedFirst = 0; // the first character, case-folded
+  };
   // Whether the name of the node on `row` starts with `prefix` in any case.
-  [[nodiscard]] bool nameStartsWith(int row, const QString& prefix) const;
+  [[nodiscard]] bool nameStartsWith(int row, const SearchPrefix& prefix) const;
   // Rebuilds the rows from the expanded states; selection and current stay on their nodes,
   // or go to the nearest shown ancestor.
   void relayoutRows();

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <QPointer>
 
 namespace foliant {
@@ -43,14 +44,29 @@ public:
       names << (model.isExpanded(m_row) ? collapseAction() : expandAction());
     return names;
   }
-  QString localizedActionName(const QString& name) const override {
+  // The shown name and the description of each of the tree's actions (the bridge of this Qt
+  // hands a reader the action's own name and the description, not the shown name).
+  static const std::array<const char*, 2>* actionTexts(const QString& name) {
+    static constexpr std::array<const char*, 2> expand{QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Expand"),
+                                                       QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Expands the folder")};
+    static constexpr std::array<const char*, 2> collapse{
+        QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Collapse"),
+        QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Collapses the folder")};
+    static constexpr std::array<const char*, 2> select{QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Select"),
+                                                       QT_TRANSLATE_NOOP("foliant::TTreeViewEx", "Selects the row")};
     if (name == expandAction())
-      return TTreeViewEx::tr("Expand");
+      return &expand;
     if (name == collapseAction())
-      return TTreeViewEx::tr("Collapse");
-    if (name == pressAction())
-      return TTreeViewEx::tr("Select");
-    return QAccessibleActionInterface::localizedActionName(name);
+      return &collapse;
+    return name == pressAction() ? &select : nullptr;
+  }
+  QString localizedActionName(const QString& name) const override {
+    const auto* texts = actionTexts(name);
+    return texts != nullptr ? TTreeViewEx::tr((*texts)[0]) : QAccessibleActionInterface::localizedActionName(name);
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    const auto* texts = actionTexts(name);
+    return texts != nullptr ? TTreeViewEx::tr((*texts)[1]) : QAccessibleActionInterface::localizedActionDescription(name);
   }
   void doAction(const QString& name) override {
     if (!isValid())

@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace foliant {
 namespace {
@@ -211,14 +213,15 @@ bool TTreeViewEx::isIndexHidden(const QModelIndex&) const { return false; }
 void TTreeViewEx::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
   if (m_model == nullptr)
     return;
-  const QRect rows = rect.normalized().intersected(QRect(0, 0, viewport()->width(), viewport()->height()));
+  // The rows the rectangle's height spans, whatever its sideways place: the item view hands
+  // the middle of a row, which lies outside the pane when rows are wider than it.
+  const QRect area = rect.normalized();
+  const auto rowAt = [this](int y) { return topRow() + static_cast<qint64>(std::floor(double(y) / rowHeight())); };
+  const qint64 first = std::max<qint64>(rowAt(area.top()), 0);
+  const qint64 last = std::min<qint64>(rowAt(area.bottom()), m_model->rowCount() - 1);
   QItemSelection selection;
-  if (!rows.isEmpty()) {
-    const int first = topRow() + rows.top() / rowHeight();
-    const int last = std::min(topRow() + rows.bottom() / rowHeight(), m_model->rowCount() - 1);
-    if (first <= last)
-      selection.select(m_model->index(first), m_model->index(last));
-  }
+  if (first <= last)
+    selection.select(m_model->index(static_cast<int>(first)), m_model->index(static_cast<int>(last)));
   selectionModel()->select(selection, command);
 }
 
@@ -304,12 +307,45 @@ void TTreeViewEx::rowsChanged() {
 }
 
 void TTreeViewEx::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // The item view scrolls the current row into sight first.
   QAbstractItemView::currentChanged(current, previous);
-  if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-    QAccessibleEvent focused(this, QAccessible::Focus);
-    focused.setChild(current.row());
-    QAccessible::updateAccessibility(&focused);
-  }
+  if (current.isValid() && hasFocus())
+    tellAssistiveTechnology(QAccessible::Focus, current.row());
+}
+
+void TTreeViewEx::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  // One row at a time is selected. The row left is in sight now; the row selected may come
+  // into sight only as it becomes current, after this: it is told of from the event loop.
+  if (!deselected.isEmpty())
+    tellAssistiveTechnology(QAccessible::SelectionRemove, deselected.first().top());
+  if (selected.isEmpty())
+    return;
+  const bool queued = m_selectedUntold.isValid();
+  m_selectedUntold = m_model->index(selected.first().top());
+  if (!queued)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          const QModelIndex row = std::exchange(m_selectedUntold, {});
+          if (row.isValid() && selectionModel()->isSelected(row))
+            tellAssistiveTechnology(QAccessible::SelectionAdd, row.row());
+        },
+        Qt::QueuedConnection);
+}
+
+void TTreeViewEx::tellAssistiveTechnology(QAccessible::Event type, int row) {
+  // Also without a reader (Qt then drops the event): it costs a row's interface, of which
+  // at most a few hundred are kept.
+  // An event names a child by its place among the tree's children, the rows in sight (the
+  // row's number named another row, or none once the tree was scrolled).
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
+  const int child = row - topRow();
+  if (tree == nullptr || child < 0 || child >= tree->childCount())
+    return;
+  QAccessibleEvent event(this, type);
+  event.setChild(child);
+  QAccessible::updateAccessibility(&event);
 }
 
 void TTreeViewEx::expandRow(int row) { m_model->expand(row); }

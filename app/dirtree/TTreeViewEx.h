@@ -11,6 +11,7 @@
 // expanding held a persistent index per expanded node, which at 10^5 folders froze the window.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 
 namespace foliant {
 
@@ -61,6 +62,7 @@ protected:
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void reset() override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -68,6 +70,8 @@ protected:
 
 private:
   void toggleRow(int row);
+  // Tells assistive technology of `type` on the row `row`, if it is in sight.
+  void tellAssistiveTechnology(QAccessible::Event type, int row);
   // The row whose expand/collapse control is at `point`, or -1.
   [[nodiscard]] int expanderAt(const QPoint& point) const;
   [[nodiscard]] bool expandsOnPress() const;
@@ -90,6 +94,8 @@ private:
   mutable int m_rowHeight = 0;
   // The widest row painted since the last reset.
   int m_widestRow = 0;
+  // The row selected whose selection assistive technology is still to hear of.
+  QPersistentModelIndex m_selectedUntold;
 };
 
 } // namespace foliant

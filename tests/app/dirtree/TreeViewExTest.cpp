@@ -294,6 +294,8 @@ TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
   QAccessibleActionInterface* actions = item->actionInterface();
   ASSERT_NE(actions, nullptr);
   EXPECT_TRUE(actions->actionNames().contains("collapse"));
+  for (const QString& name : actions->actionNames())
+    EXPECT_FALSE(actions->localizedActionDescription(name).isEmpty()) << name.toStdString();
   actions->doAction("collapse");
   EXPECT_FALSE(m_model.isExpanded(row));
   item = tree->child(0);
@@ -309,33 +311,65 @@ TEST_F(TreeViewExTest, AssistiveTechnologySeesTheShownRows) {
   EXPECT_TRUE(tree->child(0)->state().collapsed);
 }
 
-// A long name deep in the tree, in a pane narrower than its level: the rows scroll sideways
-// as far as the widest row shown, so the whole name can be seen.
-TEST(TreeViewExWideRowsTest, ALongNameDeepDownIsReachedByScrollingSideways) {
-  auto tree = std::make_shared<TDirTree>();
-  TDirTree::NodeId node = TDirTree::kRoot;
-  for (int level = 0; level < 30; ++level)
-    node = tree->addNode(node, "level" + std::to_string(level), true);
-  const std::string longName(200, 'w');
-  tree->addNode(node, longName, false);
-  tree->finish();
-  TDirTreeModel model;
-  model.setTree(tree);
-  TTreeViewEx view;
-  view.setDirTreeModel(&model);
-  view.resize(255, 200);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, test::kEventGuardMs));
-  const int last = model.rowCount() - 1;
-  ASSERT_EQ(model.index(last).data().toString().size(), 200);
-  view.scrollTo(model.index(last));
-  QScrollBar* sideways = view.horizontalScrollBar();
-  const int nameEnd = 31 * view.indentation() + view.fontMetrics().horizontalAdvance(QString::fromStdString(longName));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sideways->maximum() + view.viewport()->width() >= nameEnd; }, test::kEventGuardMs));
-  sideways->setValue(sideways->maximum());
-  const QRect row = view.visualRect(model.index(last));
-  EXPECT_LE(row.left() + nameEnd, view.viewport()->width()) << "the name's end is in the pane";
-  EXPECT_EQ(view.indexAt(QPoint(view.viewport()->width() - 2, row.center().y())), model.index(last));
+// A chain 30 folders deep ending in a 200-letter name, in a pane narrower than its level.
+class TreeViewExWideRowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto tree = std::make_shared<TDirTree>();
+    TDirTree::NodeId node = TDirTree::kRoot;
+    for (int level = 0; level < 30; ++level)
+      node = tree->addNode(node, "level" + std::to_string(level), true);
+    tree->addNode(node, m_longName, false);
+    tree->finish();
+    m_model.setTree(tree);
+    m_view.setDirTreeModel(&m_model);
+    m_view.resize(255, 200);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, test::kEventGuardMs));
+  }
+  // Shows the last row, whose painting widens the rows to hold its whole name.
+  void showTheLongName() {
+    m_view.scrollTo(m_model.index(last()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sideways()->maximum() + m_view.viewport()->width() >= nameEnd(); },
+                                test::kEventGuardMs));
+  }
+  [[nodiscard]] int last() const { return m_model.rowCount() - 1; }
+  [[nodiscard]] QScrollBar* sideways() const { return m_view.horizontalScrollBar(); }
+  [[nodiscard]] int nameEnd() const {
+    return 31 * m_view.indentation() + m_view.fontMetrics().horizontalAdvance(QString::fromStdString(m_longName));
+  }
+
+  const std::string m_longName = std::string(200, 'w');
+  TDirTreeModel m_model;
+  TTreeViewEx m_view;
+};
+
+// The rows scroll sideways as far as the widest row shown, so the whole name can be seen.
+TEST_F(TreeViewExWideRowsTest, ALongNameDeepDownIsReachedByScrollingSideways) {
+  ASSERT_EQ(m_model.index(last()).data().toString().size(), 200);
+  showTheLongName();
+  sideways()->setValue(sideways()->maximum());
+  const QRect row = m_view.visualRect(m_model.index(last()));
+  EXPECT_LE(row.left() + nameEnd(), m_view.viewport()->width()) << "the name's end is in the pane";
+  EXPECT_EQ(m_view.indexAt(QPoint(m_view.viewport()->width() - 2, row.center().y())), m_model.index(last()));
+}
+
+// Rows far wider than the pane: the keys select the row they move to, whichever part of the
+// rows is in sight (the middle of such a row lies outside the pane).
+TEST_F(TreeViewExWideRowsTest, KeysSelectTheRowTheyMoveToInRowsWiderThanThePane) {
+  showTheLongName();
+  m_view.setFocus();
+  for (const bool scrolledSideways : {false, true}) {
+    SCOPED_TRACE(scrolledSideways ? "scrolled to the right end" : "at the left end");
+    sideways()->setValue(scrolledSideways ? sideways()->maximum() : 0);
+    m_view.setCurrentIndex(m_model.index(last()));
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+      QTest::keyClick(&m_view, key);
+      const QModelIndexList selected = m_view.selectionModel()->selectedIndexes();
+      ASSERT_EQ(selected.size(), 1) << "after key " << key;
+      EXPECT_EQ(selected.front(), m_view.currentIndex()) << "after key " << key;
+    }
+  }
 }
 
 } // namespace
