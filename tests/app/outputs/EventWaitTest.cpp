@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <thread>
+#include <utility>
 
 using namespace foliant;
 
@@ -28,9 +29,13 @@ void postFromWorker(QObject& receiver, bool& arrived) {
 } // namespace
 
 TEST(EventWaitTest, AWaitInsideAnEventsHandlerTakesTheHandOverQueuedAnywhere) {
-  for (const PostedWhen when :
-       {PostedWhen::BeforeTheHandlersCall, PostedWhen::FromInsideTheHandler, PostedWhen::BehindTheHandlersCall}) {
-    SCOPED_TRACE(static_cast<int>(when));
+  const std::pair<PostedWhen, const char*> cases[] = {
+      {PostedWhen::BeforeTheHandlersCall, "before the handler's call"},
+      {PostedWhen::FromInsideTheHandler, "from inside the handler"},
+      {PostedWhen::BehindTheHandlersCall, "behind the handler's call"},
+  };
+  for (const auto& [when, name] : cases) {
+    SCOPED_TRACE(name);
     QObject receiver;
     bool arrived = false;
     bool handled = false;
