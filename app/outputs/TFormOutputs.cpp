@@ -6,6 +6,7 @@
 #include "app/TFormListing.h"
 #include "app/columns/TPropertyColumnFeed.h"
 #include "app/UserMessages.h"
+#include "app/core/EventWait.h"
 #include "app/core/SaveFolder.h"
 #include "app/gridpreview/PrinterDialogs.h"
 #include "app/gridpreview/TGridPreviewDialog.h"
@@ -73,7 +74,7 @@ constexpr int kFoldersOnlyIndex = 1;
 // wait for it, so that no row moves while the grid is filled.
 void waitForListOrder(const TFileListModel& list) {
   while (list.sorting())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    waitForEvents([&list] { return !list.sorting(); }, QEventLoop::ExcludeUserInputEvents);
 }
 
 // How long the fill works at a time while the save dialog is open: the dialog answers the
@@ -230,7 +231,7 @@ void TFormOutputs::waitForColumnValues() {
   // ends it too, and the run with it.
   m_form.state().CloseEndsWait = true;
   while (feed->busy() && !progress.wasCanceled() && !m_form.state().StopRequested) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForEvents([feed] { return !feed->busy(); });
     m_form.setProgressPosition(static_cast<int>(std::min<std::uint64_t>(feed->filesDelivered() - first, INT_MAX)));
   }
   m_form.state().CloseEndsWait = false;

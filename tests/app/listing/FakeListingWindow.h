@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "app/core/EventWait.h"
 #include "app/listing/IListingWindow.h"
 #include "app/listing/TListingController.h"
 #include "tests/support/EventGuard.h"
@@ -71,7 +72,7 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = kEventGuardMs)
   wake.start(10);
   while (!done()) {
     if (waited.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForEvents(done);
   }
   return true;
 }
