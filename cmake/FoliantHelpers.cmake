@@ -44,6 +44,7 @@ function(foliant_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  foliant_scaled_timeout(ARG_TIMEOUT ${ARG_TIMEOUT})
   # Listing the cases starts the program once; on a busy machine under the sanitizers that
   # may take minutes, so the limit is only a guard against a hang.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT ${ARG_TIMEOUT})

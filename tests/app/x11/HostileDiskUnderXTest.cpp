@@ -311,7 +311,8 @@ TEST_F(HostileDiskUnderX, TheSummaryReportOfADeadShareHoldsUpNeitherTheWindowNor
         EXPECT_LE(std::stoi(m[4]), m[1] == "made" ? test::kEventGuardMs : 1000);
         EXPECT_EQ(m[5], m[1] == "made" ? "made" : "cancelled");
       } else if (text.starts_with("exit: ")) {
-        EXPECT_LE(std::stoi(text.substr(6)), 1000) << "from the close to the program's end";
+        // Under the sanitizers the end includes the leak check of the whole heap.
+        EXPECT_LE(std::stoi(text.substr(6)), test::UnderSanitizers() ? 3000 : 1000) << "from the close to the program's end";
       }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"made", "cancel", "close"})) << printed;

@@ -87,7 +87,11 @@ TEST(PropertyHelpers, GiveWhatAReadInTheProgramGives) {
       {"clip.avi", [](const std::string& p) { samples::writeAvi(p, 50, {{"INAM", "My Clip"}, {"ICOP", "(c) Me"}}); },
        TPropertyLibraries::kVideo, video},
   };
-  TPropertyHelpers helpers(program);
+  // The pauses between the files (a 64 MiB file written, each file read here too) are no
+  // idle time of a listing's: on a busy machine under the sanitizers they outlast the idle
+  // grace, after which the helpers are cut down and started again.
+  TPropertyHelpers helpers(program, TDeviceHealth::session(), TPropertyNotices::session(), ::posix_spawn,
+                           std::chrono::hours(1));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.path() + "/" + c.name;
