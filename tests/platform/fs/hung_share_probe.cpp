@@ -6,16 +6,23 @@
 // --folders, lists each FOLDER once ("listing 1" the first). Exits 3 when a listing does not
 // end.
 //
+// With --through, lists FOLDER (a path through a link into SHARE) LISTINGS times, prints the
+// hung calls counted at SHARE's device and at the device FOLDER's name lies on ("hung: share
+// N, local M"), then lists HEALTHY and asks the gate about it ("healthy question: known").
+//
 //   hung_share_probe FOLDER [LISTINGS [HEALTHY]]
 //   hung_share_probe --folders FOLDER...
+//   hung_share_probe --through FOLDER LISTINGS SHARE HEALTHY
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TListingResult.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -74,6 +81,23 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--folders") == 0) {
     for (int i = 2; i < argc; ++i)
       if (!list(argv[i], "listing " + std::to_string(i - 1), false)) return 3;
+    std::_Exit(0);
+  }
+  if (argc == 6 && std::strcmp(argv[1], "--through") == 0) {
+    const int listings = std::atoi(argv[3]);
+    for (int i = 1; i <= listings; ++i)
+      if (!list(argv[2], "listing " + std::to_string(i), false)) return 3;
+    const auto hung = foliant::THungCalls::processWide();
+    std::printf("hung: share %u, local %u\n", hung->hungAt(foliant::askPlaceOf(argv[4])),
+                hung->hungAt(foliant::askPlaceOf(argv[2])));
+    if (!list(argv[5], "healthy", false)) return 3;
+    const std::string healthy = argv[5];
+    const foliant::TAnswer<bool> asked = foliant::askFileSystemAbout(healthy, [&] {
+      struct stat status{};
+      return ::stat(healthy.c_str(), &status) == 0;
+    });
+    std::printf("healthy question: %s\n", !asked.known() ? "not known" : *asked ? "known" : "missing");
+    std::fflush(stdout);
     std::_Exit(0);
   }
   if (argc < 2 || argc > 4) return 2;
