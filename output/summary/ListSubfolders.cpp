@@ -1,6 +1,7 @@
 #include "output/summary/ListSubfolders.h"
 
 #include "gridout/NoCaseOrder.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TMountTable.h"
 #include "platform/fs/TPosixFolderReader.h"
 
@@ -141,6 +142,25 @@ struct TSubfolderAsker::Shared {
     return names;
   }
 
+  // Where the reading of `folder` waits: where its path leads, the links on its way followed
+  // (a local link into a share waits on the share). A path with no link costs one call,
+  // judged at `named` like the reading; one with links is followed by the gate, each lookup
+  // counted where it hangs. Nothing when that is not known.
+  std::optional<Place> reach(const std::string& folder, const Place& named, CallWatch& calls) {
+    const std::string path = withoutEndSlash(folder);
+    calls.mark();
+    const bool plain = meetsNoLink(path, TLastLink::Followed);
+    calls.moved = 0;
+    if (plain)
+      return named;
+    TAnswer<std::optional<TPathReached>> reached = askFileSystemAtWatched<std::optional<TPathReached>>(
+        named, [path](TCallWatch& watch) { return beginsReaching(watch, path, TLastLink::Followed); }, limit,
+        hungCalls);
+    if (!reached.known() || !reached->has_value())
+      return std::nullopt;
+    return (*reached)->place;
+  }
+
   // The body of an asking thread of `mine` generation, from folder `from` on.
   static void ask(const std::shared_ptr<Shared>& self, std::uint64_t mine, std::size_t from,
                   const std::shared_ptr<CallWatch>& calls) {
@@ -156,7 +176,18 @@ struct TSubfolderAsker::Shared {
         self->place = place;
       }
       // A device that holds its bound of hung calls is not asked again: not known at once.
-      const bool admitted = self->hungCalls->admits(place);
+      std::optional<Place> reached =
+          self->hungCalls->admits(place) ? self->reach(self->folders[i], place, *calls) : std::nullopt;
+      if (reached && *reached != place) {
+        std::lock_guard lock(self->mutex);
+        if (self->generation != mine) {
+          self->hungCalls->noteReturned(place);  // given up as hung meanwhile
+          return;
+        }
+        place = *reached;
+        self->place = place;
+      }
+      const bool admitted = reached && self->hungCalls->admits(place);
       TSubfolderNames answer = admitted ? self->read(self->folders[i], *calls) : std::nullopt;
       std::lock_guard lock(self->mutex);
       if (self->generation != mine) {

@@ -26,8 +26,8 @@ using TSubfolderNames = std::optional<std::vector<std::string>>;
 // ahead while the caller works on the answers before: a summary of many folders pays for a
 // plain reading of each, not for a thread per folder. A call that does not return within
 // `hungCallLimit` is given up: its folder is not known, the thread is left behind (counted in
-// `hungCalls` at the device the folder lies on, whose folders are not asked once it holds its
-// bound) and a new one asks the folders after it. The stop, or the asker's end, ends the wait
+// `hungCalls` at the device the folder's path leads to, the links on its way followed, whose
+// folders are not asked once it holds its bound) and a new one asks the folders after it. The stop, or the asker's end, ends the wait
 // within 50 ms and drops the folders asked ahead.
 class TSubfolderAsker {
 public:

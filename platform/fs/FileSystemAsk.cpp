@@ -130,6 +130,8 @@ std::optional<TPathReached> walk(TCallWatch& watch, std::string reached, std::st
 
 } // namespace
 
+bool meetsNoLink(const std::string& path, TLastLink last) { return linksOnTheWay(path, last) == Links::None; }
+
 std::optional<TPathReached> beginsReaching(TCallWatch& watch, const std::string& path, TLastLink last,
                                            const std::string& from) {
   if (!from.empty()) return walk(watch, from, path, last);

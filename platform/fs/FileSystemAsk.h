@@ -121,6 +121,11 @@ private:
 // opening) or takes the link itself (an lstat, a readlink, a listing of the folder holding it).
 enum class TLastLink { Kept, Followed };
 
+// One call, made on the caller's own watch where `path`'s name lies: true when the path meets
+// no link on its way (nor at its end where `last` follows it), so that its calls wait where its
+// name lies; false when it meets one or the kernel cannot tell (`beginsReaching` follows it).
+[[nodiscard]] bool meetsNoLink(const std::string& path, TLastLink last);
+
 // A path as the kernel's calls reach it.
 struct TPathReached {
   std::string path;  // absolute, with no link on its way (nor at its end where followed)

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/ThreadStart.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TMountTable.h"
 
 namespace foliant {
@@ -296,9 +297,36 @@ TSearchRun::Place TSearchRun::startFolderPlace() const {
   return Place{0, m_root};
 }
 
+std::optional<TSearchRun::Place> TSearchRun::startFolderReached() {
+  const Place named = startFolderPlace();
+  enterPlace(named);
+  bool plain = false;
+  if (callAt(named, [&](const WatchedCall&) {
+        plain = meetsNoLink(m_root, TLastLink::Followed);
+        return 0;
+      }) != 0)
+    return std::nullopt;
+  if (plain) return named;
+  // Each lookup on the way is judged where it may hang, so a link into a share that stopped
+  // answering costs that share, not the disk holding the link.
+  const std::string root = m_root;
+  TAnswer<std::optional<TPathReached>> reached = askFileSystemAtWatched<std::optional<TPathReached>>(
+      named, [root](TCallWatch& watch) { return beginsReaching(watch, root, TLastLink::Followed); },
+      m_hungCallLimit, m_hungCalls);
+  if (!reached.known() || !reached->has_value()) return std::nullopt;
+  if ((*reached)->path != m_root) m_rootReached = (*reached)->path;
+  return (*reached)->place;
+}
+
+std::string TSearchRun::reachedPathOf(const std::string& path) const {
+  if (m_rootReached.empty()) return path;
+  if (path.size() == m_root.size()) return m_rootReached;
+  return childPath(m_rootReached, std::string_view(path).substr(m_root.size() + 1));
+}
+
 std::vector<std::pair<std::string, TSearchRun::Place>> TSearchRun::mountsInside(const std::string& folder) const {
   std::vector<std::pair<std::string, Place>> inside;
-  const std::string prefix = childPath(folder, "");
+  const std::string prefix = childPath(reachedPathOf(folder), "");
   auto at = std::ranges::lower_bound(m_mountPoints, prefix, {}, &std::pair<std::string, Place>::first);
   for (; at != m_mountPoints.end() && at->first.starts_with(prefix); ++at) {
     const std::string_view name = std::string_view(at->first).substr(prefix.size());
@@ -371,7 +399,12 @@ void TSearchRun::finishWork(std::vector<WorkItem> children) {
 std::optional<std::vector<TSearchRun::WorkItem>> TSearchRun::processFolder(WorkItem& item) {
   if (!item.parent) {
     readMountPoints();
-    item.place = startFolderPlace();
+    const std::optional<Place> place = startFolderReached();
+    if (!place) {
+      noteUnreadable(item.path, ETIMEDOUT);
+      return std::vector<WorkItem>{};
+    }
+    item.place = *place;
   }
   const char* name = item.parent ? item.path.c_str() + item.nameStart : item.path.c_str();
   std::shared_ptr<TOpenFolder> folder;

@@ -24,7 +24,8 @@
 // When nothing is left but hung calls, the search gives up the folders it could not open
 // (unreadable, ETIMEDOUT) and ends without them. A place that holds its bound of hung calls
 // is not asked again: its calls fail at once (ETIMEDOUT). Calls are counted at the device
-// they reach: a mount point's own (from the mount table), not the folder's that holds it.
+// they reach: a mount point's own (from the mount table), not the folder's that holds it, and
+// the start folder's where its path leads (a local link into a share: the share's).
 //
 // A folder that is one it lies in (same device and inode) is listed but not entered.
 
@@ -181,8 +182,16 @@ private:
   template <class Call>
   int callAt(const Place& place, Call call);
   void enterPlace(const Place& place);
-  // Where the start folder's opening runs: the device mounted where it lies, else its path.
+  // Where the start folder's name lies: the device mounted there, else its path.
   Place startFolderPlace() const;
+  // Where the start folder's opening runs: where its path leads, the links on its way followed
+  // (a local link into a share waits on the share). A path with no link costs one call; one
+  // with links is followed by the gate under the search's own limit, a lookup that hangs
+  // counted where it hangs. Nothing when that is not known (a lookup hung, or a place on the
+  // way holds its bound).
+  std::optional<Place> startFolderReached();
+  // A folder's path as its calls reach it: below the start folder's own.
+  std::string reachedPathOf(const std::string& path) const;
   // The mount points of the mount table, read by the worker that opens the start folder.
   void readMountPoints();
   std::vector<std::pair<std::string, Place>> mountsInside(const std::string& folder) const;
@@ -246,6 +255,7 @@ private:
   const std::chrono::milliseconds m_hungCallLimit;
   const std::shared_ptr<THungCalls> m_hungCalls;
   std::string m_root;  // the start folder's path
+  std::string m_rootReached;  // where it leads, when a link on its way leads elsewhere; written before any folder is read
   std::vector<std::pair<std::string, Place>> m_mountPoints;  // by path; written before any folder is read
   // One per worker, replacements included; grows on the delivery thread, under m_outMutex.
   std::vector<std::unique_ptr<WorkerSlot>> m_slots;

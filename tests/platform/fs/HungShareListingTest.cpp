@@ -254,5 +254,39 @@ TEST(HungShareListing, ListingsOfManyFoldersOfADeadShareLeaveBoundedThreads) {
   EXPECT_EQ(threads(kFolders), threads(kFolders - 1)) << "threads still grow\n" << out.text;
 }
 
+// A local folder's link into a share whose folder hangs, listed below the link again and
+// again (or asked for its subfolders, as the summary asks): the start folder's stuck lookups
+// are counted at the share, up to its bound, never at the local disk holding the link's name;
+// a local folder then lists fully and a question about it is answered.
+TEST(HungShareListing, ListingsThroughALocalLinkIntoAStuckShareCostTheShareNotTheLocalDisk) {
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the file system needs root";
+  for (const bool summary : {false, true}) {
+    SCOPED_TRACE(summary ? "the summary's subfolders" : "the listing");
+    HungShare share;
+    share.write("hung-until-back/sub/a.txt");
+    const fs::path local = share.folder() / "local";
+    fs::create_directories(local);
+    fs::create_directory_symlink(share.mountPoint() / "hung-until-back", local / "link");
+    test::writeFile(local / "healthy" / "a.bin", std::string(4097, 'z'));
+    test::writeFile(local / "healthy" / "inner" / "b.bin", std::string(1, 'z'));
+    constexpr int kListings = 10;
+    const std::string through = (local / "link" / "sub").string();
+    const ProbeOutput out = share.run({summary ? "--through-summary" : "--through", through, std::to_string(kListings),
+                                       share.mountPoint().string(), (local / "healthy").string()});
+    ASSERT_EQ(out.exitCode, 0) << "a listing did not end\n" << out.text;
+    EXPECT_EQ(out.value("hung"), "share 8, local 0") << out.text;
+    EXPECT_EQ(out.value("healthy question"), "known") << out.text;
+    if (summary) {
+      EXPECT_EQ(out.value("asked"), std::to_string(kListings) + " not known") << out.text;
+      EXPECT_EQ(out.value("healthy subfolders"), "inner") << out.text;
+      continue;
+    }
+    for (int listing : {1, kListings})
+      EXPECT_EQ(out.value("listing " + std::to_string(listing) + " unreadable"), "1 " + through) << out.text;
+    EXPECT_EQ(out.value("healthy listed"), "3 cancelled 0") << out.text;
+    EXPECT_EQ(out.value("healthy unreadable"), "0 ") << out.text;
+  }
+}
+
 } // namespace
 } // namespace foliant

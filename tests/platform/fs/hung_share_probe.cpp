@@ -6,16 +6,27 @@
 // --folders, lists each FOLDER once ("listing 1" the first). Exits 3 when a listing does not
 // end.
 //
+// With --through, lists FOLDER (a path through a link into SHARE) LISTINGS times, prints the
+// hung calls counted at SHARE's device and at the device FOLDER's name lies on ("hung: share
+// N, local M"), then lists HEALTHY and asks the gate about it ("healthy question: known").
+// With --through-summary the same, the folders asked for the summary's subfolders ("asked:
+// K not known", "healthy subfolders: NAME...") in place of the listings.
+//
 //   hung_share_probe FOLDER [LISTINGS [HEALTHY]]
 //   hung_share_probe --folders FOLDER...
+//   hung_share_probe --through FOLDER LISTINGS SHARE HEALTHY
+//   hung_share_probe --through-summary FOLDER LISTINGS SHARE HEALTHY
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "output/summary/ListSubfolders.h"
+#include "platform/fs/FileSystemAsk.h"
 #include "platform/fs/TFileSearch.h"
 #include "platform/fs/TListingResult.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -74,6 +85,38 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--folders") == 0) {
     for (int i = 2; i < argc; ++i)
       if (!list(argv[i], "listing " + std::to_string(i - 1), false)) return 3;
+    std::_Exit(0);
+  }
+  const bool summary = argc == 6 && std::strcmp(argv[1], "--through-summary") == 0;
+  if (summary || (argc == 6 && std::strcmp(argv[1], "--through") == 0)) {
+    const int listings = std::atoi(argv[3]);
+    int notKnown = 0;
+    for (int i = 1; i <= listings; ++i) {
+      if (summary)
+        notKnown += foliant::ListSubfolders(argv[2]) ? 0 : 1;
+      else if (!list(argv[2], "listing " + std::to_string(i), false))
+        return 3;
+    }
+    if (summary) std::printf("asked: %d not known\n", notKnown);
+    const auto hung = foliant::THungCalls::processWide();
+    std::printf("hung: share %u, local %u\n", hung->hungAt(foliant::askPlaceOf(argv[4])),
+                hung->hungAt(foliant::askPlaceOf(argv[2])));
+    if (summary) {
+      const foliant::TSubfolderNames inside = foliant::ListSubfolders(argv[5]);
+      std::printf("healthy subfolders:");
+      for (const std::string& folder : inside.value_or(std::vector<std::string>{"(not known)"}))
+        std::printf(" %s", std::filesystem::path(folder).filename().c_str());
+      std::printf("\n");
+    } else if (!list(argv[5], "healthy", false)) {
+      return 3;
+    }
+    const std::string healthy = argv[5];
+    const foliant::TAnswer<bool> asked = foliant::askFileSystemAbout(healthy, [&] {
+      struct stat status{};
+      return ::stat(healthy.c_str(), &status) == 0;
+    });
+    std::printf("healthy question: %s\n", !asked.known() ? "not known" : *asked ? "known" : "missing");
+    std::fflush(stdout);
     std::_Exit(0);
   }
   if (argc < 2 || argc > 4) return 2;
