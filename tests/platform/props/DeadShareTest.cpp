@@ -32,6 +32,7 @@
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/support/EventGuard.h"
 #include "tests/support/HostileFs.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFolders.h"
 
 extern char** environ;
@@ -264,7 +265,11 @@ TEST(DeadShare, EveryHealthyFileKeepsItsValue) {
       SCOPED_TRACE(std::string(c.name) + (ignoresKills ? ", kills ignored" : ", kills honoured"));
       test::TempFolder temp;
       test::HostileFs hostile{temp / "source", temp / "mount"};
-      if (c.callSeconds > 0) hostile.lookupSeconds = c.callSeconds;
+      // The give-ups are the program's fixed times, while under the sanitizers the program's
+      // own work between the share's calls (a helper's start, the parsing) runs several times
+      // slower: the share's calls are as much shorter there, so that each file keeps the same
+      // room within its time.
+      if (c.callSeconds > 0) hostile.lookupSeconds = c.callSeconds / (test::UnderSanitizers() ? 3 : 1);
       fs::create_directories(hostile.source / c.folder);
       fs::create_directories(hostile.mountPoint);
       for (int i = 0; i < c.files; ++i) {
