@@ -97,8 +97,9 @@ public:
     m_folder = QDir::cleanPath(folder);
     const QSignalBlocker quiet(m_lookIn);
     m_lookIn->clear();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);  // one for every level
     for (QString shown = m_folder;; shown = parentOf(shown)) {
-      m_lookIn->addItem(style()->standardIcon(QStyle::SP_DirIcon), shown);
+      m_lookIn->addItem(folderIcon, shown);
       if (shown == parentOf(shown)) break;
     }
     m_lookIn->setCurrentIndex(0);

@@ -79,12 +79,7 @@ struct SaveFolderModel::Listing final : ISearchConsumer {
   TFileSearch search{*this};  // last: stopped before the rest goes
 };
 
-SaveFolderModel::SaveFolderModel(QObject* parent) : QAbstractListModel(parent) {
-  QStyle* style = QApplication::style();
-  m_folderIcon = style->standardIcon(QStyle::SP_DirIcon);
-  m_fileIcon = style->standardIcon(QStyle::SP_FileIcon);
-  m_linkIcon = style->standardIcon(QStyle::SP_FileLinkIcon);
-}
+SaveFolderModel::SaveFolderModel(QObject* parent) : QAbstractListModel(parent) {}
 
 SaveFolderModel::~SaveFolderModel() = default;
 
@@ -131,10 +126,23 @@ QVariant SaveFolderModel::data(const QModelIndex& index, int role) const {
   case Qt::EditRole:
     return shown.name;
   case Qt::DecorationRole:
-    return shown.kind == Kind::Folder ? m_folderIcon : shown.kind == Kind::Link ? m_linkIcon : m_fileIcon;
+    return iconOf(shown.kind);
   default:
     return {};
   }
+}
+
+const QIcon& SaveFolderModel::iconOf(Kind kind) const {
+  // Made when a row of the kind is first drawn: the style draws each at every size, and the
+  // link's is composed, which would cost the dialog's start for kinds the folder may not hold.
+  const auto slot = static_cast<std::size_t>(kind);
+  if (!m_icons[slot]) {
+    const QStyle::StandardPixmap standard = kind == Kind::Folder ? QStyle::SP_DirIcon
+                                            : kind == Kind::Link ? QStyle::SP_FileLinkIcon
+                                                                 : QStyle::SP_FileIcon;
+    m_icons[slot] = QApplication::style()->standardIcon(standard);
+  }
+  return *m_icons[slot];
 }
 
 QString MasksOfNameFilter(const QString& nameFilter) {

@@ -10,9 +10,11 @@
 #include <QIcon>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace foliant {
@@ -52,6 +54,7 @@ public:
 private:
   struct Listing;
   void take(std::uint64_t number, Listed result);
+  [[nodiscard]] const QIcon& iconOf(Kind kind) const;
 
   std::vector<Entry> m_entries;
   QString m_note;
@@ -59,7 +62,7 @@ private:
   std::uint64_t m_listingNumber = 0;  // the listing whose rows count
   bool m_listed = false;
   std::function<void()> m_onListed;
-  QIcon m_folderIcon, m_fileIcon, m_linkIcon;
+  mutable std::array<std::optional<QIcon>, 3> m_icons;  // by Kind
 };
 
 // The masks of a Qt name filter: "CSV File (*.csv *.txt)" gives "*.csv;*.txt", a filter

@@ -23,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -31,12 +32,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -236,6 +239,35 @@ TEST(SaveFileDialog, EnterOnAFolderOpensIt) {
                                       .folder = temp.path()}),
               std::nullopt);
   }
+}
+
+// Each row shows its kind's icon (the icons are made when a kind is first shown).
+TEST(SaveFileDialog, EachRowShowsTheIconOfItsKind) {
+  const test::TempFolder temp;
+  test::writeFile(temp.path() / "folder" / "inside.csv", "x");
+  test::writeFile(temp.path() / "file.csv", "x");
+  std::filesystem::create_symlink(temp.path() / "file.csv", temp.path() / "link.csv");
+  const test::WhenShown dialog(
+      [&](QWidget& shown) {
+        auto* list = shown.findChild<QListView*>("listView");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 3; }, test::kEventGuardMs));
+        const auto imageOf = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+        std::map<std::string, QImage> shownIcons;
+        for (int row = 0; row < 3; ++row) {
+          const QModelIndex index = list->model()->index(row, 0);
+          shownIcons[index.data().toString().toStdString()] = imageOf(index.data(Qt::DecorationRole).value<QIcon>());
+        }
+        QStyle* style = shown.style();
+        EXPECT_EQ(shownIcons["folder"], imageOf(style->standardIcon(QStyle::SP_DirIcon)));
+        EXPECT_EQ(shownIcons["file.csv"], imageOf(style->standardIcon(QStyle::SP_FileIcon)));
+        EXPECT_EQ(shownIcons["link.csv"], imageOf(style->standardIcon(QStyle::SP_FileLinkIcon)));
+        EXPECT_NE(shownIcons["link.csv"], shownIcons["file.csv"]);
+        static_cast<QDialog&>(shown).reject();
+      },
+      test::WhenShown::windowNamed("DlgSave"));
+  EXPECT_EQ(RunSaveDialog(nullptr, {.fileName = "list", .defaultExtension = "csv", .filter = "CSV|*.csv",
+                                    .folder = temp.path()}),
+            std::nullopt);
 }
 
 // Going to a folder (a favourite, a row's double-click, the command line's folder) while
