@@ -24,13 +24,13 @@ FoliantApplication::FoliantApplication(int& argc, char** argv) : QApplication(ar
   setWindowIcon(programIcon());
 }
 
-// The installed theme icon, else the same drawing made here (a run from the build folder).
+// The drawing the installed theme icon is made from (the launcher and the task list show that
+// one, through the launcher's Icon=). Made here, it costs no lookup in the icon themes, and
+// none of the window manager's sizes is larger than 128: each size is sent with every
+// window.
 QIcon FoliantApplication::programIcon() {
-  const QString name = QString::fromLatin1(kProgramIconName.data(), kProgramIconName.size());
-  if (QIcon::hasThemeIcon(name))
-    return QIcon::fromTheme(name);
   QIcon drawn;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+  for (const int size : {16, 24, 32, 48, 64, 128})
     drawn.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
   return drawn;
 }
