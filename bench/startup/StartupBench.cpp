@@ -154,7 +154,24 @@ double cpuSecondsOf(pid_t pid, bool children) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-double cpuSeconds(pid_t pid) { return cpuSecondsOf(pid, false); }
+// Processor time of the living process's threads, to the nanosecond (the scheduler's own
+// count; /proc/PID/stat counts in ticks of 10 ms, as coarse as the differences measured);
+// -1 for a process that is gone.
+double cpuSeconds(pid_t pid) {
+  std::error_code error;
+  double nanoseconds = 0;
+  bool any = false;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "schedstat");
+    double onProcessor = 0;
+    if (in >> onProcessor) {
+      nanoseconds += onProcessor;
+      any = true;
+    }
+  }
+  return any ? nanoseconds / 1e9 : -1;
+}
 
 std::vector<pid_t> childrenOf(pid_t pid) {
   std::vector<pid_t> children;
@@ -1105,8 +1122,9 @@ int main(int argc, char** argv) {
   const double findCpuBest = *std::min_element(findCpu.begin(), findCpu.end());
   std::printf("find over %s: best %.3f s, median %.3f s; processor time best %.3f s, median %.3f s\n", tree.c_str(),
               *std::min_element(find.begin(), find.end()), median(find), findCpuBest, median(findCpu));
-  std::printf("Qt's bare Save dialog: best %.3f s, median %.3f s (%zu of %d runs)\n", bare.best(), median(bare.seconds),
-              bare.seconds.size(), runs);
+  std::printf("Qt's bare Save dialog: best %.3f s, median %.3f s (%zu of %d runs); processor time best %.3f s, "
+              "median %.3f s\n",
+              bare.best(), median(bare.seconds), bare.seconds.size(), runs, bare.bestCpu(), median(bare.cpuSeconds));
   for (const auto& [label, program] : programs) {
     const Series& w = window[label];
     const Series& d = dialog[label];
@@ -1120,8 +1138,10 @@ int main(int argc, char** argv) {
     std::printf("                         processor time by then best %.3f s, median %.3f s = %.2fx find's best; "
                 "%zu shared libraries at the dialog\n",
                 d.bestCpu(), median(d.cpuSeconds), d.bestCpu() / findCpuBest, d.libraries);
-    std::printf("                         best %+.3f s, median %+.3f s against the bare dialog\n", d.best() - bare.best(),
-                median(d.seconds) - median(bare.seconds));
+    std::printf("                         best %+.3f s, median %+.3f s against the bare dialog; processor time "
+                "best %+.3f s, median %+.3f s\n",
+                d.best() - bare.best(), median(d.seconds) - median(bare.seconds), d.bestCpu() - bare.bestCpu(),
+                median(d.cpuSeconds) - median(bare.cpuSeconds));
   }
   std::filesystem::remove_all(home);
   xcb_disconnect(x);
