@@ -1,6 +1,8 @@
 #include "app/listing/TShellTree.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include "app/listing/ListingText.h"
 #include "app/listing/TFolderTreeModel.h"
@@ -16,10 +18,40 @@ std::string parentPath(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// The style's size of a folder's row, measured once per name and look. The column is as wide
+// as its widest row in sight, and the header measures every row again whenever rows come or
+// go (six times over the start folder's neighbours before the window shows): shaping the
+// same names each time cost more than drawing them.
+class SizeRememberingDelegate final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (option.font != m_font || option.decorationSize != m_decorationSize || m_sizes.size() >= kRemembered) {
+      m_sizes.clear();
+      m_font = option.font;
+      m_decorationSize = option.decorationSize;
+    }
+    const QString name = index.data(Qt::DisplayRole).toString();
+    if (const auto known = m_sizes.constFind(name); known != m_sizes.cend()) return *known;
+    const QSize measured = QStyledItemDelegate::sizeHint(option, index);
+    m_sizes.insert(name, measured);
+    return measured;
+  }
+
+private:
+  static constexpr qsizetype kRemembered = 1 << 16;
+  // The sizes hold for one font and icon size; another look measures again.
+  mutable QFont m_font;
+  mutable QSize m_decorationSize;
+  mutable QHash<QString, QSize> m_sizes;
+};
+
 } // namespace
 
 TShellTree::TShellTree(QWidget* parent) : QTreeView(parent), m_model(new TFolderTreeModel(this)) {
   setModel(m_model);
+  setItemDelegate(new SizeRememberingDelegate(this));
   setHeaderHidden(true);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);

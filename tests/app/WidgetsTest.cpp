@@ -23,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -295,6 +296,28 @@ TEST(TShellTree, AFolderThatDoesNotAnswerIsNeverReplacedByItsParent) {
   thisDevice.release();
   ASSERT_TRUE(again.selectFolder(folder, false));
   EXPECT_EQ(again.selectedLocation().path, folder);
+}
+
+// The folder column is as wide as its widest name in sight, in the tree's font of the moment
+// (the rows' sizes are measured once per name and font).
+TEST(TShellTree, TheColumnHoldsTheWidestNameInAnyFont) {
+  const test::TempFolder temp;
+  const std::string longName(120, 'w');
+  const std::string folder = (temp.path() / longName).string();
+  std::filesystem::create_directories(folder);
+  TShellTree tree;
+  tree.resize(300, 400);
+  tree.show();
+  ASSERT_TRUE(tree.selectFolder(folder, false));
+  const auto nameFits = [&] {
+    return tree.visualRect(tree.currentIndex()).width() >=
+           tree.fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+  };
+  EXPECT_TRUE(QTest::qWaitFor(nameFits, test::kEventGuardMs));
+  QFont larger = tree.font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  tree.setFont(larger);
+  EXPECT_TRUE(QTest::qWaitFor(nameFits, test::kEventGuardMs));
 }
 
 TEST(TCheckListBoxEx, MapsTheThreeStatesBothWays) {
