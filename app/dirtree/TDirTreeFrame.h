@@ -8,6 +8,7 @@
 #include "app/dirtree/TTextDocumentDisposal.h"
 #include "output/dirtree/IDirTreeHost.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
@@ -111,12 +112,17 @@ public:
   TDirTreeFooter footer() const override;
   std::string applicationPath() const override;
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   TDirTreeFrame(TForm1& form, Hooks hooks);
   void buildControls();
   void buildLayout();
   void connectControls();
   void tbTreeChange(int zoom);
+  // The text's font at the track bar's zoom.
+  [[nodiscard]] QFont treeFont() const;
   void browseForFolder();
   void maskEditingFinished();
   // Puts a new empty document into the rich edit, in place of the last.

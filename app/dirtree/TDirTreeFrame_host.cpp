@@ -155,8 +155,7 @@ void TDirTreeFrame::installEmptyText() { installText(std::make_unique<QTextDocum
 void TDirTreeFrame::installText(std::unique_ptr<QTextDocument> document) {
   document->setUndoRedoEnabled(false);
   document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-  // In the zoom of the one it replaces.
-  document->setDefaultFont(reTree->document()->defaultFont());
+  document->setDefaultFont(treeFont());
   // The rich edit deletes only a document of its own making: an earlier one of ours goes here.
   QTextDocument* const shown = reTree->document();
   const bool ours = shown->parent() == reTree;

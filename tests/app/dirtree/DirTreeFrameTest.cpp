@@ -392,6 +392,26 @@ TEST_F(DirTreeFrameTest, ClipboardGetsRichAndPlainText) {
   EXPECT_EQ(mime->text().toStdString(), m_root.string() + "\r\n" + dirtreetest::kFixtureLines);
 }
 
+// The pane's font is set when the tab first shows or a tree's text comes (not while the
+// window is made): either way the text is in the zoom's font.
+TEST_F(DirTreeFrameTest, TheTextIsInTheZoomsFontOnceShownOrFilled) {
+  const auto paneFont = [this] { return m_frame->reTree->document()->defaultFont(); };
+  makeWindow();
+  scanFixture();  // the window is not shown
+  EXPECT_EQ(paneFont().family().toStdString(), kDirTreeFontName);
+  EXPECT_DOUBLE_EQ(paneFont().pointSizeF(), kDirTreeFontSize);
+
+  makeWindow();
+  m_form->show();
+  showDirTreeTab();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get(), test::kEventGuardMs));
+  EXPECT_EQ(paneFont().family().toStdString(), kDirTreeFontName);
+  EXPECT_DOUBLE_EQ(paneFont().pointSizeF(), kDirTreeFontSize);
+  m_frame->tbTree->setValue(150);
+  scanFixture();
+  EXPECT_DOUBLE_EQ(paneFont().pointSizeF(), kDirTreeFontSize * 1.5);
+}
+
 TEST_F(DirTreeFrameTest, TrackBarZoomsTheText) {
   makeWindow();
   m_frame->tbTree->setValue(200);
