@@ -29,6 +29,9 @@ struct TBatchFile {
 class IBatchProgress {
 public:
   virtual void begins(std::size_t index) = 0;
+  // The file is read in this process after all (no helper took it, or none said it was
+  // ready): it begins again, its time counting afresh from here, not from the wait.
+  virtual void readsHere(std::size_t index) = 0;
   virtual void done(std::size_t index) = 0;
   // The file's read goes on past its deadline, to `until`: its calls each answer, slowly (a
   // slow share), and it is not to be given up before then.

@@ -52,7 +52,7 @@ void TLibraryPropertyProvider::read(const TPropertyFile& file, const std::vector
 
 void TLibraryPropertyProvider::readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const {
   for (const std::size_t i : m_libraries->helpers().readBatch(m_index, files, progress)) {
-    progress.begins(i);
+    progress.readsHere(i);
     readHere(*files[i].file, files[i].wanted, *files[i].out, *files[i].budget);
     progress.done(i);
   }

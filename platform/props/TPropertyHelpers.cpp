@@ -526,7 +526,13 @@ TPropertyHelpers::Outcome TPropertyHelpers::read(std::uint32_t provider, const T
     return Outcome::Lost;
   }
   if (admission == TDeviceHealth::Admission::Probe) budget.capWaitDeadline(probeUntil);
-  return readAdmitted(provider, file, keys, out, budget, admission == TDeviceHealth::Admission::Probe);
+  const auto askedAt = TReadBudget::Clock::now();
+  const std::chrono::nanoseconds askedWork = budget.workClockNow();
+  const Outcome outcome = readAdmitted(provider, file, keys, out, budget, admission == TDeviceHealth::Admission::Probe);
+  // Left to this process, the file has the time it had when asked: the wait for a helper
+  // that never came is not its read.
+  if (outcome == Outcome::Unavailable) budget.excuseWaitSince(askedAt, askedWork);
+  return outcome;
 }
 
 TPropertyHelpers::Outcome TPropertyHelpers::readAdmitted(std::uint32_t provider, const TPropertyFile& file,

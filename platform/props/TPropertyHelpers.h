@@ -74,7 +74,8 @@ public:
     Read,         // the helper answered; the budget says whether it read all
     Lost,         // no answer in time, the helper died, or the file's device does not answer:
                   // no values, the read counts as cut short
-    Unavailable,  // no helper could be started or none is ready: read in this process instead
+    Unavailable,  // no helper could be started or none is ready: read in this process instead,
+                  // with the time the file had when asked (read() gives back the wait)
   };
   static constexpr unsigned kMaxAlive = 16;
   static constexpr unsigned kFailedStartsAllowed = 3;
@@ -116,7 +117,8 @@ public:
                TPropertySet& out, TReadBudget& budget);
   // The same for several files in order, each with its own keys, values and budget:
   // `progress` is told as each file's read begins (when its helper comes to it) and is done
-  // (Read or Lost). Returns the files left to this process (Unavailable), not yet done.
+  // (Read or Lost). Returns the files left to this process (Unavailable), not yet done: each
+  // begins afresh there (IBatchProgress::readsHere).
   std::vector<std::size_t> readBatch(std::uint32_t provider, std::span<TBatchFile> files, IBatchProgress& progress);
   // Helper processes started so far (replacements included).
   [[nodiscard]] std::uint64_t started() const { return m_started.load(); }

@@ -337,17 +337,8 @@ public:
     }
   }
 
-  void begins(std::size_t index) override {
-    const std::size_t k = m_itemFile[index];
-    File& f = m_files[k];
-    const auto now = TReadBudget::Clock::now();
-    if (!std::exchange(f.begun, true)) {
-      // Its turn: it waited for the files before it, not for itself.
-      f.began = now;
-      f.budget->restartClocks(m_state.readDeadline(now), m_state.budgetTime);
-    }
-    focus(k, f.began);
-  }
+  void begins(std::size_t index) override { begin(index, false); }
+  void readsHere(std::size_t index) override { begin(index, true); }
 
   void done(std::size_t index) override {
     const std::size_t k = m_itemFile[index];
@@ -383,6 +374,18 @@ private:
     bool begun = false;
     TReadBudget::Clock::time_point began{};
   };
+
+  // Its turn: it waited for the files before it, not for itself; read here `afresh`, it
+  // waited for a helper, not for its read. The watch gives it up by the new time.
+  void begin(std::size_t index, bool afresh) {
+    const std::size_t k = m_itemFile[index];
+    File& f = m_files[k];
+    if (!std::exchange(f.begun, true) || afresh) {
+      f.began = TReadBudget::Clock::now();
+      f.budget->restartClocks(m_state.readDeadline(f.began), m_state.budgetTime);
+    }
+    focus(k, f.began);
+  }
 
   bool focus(std::size_t k, TReadBudget::Clock::time_point waitBegan) {
     std::lock_guard guard(m_state.lock);

@@ -76,6 +76,13 @@ public:
   // program's own cost (loading the libraries a read needs), is not counted against the file.
   [[nodiscard]] std::chrono::nanoseconds workClockNow() const;
   void excuseWorkSince(std::chrono::nanoseconds since) { m_workDeadline += workClockNow() - since; }
+  // The read waited from `since` (its thread's processor clock from `workSince`) for what was
+  // not its read (a helper that never said it was ready): it gets that time back.
+  void excuseWaitSince(Clock::time_point since, std::chrono::nanoseconds workSince) {
+    const Clock::duration waited = Clock::now() - since;
+    m_waitDeadline = m_waitDeadline > Clock::time_point::max() - waited ? Clock::time_point::max() : m_waitDeadline + waited;
+    excuseWorkSince(workSince);
+  }
   [[nodiscard]] bool stopRequested() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }
 
   // pread(2) of up to `length` bytes at `offset`, as far as the budget grants: the bytes read,

@@ -26,6 +26,7 @@
 #include "platform/props/TPropertyHelpers.h"
 #include "platform/props/TPropertyLibraries.h"
 #include "platform/props/TPropertyNotices.h"
+#include "platform/props/TPropertyReader.h"
 #include "platform/props/TVideoPropertyProvider.h"
 #include "platform/props/samples/SampleFiles.h"
 #include "tests/platform/fs/FsFixtures.h"
@@ -413,6 +414,7 @@ public:
     }
     EXPECT_EQ(ended[index], 0);
   }
+  void readsHere(std::size_t) override { ADD_FAILURE() << "the helpers read nothing in the program"; }
   void done(std::size_t index) override { ++ended[index]; }
 
 private:
@@ -548,6 +550,91 @@ TEST(PropertyHelpers, AHelperThatCannotStartLeavesTheFilesToTheProgramAndIsSaidO
                TPropertyHelpers::Outcome::Read;
       }, std::chrono::milliseconds(50)));
       EXPECT_EQ(notices.said().size(), 1u);
+    }
+  }
+}
+
+// Reads as a slow disk does: the value comes after `takes`, if the budget lasts that long
+// (looked at as a library's reads look at it).
+bool readSlowly(TReadBudget& budget, std::chrono::milliseconds takes) {
+  const auto until = std::chrono::steady_clock::now() + takes;
+  while (!budget.exhausted()) {
+    if (std::chrono::steady_clock::now() >= until) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the disk's pace
+  }
+  return false;
+}
+
+// The files go to helpers, as the library providers' do; those left to the program are read
+// here slowly, each taking `takes`.
+class SlowHereProvider final : public IPropertyProvider {
+public:
+  SlowHereProvider(std::string helper, std::chrono::milliseconds takes)
+      : m_helpers(std::move(helper), m_health, m_notices), m_takes(takes) {}
+  std::string_view name() const override { return "slow here"; }
+  bool provides(const TPropertyKey& key) const override { return key == K.title; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  bool readsInBatches() const override { return true; }
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>& wanted, TPropertySet& out,
+            TReadBudget& budget) const override {
+    if (m_helpers.read(TPropertyLibraries::kMusic, file, wanted, out, budget) == TPropertyHelpers::Outcome::Unavailable) {
+      readHere(file, out, budget);
+    }
+  }
+  void readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const override {
+    for (const std::size_t i : m_helpers.readBatch(TPropertyLibraries::kMusic, files, progress)) {
+      progress.readsHere(i);
+      readHere(*files[i].file, *files[i].out, *files[i].budget);
+      progress.done(i);
+    }
+  }
+
+private:
+  void readHere(const TPropertyFile& file, TPropertySet& out, TReadBudget& budget) const {
+    if (readSlowly(budget, m_takes)) out.set(K.title, TPropertyValue::text(file.name));
+  }
+  TDeviceHealth m_health;
+  TPropertyNotices m_notices;
+  mutable TPropertyHelpers m_helpers;
+  const std::chrono::milliseconds m_takes;
+};
+
+// A helper that never says it is ready: the file waits for it two thirds of its time, then
+// the read in the program has the whole of it, alone or in a batch through the reader (which
+// gives the file up by that time too). The read here takes half: more than the wait leaves.
+TEST(PropertyHelpers, AFileLeftToTheProgramAfterItsHelperNeverSaidItWasReadyHasItsWholeTime) {
+  test::TempDir dir;
+  const std::string helper = standIn(dir.path(), "silent", "exec sleep 600");
+  constexpr std::chrono::milliseconds kWork{100};  // a wall-clock time of a second
+  constexpr std::chrono::milliseconds kTakes = TReadBudget::kWaitFactor * kWork / 2;
+  std::vector<TPropertyReader::Request> requests;
+  for (const char* name : {"first.mp3", "second.mp3"}) {
+    const std::string path = dir.path() + "/" + name;
+    test::writeBytes(path, 10);
+    requests.push_back({static_cast<std::uint32_t>(requests.size()), path});
+  }
+  {
+    SCOPED_TRACE("alone");
+    const SlowHereProvider provider(helper, kTakes);
+    TReadBudget budget(TReadBudget::kDefaultBytes, kWork);
+    TPropertySet out;
+    provider.read(fileAt(requests[0].path), {K.title}, out, budget);
+    EXPECT_EQ(out.value(K.title).displayText(), "first.mp3");
+  }
+  {
+    SCOPED_TRACE("in a batch, through the reader");
+    TPropertyReader::Config config{1, nullptr};
+    config.budgetTime = kWork;
+    TPropertyReader reader({std::make_shared<SlowHereProvider>(helper, kTakes)}, nullptr, config);
+    reader.restart({K.title});
+    reader.submit(requests);
+    std::vector<TPropertyReader::Result> results;
+    ASSERT_TRUE(test::pollUntil([&] {
+      for (auto& r : reader.takeResults()) results.push_back(std::move(r));
+      return results.size() >= requests.size();
+    }));
+    for (const auto& r : results) {
+      EXPECT_EQ(r.values.value(K.title).displayText(), r.entry == 0 ? "first.mp3" : "second.mp3") << r.entry;
     }
   }
 }
