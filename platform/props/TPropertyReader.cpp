@@ -591,8 +591,16 @@ void TPropertyReader::State::watch() {
     auto next = Clock::time_point::max();
     std::vector<std::pair<std::uint64_t, std::uint32_t>> givenUp;  // ticket, entry
     bool handedBack = false;
+    bool betweenFiles = false;
     for (Slot& slot : slots) {
       if (!slot.occupied || !slot.busy || slot.abandoned) continue;
+      // Its file is delivered and its worker on the way to the next one (or to the end of its
+      // batch): there is nothing to give up, and giving the file up again would deliver it
+      // twice. The worker's next focus wakes the watch.
+      if (slot.settled[slot.focus] != 0) {
+        betweenFiles = true;
+        continue;
+      }
       if (now < slot.giveUpAt) {
         next = std::min(next, slot.giveUpAt);
         continue;
@@ -640,7 +648,9 @@ void TPropertyReader::State::watch() {
       watchWake.wait(guard);
       watchWaitsForWork = false;
     } else {
+      watchWaitsForWork = betweenFiles;
       watchWake.wait_until(guard, next);
+      watchWaitsForWork = false;
     }
   }
 }

@@ -441,6 +441,51 @@ std::vector<TPropertyReader::Request> filesNamed(const test::TempDir& dir, const
   return requests;
 }
 
+// Reads in batches as a helper does: the first file is done, then the rest come only once
+// the first file's time is long past (the helper is slow with the second file and has not
+// yet begun it).
+class FirstDoneThenSlowProvider final : public IPropertyProvider {
+public:
+  std::string_view name() const override { return "first done, then slow"; }
+  bool provides(const TPropertyKey& key) const override { return key == kAnyKey; }
+  bool accepts(const TPropertyFile&) const override { return true; }
+  bool readsInBatches() const override { return true; }
+  void read(const TPropertyFile& file, const std::vector<TPropertyKey>&, TPropertySet& out,
+            TReadBudget&) const override {
+    out.set(kAnyKey, TPropertyValue::text(file.name));
+  }
+  void readBatch(std::span<TBatchFile> files, IBatchProgress& progress) const override {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      progress.begins(i);
+      files[i].out->set(kAnyKey, TPropertyValue::text(files[i].file->name));
+      const auto firstLongPast = files[i].budget->waitDeadline() + std::chrono::milliseconds(300);
+      progress.done(i);
+      if (i == 0) {
+        while (TReadBudget::Clock::now() < firstLongPast) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  }
+};
+
+// A file delivered in time stays delivered while its worker goes on: the watch once gave it
+// up again at its deadline (a second, empty result; the count of files under way wrapped,
+// so the reader never came to rest).
+TEST(PropertyReader, AFileDoneInTimeIsDeliveredOnceWhileItsWorkerGoesOn) {
+  test::TempDir dir;
+  auto provider = std::make_shared<FirstDoneThenSlowProvider>();
+  TPropertyReader::Config config{1, nullptr};
+  config.budgetTime = std::chrono::milliseconds(2);  // a deadline of 20 ms
+  TPropertyReader reader(TPropertyReader::Providers{provider}, nullptr, config);
+  reader.restart({kAnyKey});
+  const auto results = readAll(reader, filesNamed(dir, "file", 2, 0));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].entry, 0u);
+  EXPECT_EQ(valueOf(results, 0, kAnyKey), "file0.txt");
+  EXPECT_EQ(results[1].entry, 1u);
+  EXPECT_EQ(valueOf(results, 1, kAnyKey), "file1.txt");
+  EXPECT_TRUE(reader.idle());
+}
+
 // A share that hangs, then answers again, then a healthy folder: the threads left behind
 // in the hung reads stay within their bound (each holds a descriptor), and once they come
 // back the reader reads again, however many reads were given up before.
