@@ -388,7 +388,9 @@ TEST(PropertyReader, FilesStuckPastTheirDeadlineAreGivenUpAndTheRestAreRead) {
     }
     auto provider = std::make_shared<StuckOnSomeFilesProvider>();
     TPropertyReader::Config config{1, nullptr};
-    config.budgetTime = std::chrono::milliseconds(2);  // a deadline of 20 ms
+    // A deadline of 200 ms: a plain file is read well within it on a busy machine under the
+    // sanitizers (20 ms was not, at a load of three times the cores).
+    config.budgetTime = std::chrono::milliseconds(20);
     auto reader = std::make_unique<TPropertyReader>(TPropertyReader::Providers{provider}, nullptr, config);
     reader->restart({kAnyKey});
     const auto results = readAll(*reader, requests);
@@ -474,7 +476,9 @@ TEST(PropertyReader, AFileDoneInTimeIsDeliveredOnceWhileItsWorkerGoesOn) {
   test::TempDir dir;
   auto provider = std::make_shared<FirstDoneThenSlowProvider>();
   TPropertyReader::Config config{1, nullptr};
-  config.budgetTime = std::chrono::milliseconds(2);  // a deadline of 20 ms
+  // A deadline of half a second: the first file is done well before it, even on a busy
+  // machine under the sanitizers (a file given up in the first pass would be a right result).
+  config.budgetTime = std::chrono::milliseconds(50);
   TPropertyReader reader(TPropertyReader::Providers{provider}, nullptr, config);
   reader.restart({kAnyKey});
   const auto results = readAll(reader, filesNamed(dir, "file", 2, 0));
