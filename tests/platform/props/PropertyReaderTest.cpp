@@ -463,7 +463,7 @@ public:
       const auto firstLongPast = files[i].budget->waitDeadline() + std::chrono::milliseconds(300);
       progress.done(i);
       if (i == 0) {
-        while (TReadBudget::Clock::now() < firstLongPast) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_until(firstLongPast);  // the helper busy with the next file
       }
     }
   }
